@@ -17,7 +17,10 @@ while (($#)); do
         *) break ;;
     esac
 done
-readonly BUILD=${1:?fuzz build dir} WORK=${2:?work dir}
+# Absolute paths: each target runs from inside its own working folder.
+readonly BUILD=$(realpath "${1:?fuzz build dir}")
+mkdir -p "${2:?work dir}"
+readonly WORK=$(realpath "$2")
 readonly HERE=$(cd "$(dirname "$0")" && pwd)
 # A small quarantine still catches a use after free soon after the free; without the
 # allocation stacks (a crash keeps its own stack, and its input reproduces it with them)
