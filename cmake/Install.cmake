@@ -69,6 +69,14 @@ install(FILES ${PROJECT_SOURCE_DIR}/kronel/core/ClockMembers.h
 
 install(TARGETS platform EXPORT KronelTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}/kronel COMPONENT Development)
+# A stripping install (cpack, `cmake --install --strip`) strips executables and shared
+# libraries only; the archive's debug sections would make up most of kronel-dev.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/kronel/$<TARGET_FILE_NAME:platform>\"
+      COMMAND_ERROR_IS_FATAL ANY)
+  endif()" COMPONENT Development)
 
 # Kronel::kronel: what a host links. It also names the installed control library, so
 # a host can register the Clock on first use.
