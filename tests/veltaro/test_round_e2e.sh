@@ -66,8 +66,10 @@ about=$(wait_for_window 150 --name "^Informazioni su") || fail "the about box di
 click "$about" 325 186  # cmdOK: 4245, 2625, 1260 x 345 twips
 main=$(wait_for_window 100 --pid "$VELTARO_PID") || fail "the main window did not appear after OK"
 sleep 0.5  # let the window map fully before clicking into it
-click "$main" 360 508  # START: 3960, 7320, 2895 x 615 twips
+# Taken before the press: the first second can turn within the few milliseconds that
+# xdotool takes to return, and its message would then seem to come before START.
 readonly START_AT=$(date +%s.%N)
+click "$main" 360 508  # START: 3960, 7320, 2895 x 615 twips
 
 sleep $((30 + WORKING_SECONDS_READ + 1))
 kill -0 "$VELTARO_PID" 2>/dev/null || fail "the program ended during the round"
