@@ -153,8 +153,13 @@ void Clock::writeProperties(PropertyBag& bag) const {
 }
 
 void Clock::hideEvent(QHideEvent* event) {
-    timer1_->setEnabled(false);
-    crono_->setEnabled(false);
+    // Only the host hiding or closing its window stops the clock. The window system's
+    // hide (minimising) is not the host's: a count or time of day runs on beneath it,
+    // and nothing would start them again on restore.
+    if (!event->spontaneous()) {
+        timer1_->setEnabled(false);
+        crono_->setEnabled(false);
+    }
     QWidget::hideEvent(event);
 }
 

@@ -241,6 +241,43 @@ TEST_F(ClockProperties, HidingStopsBothTickers) {
     EXPECT_TRUE(events.isEmpty());
 }
 
+TEST_F(ClockProperties, MinimisingAndRestoringTheWindowLeaveBothTickersRunning) {
+    struct RunningCase {
+        const char* what;
+        const char* saved;
+        bool countdown;
+        const char* textAfter;
+    };
+    // Minimised at 1 s, restored at 3 s, read at 5.5 s.
+    const RunningCase cases[] = {
+        {"time of day", "", false, "10.00.05"},
+        {"countdown", "Tipo = 4\nImpostaCountReverse = \"00.00.10\"\n", true, "00.00.05"},
+    };
+    for (const RunningCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        parent.showNormal();
+        runtime.setLocalNow(QDateTime(QDate(2026, 6, 1), QTime(10, 0)));
+        createFromSaved(savedSet(QString::fromLatin1(c.saved)));
+        widget()->show();
+        if (c.countdown) {
+            call(m::CronoStart);
+        }
+        runtime.advance(1000);
+        // The window system minimises the window: Qt hides it and the clock with a
+        // spontaneous hide, and shows them again the same way on restore.
+        parent.setWindowState(Qt::WindowMinimized);
+        ASSERT_TRUE(parent.isMinimized());
+        EXPECT_EQ(c.countdown ? cronoEnabled() : timer1Enabled(), true);
+        runtime.advance(2000);
+        parent.setWindowState(Qt::WindowNoState);
+        ASSERT_FALSE(parent.isMinimized());
+        runtime.advance(2500);
+        EXPECT_EQ(c.countdown ? cronoEnabled() : timer1Enabled(), true);
+        EXPECT_EQ(clockText(), c.textAfter);
+        EXPECT_TRUE(events.isEmpty());
+    }
+}
+
 TEST_F(ClockProperties, HWndIsTheWidgetsWindow) {
     createNew();
     EXPECT_EQ(get(m::hWnd).toInt(), static_cast<qint32>(widget()->winId()));
