@@ -182,8 +182,13 @@ void Clock::setImpostaSveglia(const QString& text) {
         return;
     }
     if (invalidTimeDigits(stringToDigits(text))) {
-        // A running host that is told the alarm was refused keeps the alarm it had.
         if (userMode()) {
+            // A running host that is told a time was refused keeps the alarm it had. The
+            // unset alarm text is refused too, yet stored: it is how a host switches the
+            // alarm off.
+            if (text == kUnsetAlarm) {
+                state_.m_ImpostaSveglia = kUnsetAlarm;
+            }
             throw impostaSvegliaError();
         }
         state_.m_ImpostaSveglia = kUnsetAlarm;

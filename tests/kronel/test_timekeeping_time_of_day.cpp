@@ -200,6 +200,16 @@ TEST_F(TimeOfDayClock, ACountingModeEndsTheClock) {
     EXPECT_EQ(clockText(), "00.00.00");
 }
 
+TEST_F(TimeOfDayClock, ARunningHostSwitchesTheAlarmOffWithTheUnsetText) {
+    startTimeOfDay(ora, QTime(7, 29, 59));
+    put(m::ImpostaSveglia, "07.30.00");
+    EXPECT_EQ(putError(m::ImpostaSveglia, "hh.mm.ss"), 10003);
+    EXPECT_EQ(get(m::ImpostaSveglia).toString(), "hh.mm.ss");
+    runtime.advance(3000);
+    ASSERT_EQ(clockText(), "07.30.01");
+    EXPECT_TRUE(eventsOf(event::Sveglia).isEmpty());
+}
+
 struct AlarmCase {
     const char* name;
     Tipox mode;
