@@ -200,6 +200,43 @@ TEST_F(TimeOfDayClock, ACountingModeEndsTheClock) {
     EXPECT_EQ(clockText(), "00.00.00");
 }
 
+// Started at 01:59:55, the clock shows the wall clock's reading the given seconds on.
+struct DaylightSavingCase {
+    const char* name;
+    QDate day;
+    int seconds;
+    QString text;
+};
+
+void PrintTo(const DaylightSavingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TimeOfDayDaylightSaving : public TimeOfDayClock,
+                                public ::testing::WithParamInterface<DaylightSavingCase> {};
+
+TEST_P(TimeOfDayDaylightSaving, FollowsTheWallClockAcrossTheChange) {
+    const DaylightSavingCase& c = GetParam();
+    createNew();
+    put(m::Tipo, ora);
+    runtime.setLocalNow(inRome(c.day, QTime(1, 59, 55)));
+    put(m::EnableClock, true);
+    put(m::ImpostaSveglia, c.text);
+    runtime.advance(c.seconds * 1000 + 100);
+    EXPECT_EQ(clockText(), c.text);
+    EXPECT_EQ(shownDigits(), QString(c.text).remove('.'));
+    const QList<RaisedEvent> alarms = eventsOf(event::Sveglia);
+    ASSERT_FALSE(alarms.isEmpty());
+    EXPECT_GE(alarms.last().atMs, c.seconds * 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rome, TimeOfDayDaylightSaving,
+    ::testing::Values(DaylightSavingCase{"SpringForward", kSpringForward, 7, "03.00.02"},
+                      // The second pass of 02:00, an hour after the first.
+                      DaylightSavingCase{"FallBack", kFallBack, 3607, "02.00.02"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(TimeOfDayClock, ARunningHostSwitchesTheAlarmOffWithTheUnsetText) {
     startTimeOfDay(ora, QTime(7, 29, 59));
     put(m::ImpostaSveglia, "07.30.00");
