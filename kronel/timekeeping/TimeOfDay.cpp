@@ -78,9 +78,12 @@ void TimeOfDay::onTimer1Tick() {
 
     const QString textBeforePass = state.m_ClockText;
     runtime.processPendingEvents();
-    // A text set in the pass (StringToClock, Azzera, a change of Tipo) also repainted
-    // the cells; it stands until the next tick, and display and text stay in step.
-    if (state.m_ClockText != textBeforePass) {
+    // A text the pass wrote (StringToClock, Azzera) gives way to this tick's, and the
+    // alarm is tested, as on every tick; the next tick repaints the cells. Only a pass
+    // that also stopped the clock keeps its text: after a change of Tipo the face shows
+    // zeros in the new mode, and storing the time of day (or raising Sveglia) there
+    // would leave a text that no later tick brings back in step with the cells.
+    if (!clock_.timer1().isEnabled() && state.m_ClockText != textBeforePass) {
         return;
     }
     state.m_ClockText = digitsToClockText(digits);

@@ -342,7 +342,7 @@ TEST_F(TimeOfDayInsideATick, AHostSeesTheNewDigitsBeforeTheTextAndTheAlarm) {
     EXPECT_TRUE(seen.contains("073000 07.30.00 1"));
 }
 
-TEST_F(TimeOfDayInsideATick, AFaceResetInsideTheTickIsNotOverwritten) {
+TEST_F(TimeOfDayInsideATick, AFaceResetInsideTheTickStaysOnTheCellsUntilTheNextTick) {
     startTimeOfDay(ora, QTime(7, 0));
     int reading = 0;
     startHostTicker([&] {
@@ -351,11 +351,23 @@ TEST_F(TimeOfDayInsideATick, AFaceResetInsideTheTickIsNotOverwritten) {
         }
     });
     runtime.advance(3 * kTickMs + 10);
-    EXPECT_EQ(clockText(), "00.00.00");
+    EXPECT_EQ(clockText(), "07.00.00");
     EXPECT_EQ(shownDigits(), "000000");
     runtime.advance(kTickMs);
     EXPECT_EQ(clockText(), "07.00.00");
     EXPECT_EQ(shownDigits(), "070000");
+}
+
+TEST_F(TimeOfDayInsideATick, TheAlarmRingsWhileAHostWritesTheTextOnEveryTick) {
+    startTimeOfDay(ora, QTime(7, 29, 59));
+    put(m::ImpostaSveglia, "07.30.00");
+    startHostTicker([&] { put(m::StringToClock, "12.00.00"); });
+    runtime.advance(2000);
+    // Every tick of the alarm's second, as without the host's writes.
+    const QList<RaisedEvent> alarms = eventsOf(event::Sveglia);
+    EXPECT_GE(alarms.size(), 5);
+    EXPECT_LE(alarms.size(), 6);
+    EXPECT_EQ(clockText(), "07.30.00");
 }
 
 TEST_F(TimeOfDayInsideATick, ATipoChangeInsideTheTickLeavesZerosAndTheClockStopped) {
