@@ -123,7 +123,8 @@ void impostaSveglia(FuzzClock& clock, const QString& t, bool userMode) {
                 "Errore proprietà ImpostaSveglia :errore nella stringa", t);
     if (accepted) {
         wanted.alarm = t;
-    } else if (separators && !userMode) {
+    } else if (separators && (!userMode || t == kUnsetAlarm)) {
+        // Refused while running, the unset text still switches the alarm off.
         wanted.alarm = kUnsetAlarm;
     }
     expectTexts(clock, wanted, "ImpostaSveglia stores a good alarm, else as the table says", t);

@@ -153,8 +153,13 @@ void Clock::writeProperties(PropertyBag& bag) const {
 }
 
 void Clock::hideEvent(QHideEvent* event) {
-    timer1_->setEnabled(false);
-    crono_->setEnabled(false);
+    // Only the host hiding or closing its window stops the clock. The window system's
+    // hide (minimising) is not the host's: a count or time of day runs on beneath it,
+    // and nothing would start them again on restore.
+    if (!event->spontaneous()) {
+        timer1_->setEnabled(false);
+        crono_->setEnabled(false);
+    }
     QWidget::hideEvent(event);
 }
 
@@ -177,8 +182,13 @@ void Clock::setImpostaSveglia(const QString& text) {
         return;
     }
     if (invalidTimeDigits(stringToDigits(text))) {
-        // A running host that is told the alarm was refused keeps the alarm it had.
         if (userMode()) {
+            // A running host that is told a time was refused keeps the alarm it had. The
+            // unset alarm text is refused too, yet stored: it is how a host switches the
+            // alarm off.
+            if (text == kUnsetAlarm) {
+                state_.m_ImpostaSveglia = kUnsetAlarm;
+            }
             throw impostaSvegliaError();
         }
         state_.m_ImpostaSveglia = kUnsetAlarm;

@@ -3,6 +3,7 @@
 
 #include "kronel/core/Clock.h"
 #include "kronel/core/ClockMembers.h"
+#include "platform/component/ArgumentConversion.h"
 #include "platform/component/ComError.h"
 
 namespace kronel {
@@ -19,45 +20,45 @@ struct MemberEntry {
     void (*call)(Clock&, QVariantList&) = nullptr;
 };
 
-// Booleans cross the interface as the platform's 16-bit Boolean, any non-zero is True.
-bool asBoolean(const QVariant& value) {
-    return value.toBool();
-}
-
+// The values of the lets and arguments are converted to the members' types by the
+// platform's rules: a value that does not convert raises its type mismatch before the
+// member runs.
 const QHash<DispId, MemberEntry>& memberTable() {
     namespace m = member;
+    using platform::component::toBoolean;
+    using platform::component::toColor;
+    using platform::component::toLong;
+    using platform::component::toText;
     static const QHash<DispId, MemberEntry> table = {
         {m::BorderColor,
          {[](Clock& c) { return QVariant::fromValue(c.borderColor()); },
-          [](Clock& c, const QVariant& v) {
-              c.setBorderColor(static_cast<quint32>(v.toLongLong()));
-          }}},
+          [](Clock& c, const QVariant& v) { c.setBorderColor(toColor(v)); }}},
         {m::ImpostaSveglia,
          {[](Clock& c) { return QVariant(c.impostaSveglia()); },
-          [](Clock& c, const QVariant& v) { c.setImpostaSveglia(v.toString()); }}},
+          [](Clock& c, const QVariant& v) { c.setImpostaSveglia(toText(v)); }}},
         {m::Tipo,
          {[](Clock& c) { return QVariant(c.tipo()); },
-          [](Clock& c, const QVariant& v) { c.setTipo(v.toInt()); }}},
+          [](Clock& c, const QVariant& v) { c.setTipo(toLong(v)); }}},
         {m::Azzera, {.call = [](Clock& c, QVariantList&) { c.azzera(); }}},
         {m::CronoStart, {.call = [](Clock& c, QVariantList&) { c.cronoStart(); }}},
         {m::CronoStop, {.call = [](Clock& c, QVariantList&) { c.cronoStop(); }}},
         {m::CronoPause, {.call = [](Clock& c, QVariantList&) { c.cronoPause(); }}},
         {m::ImpostaCountReverse,
          {[](Clock& c) { return QVariant(c.impostaCountReverse()); },
-          [](Clock& c, const QVariant& v) { c.setImpostaCountReverse(v.toString()); }}},
+          [](Clock& c, const QVariant& v) { c.setImpostaCountReverse(toText(v)); }}},
         {m::ClockToString, {.get = [](Clock& c) { return QVariant(c.clockToString()); }}},
         {m::EnableEdit,
          {[](Clock& c) { return QVariant(c.enableEdit()); },
-          [](Clock& c, const QVariant& v) { c.setEnableEdit(asBoolean(v)); }}},
+          [](Clock& c, const QVariant& v) { c.setEnableEdit(toBoolean(v)); }}},
         {m::StringToClock,
-         {.let = [](Clock& c, const QVariant& v) { c.stringToClock(v.toString()); }}},
+         {.let = [](Clock& c, const QVariant& v) { c.stringToClock(toText(v)); }}},
         {m::hWnd, {.get = [](Clock& c) { return QVariant(c.hWnd()); }}},
         {m::EnableClock,
          {[](Clock& c) { return QVariant(c.enableClock()); },
-          [](Clock& c, const QVariant& v) { c.setEnableClock(asBoolean(v)); }}},
+          [](Clock& c, const QVariant& v) { c.setEnableClock(toBoolean(v)); }}},
         {m::FusoOrario,
          {[](Clock& c) { return QVariant(c.fusoOrario()); },
-          [](Clock& c, const QVariant& v) { c.setFusoOrario(v.toInt()); }}},
+          [](Clock& c, const QVariant& v) { c.setFusoOrario(toLong(v)); }}},
         {m::SetLocalTime,
          {.call =
               [](Clock& c, QVariantList& arguments) {
@@ -65,7 +66,7 @@ const QHash<DispId, MemberEntry>& memberTable() {
                       throw ComError(450, QStringLiteral("Wrong number of arguments or invalid "
                                                          "property assignment"));
                   }
-                  c.setLocalTime(arguments.at(0).toString());
+                  c.setLocalTime(toText(arguments.at(0)));
               }}},
     };
     return table;

@@ -30,6 +30,12 @@ qint64 offsetHours(qint32 fusoOrario) {
     return fusoOrario;
 }
 
+// The seconds the wall clock's reading moved by from one moment to the other: the
+// time that passed, plus the change of the zone's offset (a daylight-saving change).
+qint64 wallClockSecondsBetween(const QDateTime& from, const QDateTime& to) {
+    return from.secsTo(to) + to.offsetFromUtc() - from.offsetFromUtc();
+}
+
 }  // namespace
 
 TimeOfDay::TimeOfDay(ClockContext& clock) : clock_(clock) {}
@@ -53,7 +59,8 @@ void TimeOfDay::onTimer1Tick() {
     // The shown time advances by what the wall clock moved, whichever way it moved,
     // and stays within the day even when the wall clock jumps across midnight.
     const QDateTime now = runtime.localNow();
-    const qint64 secondsOfDay = withinDay(state.m_SecondsOfDay + state.m_SyncDate.secsTo(now));
+    const qint64 secondsOfDay =
+        withinDay(state.m_SecondsOfDay + wallClockSecondsBetween(state.m_SyncDate, now));
     state.m_SyncDate = now;
     state.m_SecondsOfDay = static_cast<qint32>(secondsOfDay);
 
@@ -71,9 +78,12 @@ void TimeOfDay::onTimer1Tick() {
 
     const QString textBeforePass = state.m_ClockText;
     runtime.processPendingEvents();
-    // A text set in the pass (StringToClock, Azzera, a change of Tipo) also repainted
-    // the cells; it stands until the next tick, and display and text stay in step.
-    if (state.m_ClockText != textBeforePass) {
+    // A text the pass wrote (StringToClock, Azzera) gives way to this tick's, and the
+    // alarm is tested, as on every tick; the next tick repaints the cells. Only a pass
+    // that also stopped the clock keeps its text: after a change of Tipo the face shows
+    // zeros in the new mode, and storing the time of day (or raising Sveglia) there
+    // would leave a text that no later tick brings back in step with the cells.
+    if (!clock_.timer1().isEnabled() && state.m_ClockText != textBeforePass) {
         return;
     }
     state.m_ClockText = digitsToClockText(digits);

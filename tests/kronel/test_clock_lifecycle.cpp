@@ -161,6 +161,70 @@ TEST_F(ClockProperties, EveryPersistedLetNotifiesItsName) {
     EXPECT_TRUE(notifications.isEmpty());
 }
 
+TEST_F(ClockProperties, ALetTakesOnlyAValueThatConvertsExactlyToItsType) {
+    constexpr int kTypeMismatch = 13;
+    struct ConversionCase {
+        DispId id;
+        QVariant value;
+        std::optional<int> error;
+        QVariant reads;  // the property afterwards; a refused value leaves the first one
+    };
+    const ConversionCase cases[] = {
+        {m::Tipo, 3, std::nullopt, 3},
+        {m::Tipo, "3", std::nullopt, 3},
+        {m::Tipo, 4.0, std::nullopt, 4},
+        {m::Tipo, QVariant::fromValue<qint16>(2), std::nullopt, 2},
+        {m::Tipo, "abc", kTypeMismatch, 1},
+        {m::Tipo, 3.5, kTypeMismatch, 1},
+        {m::Tipo, QVariant::fromValue<qint64>(1LL << 32), kTypeMismatch, 1},
+        {m::Tipo, QVariantList{3}, kTypeMismatch, 1},
+        {m::Tipo, QVariant(), kTypeMismatch, 1},
+        {m::FusoOrario, "13", std::nullopt, 13},
+        {m::FusoOrario, "tre", kTypeMismatch, 0},
+        {m::EnableEdit, true, std::nullopt, true},
+        {m::EnableEdit, -1, std::nullopt, true},
+        {m::EnableEdit, "True", std::nullopt, true},
+        {m::EnableEdit, "no", kTypeMismatch, false},
+        {m::EnableClock, 0, std::nullopt, false},
+        {m::EnableClock, "false", std::nullopt, false},
+        {m::EnableClock, "yes", kTypeMismatch, true},
+        {m::BorderColor, "65280", std::nullopt, QVariant::fromValue<quint32>(65280)},
+        {m::BorderColor, QVariant::fromValue<quint32>(0xFFFFFFFF), std::nullopt,
+         QVariant::fromValue<quint32>(0xFFFFFFFF)},
+        {m::BorderColor, -1, std::nullopt, QVariant::fromValue<quint32>(0xFFFFFFFF)},
+        {m::BorderColor, "red", kTypeMismatch, QVariant::fromValue<quint32>(255)},
+        {m::ImpostaSveglia, QVariantList{QStringLiteral("07.30.00")}, kTypeMismatch,
+         QStringLiteral("hh.mm.ss")},
+        {m::ImpostaCountReverse, QDate(2026, 6, 1), kTypeMismatch, QStringLiteral("00.00.00")},
+    };
+    for (const ConversionCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "member " << c.id << " value " << c.value.typeName()
+                                          << " " << c.value.toString().toStdString());
+        createNew();
+        const std::optional<int> error = putError(c.id, c.value);
+        EXPECT_EQ(error, c.error);
+        if (error == kTypeMismatch) {
+            EXPECT_EQ(lastError, "Type mismatch");
+            EXPECT_TRUE(notifications.isEmpty());
+        } else {
+            EXPECT_FALSE(notifications.isEmpty());
+        }
+        EXPECT_EQ(get(c.id), c.reads);
+    }
+    // The method's argument and StringToClock's text follow the same rule.
+    createNew();
+    EXPECT_EQ(putError(m::StringToClock, QVariantList{}), kTypeMismatch);
+    EXPECT_EQ(clockText(), "00.00.00");
+    QVariantList noTime{QVariant(QVariantList{})};
+    try {
+        control->invoke(m::SetLocalTime, InvokeKind::Method, noTime);
+        ADD_FAILURE() << "SetLocalTime took a list for its time";
+    } catch (const ComError& error) {
+        EXPECT_EQ(error.number(), kTypeMismatch);
+    }
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
 TEST_F(ClockProperties, EnableClockRunsTheTimeOfDayOnlyInItsModesAndOnlyInAHost) {
     struct EnableClockCase {
         int tipo;
@@ -239,6 +303,43 @@ TEST_F(ClockProperties, HidingStopsBothTickers) {
     parent.hide();
     EXPECT_FALSE(cronoEnabled());
     EXPECT_TRUE(events.isEmpty());
+}
+
+TEST_F(ClockProperties, MinimisingAndRestoringTheWindowLeaveBothTickersRunning) {
+    struct RunningCase {
+        const char* what;
+        const char* saved;
+        bool countdown;
+        const char* textAfter;
+    };
+    // Minimised at 1 s, restored at 3 s, read at 5.5 s.
+    const RunningCase cases[] = {
+        {"time of day", "", false, "10.00.05"},
+        {"countdown", "Tipo = 4\nImpostaCountReverse = \"00.00.10\"\n", true, "00.00.05"},
+    };
+    for (const RunningCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        parent.showNormal();
+        runtime.setLocalNow(QDateTime(QDate(2026, 6, 1), QTime(10, 0)));
+        createFromSaved(savedSet(QString::fromLatin1(c.saved)));
+        widget()->show();
+        if (c.countdown) {
+            call(m::CronoStart);
+        }
+        runtime.advance(1000);
+        // The window system minimises the window: Qt hides it and the clock with a
+        // spontaneous hide, and shows them again the same way on restore.
+        parent.setWindowState(Qt::WindowMinimized);
+        ASSERT_TRUE(parent.isMinimized());
+        EXPECT_EQ(c.countdown ? cronoEnabled() : timer1Enabled(), true);
+        runtime.advance(2000);
+        parent.setWindowState(Qt::WindowNoState);
+        ASSERT_FALSE(parent.isMinimized());
+        runtime.advance(2500);
+        EXPECT_EQ(c.countdown ? cronoEnabled() : timer1Enabled(), true);
+        EXPECT_EQ(clockText(), c.textAfter);
+        EXPECT_TRUE(events.isEmpty());
+    }
 }
 
 TEST_F(ClockProperties, HWndIsTheWidgetsWindow) {

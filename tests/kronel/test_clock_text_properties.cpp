@@ -55,9 +55,10 @@ TEST_F(ClockTextProperties, SummaryTableInBothUserModes) {
         {m::ImpostaSveglia, "06.00.00", "07:30:00", false, kAccepted, "06.00.00", false},
         {m::ImpostaSveglia, "06.00.00", "07.30.60", false, kAccepted, "hh.mm.ss", true},
         {m::ImpostaSveglia, "06.00.00", "hh.mm.ss", false, kAccepted, "hh.mm.ss", true},
-        // A running host told that the alarm was refused keeps the alarm it had.
+        // A running host told that the alarm was refused keeps the alarm it had; told
+        // that the unset text was, it has switched the alarm off all the same.
         {m::ImpostaSveglia, "06.00.00", "07.30.60", true, 10003, "06.00.00", false},
-        {m::ImpostaSveglia, "06.00.00", "hh.mm.ss", true, 10003, "06.00.00", false},
+        {m::ImpostaSveglia, "06.00.00", "hh.mm.ss", true, 10003, "hh.mm.ss", false},
         // ImpostaCountReverse: a refused preset always falls back to zero.
         {m::ImpostaCountReverse, "00.05.00", "24.00.00", true, kAccepted, "24.00.00", true},
         {m::ImpostaCountReverse, "00.05.00", "00:10:00", true, kAccepted, "00:10:00", true},

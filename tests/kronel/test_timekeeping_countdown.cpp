@@ -179,6 +179,24 @@ INSTANTIATE_TEST_SUITE_P(Moves, CountdownWallClock,
                                            WallMove{"ForwardPastTheEnd", 60, 3000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class CountdownDaylightSaving : public Countdown, public ::testing::WithParamInterface<QDate> {};
+
+TEST_P(CountdownDaylightSaving, KeepsItsTrueDurationAcrossTheChange) {
+    createCountdown("00.00.10");
+    // Five seconds before the change, which is at 01:00 UTC.
+    const QDateTime change(GetParam(), QTime(1, 0), Qt::UTC);
+    runtime.setLocalNow(change.addSecs(-5).toTimeZone(QTimeZone("Europe/Rome")));
+    call(m::CronoStart);
+    EXPECT_EQ(textsOf(runRecording(11000)), countdownTexts(10));
+    const QList<RaisedEvent> ends = eventsOf(event::EndContDown);
+    ASSERT_EQ(ends.size(), 1);
+    EXPECT_GE(ends.front().atMs, 10000);
+    EXPECT_LT(ends.front().atMs, 10012);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rome, CountdownDaylightSaving,
+                         ::testing::Values(kSpringForward, kFallBack));
+
 TEST_F(Countdown, ABackwardWallClockCanShowMoreThanThePreset) {
     createCountdown("00.00.10");
     call(m::CronoStart);

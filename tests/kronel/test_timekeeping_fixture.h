@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTimeZone>
 
 #include "ClockFixture.h"
 #include "QtPrinting.h"
@@ -19,6 +20,11 @@ struct TextChange {
     qint64 atMs;
     QString text;
 };
+
+// The days of 2026 on which Rome's clocks go from 02:00 to 03:00 and from 03:00 back
+// to 02:00.
+inline const QDate kSpringForward{2026, 3, 29};
+inline const QDate kFallBack{2026, 10, 25};
 
 class TimekeepingFixture : public ClockFixture {
 protected:
@@ -92,6 +98,11 @@ protected:
             texts.append(QTime(0, 0).addSecs(s).toString(QStringLiteral("hh.mm.ss")));
         }
         return texts;
+    }
+
+    // A moment of a zone with daylight saving, whatever zone the machine is in.
+    static QDateTime inRome(const QDate& day, const QTime& time) {
+        return QDateTime(day, time, QTimeZone("Europe/Rome"));
     }
 
     static inline const QDate kDay{2026, 6, 1};

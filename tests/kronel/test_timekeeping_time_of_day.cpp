@@ -200,6 +200,53 @@ TEST_F(TimeOfDayClock, ACountingModeEndsTheClock) {
     EXPECT_EQ(clockText(), "00.00.00");
 }
 
+// Started at 01:59:55, the clock shows the wall clock's reading the given seconds on.
+struct DaylightSavingCase {
+    const char* name;
+    QDate day;
+    int seconds;
+    QString text;
+};
+
+void PrintTo(const DaylightSavingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TimeOfDayDaylightSaving : public TimeOfDayClock,
+                                public ::testing::WithParamInterface<DaylightSavingCase> {};
+
+TEST_P(TimeOfDayDaylightSaving, FollowsTheWallClockAcrossTheChange) {
+    const DaylightSavingCase& c = GetParam();
+    createNew();
+    put(m::Tipo, ora);
+    runtime.setLocalNow(inRome(c.day, QTime(1, 59, 55)));
+    put(m::EnableClock, true);
+    put(m::ImpostaSveglia, c.text);
+    runtime.advance(c.seconds * 1000 + 100);
+    EXPECT_EQ(clockText(), c.text);
+    EXPECT_EQ(shownDigits(), QString(c.text).remove('.'));
+    const QList<RaisedEvent> alarms = eventsOf(event::Sveglia);
+    ASSERT_FALSE(alarms.isEmpty());
+    EXPECT_GE(alarms.last().atMs, c.seconds * 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rome, TimeOfDayDaylightSaving,
+    ::testing::Values(DaylightSavingCase{"SpringForward", kSpringForward, 7, "03.00.02"},
+                      // The second pass of 02:00, an hour after the first.
+                      DaylightSavingCase{"FallBack", kFallBack, 3607, "02.00.02"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TimeOfDayClock, ARunningHostSwitchesTheAlarmOffWithTheUnsetText) {
+    startTimeOfDay(ora, QTime(7, 29, 59));
+    put(m::ImpostaSveglia, "07.30.00");
+    EXPECT_EQ(putError(m::ImpostaSveglia, "hh.mm.ss"), 10003);
+    EXPECT_EQ(get(m::ImpostaSveglia).toString(), "hh.mm.ss");
+    runtime.advance(3000);
+    ASSERT_EQ(clockText(), "07.30.01");
+    EXPECT_TRUE(eventsOf(event::Sveglia).isEmpty());
+}
+
 struct AlarmCase {
     const char* name;
     Tipox mode;
@@ -295,7 +342,7 @@ TEST_F(TimeOfDayInsideATick, AHostSeesTheNewDigitsBeforeTheTextAndTheAlarm) {
     EXPECT_TRUE(seen.contains("073000 07.30.00 1"));
 }
 
-TEST_F(TimeOfDayInsideATick, AFaceResetInsideTheTickIsNotOverwritten) {
+TEST_F(TimeOfDayInsideATick, AFaceResetInsideTheTickStaysOnTheCellsUntilTheNextTick) {
     startTimeOfDay(ora, QTime(7, 0));
     int reading = 0;
     startHostTicker([&] {
@@ -304,11 +351,23 @@ TEST_F(TimeOfDayInsideATick, AFaceResetInsideTheTickIsNotOverwritten) {
         }
     });
     runtime.advance(3 * kTickMs + 10);
-    EXPECT_EQ(clockText(), "00.00.00");
+    EXPECT_EQ(clockText(), "07.00.00");
     EXPECT_EQ(shownDigits(), "000000");
     runtime.advance(kTickMs);
     EXPECT_EQ(clockText(), "07.00.00");
     EXPECT_EQ(shownDigits(), "070000");
+}
+
+TEST_F(TimeOfDayInsideATick, TheAlarmRingsWhileAHostWritesTheTextOnEveryTick) {
+    startTimeOfDay(ora, QTime(7, 29, 59));
+    put(m::ImpostaSveglia, "07.30.00");
+    startHostTicker([&] { put(m::StringToClock, "12.00.00"); });
+    runtime.advance(2000);
+    // Every tick of the alarm's second, as without the host's writes.
+    const QList<RaisedEvent> alarms = eventsOf(event::Sveglia);
+    EXPECT_GE(alarms.size(), 5);
+    EXPECT_LE(alarms.size(), 6);
+    EXPECT_EQ(clockText(), "07.30.00");
 }
 
 TEST_F(TimeOfDayInsideATick, ATipoChangeInsideTheTickLeavesZerosAndTheClockStopped) {
