@@ -37,10 +37,10 @@ DisplayLink::DisplayLink(platform::SerialPort& port, platform::Dialogs& dialogs,
       roundClock_(roundClock),
       portChoice_(portChoice) {}
 
-void DisplayLink::openAtStartup() {
+bool DisplayLink::openAtStartup() {
     (void)port_.setPortNumber(kStartupPort);
     (void)port_.setSettings(kPortSettings);
-    (void)port_.open();
+    return port_.open().ok();
 }
 
 QByteArray DisplayLink::timeMessage(const std::function<QString()>& readClockText) {

@@ -315,7 +315,7 @@ void Form1::connectHandlers() {
 }
 
 void Form1::load() {
-    displayLink_->openAtStartup();
+    const bool displayConnected = displayLink_->openAtStartup();
     Clock2->stringToClock("00.00.30");
     Clock3->stringToClock("00.10.00");
     // Sends the first display message, built from the round clock, which still
@@ -335,6 +335,10 @@ void Form1::load() {
     Check16->setChecked(true);
 
     roundOptions_->select(*Option2);
+    // Said once, after the load's own status texts; the round's texts replace it.
+    if (!displayConnected) {
+        Label4->setText(DisplayLink::kStartupPortMissing);
+    }
     Command7->hide();
     Command2->hide();
 

@@ -53,6 +53,10 @@ public:
     // Sets all 26 one-shot cue flags to 0.
     void clearCueFlags();
 
+    // What Yes in the close prompt does: closes the serial port, stops the tickers
+    // and emits programEnded.
+    void endProgram();
+
     const RoundOptions& roundOptions() const { return *roundOptions_; }
 
     // Outside the set-up panel.
@@ -152,7 +156,6 @@ private:
     void createTickers();
     void connectHandlers();
     void showAfterAbout();
-    void endProgram();
 
     VeltaroServices services_;
     QPixmap background_;

@@ -11,6 +11,7 @@
 #include "veltaro/ClockClient.h"
 #include "veltaro/Form1.h"
 #include "veltaro/ProgramInfo.h"
+#include "veltaro/TerminationSignals.h"
 
 namespace {
 
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
     }
     QObject::connect(form.get(), &veltaro::Form1::programEnded, &application,
                      [] { QCoreApplication::exit(0); });
+    const veltaro::TerminationSignals terminationSignals([&form] { form->endProgram(); });
     form->load();
     return application.exec();
 }

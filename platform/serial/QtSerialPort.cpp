@@ -1,15 +1,11 @@
 #include "platform/serial/QtSerialPort.h"
 
 #include <QtGlobal>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace platform {
-namespace {
-
-// Six bytes take 6 ms at 9600 baud; the bound only keeps a stuck line from holding
-// up the caller's tick.
-constexpr int kWriteWaitMs = 50;
-
-}  // namespace
 
 QString QtSerialPort::devicePathFor(int portNumber) {
     const QByteArray variable = "VELTARO_COM" + QByteArray::number(portNumber);
@@ -96,6 +92,7 @@ Status QtSerialPort::open() {
 }
 
 Status QtSerialPort::close() {
+    unsent_.clear();
     if (isOpen()) {
         port_.close();
     }
@@ -107,22 +104,46 @@ Status QtSerialPort::write(const QByteArray& bytes) {
     if (!isOpen()) {
         return Status::failure(QStringLiteral("%1 is not open").arg(describe()));
     }
-    port_.clearError();
-    const qint64 accepted = port_.write(bytes);
-    if (accepted == bytes.size()) {
-        // A timeout leaves the rest queued for the event loop, which is not a failure.
-        port_.waitForBytesWritten(kWriteWaitMs);
+    // The rest of a message the line took only in part goes first, so that the far
+    // end never sees a torn message run into the next one.
+    if (!unsent_.isEmpty()) {
+        if (Status status = writeWithoutWaiting(unsent_); !status) {
+            return status;
+        }
     }
-    const QSerialPort::SerialPortError error = port_.error();
-    const bool failed = accepted != bytes.size() ||
-                        (error != QSerialPort::NoError && error != QSerialPort::TimeoutError);
-    if (failed) {
-        const QString why = port_.errorString();
-        port_.close();
-        port_.clearError();
-        return Status::failure(QStringLiteral("write to %1 failed: %2").arg(describe(), why));
+    if (unsent_.isEmpty()) {
+        unsent_ = bytes;
+        if (Status status = writeWithoutWaiting(unsent_); !status) {
+            return status;
+        }
+        if (unsent_.size() < bytes.size()) {
+            return Status::success();
+        }
+        unsent_.clear();
     }
-    return Status::success();
+    return Status::failure(
+        QStringLiteral("%1 is not taking bytes; the message is dropped").arg(describe()));
+}
+
+Status QtSerialPort::writeWithoutWaiting(QByteArray& bytes) {
+    // Straight to the descriptor, which QSerialPort opens non-blocking: its own write
+    // buffer would keep every message the line refuses and send them all, stale, once
+    // the line takes bytes again.
+    ssize_t written;
+    do {
+        written = ::write(port_.handle(), bytes.constData(), size_t(bytes.size()));
+    } while (written < 0 && errno == EINTR);
+    if (written >= 0) {
+        bytes.remove(0, qsizetype(written));
+        return Status::success();
+    }
+    const int error = errno;
+    if (error == EAGAIN || error == EWOULDBLOCK) {
+        return Status::success();
+    }
+    const QString why = QString::fromLocal8Bit(std::strerror(error));
+    (void)close();
+    return Status::failure(QStringLiteral("write to %1 failed: %2").arg(describe(), why));
 }
 
 }  // namespace platform

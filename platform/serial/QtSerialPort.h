@@ -25,18 +25,25 @@ public:
     Status open() override;
     Status close() override;
     bool isOpen() const override { return port_.isOpen(); }
-    // Hands all bytes to the device and waits briefly for them to leave; a device that
-    // has gone away fails the write and closes the port, so that a later open can work.
+    // Hands the bytes to the device without waiting. A line that is not taking bytes
+    // (the far end stopped reading, or flow control holds it) fails the write and drops
+    // the message, so that no backlog of stale messages builds up; the port stays open.
+    // A device that has gone away fails the write and closes the port, so that a later
+    // open can work.
     Status write(const QByteArray& bytes) override;
 
 private:
     QString describe() const;
     Status apply(const SerialSettings& settings);
+    // Writes what the device takes now and removes it from the front of bytes.
+    Status writeWithoutWaiting(QByteArray& bytes);
 
     QSerialPort port_;
     int portNumber_ = 1;
     QString settingsText_ = QStringLiteral("9600,n,8,1");
     SerialSettings settings_;  // the defaults are those of settingsText_
+    // The tail of the last message, when the line took only its head.
+    QByteArray unsent_;
 };
 
 }  // namespace platform

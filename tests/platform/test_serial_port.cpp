@@ -1,4 +1,4 @@
-// The real port against a socat pseudo-terminal pair: the port under test opens one end
+// The real port against pseudo-terminal pairs: the port under test opens one end
 // through VELTARO_COM<n>, the test reads the other.
 
 #include <gtest/gtest.h>
@@ -12,6 +12,12 @@
 #include "platform/serial/QtSerialPort.h"
 #include "tests/platform/test_ui_application.h"
 #include "tests/support/ScopedEnvironment.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -185,6 +191,92 @@ TEST_F(QtSerialPortOnPty, AVanishedDeviceFailsTheWriteAndAReopenWorksOnceItIsBac
     ASSERT_TRUE(reopened.ok()) << reopened.reason().toStdString();
     ASSERT_TRUE(port_.write("A0008\r").ok());
     EXPECT_EQ(receive(6), "A0008\r");
+}
+
+// A line whose far end has stopped reading: the test holds the master of a
+// pseudo-terminal and fills the line until the kernel takes no more, as a display
+// that hangs does over the hours of a contest day.
+class QtSerialPortOnStoppedLine : public WithApplication {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(::openpty(&master_, &line_, nullptr, nullptr, nullptr), 0);
+        termios raw{};
+        ASSERT_EQ(::tcgetattr(line_, &raw), 0);
+        ::cfmakeraw(&raw);
+        ASSERT_EQ(::tcsetattr(line_, TCSANOW, &raw), 0);
+        env_ = std::make_unique<ScopedEnvironment>(kPortVariable, ::ttyname(line_));
+        ASSERT_TRUE(port_.setPortNumber(kPort).ok());
+        const Status opened = port_.open();
+        ASSERT_TRUE(opened.ok()) << opened.reason().toStdString();
+        fillLine();
+    }
+
+    void TearDown() override {
+        (void)port_.close();
+        ::close(line_);
+        ::close(master_);
+    }
+
+    // Writes filler through the test's own descriptor of the line until the kernel
+    // has taken all it will hold and the line stays unwritable.
+    void fillLine() {
+        ::fcntl(line_, F_SETFL, ::fcntl(line_, F_GETFL) | O_NONBLOCK);
+        const char filler = '.';
+        pollfd writable{line_, POLLOUT, 0};
+        do {
+            while (::write(line_, &filler, 1) == 1) {
+            }
+        } while (::poll(&writable, 1, 100) > 0);
+    }
+
+    // Everything the far end reads until the line has been quiet for half a second,
+    // after the filler. Qt's event loop runs meanwhile, as it does in the program.
+    QByteArray drainPastTheFiller() {
+        QByteArray got;
+        char buffer[4096];
+        pollfd readable{master_, POLLIN, 0};
+        for (int quiet = 0; quiet < 10;) {
+            QCoreApplication::processEvents();
+            if (::poll(&readable, 1, 50) <= 0) {
+                ++quiet;
+                continue;
+            }
+            const ssize_t n = ::read(master_, buffer, sizeof buffer);
+            if (n <= 0) {
+                break;
+            }
+            got.append(buffer, qsizetype(n));
+            quiet = 0;
+        }
+        got.remove(0, got.lastIndexOf('.') + 1);
+        return got;
+    }
+
+    int master_ = -1;
+    int line_ = -1;
+    std::unique_ptr<ScopedEnvironment> env_;
+    QtSerialPort port_;
+};
+
+TEST_F(QtSerialPortOnStoppedLine, DropsWhatTheLineDoesNotTakeAndSendsNoBacklogOnceItReadsAgain) {
+    // Sixteen seconds of a round while the display reads nothing.
+    QList<QByteArray> sent;
+    for (int second = 16; second > 0; --second) {
+        sent.append(QStringLiteral("A00%1\r").arg(second, 2, 10, QLatin1Char('0')).toLatin1());
+        (void)port_.write(sent.last());
+        EXPECT_TRUE(port_.isOpen()) << "a busy line is no reason to give the port up";
+    }
+
+    const QByteArray stale = drainPastTheFiller();
+    EXPECT_LE(stale.size(), 2 * 6) << "arrived after the line freed: " << stale.toStdString();
+    EXPECT_TRUE(stale.isEmpty() || sent.contains(stale.left(6))) << stale.toStdString();
+
+    // The next second goes out whole, and nothing before it.
+    const Status written = port_.write("A0000\r");
+    EXPECT_TRUE(written.ok()) << written.reason().toStdString();
+    const QByteArray next = drainPastTheFiller();
+    EXPECT_TRUE(next.endsWith("A0000\r")) << next.toStdString();
+    EXPECT_LE(next.size(), 2 * 6) << next.toStdString();
 }
 
 }  // namespace

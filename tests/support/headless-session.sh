@@ -111,6 +111,13 @@ start_serial_pair() {
     wait_for 50 eval '[[ -e $SERIAL_PORT && -e $SERIAL_PEER ]]'
 }
 
+# record_serial_peer: copies everything that reaches the far end of the line into
+# SESSION_DIR/received, for the check to read.
+record_serial_peer() {
+    cat "$SERIAL_PEER" >"$SESSION_DIR/received" &
+    session_track $!
+}
+
 # start_pulse_null_sink [null-sink argument...]: a sound server whose only output is a
 # silent sink named "null" (its monitor is "null.monitor"), and exports PULSE_SERVER.
 # Only the modules named here are loaded (-n), so the sink never suspends when idle; the

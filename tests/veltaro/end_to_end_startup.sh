@@ -23,8 +23,7 @@ received_hex() {
 
 start_xvfb 1024x768x24 || fail "Xvfb did not start"
 start_serial_pair || fail "socat did not create the pseudo-terminals"
-cat "$SERIAL_PEER" >"$SESSION_DIR/received" &
-session_track $!
+record_serial_peer
 
 # A private component registry and configuration store, and no sounds to load.
 use_private_registry

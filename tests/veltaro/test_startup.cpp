@@ -123,19 +123,30 @@ TEST_F(StartupTest, ClearCueFlagsClearsAllTwentySix) {
     }
 }
 
-// Port 1 missing at start-up: the load goes on silently and the window works
-// without the display.
+// Port 1 missing at start-up: the load goes on without a message box, the status
+// line says the display is not connected, and the window works without it.
 class StartupWithoutPortTest : public VeltaroFixture {
 protected:
     StartupWithoutPortTest() { serial.failOpenOf(1); }
 };
 
-TEST_F(StartupWithoutPortTest, RunsWithoutTheDisplayAndSaysNothing) {
+TEST_F(StartupWithoutPortTest, RunsWithoutTheDisplayAndSaysSoInTheStatusLine) {
     EXPECT_TRUE(form().isVisible());
     EXPECT_FALSE(serial.isOpen());
     EXPECT_TRUE(serial.writes().isEmpty());
     EXPECT_TRUE(dialogs.shown().isEmpty());
-    EXPECT_EQ(form().Label4->text(), "READY ");
+    EXPECT_EQ(form().Label4->text(), "COM1 NON DISPONIBILE");
+}
+
+TEST_F(StartupWithoutPortTest, TheRoundStartsAndWritesItsOwnStatusTexts) {
+    form().Command5->click();
+    advance(1'000);
+    EXPECT_EQ(form().Label4->text(), "PREPARAZIONE");
+    EXPECT_TRUE(serial.writes().isEmpty());
+
+    form().Command7->click();
+    form().Command2->click();
+    EXPECT_EQ(form().Label4->text(), "READY");
 }
 
 }  // namespace
