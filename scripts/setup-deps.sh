@@ -11,6 +11,8 @@ packages=(
     # run: the xcb and offscreen platforms, the multimedia back ends, the PulseAudio client
     libqt6gui6 qt6-qpa-plugins libqt6widgets6 libqt6serialport6 libqt6multimedia6 libpulse0
     fonts-dejavu-core
+    # Qt's own Italian texts for the standard buttons of message boxes
+    qt6-translations-l10n
     # sound server and tools for the tests and the voice pack
     pulseaudio pulseaudio-utils sox socat espeak-ng
     # the program under a virtual display in the end-to-end tests

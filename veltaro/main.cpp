@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
 
 #include "platform/component/ComError.h"
 #include "platform/component/ComponentHost.h"
@@ -11,6 +12,7 @@
 #include "veltaro/ClockClient.h"
 #include "veltaro/Form1.h"
 #include "veltaro/ProgramInfo.h"
+#include "veltaro/QtTranslations.h"
 
 namespace {
 
@@ -74,6 +76,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(veltaro::programTitle());
     QApplication::setApplicationVersion(veltaro::programVersion());
     QApplication::setWindowIcon(veltaro::programIcon());
+    // Without them (the package is missing) the standard buttons stay in English.
+    veltaro::installQtItalianTranslations(QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     // The program ends only through the main window's close prompt.
     QApplication::setQuitOnLastWindowClosed(false);
 
