@@ -13,6 +13,8 @@ packages=(
     fonts-dejavu-core
     # the time zone database: the daylight-saving tests run in Europe/Rome
     tzdata
+    # Qt's own Italian texts for the standard buttons of message boxes
+    qt6-translations-l10n
     # sound server and tools for the tests and the voice pack
     pulseaudio pulseaudio-utils sox socat espeak-ng
     # the program under a virtual display in the end-to-end tests

@@ -295,6 +295,7 @@ void Form1::connectHandlers() {
     connect(Command2, &QPushButton::clicked, this, [&round] { round.command2Click(); });
     connect(Command3, &QPushButton::clicked, this, [&round] { round.command3Click(); });
     Clock2->setOnClick([&round] { round.clock2Click(); });
+    Clock3->setOnClick([&round] { round.clock3Click(); });
     Timer1->setOnTick([&round] { round.timer1Tick(); });
     Timer2->setOnTick([&round] { round.timer2Tick(); });
     Timer3->setOnTick([&round] { round.timer3Tick(); });

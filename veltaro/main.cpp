@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
 
 #include "platform/component/ComError.h"
 #include "platform/component/ComponentHost.h"
@@ -12,6 +13,7 @@
 #include "veltaro/Form1.h"
 #include "veltaro/ProgramInfo.h"
 #include "veltaro/TerminationSignals.h"
+#include "veltaro/QtTranslations.h"
 
 namespace {
 
@@ -75,6 +77,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(veltaro::programTitle());
     QApplication::setApplicationVersion(veltaro::programVersion());
     QApplication::setWindowIcon(veltaro::programIcon());
+    // Without them (the package is missing) the standard buttons stay in English.
+    veltaro::installQtItalianTranslations(QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     // The program ends only through the main window's close prompt.
     QApplication::setQuitOnLastWindowClosed(false);
 

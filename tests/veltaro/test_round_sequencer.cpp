@@ -1,5 +1,7 @@
 // The round buttons and the preparation-time check, in virtual time.
+#include <QGuiApplication>
 #include <QLabel>
+#include <QStyleHints>
 #include <QTest>
 
 #include "test_round_support.h"
@@ -25,12 +27,73 @@ protected:
     // The operator clicks one of the clock's cells: on a digit cell the right
     // button steps it down by one.
     void clickCell(ClockClient& clock, int cell, Qt::MouseButton button = Qt::RightButton) {
+        const auto [target, at] = cellUnderMouse(clock, cell);
+        QTest::mouseClick(target, button, {}, at);
+    }
+
+    // A double-click as Qt delivers it: press, release, double-click, release. Each
+    // release steps the digit, but only the first one raises the clock's Click.
+    void doubleClickCell(ClockClient& clock, int cell, Qt::MouseButton button = Qt::RightButton) {
+        const auto [target, at] = cellUnderMouse(clock, cell);
+        QTest::mouseClick(target, button, {}, at);
+        QTest::mouseDClick(target, button, {}, at);
+        QTest::mouseRelease(target, button, {}, at);
+    }
+
+    // The operator's clicks, one at each tick of a 1 ms ticker of their own: most of
+    // them land inside a tick of the round clock, after its count and before the phase
+    // ticker's tick of the same pass, as clicks do in the running program.
+    void clickInsideRoundClockTicks(ClockClient& clock, const std::vector<int>& cells) {
+        std::unique_ptr<Ticker> hand = runtime.createTicker();
+        size_t next = 0;
+        hand->setOnTick([&] {
+            if (next < cells.size()) {
+                clickCell(clock, cells[next++]);
+            }
+        });
+        hand->setInterval(1);
+        hand->setEnabled(true);
+        while (next < cells.size()) {
+            advance(1);
+        }
+    }
+
+    // The one message box so far: the refusal of a clock time of zero.
+    void expectZeroTimeRefused() {
+        ASSERT_EQ(dialogs.shown().size(), 1);
+        const auto& box = dialogs.shown().front();
+        EXPECT_EQ(box.text, "Il valore non puo essere 00.00.00");
+        EXPECT_EQ(box.title, "InfoMessage");
+        EXPECT_EQ(box.icon, platform::MessageIcon::Critical);
+        EXPECT_EQ(box.buttons, platform::MessageButtons::Ok);
+    }
+
+    // The one of START, STOP and RESET the window shows in their shared place: where a
+    // press on the place goes.
+    QPushButton* buttonInPlace() {
+        for (QPushButton* button : {form().Command5, form().Command7, form().Command2}) {
+            if (button->isVisibleTo(&form())) {
+                return button;
+            }
+        }
+        ADD_FAILURE() << "no button in the place of START, STOP and RESET";
+        return form().Command5;
+    }
+    void clickPlace() { QTest::mouseClick(buttonInPlace(), Qt::LeftButton); }
+    void doubleClickPlace() {
+        clickPlace();
+        QTest::mouseDClick(buttonInPlace(), Qt::LeftButton);
+        QTest::mouseRelease(buttonInPlace(), Qt::LeftButton);
+    }
+
+private:
+    std::pair<QWidget*, QPoint> cellUnderMouse(ClockClient& clock, int cell) {
         // Digit cells are 240 twips (16 px) wide; the colons 135 twips, 120 of them shown.
         static constexpr int kCellLeftPx[] = {0, 16, 40, 56, 80, 96, 32, 72};
         QWidget* face = clock.widget();
         const QPoint at(kCellLeftPx[cell] + 4, face->height() / 2);
         QWidget* target = face->childAt(at) ? face->childAt(at) : face;
-        QTest::mouseClick(target, button, {}, target->mapFrom(face, at));
+        return {target, target->mapFrom(face, at)};
     }
 };
 
@@ -124,12 +187,7 @@ TEST_F(RoundSequencerTest, PreparationTimeOfZeroIsRefusedWithAMessage) {
     EXPECT_TRUE(dialogs.shown().isEmpty());
 
     clickCell(*form().Clock2, 4);
-    ASSERT_EQ(dialogs.shown().size(), 1);
-    const auto& box = dialogs.shown().front();
-    EXPECT_EQ(box.text, "Il valore non puo essere 00.00.00");
-    EXPECT_EQ(box.title, "InfoMessage");
-    EXPECT_EQ(box.icon, platform::MessageIcon::Critical);
-    EXPECT_EQ(box.buttons, platform::MessageButtons::Ok);
+    expectZeroTimeRefused();
     EXPECT_EQ(form().Clock2->clockToString(), "00.00.09");
     EXPECT_EQ(form().Clock1->clockToString(), "00.00.09");
     // The large display waits for the next phase tick or RESET.
@@ -148,7 +206,8 @@ TEST_F(RoundSequencerTest, EditingPreparationTimeDuringARoundLeavesTheRoundAlone
     // A click on a colon raises the click but edits nothing.
     clickCell(*form().Clock2, 7);
     EXPECT_EQ(form().Clock2->clockToString(), "00.00.20");
-    EXPECT_EQ(form().Clock1->clockToString(), "00.00.20");
+    // The round clock goes on counting the preparation it started with.
+    EXPECT_EQ(form().Clock1->clockToString(), "00.00.18");
     advance(20);
     EXPECT_EQ(form().Clock1->clockToString(), "00.00.18");
 
@@ -158,6 +217,127 @@ TEST_F(RoundSequencerTest, EditingPreparationTimeDuringARoundLeavesTheRoundAlone
     EXPECT_TRUE(matchesTimeline(messagesSince(startedAtMs), t.messages));
     EXPECT_EQ(form().Label2->text(), "00.00.20");
 }
+
+struct EditDuringRoundCase {
+    const char* name;
+    int atSecond;
+    friend void PrintTo(const EditDuringRoundCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class EditPreparationTimeDuringRoundTest
+    : public RoundSequencerTest,
+      public ::testing::WithParamInterface<EditDuringRoundCase> {};
+
+// Clicks inside the round clock's ticks used to put the edited preparation time on
+// both displays until the count's next tick, and to sound the cue of that text at
+// the click instead of at its second.
+TEST_P(EditPreparationTimeDuringRoundTest, ChangesOnlyTheNextRound) {
+    RoundTimeline t = startRound();
+    const int end = appendRound(t, 0, startedAtMs, RoundRules{});
+    advanceTo(t, GetParam().atSecond, 100);
+    // Down to "00.00.10", the text of a preparation and a landing cue; then clicks
+    // on a colon, which raise the clock's Click and edit nothing.
+    std::vector<int> cells{4, 4};
+    cells.insert(cells.end(), 30, 7);
+    clickInsideRoundClockTicks(*form().Clock2, cells);
+    ASSERT_EQ(form().Clock2->clockToString(), "00.00.10");
+
+    advanceTo(t, end + 1);
+    EXPECT_TRUE(matchesTimeline(soundsSince(startedAtMs), t.sounds));
+    // The end of the round loads the round clock with the edited time.
+    t.messages.back().what = "A0010<CR>";
+    EXPECT_TRUE(matchesTimeline(messagesSince(startedAtMs), t.messages));
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, EditPreparationTimeDuringRoundTest,
+                         ::testing::Values(EditDuringRoundCase{"Preparation", 12},
+                                           EditDuringRoundCase{"WorkingTime", 100},
+                                           EditDuringRoundCase{"LandingWindow", 640}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// START, STOP and RESET share one place: a press brings the next button right under
+// the mouse, where the second press of a double-click used to work it too.
+TEST_F(RoundSequencerTest, DoubleClickOnTheRoundButtonsDoesOneThing) {
+    doubleClickPlace();
+    EXPECT_EQ(roundButton(), "STOP");
+    advance(5'000);
+    EXPECT_EQ(form().Label4->text(), "PREPARAZIONE");
+
+    doubleClickPlace();
+    EXPECT_EQ(roundButton(), "RESET");
+    advance(5'000);
+    EXPECT_EQ(form().Label4->text(), "PREPARAZIONE") << "stopped, not reset";
+
+    doubleClickPlace();
+    EXPECT_EQ(roundButton(), "START");
+    advance(5'000);
+    EXPECT_EQ(form().Label4->text(), "READY");
+}
+
+TEST_F(RoundSequencerTest, SecondPressCountsOnceTheDoubleClickIntervalHasPassed) {
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    ASSERT_GT(interval, 1);
+    struct Case {
+        int gapMs;
+        const char* shownAfter;
+    };
+    // RESET to START: in a stopped round nothing ticks, so virtual time moves by
+    // exactly the gap.
+    for (const Case& c : {Case{interval - 1, "START"}, Case{interval, "STOP"}}) {
+        SCOPED_TRACE(c.gapMs);
+        ASSERT_EQ(roundButton(), "START");
+        form().Command5->click();
+        form().Command7->click();
+        advance(5'000);
+        clickPlace();
+        ASSERT_EQ(roundButton(), "START");
+        advance(c.gapMs);
+        clickPlace();
+        EXPECT_EQ(roundButton(), c.shownAfter);
+    }
+}
+
+struct ZeroWorkingTimeCase {
+    const char* name;
+    // A double-click down from "00.20.00", whose second step raises no Click, instead
+    // of a click down from "00.10.00".
+    bool doubleClick;
+    friend void PrintTo(const ZeroWorkingTimeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ZeroWorkingTimeTest : public RoundSequencerTest,
+                            public ::testing::WithParamInterface<ZeroWorkingTimeCase> {};
+
+// Under "TO LIBERO" a working time of zero used to end at once: the preparation went
+// straight into the landing window with two sirens.
+TEST_P(ZeroWorkingTimeTest, IsRefusedAndBecomesTheShortestWorkingTime) {
+    const bool doubleClick = GetParam().doubleClick;
+    form().Option3->click();
+    ClockClient& workingTime = *form().Clock3;
+    ASSERT_EQ(workingTime.clockToString(), "00.10.00");
+    // On the tens of minutes.
+    if (doubleClick) {
+        clickCell(workingTime, 2, Qt::LeftButton);
+        doubleClickCell(workingTime, 2);
+    } else {
+        clickCell(workingTime, 2);
+    }
+    // Refused at once when the edit raised the Click, else when the working time starts.
+    EXPECT_EQ(workingTime.clockToString(), doubleClick ? "00.00.00" : "00.01.00");
+    EXPECT_EQ(dialogs.shown().size(), doubleClick ? 0 : 1);
+
+    RoundTimeline t = startRound();
+    const int end = appendRound(t, 0, startedAtMs, {.working = 60});
+    advanceTo(t, end + 1);
+    EXPECT_TRUE(matchesTimeline(soundsSince(startedAtMs), t.sounds));
+    EXPECT_EQ(workingTime.clockToString(), "00.01.00");
+    expectZeroTimeRefused();
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, ZeroWorkingTimeTest,
+                         ::testing::Values(ZeroWorkingTimeCase{"Click", false},
+                                           ZeroWorkingTimeCase{"SecondStepOfADoubleClick", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace veltaro::testing

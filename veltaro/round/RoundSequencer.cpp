@@ -17,17 +17,20 @@ constexpr auto kZero = "00.00.00";
 constexpr auto kLandingWindowTime = "00.00.30";
 // What a preparation time of zero becomes.
 constexpr auto kShortestPreparation = "00.00.09";
+// What a working time of zero becomes.
+constexpr auto kShortestWorkingTime = "00.01.00";
 // RESET writes it without the trailing space of the options' ready text.
 constexpr auto kReady = "READY";
 
 }  // namespace
 
-RoundSequencer::RoundSequencer(Form1& form) : form_(form) {}
+RoundSequencer::RoundSequencer(Form1& form)
+    : form_(form), buttonPlace_({form.Command5, form.Command7, form.Command2}, form.runtime()) {}
 
 void RoundSequencer::command5Click() {
     // The text Clock1 shows stays as it is until the count's first tick.
     form_.Clock1->setImpostaCountReverse(form_.Clock2->clockToString());
-    showInButtonPlace(form_.Command7);
+    buttonPlace_.show(form_.Command7);
     form_.Timer5->setEnabled(true);
     if (form_.Check2->isChecked()) {
         playCue(form_, cues::kStartAnnouncement);
@@ -39,7 +42,7 @@ void RoundSequencer::command5Click() {
 }
 
 void RoundSequencer::command7Click() {
-    showInButtonPlace(form_.Command2);
+    buttonPlace_.show(form_.Command2);
     form_.Command3->hide();
     form_.Clock1->cronoStop();
     form_.Timer3->setEnabled(false);
@@ -52,7 +55,7 @@ void RoundSequencer::command7Click() {
 }
 
 void RoundSequencer::command2Click() {
-    showInButtonPlace(form_.Command5);
+    buttonPlace_.show(form_.Command5);
     form_.Clock3->stringToClock(form_.roundOptions().selectedWorkingTime());
     form_.Clock1->stringToClock(form_.Clock2->clockToString());
     form_.Label4->setText(kReady);
@@ -73,14 +76,19 @@ void RoundSequencer::command3Click() {
 }
 
 void RoundSequencer::clock2Click() {
-    if (form_.Clock2->clockToString() == kZero) {
-        form_.dialogs().messageBox(&form_, "Il valore non puo essere 00.00.00", "InfoMessage",
-                                   platform::MessageButtons::Ok, platform::MessageIcon::Critical);
-        form_.Clock2->stringToClock(kShortestPreparation);
+    refuseZeroTime(*form_.Clock2, kShortestPreparation);
+    // A running round keeps its round clock: a phase tick could copy the edit to the
+    // displays, or fire its cue, before the count's next tick overwrote it. The edit
+    // waits for the next RESET or START.
+    if (roundRunning()) {
+        return;
     }
-    // A running count overwrites this at its next tick; the display keeps its
-    // text until the next phase tick or RESET.
+    // The display keeps its text until the next phase tick or RESET.
     form_.Clock1->stringToClock(form_.Clock2->clockToString());
+}
+
+void RoundSequencer::clock3Click() {
+    refuseZeroTime(*form_.Clock3, kShortestWorkingTime);
 }
 
 void RoundSequencer::timer1Tick() {
@@ -133,7 +141,9 @@ void RoundSequencer::endZokPreparation() {
 
 void RoundSequencer::startWorkingTime() {
     // Read now, not at START: an option chosen during the preparation still
-    // counts.
+    // counts. Checked again here, since the second step of a double-click edits
+    // without a Click.
+    refuseZeroTime(*form_.Clock3, kShortestWorkingTime);
     loadRoundClock(form_.Clock3->clockToString());
     form_.Clock1->cronoStart();
     form_.Timer3->setEnabled(true);
@@ -157,7 +167,7 @@ void RoundSequencer::endLandingWindow() {
     form_.Timer3->setEnabled(false);
     form_.Timer2->setEnabled(false);
     form_.Timer1->setEnabled(false);
-    showInButtonPlace(form_.Command5);
+    buttonPlace_.show(form_.Command5);
     form_.Label4->setText(kReady);
     if (form_.Check17->isChecked()) {
         command5Click();
@@ -173,10 +183,18 @@ void RoundSequencer::loadRoundClock(const QString& clockText) {
     form_.Timer5->setEnabled(true);
 }
 
-void RoundSequencer::showInButtonPlace(QPushButton* button) {
-    for (QPushButton* candidate : {form_.Command5, form_.Command7, form_.Command2}) {
-        candidate->setVisible(candidate == button);
+bool RoundSequencer::roundRunning() const {
+    return form_.Timer1->isEnabled() || form_.Timer2->isEnabled() || form_.Timer3->isEnabled() ||
+           form_.Timer6->isEnabled();
+}
+
+void RoundSequencer::refuseZeroTime(ClockClient& clock, const char* shortest) {
+    if (clock.clockToString() != kZero) {
+        return;
     }
+    form_.dialogs().messageBox(&form_, "Il valore non puo essere 00.00.00", "InfoMessage",
+                               platform::MessageButtons::Ok, platform::MessageIcon::Critical);
+    clock.stringToClock(shortest);
 }
 
 }  // namespace veltaro

@@ -2,10 +2,11 @@
 
 #include <QString>
 
-class QPushButton;
+#include "veltaro/round/RoundButtonPlace.h"
 
 namespace veltaro {
 
+class ClockClient;
 class Form1;
 struct CueTable;
 
@@ -16,6 +17,9 @@ struct CueTable;
 // ticker of the running phase reads its clock text every 10 ms, shows it, fires
 // the phase's cues and, on "00.00.00", hands over to the next phase. Which
 // phase runs is which phase ticker is enabled.
+//
+// The preparation and working times are read from Clock2 and Clock3 when a phase
+// starts; edits of them never reach a phase already running.
 class RoundSequencer {
 public:
     explicit RoundSequencer(Form1& form);
@@ -25,6 +29,7 @@ public:
     void command2Click();  // RESET
     void command3Click();  // ATTERRAGGIO: ends a ZOK working time at once
     void clock2Click();    // the operator clicked, and maybe edited, the preparation time
+    void clock3Click();    // the operator clicked, and maybe edited, the working time
     void timer1Tick();     // landing window
     void timer2Tick();     // preparation
     void timer3Tick();     // working time
@@ -46,10 +51,12 @@ private:
     void endWorkingTime();
     void endLandingWindow();
     void loadRoundClock(const QString& clockText);
-    // START, STOP and RESET share one place: exactly one of them is visible.
-    void showInButtonPlace(QPushButton* button);
+    bool roundRunning() const;
+    // A time of zero is refused: the operator is told, and the clock takes `shortest`.
+    void refuseZeroTime(ClockClient& clock, const char* shortest);
 
     Form1& form_;
+    RoundButtonPlace buttonPlace_;
 };
 
 }  // namespace veltaro
