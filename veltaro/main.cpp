@@ -12,8 +12,8 @@
 #include "veltaro/ClockClient.h"
 #include "veltaro/Form1.h"
 #include "veltaro/ProgramInfo.h"
-#include "veltaro/TerminationSignals.h"
 #include "veltaro/QtTranslations.h"
+#include "veltaro/TerminationSignals.h"
 
 namespace {
 
