@@ -31,6 +31,9 @@ QString libraryPathOf(const void* addressInLibrary);
 //   [Kronel.Clock]
 //   ClassId={...}
 //   Library=/absolute/path/libkronel.so
+// An entry whose library path is not absolute counts as no entry. Registering and
+// unregistering rewrite only the class's own group and leave the rest of the file,
+// which other components share, as it was.
 class ComponentRegistry {
 public:
     struct Entry {
