@@ -3,8 +3,8 @@
 #include <dlfcn.h>
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QLibrary>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -41,7 +41,8 @@ bool isProgId(const QString& progId) {
 // Replaces the registry file by edit(its bytes), atomically and keeping its mode, so
 // that the other components' entries survive byte for byte and a failed write leaves
 // the old file. A missing file reads as empty.
-Status rewritten(const QString& filePath, const std::function<QByteArray(const QByteArray&)>& edit) {
+Status rewritten(const QString& filePath,
+                 const std::function<QByteArray(const QByteArray&)>& edit) {
     const auto cannotWrite = [&filePath](const QString& why) {
         return Status::failure(
             QStringLiteral("Cannot write the component registry %1: %2").arg(filePath, why));
@@ -169,12 +170,19 @@ Status ComponentHost::registerLibrary(const QString& libraryPath) {
     return Status::success();
 }
 
+void ComponentHost::useUnregistered(const ComponentRegistry::Entry& entry) {
+    const QString key = entry.progId.toLower();
+    unregistered_.insert(key, entry);
+    factories_.remove(key);
+}
+
 ClassFactory* ComponentHost::factory(const QString& progId) {
     const QString cacheKey = progId.toLower();
     if (ClassFactory* cached = factories_.value(cacheKey)) {
         return cached;
     }
-    const std::optional<ComponentRegistry::Entry> entry = registry_.find(progId);
+    const std::optional<ComponentRegistry::Entry> entry =
+        unregistered_.contains(cacheKey) ? unregistered_.value(cacheKey) : registry_.find(progId);
     if (!entry) {
         throw cannotCreate(
             progId, QStringLiteral("the class is not registered in %1").arg(registry_.filePath()));

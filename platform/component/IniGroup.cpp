@@ -56,7 +56,8 @@ QByteArray lineEndingOf(const QByteArray& ini) {
 bool isPlainPathCharacter(QChar c) {
     return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
            (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
-           (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || QStringLiteral("/._-+{}~").contains(c);
+           (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+           QStringLiteral("/._-+{}~").contains(c);
 }
 
 QByteArray iniValue(const QString& value) {
@@ -66,8 +67,7 @@ QByteArray iniValue(const QString& value) {
 
 // The file with every group of that name left out; inserted (when not null) where the
 // first of them stood, or appended when there is none.
-QByteArray replacingGroup(const QByteArray& ini, const QString& group,
-                          const QByteArray* inserted) {
+QByteArray replacingGroup(const QByteArray& ini, const QString& group, const QByteArray* inserted) {
     const QList<Line> lines = linesOf(ini);
     QByteArray out;
     bool insertedYet = false;

@@ -87,23 +87,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RegistryFileTest, UnregisteringRemovesOnlyItsOwnGroup) {
-    write("[Other.A]\r\nLibrary=/\xe9.so\r\n\r\n[Kronel.Clock]\r\nClassId={C}\r\n\r\n; B\r\n"
-          "[Other.B]\r\nList=1, 2\r\n");
+    write(
+        "[Other.A]\r\nLibrary=/\xe9.so\r\n\r\n[Kronel.Clock]\r\nClassId={C}\r\n\r\n; B\r\n"
+        "[Other.B]\r\nList=1, 2\r\n");
     ASSERT_TRUE(ComponentRegistry(path()).unregisterClass("kronel.CLOCK").ok());
-    EXPECT_EQ(contents(), "[Other.A]\r\nLibrary=/\xe9.so\r\n\r\n\r\n; B\r\n[Other.B]\r\nList=1, 2\r\n");
+    EXPECT_EQ(contents(),
+              "[Other.A]\r\nLibrary=/\xe9.so\r\n\r\n\r\n; B\r\n[Other.B]\r\nList=1, 2\r\n");
 }
 
 TEST_F(RegistryFileTest, KeepsTheFileModeAndReadsBackPathsThatNeedQuoting) {
     write("[Other.Thing]\nLibrary=/x.so\n");
-    ASSERT_TRUE(QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner |
-                                                  QFile::ReadGroup));
+    ASSERT_TRUE(
+        QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     ComponentRegistry registry(path());
     const QString awkward = QString::fromUtf8("/opt/my kronel, è \"x\" \\ ;#=/libkronel.so");
     ASSERT_TRUE(registry.registerClass({kClock.progId, kClock.classId, awkward}).ok());
 
-    EXPECT_EQ(QFile::permissions(path()),
-              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadUser |
-                  QFile::WriteUser);
+    EXPECT_EQ(QFile::permissions(path()), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                              QFile::ReadUser | QFile::WriteUser);
     const auto entry = registry.find(kClock.progId);
     ASSERT_TRUE(entry.has_value());
     EXPECT_EQ(entry->libraryPath, awkward);
