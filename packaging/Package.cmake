@@ -24,6 +24,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 # are what it needs at run time without linking it: the X11 platform plugin, the
 # PulseAudio client behind Qt Multimedia and a font with the accented letters.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
+if(NOT DPKG_SHLIBDEPS)
+  veltaro_part_missing("The Debian packages" "dpkg-shlibdeps was not found (Debian: dpkg-dev)")
+endif()
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 

@@ -6,8 +6,10 @@ set -euo pipefail
 packages=(
     # build
     cmake ninja-build g++ qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libgtest-dev
-    # the Qt Designer plugin, the Debian package and the desktop entry's check
-    qt6-tools-dev dpkg-dev desktop-file-utils
+    # the Qt Designer plugin (Designer's CMake package needs Qt OpenGL's, which
+    # qt6-tools-dev does not bring without recommends), the Debian package and the
+    # desktop entry's check
+    qt6-tools-dev libqt6opengl6-dev dpkg-dev desktop-file-utils
     # run: the xcb and offscreen platforms, the multimedia back ends, the PulseAudio client
     libqt6gui6 qt6-qpa-plugins libqt6widgets6 libqt6serialport6 libqt6multimedia6 libpulse0
     fonts-dejavu-core

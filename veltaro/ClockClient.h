@@ -19,6 +19,7 @@ namespace veltaro {
 class ClockClient {
 public:
     static constexpr const char* kProgId = "Kronel.Clock";
+    static constexpr const char* kClassId = "{8C4B2E61-3F0A-4D7B-9E15-6A2C1D0F4B37}";
 
     // Raises ComError when the class is not registered or cannot be created.
     ClockClient(platform::component::ComponentHost& host, platform::Runtime& runtime,

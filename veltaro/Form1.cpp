@@ -350,6 +350,10 @@ void Form1::load() {
     centreOnScreen(*m_About);
 }
 
+void Form1::reportClockNotRegistered() {
+    Label4->setText("Registrazione del controllo non riuscita");
+}
+
 frmAbout* Form1::aboutBox() const {
     return m_About.data();
 }

@@ -47,6 +47,10 @@ public:
     // The directory of the cue WAV files; join names with QDir::filePath.
     const QString& soundFolder() const { return services_.soundFolder; }
 
+    // Says in the status line, after load(), that the Clock control could not be
+    // registered on this machine: the clocks run from the program's own library.
+    void reportClockNotRegistered();
+
     // The about box while it is loaded (from load() until its OK), else null.
     frmAbout* aboutBox() const;
 

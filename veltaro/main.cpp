@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 
+#include "platform/component/ClassDiscovery.h"
 #include "platform/component/ComError.h"
 #include "platform/component/ComponentHost.h"
 #include "platform/serial/QtSerialPort.h"
@@ -17,28 +18,19 @@
 
 namespace {
 
+using platform::component::ClassSource;
 using platform::component::ComponentHost;
-using platform::component::ComponentRegistry;
 
-// Registers the Clock control from the library that came with the program, unless
-// this machine already knows a library for it that still exists.
-void ensureClockRegistered(ComponentHost& host, const QString& programDir) {
-    const std::optional<ComponentRegistry::Entry> known =
-        ComponentRegistry().find(veltaro::ClockClient::kProgId);
-    if (known && QFileInfo::exists(known->libraryPath)) {
-        return;
-    }
-    const QStringList candidates = {
-        QDir(programDir).filePath("../lib/libkronel.so"),  // the build tree
-        // installed: the library folder of the same prefix (lib/<arch> on Debian)
-        QDir(programDir).filePath(QStringLiteral("../" VELTARO_INSTALL_LIBDIR "/libkronel.so")),
-    };
-    for (const QString& candidate : candidates) {
-        const QFileInfo library(candidate);
-        if (library.exists() && host.registerLibrary(library.canonicalFilePath()).ok()) {
-            return;
-        }
-    }
+// Reaches the Clock control through this machine's registry, else from the library
+// that came with the program.
+ClassSource findClock(ComponentHost& host, const QString& programDir) {
+    return platform::component::findClass(
+        host, veltaro::ClockClient::kProgId, veltaro::ClockClient::kClassId,
+        {
+            QDir(programDir).filePath("../lib/libkronel.so"),  // the build tree
+            // installed: the library folder of the same prefix (lib/<arch> on Debian)
+            QDir(programDir).filePath(QStringLiteral("../" VELTARO_INSTALL_LIBDIR "/libkronel.so")),
+        });
 }
 
 // VELTARO_SOUND_DIR, else the voice pack generated in the build tree, else the
@@ -88,7 +80,7 @@ int main(int argc, char** argv) {
     platform::QtSerialPort serial;
     platform::QtDialogs dialogs;
     ComponentHost host;
-    ensureClockRegistered(host, programDir);
+    const ClassSource clockSource = findClock(host, programDir);
 
     const QString soundFolder = findSoundFolder(programDir);
     // Decoded up front, so the first time a cue sounds it is not late.
@@ -107,5 +99,8 @@ int main(int argc, char** argv) {
                      [] { QCoreApplication::exit(0); });
     const veltaro::TerminationSignals terminationSignals([&form] { form->endProgram(); });
     form->load();
+    if (clockSource == ClassSource::UnregisteredOnly) {
+        form->reportClockNotRegistered();
+    }
     return application.exec();
 }

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QtGlobal>
 
+#include "kronel/core/ClockTypeLibrary.h"
+#include "platform/component/ClassDiscovery.h"
 #include "platform/component/ComError.h"
 #include "platform/time/QtRuntime.h"
 #include "platform/ui/QtDialogs.h"
@@ -17,31 +19,29 @@ namespace kronel::designer {
 
 namespace {
 
+using platform::component::ClassSource;
 using platform::component::ComError;
 using platform::component::ComponentHost;
-using platform::component::ComponentRegistry;
 using platform::component::DispId;
 using platform::component::InvokeKind;
 
-constexpr auto kProgId = "Kronel.Clock";
-
-// Registers the control library installed with the plugin (or built beside it),
-// unless this user's registry already names one that exists.
-void ensureClockRegistered(ComponentHost& host) {
-    const std::optional<ComponentRegistry::Entry> known =
-        ComponentRegistry().find(QString::fromLatin1(kProgId));
-    if (known && QFileInfo::exists(known->libraryPath)) {
-        return;
-    }
-    const QDir pluginDir = QFileInfo(platform::component::libraryPathOf(
-                                         reinterpret_cast<const void*>(&ensureClockRegistered)))
-                               .dir();
+// The control library installed with the plugin (or built beside it) serves the
+// Clock when this user's registry names none that does.
+void findClock(ComponentHost& host) {
+    const QDir pluginDir =
+        QFileInfo(platform::component::libraryPathOf(reinterpret_cast<const void*>(&findClock)))
+            .dir();
+    QStringList candidates;
     for (const char* relative :
          {KRONEL_LIBRARY_FROM_INSTALLED_PLUGIN, KRONEL_LIBRARY_FROM_BUILT_PLUGIN}) {
-        const QFileInfo library(pluginDir.filePath(QString::fromLatin1(relative)));
-        if (library.exists() && host.registerLibrary(library.canonicalFilePath()).ok()) {
-            return;
-        }
+        candidates.append(pluginDir.filePath(QString::fromLatin1(relative)));
+    }
+    if (platform::component::findClass(host, QString::fromLatin1(kClockProgId),
+                                       QString::fromLatin1(kClockClassId),
+                                       candidates) == ClassSource::UnregisteredOnly) {
+        qWarning(
+            "Kronel Clock: the control library could not be registered; this Designer "
+            "uses it unregistered");
     }
 }
 
@@ -49,7 +49,7 @@ void ensureClockRegistered(ComponentHost& host) {
 // designed Clock runs, but the control asks for them), real message boxes and one
 // component host, so the library is loaded once.
 struct DesignerServices {
-    DesignerServices() { ensureClockRegistered(host); }
+    DesignerServices() { findClock(host); }
 
     platform::QtRuntime runtime;
     platform::QtDialogs dialogs;
@@ -76,7 +76,7 @@ QColor fromOleColor(quint32 color) {
 ClockWidget::ClockWidget(QWidget* parent)
     : QWidget(parent), site_(services().runtime, services().dialogs, /*userMode=*/false) {
     site_.onPropertyChanged = [this](const QString& name) { onPropertyChanged(name); };
-    control_ = services().host.createNew(QString::fromLatin1(kProgId), site_, this);
+    control_ = services().host.createNew(QString::fromLatin1(kClockProgId), site_, this);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     fitToControl();
 }

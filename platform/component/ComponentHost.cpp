@@ -3,12 +3,17 @@
 #include <dlfcn.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QRegularExpression>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <functional>
 
 #include "platform/component/ComError.h"
+#include "platform/component/IniGroup.h"
 
 namespace platform::component {
 
@@ -27,11 +32,40 @@ QString groupOf(QSettings& settings, const QString& progId) {
     return QString();
 }
 
-Status synced(QSettings& settings) {
-    settings.sync();
-    if (settings.status() != QSettings::NoError) {
+// Group names QSettings reads back as written, without its percent escapes.
+bool isProgId(const QString& progId) {
+    static const QRegularExpression form(QStringLiteral("^[A-Za-z0-9_.-]+$"));
+    return form.match(progId).hasMatch();
+}
+
+// Replaces the registry file by edit(its bytes), atomically and keeping its mode, so
+// that the other components' entries survive byte for byte and a failed write leaves
+// the old file. A missing file reads as empty.
+Status rewritten(const QString& filePath,
+                 const std::function<QByteArray(const QByteArray&)>& edit) {
+    const auto cannotWrite = [&filePath](const QString& why) {
         return Status::failure(
-            QStringLiteral("Cannot write the component registry %1").arg(settings.fileName()));
+            QStringLiteral("Cannot write the component registry %1: %2").arg(filePath, why));
+    };
+    QByteArray before;
+    QFile existing(filePath);
+    if (existing.exists()) {
+        if (!existing.open(QIODevice::ReadOnly)) {
+            return cannotWrite(existing.errorString());
+        }
+        before = existing.readAll();
+        existing.close();
+    } else if (!QDir().mkpath(QFileInfo(filePath).absolutePath())) {
+        return cannotWrite(QStringLiteral("cannot create its folder"));
+    }
+    const QByteArray after = edit(before);
+    if (after == before && existing.exists()) {
+        return Status::success();
+    }
+    // QSaveFile refuses an existing file that is not writable and gives the new one its mode.
+    QSaveFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(after) != after.size() || !file.commit()) {
+        return cannotWrite(file.errorString());
     }
     return Status::success();
 }
@@ -64,36 +98,23 @@ QString ComponentRegistry::defaultFilePath() {
 }
 
 Status ComponentRegistry::registerClass(const Entry& entry) {
-    if (entry.progId.isEmpty() || entry.progId.contains(QLatin1Char('/')) ||
-        entry.progId.contains(QLatin1Char('\\'))) {
+    if (!isProgId(entry.progId)) {
         return Status::failure(
             QStringLiteral("Not a programmatic identifier: \"%1\"").arg(entry.progId));
     }
-    if (!QDir().mkpath(QFileInfo(filePath_).absolutePath())) {
-        return Status::failure(
-            QStringLiteral("Cannot create the folder of the component registry %1").arg(filePath_));
-    }
-    QSettings settings(filePath_, QSettings::IniFormat);
     // A class registered again under another spelling replaces the old entry.
-    const QString existing = groupOf(settings, entry.progId);
-    if (!existing.isEmpty()) {
-        settings.remove(existing);
-    }
-    settings.beginGroup(entry.progId);
-    settings.setValue(kClassIdKey, entry.classId);
-    settings.setValue(kLibraryKey, entry.libraryPath);
-    settings.endGroup();
-    return synced(settings);
+    return rewritten(filePath_, [&entry](const QByteArray& ini) {
+        return withIniGroup(ini, entry.progId,
+                            {{kClassIdKey, entry.classId}, {kLibraryKey, entry.libraryPath}});
+    });
 }
 
 Status ComponentRegistry::unregisterClass(const QString& progId) {
-    QSettings settings(filePath_, QSettings::IniFormat);
-    const QString group = groupOf(settings, progId);
-    if (group.isEmpty()) {
+    if (!QFileInfo::exists(filePath_)) {
         return Status::success();
     }
-    settings.remove(group);
-    return synced(settings);
+    return rewritten(filePath_,
+                     [&progId](const QByteArray& ini) { return withoutIniGroup(ini, progId); });
 }
 
 std::optional<ComponentRegistry::Entry> ComponentRegistry::find(const QString& progId) const {
@@ -103,8 +124,12 @@ std::optional<ComponentRegistry::Entry> ComponentRegistry::find(const QString& p
         return std::nullopt;
     }
     settings.beginGroup(group);
-    return Entry{group, settings.value(kClassIdKey).toString(),
-                 settings.value(kLibraryKey).toString()};
+    const QString libraryPath = settings.value(kLibraryKey).toString();
+    // A relative path would load whatever lies in the folder the host was started from.
+    if (!QDir::isAbsolutePath(libraryPath)) {
+        return std::nullopt;
+    }
+    return Entry{group, settings.value(kClassIdKey).toString(), libraryPath};
 }
 
 ComponentHost::ComponentHost(ComponentRegistry registry) : registry_(std::move(registry)) {}
@@ -145,12 +170,19 @@ Status ComponentHost::registerLibrary(const QString& libraryPath) {
     return Status::success();
 }
 
+void ComponentHost::useUnregistered(const ComponentRegistry::Entry& entry) {
+    const QString key = entry.progId.toLower();
+    unregistered_.insert(key, entry);
+    factories_.remove(key);
+}
+
 ClassFactory* ComponentHost::factory(const QString& progId) {
     const QString cacheKey = progId.toLower();
     if (ClassFactory* cached = factories_.value(cacheKey)) {
         return cached;
     }
-    const std::optional<ComponentRegistry::Entry> entry = registry_.find(progId);
+    const std::optional<ComponentRegistry::Entry> entry =
+        unregistered_.contains(cacheKey) ? unregistered_.value(cacheKey) : registry_.find(progId);
     if (!entry) {
         throw cannotCreate(
             progId, QStringLiteral("the class is not registered in %1").arg(registry_.filePath()));

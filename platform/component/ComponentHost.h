@@ -31,6 +31,9 @@ QString libraryPathOf(const void* addressInLibrary);
 //   [Kronel.Clock]
 //   ClassId={...}
 //   Library=/absolute/path/libkronel.so
+// An entry whose library path is not absolute counts as no entry. Registering and
+// unregistering rewrite only the class's own group and leave the rest of the file,
+// which other components share, as it was.
 class ComponentRegistry {
 public:
     struct Entry {
@@ -66,6 +69,9 @@ public:
     // Loads a component library and calls its DllRegisterServer, which records the
     // library's classes in this machine's registry (ComponentRegistry::defaultFilePath()).
     Status registerLibrary(const QString& libraryPath);
+    // Creates entry's class from entry's library in this host alone, ahead of the
+    // registry: for a library the registry cannot take.
+    void useUnregistered(const ComponentRegistry::Entry& entry);
 
     // The type information of a registered class; null when it cannot be loaded.
     const TypeLibrary* typeLibrary(const QString& progId);
@@ -86,6 +92,8 @@ private:
     QLibrary* load(const QString& libraryPath, QString& error);
 
     ComponentRegistry registry_;
+    QHash<QString, ComponentRegistry::Entry>
+        unregistered_;  // by programmatic identifier, lower case
     std::map<QString, std::unique_ptr<QLibrary>> libraries_;  // by absolute path
     QHash<QString, ClassFactory*> factories_;  // by programmatic identifier, lower case
 };

@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include "platform/component/QuotedText.h"
 #include "platform/component/TypeLibrary.h"
 
 namespace platform::component {
@@ -25,32 +26,6 @@ QString typeMarker(QMetaType::Type type) {
         default:
             return QString();
     }
-}
-
-QString quoted(const QString& text) {
-    QString out;
-    out.reserve(text.size() + 2);
-    out += QLatin1Char('"');
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-            case '"':
-                out += QLatin1String("\\\"");
-                break;
-            case '\\':
-                out += QLatin1String("\\\\");
-                break;
-            case '\n':
-                out += QLatin1String("\\n");
-                break;
-            case '\r':
-                out += QLatin1String("\\r");
-                break;
-            default:
-                out += c;
-        }
-    }
-    out += QLatin1Char('"');
-    return out;
 }
 
 // The text between the quotes of a written text value, or nothing when the value is
@@ -142,7 +117,7 @@ QString valueText(const QVariant& value) {
             return value.toString();
         default:
             // Anything else is kept as its text.
-            return quoted(value.toString());
+            return quotedText(value.toString());
     }
 }
 

@@ -187,7 +187,10 @@ qint64 SimulatedRuntime::elapsed() const {
 
 void SimulatedRuntime::advance(qint64 ms) {
     SimulatedScheduler& s = *scheduler_;
-    const qint64 target = s.now + std::max<qint64>(ms, 0);
+    // Saturates at the end of virtual time rather than wrapping round to the past.
+    const qint64 step = std::max<qint64>(ms, 0);
+    const qint64 latest = std::numeric_limits<qint64>::max();
+    const qint64 target = step > latest - s.now ? latest : s.now + step;
     while (auto entry = s.nextDue(target)) {
         s.now = std::max(s.now, entry->due);
         s.runTick(entry);

@@ -1,5 +1,6 @@
 #include "platform/ui/QtDialogs.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
@@ -119,6 +120,10 @@ std::optional<QString> QtDialogs::readConfigValue(const QString& key, const QStr
 }
 
 Status QtDialogs::startProgram(const QString& path, const QStringList& arguments) {
+    // A relative path would name a file in whatever folder the program was started from.
+    if (!QDir::isAbsolutePath(path)) {
+        return Status::failure(QStringLiteral("Not an absolute path: %1").arg(path));
+    }
     const QFileInfo program(path);
     if (!program.exists()) {
         return Status::failure(QStringLiteral("No such program: %1").arg(path));

@@ -10,7 +10,8 @@
 
 namespace {
 
-QStringList runScript(const QString& script, const QStringList& arguments = {}) {
+QStringList runScript(const QString& script, const QStringList& arguments = {},
+                      int* exitCode = nullptr) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // From a fresh build: no registry given, the container registers its own library.
@@ -22,6 +23,9 @@ QStringList runScript(const QString& script, const QStringList& arguments = {}) 
     process.write(script.toUtf8());
     process.closeWriteChannel();
     EXPECT_TRUE(process.waitForFinished(60000));
+    if (exitCode != nullptr) {
+        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
     return QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
@@ -86,6 +90,48 @@ TEST(TestContainer, ADesignedInstanceAndLinesItCannotRun) {
     };
     EXPECT_EQ(lines, expected);
 }
+
+struct WaitCase {
+    const char* name;
+    QStringList arguments;
+    QString script;
+    QStringList expected;
+};
+
+void PrintTo(const WaitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TestContainerWait : public ::testing::TestWithParam<WaitCase> {};
+
+// Every case ends in a failed line, so the container exits with status 1.
+TEST_P(TestContainerWait, TakesWhatATimerTakesAndRefusesTheRest) {
+    const WaitCase& c = GetParam();
+    int exitCode = 0;
+    EXPECT_EQ(runScript(c.script, c.arguments, &exitCode), c.expected);
+    EXPECT_EQ(exitCode, 1);
+}
+
+const QString kWaitUsage = QStringLiteral("t=0 fail usage: wait MS (0 to 2147483647)");
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, TestContainerWait,
+    ::testing::Values(
+        WaitCase{"longest_virtual",
+                 {},
+                 "wait 2147483647\nwait 2147483647\nget Tipo\n",
+                 {"t=4294967294 fail no instance for: get"}},
+        WaitCase{"past_a_timer_real", {"--real"}, "wait 2147483648\n", {kWaitUsage}},
+        WaitCase{"wraps_to_100_ms_real", {"--real"}, "wait 4294967396\n", {kWaitUsage}},
+        WaitCase{"past_a_timer_virtual", {}, "wait 2147483648\n", {kWaitUsage}},
+        WaitCase{"overflows_virtual_time", {}, "wait 9223372036854775807\n", {kWaitUsage}},
+        WaitCase{"negative", {}, "wait -1\n", {kWaitUsage}},
+        WaitCase{"signed", {}, "wait +5\n", {kWaitUsage}},
+        WaitCase{"not_a_number",
+                 {},
+                 "wait 1e3\nwait 0x10\nwait \"5\"\nwait\nwait 5 6\n",
+                 {kWaitUsage, kWaitUsage, kWaitUsage, kWaitUsage, kWaitUsage}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 

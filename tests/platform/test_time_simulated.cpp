@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <limits>
 
 #include "platform/time/SimulatedRuntime.h"
 
@@ -95,6 +96,13 @@ TEST(SimulatedScheduler, SleepMovesAllClocksWithoutRunningTickers) {
     // The overdue ticker ticks once, not 2500 times to catch up.
     rt.processPendingEvents();
     EXPECT_EQ(log.ticks, QStringList({"T@2500"}));
+}
+
+TEST(SimulatedScheduler, AdvanceStopsAtTheEndOfVirtualTimeInsteadOfWrapping) {
+    SimulatedRuntime rt;
+    rt.advance(100);
+    rt.advance(std::numeric_limits<qint64>::max());
+    EXPECT_EQ(rt.elapsed(), std::numeric_limits<qint64>::max());
 }
 
 TEST(SimulatedScheduler, TickThatSleepsIsNextDueOneIntervalAfterItEnds) {

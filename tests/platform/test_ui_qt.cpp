@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -127,6 +128,22 @@ TEST_F(QtDialogsTest, StartsOnlyAnExistingExecutableFile) {
         EXPECT_FALSE(refused->reason().isEmpty());
     }
     EXPECT_TRUE(dialogs.startProgram("/bin/true", {"ignored"}).ok());
+}
+
+// A stored PATH=tool.sh would start whatever tool.sh lies in the folder the program
+// was started from.
+TEST_F(QtDialogsTest, StartsNoProgramByARelativePath) {
+    const QString tool = writeFile("tool.sh", "#!/bin/sh\n");
+    ASSERT_TRUE(QFile::setPermissions(tool, QFile::ReadOwner | QFile::ExeOwner));
+    const QString startFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+    QtDialogs dialogs(dir_.filePath("none.ini"));
+    const Status relative = dialogs.startProgram("tool.sh", {});
+    const Status dotted = dialogs.startProgram("./tool.sh", {});
+    QDir::setCurrent(startFolder);
+    EXPECT_FALSE(relative.ok());
+    EXPECT_FALSE(dotted.ok());
+    EXPECT_TRUE(relative.reason().contains("tool.sh"));
 }
 
 }  // namespace

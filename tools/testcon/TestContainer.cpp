@@ -4,8 +4,10 @@
 #include <QEventLoop>
 #include <QMetaObject>
 #include <QRect>
+#include <QRegularExpression>
 #include <QSize>
 #include <QTimer>
+#include <limits>
 
 #include "kronel/face/ClockFace.h"
 #include "platform/component/ComError.h"
@@ -298,10 +300,15 @@ bool TestContainer::mouse(const QString& command, const Words& words) {
 }
 
 bool TestContainer::wait(const Words& words) {
-    bool ok = false;
-    const qint64 ms = words.size() == 2 ? words.at(1).text.toLongLong(&ok) : 0;
-    if (!ok || ms < 0) {
-        return fail(QStringLiteral("usage: wait MS"));
+    // Decimal digits only, and no more than a Qt timer takes: anything else is refused
+    // rather than wrapped or clamped into some other wait.
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,10}$"));
+    const bool plain =
+        words.size() == 2 && !words.at(1).quoted && digits.match(words.at(1).text).hasMatch();
+    const qint64 ms = plain ? words.at(1).text.toLongLong() : -1;
+    if (ms < 0 || ms > std::numeric_limits<int>::max()) {
+        return fail(
+            QStringLiteral("usage: wait MS (0 to %1)").arg(std::numeric_limits<int>::max()));
     }
     if (simulated_ != nullptr) {
         simulated_->advance(ms);

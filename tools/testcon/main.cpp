@@ -8,20 +8,19 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <cstdio>
 #include <memory>
 
 #include "TestContainer.h"
+#include "kronel/core/ClockTypeLibrary.h"
+#include "platform/component/ClassDiscovery.h"
 #include "platform/component/ComponentHost.h"
 #include "platform/time/QtRuntime.h"
 #include "platform/time/SimulatedRuntime.h"
 
 namespace {
-
-constexpr auto kProgId = "Kronel.Clock";
 
 // The real platform, except that the computer's clock is only set when asked for on
 // the command line: a script should not move the clock of the machine it runs on.
@@ -48,23 +47,12 @@ private:
 
 // The library of this build: beside the program, or in the lib folder next to its own;
 // installed, in the library folder of the same prefix (lib/<arch> on Debian).
-QString libraryBesideProgram() {
+QStringList librariesBesideProgram() {
     const QDir programDir(QCoreApplication::applicationDirPath());
-    for (const QString& candidate :
-         {programDir.filePath(QStringLiteral("../lib/libkronel.so")),
-          programDir.filePath(QStringLiteral("../" KRONEL_INSTALL_LIBDIR "/libkronel.so")),
-          programDir.filePath(QStringLiteral("lib/libkronel.so")),
-          programDir.filePath(QStringLiteral("libkronel.so"))}) {
-        if (QFileInfo::exists(candidate)) {
-            return QFileInfo(candidate).canonicalFilePath();
-        }
-    }
-    return QString();
-}
-
-bool registered(const platform::component::ComponentRegistry& registry) {
-    const auto entry = registry.find(QString::fromLatin1(kProgId));
-    return entry && QFileInfo::exists(entry->libraryPath);
+    return {programDir.filePath(QStringLiteral("../lib/libkronel.so")),
+            programDir.filePath(QStringLiteral("../" KRONEL_INSTALL_LIBDIR "/libkronel.so")),
+            programDir.filePath(QStringLiteral("lib/libkronel.so")),
+            programDir.filePath(QStringLiteral("libkronel.so"))};
 }
 
 void usage() {
@@ -111,30 +99,32 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // A registry chosen with COMPONENT_REGISTRY that knows the class is used as it is;
-    // otherwise this build's library goes into a private registry of this run.
+    // Without COMPONENT_REGISTRY this build's library goes into a private registry of
+    // this run, never into the user's.
     QTemporaryDir privateRegistry;
-    const bool chosenRegistry = !qEnvironmentVariableIsEmpty("COMPONENT_REGISTRY") &&
-                                registered(platform::component::ComponentRegistry());
-    const QString library = libraryBesideProgram();
-    if (!chosenRegistry && !library.isEmpty()) {
+    if (qEnvironmentVariableIsEmpty("COMPONENT_REGISTRY")) {
         qputenv("COMPONENT_REGISTRY",
                 privateRegistry.filePath(QStringLiteral("registry.ini")).toLocal8Bit());
     }
     platform::component::ComponentHost host;
-    if (!chosenRegistry && !library.isEmpty()) {
-        const platform::Status status = host.registerLibrary(library);
-        if (!status.ok()) {
-            std::fprintf(stderr, "kronel-testcon: %s\n", qPrintable(status.reason()));
+    switch (platform::component::findClass(host, QString::fromLatin1(kronel::kClockProgId),
+                                           QString::fromLatin1(kronel::kClockClassId),
+                                           librariesBesideProgram())) {
+        case platform::component::ClassSource::Registry:
+        case platform::component::ClassSource::RegisteredNow:
+            break;
+        case platform::component::ClassSource::UnregisteredOnly:
+            std::fputs(
+                "kronel-testcon: the registry cannot take libkronel.so; using it "
+                "unregistered\n",
+                stderr);
+            break;
+        case platform::component::ClassSource::Missing:
+            std::fprintf(stderr,
+                         "kronel-testcon: %s is not registered and libkronel.so is not "
+                         "beside this program\n",
+                         kronel::kClockProgId);
             return 2;
-        }
-    }
-    if (!registered(platform::component::ComponentRegistry())) {
-        std::fprintf(stderr,
-                     "kronel-testcon: %s is not registered and libkronel.so is not "
-                     "beside this program\n",
-                     kProgId);
-        return 2;
     }
 
     std::unique_ptr<platform::Runtime> runtime;
@@ -150,8 +140,8 @@ int main(int argc, char** argv) {
     QTextStream out(stdout);
     bool allRan = true;
     {
-        testcon::TestContainer container(host, QString::fromLatin1(kProgId), *runtime, simulated,
-                                         out);
+        testcon::TestContainer container(host, QString::fromLatin1(kronel::kClockProgId), *runtime,
+                                         simulated, out);
         QTextStream in(&script);
         while (!in.atEnd()) {
             allRan = container.run(in.readLine()) && allRan;
