@@ -1,7 +1,7 @@
 // The round buttons and the preparation-time check, in virtual time.
 #include <QLabel>
-#include <QTest>
 
+#include "test_clock_cells.h"
 #include "test_round_support.h"
 
 namespace veltaro::testing {
@@ -20,17 +20,6 @@ protected:
         const auto tickers = roundTickers();
         return std::any_of(tickers.begin(), tickers.end(),
                            [](Ticker* ticker) { return ticker->isEnabled(); });
-    }
-
-    // The operator clicks one of the clock's cells: on a digit cell the right
-    // button steps it down by one.
-    void clickCell(ClockClient& clock, int cell, Qt::MouseButton button = Qt::RightButton) {
-        // Digit cells are 240 twips (16 px) wide; the colons 135 twips, 120 of them shown.
-        static constexpr int kCellLeftPx[] = {0, 16, 40, 56, 80, 96, 32, 72};
-        QWidget* face = clock.widget();
-        const QPoint at(kCellLeftPx[cell] + 4, face->height() / 2);
-        QWidget* target = face->childAt(at) ? face->childAt(at) : face;
-        QTest::mouseClick(target, button, {}, target->mapFrom(face, at));
     }
 };
 

@@ -74,9 +74,14 @@ void RoundSequencer::command3Click() {
 
 void RoundSequencer::clock2Click() {
     if (form_.Clock2->clockToString() == kZero) {
-        form_.dialogs().messageBox(&form_, "Il valore non puo essere 00.00.00", "InfoMessage",
-                                   platform::MessageButtons::Ok, platform::MessageIcon::Critical);
-        form_.Clock2->stringToClock(kShortestPreparation);
+        form_.dialogs().openMessageBox(&form_, "Il valore non puo essere 00.00.00", "InfoMessage",
+                                       platform::MessageButtons::Ok, platform::MessageIcon::Critical,
+                                       [this](platform::MessageAnswer) {
+                                           form_.Clock2->stringToClock(kShortestPreparation);
+                                           // Then as for any other preparation time.
+                                           clock2Click();
+                                       });
+        return;
     }
     // A running count overwrites this at its next tick; the display keeps its
     // text until the next phase tick or RESET.
