@@ -70,8 +70,12 @@ void DisplayLink::choosePort() {
     if (switchTo(portChoice_.currentText())) {
         return;
     }
-    dialogs_.messageBox(&window_, QString::fromUtf8("La porta non è disponibile"), kPortTitle,
-                        platform::MessageButtons::Ok, platform::MessageIcon::Critical);
+    dialogs_.openMessageBox(&window_, QString::fromUtf8("La porta non è disponibile"), kPortTitle,
+                            platform::MessageButtons::Ok, platform::MessageIcon::Critical,
+                            [this](platform::MessageAnswer) { fallBackToPortOne(); });
+}
+
+void DisplayLink::fallBackToPortOne() {
     portChoice_.setCurrentIndex(portChoice_.findText(QString::number(kStartupPort)));
     // When port 1 fails as well the port stays closed: the operator has been told
     // once, and trying again here would only repeat the same message.
@@ -89,9 +93,9 @@ bool DisplayLink::switchTo(const QString& portText) {
     if (!isNumber || !port_.setPortNumber(number) || !port_.open()) {
         return false;
     }
-    dialogs_.messageBox(&window_, QString::fromUtf8("La porta selezionata è la COM") + portText,
-                        kPortTitle, platform::MessageButtons::Ok,
-                        platform::MessageIcon::Information);
+    dialogs_.openMessageBox(&window_, QString::fromUtf8("La porta selezionata è la COM") + portText,
+                            kPortTitle, platform::MessageButtons::Ok,
+                            platform::MessageIcon::Information);
     return true;
 }
 

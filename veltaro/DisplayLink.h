@@ -48,6 +48,8 @@ public:
 
 private:
     bool switchTo(const QString& portText);
+    // After the error message of a failed choice: port 1 again, with its confirmation.
+    void fallBackToPortOne();
     bool reopenAsPortOne();
 
     platform::SerialPort& port_;

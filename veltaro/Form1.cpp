@@ -374,20 +374,26 @@ void Form1::clearCueFlags() {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
-    if (ended_) {
-        event->accept();
-        return;
+    if (!ended_ && !closePromptOpen_) {
+        askToEnd();
     }
-    const platform::MessageAnswer answer =
-        services_.dialogs.messageBox(this, "Vuoi uscire da programma?", "Veltaro ",
-                                     platform::MessageButtons::YesNo, platform::MessageIcon::None);
-    if (answer != platform::MessageAnswer::Yes) {
-        // A running round goes on as if nothing happened.
-        event->ignore();
-        return;
-    }
-    endProgram();
-    event->accept();
+    // Yes closes the window again once the program has ended, or has already ended it
+    // when answered at once.
+    event->setAccepted(ended_);
+}
+
+// While the prompt is open a running round goes on; No leaves it as if nothing happened.
+void Form1::askToEnd() {
+    closePromptOpen_ = true;
+    services_.dialogs.openMessageBox(this, "Vuoi uscire da programma?", "Veltaro ",
+                                     platform::MessageButtons::YesNo, platform::MessageIcon::None,
+                                     [this](platform::MessageAnswer answer) {
+                                         closePromptOpen_ = false;
+                                         if (answer == platform::MessageAnswer::Yes) {
+                                             endProgram();
+                                             close();
+                                         }
+                                     });
 }
 
 void Form1::endProgram() {

@@ -160,11 +160,13 @@ private:
     void createTickers();
     void connectHandlers();
     void showAfterAbout();
+    void askToEnd();
 
     VeltaroServices services_;
     QPixmap background_;
     QPointer<frmAbout> m_About;
     bool ended_ = false;
+    bool closePromptOpen_ = false;
 
     std::unique_ptr<DisplayLink> displayLink_;
     std::unique_ptr<SetupPanel> setupPanel_;

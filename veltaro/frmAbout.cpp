@@ -102,8 +102,9 @@ void frmAbout::StartSysInfo() {
     if (path && dialogs_.startProgram(*path, {}).ok()) {
         return;
     }
-    dialogs_.messageBox(this, "Le informazioni sul sistema non sono attualmente disponibili.",
-                        programTitle(), platform::MessageButtons::Ok, platform::MessageIcon::None);
+    dialogs_.openMessageBox(this, "Le informazioni sul sistema non sono attualmente disponibili.",
+                            programTitle(), platform::MessageButtons::Ok,
+                            platform::MessageIcon::None);
 }
 
 std::optional<QString> frmAbout::findSysInfo() {

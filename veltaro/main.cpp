@@ -91,9 +91,10 @@ int main(int argc, char** argv) {
         form = std::make_unique<veltaro::Form1>(
             veltaro::VeltaroServices{runtime, sound, serial, dialogs, host, soundFolder});
     } catch (const platform::component::ComError& error) {
-        dialogs.messageBox(nullptr, error.description(), veltaro::programTitle(),
-                           platform::MessageButtons::Ok, platform::MessageIcon::Critical);
-        return 1;
+        dialogs.openMessageBox(nullptr, error.description(), veltaro::programTitle(),
+                               platform::MessageButtons::Ok, platform::MessageIcon::Critical,
+                               [](platform::MessageAnswer) { QCoreApplication::exit(1); });
+        return application.exec();
     }
     QObject::connect(form.get(), &veltaro::Form1::programEnded, &application,
                      [] { QCoreApplication::exit(0); });

@@ -262,8 +262,9 @@ void Clock::setLocalTime(const QString& ora) {
     if (time && site_.runtime().setLocalTimeOfDay(*time).ok()) {
         return;
     }
-    site_.dialogs().messageBox(this, QStringLiteral("Errore Errata Ora"), QStringLiteral("Clock"),
-                               platform::MessageButtons::Ok, platform::MessageIcon::Critical);
+    site_.dialogs().openMessageBox(this, QStringLiteral("Errore Errata Ora"),
+                                   QStringLiteral("Clock"), platform::MessageButtons::Ok,
+                                   platform::MessageIcon::Critical);
 }
 
 void Clock::raiseEvent(ClockEvent event) {

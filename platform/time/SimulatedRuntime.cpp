@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -37,6 +38,7 @@ struct SimulatedScheduler {
     qint64 wallSetAt = 0;
     bool clockSettingAllowed = false;
     std::vector<std::shared_ptr<TickerEntry>> tickers;  // in creation order
+    std::vector<std::function<void()>> postedInput;     // in the order posted
 
     void restart(TickerEntry& entry) {
         ++entry.phase;
@@ -163,6 +165,7 @@ std::unique_ptr<Ticker> SimulatedRuntime::createTicker() {
 
 void SimulatedRuntime::processPendingEvents() {
     SimulatedScheduler& s = *scheduler_;
+    const std::vector<std::function<void()>> input = std::exchange(s.postedInput, {});
     std::vector<std::shared_ptr<TickerEntry>> due;
     for (const auto& entry : s.tickers) {
         if (entry->scheduled() && !entry->running && entry->due <= s.now) {
@@ -172,6 +175,9 @@ void SimulatedRuntime::processPendingEvents() {
     // tickers is in creation order, so a stable sort keeps ties in that order.
     std::stable_sort(due.begin(), due.end(),
                      [](const auto& a, const auto& b) { return a->due < b->due; });
+    for (const auto& deliver : input) {
+        deliver();
+    }
     for (const auto& entry : due) {
         // An earlier tick of this pass may have disabled, restarted or destroyed it,
         // or a nested pass may have run it already.
@@ -179,6 +185,10 @@ void SimulatedRuntime::processPendingEvents() {
             s.runTick(entry);
         }
     }
+}
+
+void SimulatedRuntime::postInput(std::function<void()> input) {
+    scheduler_->postedInput.push_back(std::move(input));
 }
 
 qint64 SimulatedRuntime::elapsed() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <functional>
 #include <memory>
 
 #include "platform/time/Runtime.h"
@@ -24,9 +25,10 @@ struct SimulatedScheduler;
 //   as Qt does for overdue timers, so it never ticks twice in a row to catch up.
 // - A ticker whose tick is running is never started again inside that tick
 //   (neither by advance() nor by processPendingEvents()), as Qt never re-enters a timer.
-// - processPendingEvents() takes, at entry, the tickers due at that moment and runs
-//   each once in due order; one that becomes due while the pass runs (because a tick
-//   slept) waits for the next pass or for advance().
+// - processPendingEvents() takes, at entry, the operator input posted so far and the
+//   tickers due at that moment, and runs the input in the order posted, then each
+//   ticker once in due order; input posted or a ticker that becomes due while the pass
+//   runs (because a tick slept) waits for the next pass (a ticker also for advance()).
 class SimulatedRuntime : public Runtime {
 public:
     explicit SimulatedRuntime(QDateTime wallStart = QDateTime(QDate(2026, 6, 1), QTime(10, 0, 0)),
@@ -43,6 +45,11 @@ public:
     Status setLocalTimeOfDay(const QTime& timeOfDay) override;
     std::unique_ptr<Ticker> createTicker() override;
     void processPendingEvents() override;
+
+    // Operator input (a click on a widget, a close request) for the next pass of
+    // processPendingEvents(), as the window system hands it to the program: during a
+    // round, from inside a tick of the round clock.
+    void postInput(std::function<void()> input);
 
     // Virtual milliseconds since construction.
     qint64 elapsed() const;

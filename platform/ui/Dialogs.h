@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "platform/Status.h"
@@ -14,14 +15,21 @@ enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MessageIcon { None, Critical, Question, Exclamation, Information };
 enum class MessageAnswer { Ok, Cancel, Yes, No };
 
-// The operator-facing services of the desktop: modal message boxes (tickers keep
-// firing while one is open), keeping a window on top, the configuration store
-// and starting a program.
+// The operator-facing services of the desktop: message boxes, keeping a window on
+// top, the configuration store and starting a program.
 class Dialogs {
 public:
+    using Answered = std::function<void(MessageAnswer)>;
+
     virtual ~Dialogs() = default;
-    virtual MessageAnswer messageBox(QWidget* parent, const QString& text, const QString& title,
-                                     MessageButtons buttons, MessageIcon icon) = 0;
+    // Opens a message box that keeps the operator from the program's windows until
+    // answered, and returns at once: no nested event loop, so every ticker keeps
+    // firing while the box is open, wherever it was opened from (even inside a tick).
+    // What follows the box belongs in `answered`, which runs with the operator's answer
+    // when the box closes, unless the parent has been destroyed by then.
+    virtual void openMessageBox(QWidget* parent, const QString& text, const QString& title,
+                                MessageButtons buttons, MessageIcon icon,
+                                Answered answered = {}) = 0;
     // Keeps the window above normal windows, or returns it to the normal band,
     // without moving or resizing it.
     virtual void keepOnTop(QWidget* window, bool onTop) = 0;

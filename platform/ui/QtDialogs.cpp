@@ -56,19 +56,9 @@ MessageAnswer closedAnswer(MessageButtons buttons) {
     return MessageAnswer::Cancel;
 }
 
-}  // namespace
-
-QtDialogs::QtDialogs(QString configStorePath) : configStorePath_(std::move(configStorePath)) {}
-
-QString QtDialogs::defaultConfigStorePath() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/veltaro/registry.ini");
-}
-
-MessageAnswer QtDialogs::messageBox(QWidget* parent, const QString& text, const QString& title,
-                                    MessageButtons buttons, MessageIcon icon) {
-    QMessageBox box(toQt(icon), title, text, toQt(buttons), parent);
-    switch (box.exec()) {
+// The box finishes with the standard button pressed, or with its escape choice.
+MessageAnswer toAnswer(int result, MessageButtons buttons) {
+    switch (result) {
         case QMessageBox::Ok:
             return MessageAnswer::Ok;
         case QMessageBox::Cancel:
@@ -80,6 +70,30 @@ MessageAnswer QtDialogs::messageBox(QWidget* parent, const QString& text, const 
         default:
             return closedAnswer(buttons);
     }
+}
+
+}  // namespace
+
+QtDialogs::QtDialogs(QString configStorePath) : configStorePath_(std::move(configStorePath)) {}
+
+QString QtDialogs::defaultConfigStorePath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/veltaro/registry.ini");
+}
+
+void QtDialogs::openMessageBox(QWidget* parent, const QString& text, const QString& title,
+                               MessageButtons buttons, MessageIcon icon, Answered answered) {
+    auto* box = new QMessageBox(toQt(icon), title, text, toQt(buttons), parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    // The box is the connection's context: destroyed with its parent, it never answers.
+    QObject::connect(box, &QMessageBox::finished, box,
+                     [answered = std::move(answered), buttons](int result) {
+                         if (answered) {
+                             answered(toAnswer(result, buttons));
+                         }
+                     });
+    box->show();
 }
 
 // Changing the flag makes Qt hide the window and create a new native window, which

@@ -17,9 +17,9 @@ public:
     // $XDG_CONFIG_HOME/veltaro/registry.ini (~/.config/veltaro/registry.ini).
     static QString defaultConfigStorePath();
 
-    // A modal QMessageBox; its nested event loop keeps the tickers firing.
-    MessageAnswer messageBox(QWidget* parent, const QString& text, const QString& title,
-                             MessageButtons buttons, MessageIcon icon) override;
+    // An application-modal QMessageBox, shown and deleted when closed.
+    void openMessageBox(QWidget* parent, const QString& text, const QString& title,
+                        MessageButtons buttons, MessageIcon icon, Answered answered) override;
     void keepOnTop(QWidget* window, bool onTop) override;
     std::optional<QString> readConfigValue(const QString& key, const QString& name) override;
     Status startProgram(const QString& path, const QStringList& arguments) override;

@@ -26,18 +26,29 @@ MessageAnswer defaultAnswer(MessageButtons buttons) {
 
 ScriptedDialogs::ScriptedDialogs(const SimulatedRuntime* runtime) : runtime_(runtime) {}
 
-MessageAnswer ScriptedDialogs::messageBox(QWidget*, const QString& text, const QString& title,
-                                          MessageButtons buttons, MessageIcon icon) {
+void ScriptedDialogs::openMessageBox(QWidget* parent, const QString& text, const QString& title,
+                                     MessageButtons buttons, MessageIcon icon, Answered answered) {
     shown_.append({runtime_ != nullptr ? runtime_->elapsed() : 0, text, title, buttons, icon});
-    const MessageAnswer answer = answers_.isEmpty() ? defaultAnswer(buttons) : answers_.dequeue();
-    if (whileOpen_ && !insideWhileOpen_) {
-        insideWhileOpen_ = true;
-        // A copy, because the action may set a new one.
-        const std::function<void()> whileOpen = whileOpen_;
-        whileOpen();
-        insideWhileOpen_ = false;
+    OpenBox box{parent, parent != nullptr, std::move(answered)};
+    if (boxesToHold_ > 0) {
+        --boxesToHold_;
+        openBoxes_.enqueue(std::move(box));
+        return;
     }
-    return answer;
+    close(box, answers_.isEmpty() ? defaultAnswer(buttons) : answers_.dequeue());
+}
+
+void ScriptedDialogs::answerOpenBox(MessageAnswer answer) {
+    Q_ASSERT(!openBoxes_.isEmpty());
+    // Dequeued first, because what follows the box may open the next one.
+    close(openBoxes_.dequeue(), answer);
+}
+
+// A box dies with its parent, so what follows it never runs.
+void ScriptedDialogs::close(const OpenBox& box, MessageAnswer answer) {
+    if (box.answered && (!box.hadParent || !box.parent.isNull())) {
+        box.answered(answer);
+    }
 }
 
 void ScriptedDialogs::keepOnTop(QWidget* window, bool onTop) {

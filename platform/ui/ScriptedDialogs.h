@@ -2,9 +2,10 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QQueue>
 #include <QSet>
-#include <functional>
+#include <QWidget>
 
 #include "platform/ui/Dialogs.h"
 
@@ -14,11 +15,11 @@ class SimulatedRuntime;
 
 // Dialogs for tests: records what the system shows and answers as scripted.
 //
-// A message box takes the next queued answer when it opens; with none queued it
-// answers Ok to Ok and OkCancel boxes and Yes to YesNo and YesNoCancel boxes. While a
-// box is open the whileOpen action runs (for example advancing virtual time, as the
-// operator takes a while to answer and the tickers go on); a box opened by that action
-// itself does not run it again.
+// A message box is answered as it opens, before openMessageBox returns: with the
+// next queued answer, or with none queued Ok to Ok and OkCancel boxes and Yes to YesNo
+// and YesNoCancel boxes. After holdOpen(n) the next n boxes stay open instead, as the
+// operator takes a while to answer: the test runs virtual time on beneath them and
+// closes each with answerOpenBox().
 class ScriptedDialogs : public Dialogs {
 public:
     struct Shown {
@@ -38,8 +39,8 @@ public:
 
     explicit ScriptedDialogs(const SimulatedRuntime* runtime = nullptr);
 
-    MessageAnswer messageBox(QWidget* parent, const QString& text, const QString& title,
-                             MessageButtons buttons, MessageIcon icon) override;
+    void openMessageBox(QWidget* parent, const QString& text, const QString& title,
+                        MessageButtons buttons, MessageIcon icon, Answered answered) override;
     void keepOnTop(QWidget* window, bool onTop) override;
     std::optional<QString> readConfigValue(const QString& key, const QString& name) override;
     // Records every attempt, also a failed one; succeeds only for paths made to exist.
@@ -48,7 +49,10 @@ public:
     const QList<Shown>& shown() const { return shown_; }
     void clear() { shown_.clear(); }
     void queueAnswer(MessageAnswer answer) { answers_.enqueue(answer); }
-    void setWhileOpen(std::function<void()> whileOpen) { whileOpen_ = std::move(whileOpen); }
+    void holdOpen(int boxes = 1) { boxesToHold_ += boxes; }
+    bool hasOpenBox() const { return !openBoxes_.isEmpty(); }
+    // Closes the box open longest with the operator's answer.
+    void answerOpenBox(MessageAnswer answer);
 
     const QList<KeepOnTopCall>& keepOnTopCalls() const { return keepOnTopCalls_; }
 
@@ -59,11 +63,18 @@ public:
     const QList<ProgramStart>& programStarts() const { return programStarts_; }
 
 private:
+    struct OpenBox {
+        QPointer<QWidget> parent;
+        bool hadParent;
+        Answered answered;
+    };
+    static void close(const OpenBox& box, MessageAnswer answer);
+
     const SimulatedRuntime* runtime_;
     QList<Shown> shown_;
     QQueue<MessageAnswer> answers_;
-    std::function<void()> whileOpen_;
-    bool insideWhileOpen_ = false;
+    int boxesToHold_ = 0;
+    QQueue<OpenBox> openBoxes_;
     QList<KeepOnTopCall> keepOnTopCalls_;
     QHash<QString, QString> configValues_;  // by configKey()
     QSet<QString> existingPrograms_;

@@ -170,6 +170,29 @@ TEST(SimulatedScheduler, NestedPendingPassesRunEachDueTickerOnce) {
     EXPECT_EQ(log.ticks, QStringList({"O@10", "I@10", "L@10"}));
 }
 
+// A click posted between two passes lands inside the next tick that lets events run,
+// before the tickers due in that pass; input it posts itself waits for the pass after.
+TEST(SimulatedScheduler, PostedInputRunsInTheNextPendingPassBeforeItsTickers) {
+    SimulatedRuntime rt;
+    TickLog log(rt);
+    auto crono = log.make("C", 1, [&] {
+        rt.sleep(5);
+        rt.processPendingEvents();
+    });
+    auto phase = log.make("P", 10);
+    crono->setEnabled(true);
+    phase->setEnabled(true);
+    rt.advance(3);
+    rt.postInput([&] {
+        log.ticks << QStringLiteral("click@%1").arg(rt.elapsed());
+        rt.postInput([&] { log.ticks << QStringLiteral("again@%1").arg(rt.elapsed()); });
+    });
+    EXPECT_EQ(log.ticks, QStringList({"C@1"})) << "input waits for a pass";
+    rt.advance(10);
+    EXPECT_EQ(log.ticks,
+              QStringList({"C@1", "C@7", "click@12", "P@12", "C@13", "again@18"}));
+}
+
 TEST(SimulatedScheduler, TickerStoppedOrDestroyedInsideAnotherTickNeverRunsAfterwards) {
     for (const bool destroy : {false, true}) {
         SCOPED_TRACE(destroy ? "destroyed" : "disabled");

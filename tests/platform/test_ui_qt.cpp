@@ -2,10 +2,13 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <optional>
 
 #include "platform/time/QtRuntime.h"
 #include "platform/ui/QtDialogs.h"
@@ -27,9 +30,9 @@ protected:
     QTemporaryDir dir_;
 };
 
-// The box is answered from a ticker's tick, which also shows that tickers go on
-// firing while a box is open.
-TEST_F(QtDialogsTest, MessageBoxShowsItsTextAndMapsTheButtonPressed) {
+// The box is opened inside a ticker's tick and answered from later ticks of that same
+// ticker: no ticker stops while a box is open, wherever it was opened from.
+TEST_F(QtDialogsTest, MessageBoxOpenedInATickShowsItsTextAndMapsTheButtonPressed) {
     struct Case {
         MessageButtons buttons;
         MessageIcon icon;
@@ -53,12 +56,25 @@ TEST_F(QtDialogsTest, MessageBoxShowsItsTextAndMapsTheButtonPressed) {
     QtDialogs dialogs(dir_.filePath("none.ini"));
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.press));
+        QEventLoop loop;
+        bool opened = false;
+        std::optional<MessageAnswer> answer;
         int ticksUnderBox = 0;
         QString seenText, seenTitle;
         QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
+        Qt::WindowModality seenModality = Qt::NonModal;
         auto ticker = runtime.createTicker();
         ticker->setInterval(1);
         ticker->setOnTick([&] {
+            if (!opened) {
+                opened = true;
+                dialogs.openMessageBox(nullptr, "La porta non è disponibile", "InfoPort",
+                                       c.buttons, c.icon, [&](MessageAnswer given) {
+                                           answer = given;
+                                           loop.quit();
+                                       });
+                return;
+            }
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (box == nullptr || ++ticksUnderBox < 3) {
                 return;
@@ -66,18 +82,39 @@ TEST_F(QtDialogsTest, MessageBoxShowsItsTextAndMapsTheButtonPressed) {
             seenText = box->text();
             seenTitle = box->windowTitle();
             seenIcon = box->icon();
+            seenModality = box->windowModality();
             box->button(c.press)->click();
         });
+        // A box that stopped the ticker would never be answered.
+        auto giveUp = runtime.createTicker();
+        giveUp->setInterval(10'000);
+        giveUp->setOnTick([&] { loop.quit(); });
         ticker->setEnabled(true);
-        const MessageAnswer answer = dialogs.messageBox(nullptr, "La porta non è disponibile",
-                                                        "InfoPort", c.buttons, c.icon);
+        giveUp->setEnabled(true);
+        loop.exec();
         ticker->setEnabled(false);
         EXPECT_EQ(answer, c.expected);
         EXPECT_GE(ticksUnderBox, 3);
         EXPECT_EQ(seenText, "La porta non è disponibile");
         EXPECT_EQ(seenTitle, "InfoPort");
         EXPECT_EQ(seenIcon, c.qtIcon);
+        EXPECT_EQ(seenModality, Qt::ApplicationModal);
     }
+}
+
+TEST_F(QtDialogsTest, MessageBoxGoesWithItsParentWithoutAnswering) {
+    QtDialogs dialogs(dir_.filePath("none.ini"));
+    auto* parent = new QWidget;
+    parent->show();
+    bool answered = false;
+    dialogs.openMessageBox(parent, "Errore Errata Ora", "Clock", MessageButtons::Ok,
+                           MessageIcon::Critical, [&](MessageAnswer) { answered = true; });
+    QPointer<QMessageBox> box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_FALSE(box.isNull());
+    delete parent;
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(box.isNull());
+    EXPECT_FALSE(answered);
 }
 
 TEST_F(QtDialogsTest, KeepOnTopTogglesTheHintWithoutMovingTheWindow) {

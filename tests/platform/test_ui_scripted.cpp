@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QWidget>
+#include <memory>
+#include <optional>
+
 #include "platform/time/SimulatedRuntime.h"
 #include "platform/ui/ScriptedDialogs.h"
+#include "test_ui_application.h"
 
 namespace platform {
 namespace {
@@ -11,7 +16,10 @@ TEST(ScriptedDialogs, AnswersFromTheQueueThenByTheKindOfBox) {
     dialogs.queueAnswer(MessageAnswer::No);
     dialogs.queueAnswer(MessageAnswer::Cancel);
     const auto ask = [&](MessageButtons buttons) {
-        return dialogs.messageBox(nullptr, "t", "T", buttons, MessageIcon::None);
+        std::optional<MessageAnswer> answer;
+        dialogs.openMessageBox(nullptr, "t", "T", buttons, MessageIcon::None,
+                               [&](MessageAnswer given) { answer = given; });
+        return answer;
     };
     EXPECT_EQ(ask(MessageButtons::YesNo), MessageAnswer::No);
     EXPECT_EQ(ask(MessageButtons::OkCancel), MessageAnswer::Cancel);
@@ -20,10 +28,12 @@ TEST(ScriptedDialogs, AnswersFromTheQueueThenByTheKindOfBox) {
     EXPECT_EQ(ask(MessageButtons::YesNo), MessageAnswer::Yes);
     EXPECT_EQ(ask(MessageButtons::YesNoCancel), MessageAnswer::Yes);
     EXPECT_EQ(dialogs.shown().size(), 6);
+    EXPECT_FALSE(dialogs.hasOpenBox());
 }
 
-// The operator takes a while to answer; the round goes on beneath the box.
-TEST(ScriptedDialogs, TimeAdvancedWhileABoxIsOpenRunsTheTickers) {
+// The operator takes a while to answer; the round goes on beneath the box, and a box
+// opened meanwhile is answered as usual.
+TEST(ScriptedDialogs, HeldBoxWaitsForItsAnswerWhileTimeRunsOn) {
     SimulatedRuntime runtime;
     ScriptedDialogs dialogs(&runtime);
     int ticks = 0;
@@ -33,33 +43,44 @@ TEST(ScriptedDialogs, TimeAdvancedWhileABoxIsOpenRunsTheTickers) {
     ticker->setEnabled(true);
     runtime.advance(25);
 
-    dialogs.setWhileOpen([&] { runtime.advance(1000); });
-    dialogs.messageBox(nullptr, "Vuoi uscire da programma?", "Veltaro ", MessageButtons::YesNo,
-                       MessageIcon::None);
+    dialogs.holdOpen();
+    std::optional<MessageAnswer> answer;
+    dialogs.openMessageBox(nullptr, "Vuoi uscire da programma?", "Veltaro ", MessageButtons::YesNo,
+                           MessageIcon::None, [&](MessageAnswer given) { answer = given; });
+    runtime.advance(1000);
     EXPECT_EQ(ticks, 102);
-    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_TRUE(dialogs.hasOpenBox());
+    EXPECT_FALSE(answer);
+    bool innerAnswered = false;
+    dialogs.openMessageBox(nullptr, "inner", "T", MessageButtons::Ok, MessageIcon::Information,
+                           [&](MessageAnswer) { innerAnswered = true; });
+    EXPECT_TRUE(innerAnswered);
+
+    dialogs.answerOpenBox(MessageAnswer::No);
+    EXPECT_EQ(answer, MessageAnswer::No);
+    EXPECT_FALSE(dialogs.hasOpenBox());
+    ASSERT_EQ(dialogs.shown().size(), 2);
     const ScriptedDialogs::Shown& box = dialogs.shown().front();
     EXPECT_EQ(box.atMs, 25);
     EXPECT_EQ(box.text, "Vuoi uscire da programma?");
     EXPECT_EQ(box.title, "Veltaro ");
     EXPECT_EQ(box.buttons, MessageButtons::YesNo);
     EXPECT_EQ(box.icon, MessageIcon::None);
+    EXPECT_EQ(dialogs.shown()[1].atMs, 1025);
 }
 
-TEST(ScriptedDialogs, BoxOpenedWhileAnotherIsOpenDoesNotRunTheActionAgain) {
-    SimulatedRuntime runtime;
-    ScriptedDialogs dialogs(&runtime);
-    int actions = 0;
-    dialogs.setWhileOpen([&] {
-        ++actions;
-        runtime.advance(50);
-        dialogs.messageBox(nullptr, "inner", "T", MessageButtons::Ok, MessageIcon::Information);
-    });
-    dialogs.messageBox(nullptr, "outer", "T", MessageButtons::Ok, MessageIcon::Critical);
-    EXPECT_EQ(actions, 1);
-    ASSERT_EQ(dialogs.shown().size(), 2);
-    EXPECT_EQ(dialogs.shown()[1].text, "inner");
-    EXPECT_EQ(dialogs.shown()[1].atMs, 50);
+class ScriptedDialogsOnWidgets : public WithApplication {};
+
+TEST_F(ScriptedDialogsOnWidgets, HeldBoxGoesWithItsParentWithoutAnswering) {
+    ScriptedDialogs dialogs;
+    auto parent = std::make_unique<QWidget>();
+    bool answered = false;
+    dialogs.holdOpen();
+    dialogs.openMessageBox(parent.get(), "Errore Errata Ora", "Clock", MessageButtons::Ok,
+                           MessageIcon::Critical, [&](MessageAnswer) { answered = true; });
+    parent.reset();
+    dialogs.answerOpenBox(MessageAnswer::Ok);
+    EXPECT_FALSE(answered);
 }
 
 TEST(ScriptedDialogs, ConfigurationStoreAndProgramStarts) {

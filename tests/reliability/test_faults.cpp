@@ -124,6 +124,7 @@ class OpenBoxTest;
 struct OpenBoxCase {
     const char* name;
     void (OpenBoxTest::*open)();  // makes the program show its box
+    MessageAnswer answer;
     bool lineOpenUnderTheBox;
     friend void PrintTo(const OpenBoxCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -135,10 +136,7 @@ public:
         serial.failOpenOf(2);
         choosePort("2");
     }
-    void requestCloseAndAnswerNo() {
-        dialogs.queueAnswer(MessageAnswer::No);
-        form().close();
-    }
+    void requestClose() { form().close(); }
 };
 
 TEST_P(OpenBoxTest, TheRoundRunsToItsEndBeneathTheBox) {
@@ -147,15 +145,11 @@ TEST_P(OpenBoxTest, TheRoundRunsToItsEndBeneathTheBox) {
     const int end = appendRound(t, 0, startedAtMs, RoundRules{});
     advanceTo(t, 5);
     const qint64 openedMs = now();
-    bool heldOnce = false;
-    dialogs.setWhileOpen([&] {
-        if (!heldOnce) {
-            heldOnce = true;
-            advanceTo(t, end + 5);
-        }
-    });
+    dialogs.holdOpen();
     (this->*c.open)();
-    ASSERT_TRUE(heldOnce);
+    ASSERT_TRUE(dialogs.hasOpenBox());
+    advanceTo(t, end + 5);
+    dialogs.answerOpenBox(c.answer);
     ASSERT_FALSE(dialogs.shown().isEmpty());
     EXPECT_EQ(dialogs.shown().front().atMs, openedMs);
 
@@ -173,9 +167,10 @@ TEST_P(OpenBoxTest, TheRoundRunsToItsEndBeneathTheBox) {
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, OpenBoxTest,
-    ::testing::Values(OpenBoxCase{"PortNotAvailable", &OpenBoxTest::chooseAMissingPort, false},
-                      OpenBoxCase{"ClosePromptAnsweredNo", &OpenBoxTest::requestCloseAndAnswerNo,
-                                  true}),
+    ::testing::Values(OpenBoxCase{"PortNotAvailable", &OpenBoxTest::chooseAMissingPort,
+                                  MessageAnswer::Ok, false},
+                      OpenBoxCase{"ClosePromptAnsweredNo", &OpenBoxTest::requestClose,
+                                  MessageAnswer::No, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

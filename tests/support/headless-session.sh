@@ -118,6 +118,28 @@ record_serial_peer() {
     session_track $!
 }
 
+# record_serial_messages <file>: reads the far end of the serial line in the background
+# and writes one line per display message to <file>, "<epoch seconds> <hex bytes>", timed
+# when its carriage return arrives.
+record_serial_messages() {
+    python3 - "$SERIAL_PEER" "$1" <<'EOF' &
+import os, sys, time
+fd = os.open(sys.argv[1], os.O_RDONLY | os.O_NOCTTY)
+pending = b""
+with open(sys.argv[2], "w", buffering=1) as out:
+    while True:
+        chunk = os.read(fd, 64)
+        if not chunk:
+            break
+        now = time.time()
+        pending += chunk
+        while b"\r" in pending:
+            message, pending = pending.split(b"\r", 1)
+            out.write("%.6f %s\n" % (now, (message + b"\r").hex()))
+EOF
+    session_track $!
+}
+
 # start_pulse_null_sink [null-sink argument...]: a sound server whose only output is a
 # silent sink named "null" (its monitor is "null.monitor"), and exports PULSE_SERVER.
 # Only the modules named here are loaded (-n), so the sink never suspends when idle; the
@@ -149,6 +171,19 @@ use_private_registry() {
     export COMPONENT_REGISTRY=$SESSION_DIR/component-registry.ini
 }
 
+# start_program_without_sounds <veltaro binary>: the program on this session's display,
+# serial line (SERIAL_PORT as COM1) and component registry, with a configuration store of
+# its own and an empty sound folder; its pid is VELTARO_PID, its output veltaro.log.
+start_program_without_sounds() {
+    use_private_registry
+    mkdir -p "$SESSION_DIR/config" "$SESSION_DIR/sounds"
+    XDG_CONFIG_HOME="$SESSION_DIR/config" VELTARO_COM1="$SERIAL_PORT" \
+        VELTARO_SOUND_DIR="$SESSION_DIR/sounds" QT_QPA_PLATFORM=xcb \
+        "$1" >"$SESSION_DIR/veltaro.log" 2>&1 &
+    VELTARO_PID=$!
+    session_track $VELTARO_PID
+}
+
 # wait_for_window <tenths of a second> <xdotool search criteria...>: prints the id of the
 # first visible window that matches (e.g. --name "^Veltaro$", or --pid 1234).
 wait_for_window() {
@@ -169,4 +204,43 @@ wait_for_window() {
 # click <window> <x> <y>: a left click, in pixels of the window's client area.
 click() {
     xdotool mousemove --window "$1" "$2" "$3" click 1
+}
+
+# request_close <window>: the window manager's close request (a WM_PROTOCOLS client
+# message with WM_DELETE_WINDOW), sent by hand, since bare Xvfb runs no window manager.
+request_close() {
+    python3 - "$1" <<'PY'
+import ctypes, sys
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("l", ctypes.c_long * 5)]
+
+class Event(ctypes.Union):
+    _fields_ = [("client", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                         ctypes.POINTER(Event)]
+x.XFlush.argtypes = [ctypes.c_void_p]
+display = x.XOpenDisplay(None)
+if not display:
+    sys.exit(1)
+window = int(sys.argv[1])
+event = Event()
+event.client.type = 33  # ClientMessage
+event.client.window = window
+event.client.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
+event.client.format = 32
+event.client.l[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+sent = x.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+x.XFlush(display)
+sys.exit(0 if sent else 1)
+PY
 }

@@ -25,14 +25,7 @@ start_xvfb 1024x768x24 || fail "Xvfb did not start"
 start_serial_pair || fail "socat did not create the pseudo-terminals"
 record_serial_peer
 
-# A private component registry and configuration store, and no sounds to load.
-use_private_registry
-mkdir -p "$SESSION_DIR/config" "$SESSION_DIR/sounds"
-XDG_CONFIG_HOME="$SESSION_DIR/config" VELTARO_COM1="$SERIAL_PORT" \
-    VELTARO_SOUND_DIR="$SESSION_DIR/sounds" QT_QPA_PLATFORM=xcb \
-    "$BINARY" >"$SESSION_DIR/veltaro.log" 2>&1 &
-readonly VELTARO_PID=$!
-session_track $VELTARO_PID
+start_program_without_sounds "$BINARY"
 
 about=$(wait_for_window 150 --name "^Informazioni su Veltaro$") ||
     fail "the about box did not appear"
@@ -46,40 +39,7 @@ kill -0 "$VELTARO_PID" 2>/dev/null || fail "the program ended after OK"
 [[ $(received_hex) == 41303030300d ]] ||
     fail "after OK: expected only 41303030300d, received '$(received_hex)'"
 # The window manager's close request (WM_DELETE_WINDOW), then Yes in the prompt.
-python3 - "$main" <<'PY' || fail "could not send the close request"
-import ctypes, sys
-
-class ClientMessage(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
-                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
-                ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                ("format", ctypes.c_int), ("l", ctypes.c_long * 5)]
-
-class Event(ctypes.Union):
-    _fields_ = [("client", ClientMessage), ("pad", ctypes.c_long * 24)]
-
-x = ctypes.cdll.LoadLibrary("libX11.so.6")
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x.XInternAtom.restype = ctypes.c_ulong
-x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                         ctypes.POINTER(Event)]
-x.XFlush.argtypes = [ctypes.c_void_p]
-display = x.XOpenDisplay(None)
-if not display:
-    sys.exit(1)
-window = int(sys.argv[1])
-event = Event()
-event.client.type = 33  # ClientMessage
-event.client.window = window
-event.client.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
-event.client.format = 32
-event.client.l[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
-sent = x.XSendEvent(display, window, 0, 0, ctypes.byref(event))
-x.XFlush(display)
-sys.exit(0 if sent else 1)
-PY
+request_close "$main" || fail "could not send the close request"
 prompt=$(wait_for_window 50 --name "^Veltaro $") ||
     fail "the close request did not open the prompt"
 xdotool key --window "$prompt" Return  # Yes is the prompt's default button

@@ -68,5 +68,23 @@ TEST_F(ClosePromptTest, YesClosesThePortThenEndsAndNothingRunsAfter) {
     EXPECT_EQ(sound.requests().size(), soundsBefore);
 }
 
+// The prompt stays open while the operator thinks: more close requests open no second
+// prompt, and Yes given later still closes the port, ends the program and the window.
+TEST_F(ClosePromptTest, PromptLeftOpenTakesNoSecondRequestAndYesEndsLater) {
+    QSignalSpy ended(&form(), &Form1::programEnded);
+    form().Command5->click();
+    dialogs.holdOpen();
+    EXPECT_FALSE(form().close());
+    advance(2'000);
+    EXPECT_FALSE(form().close());
+    expectPrompt();
+    EXPECT_TRUE(form().isVisible());
+
+    dialogs.answerOpenBox(MessageAnswer::Yes);
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_FALSE(serial.isOpen());
+    EXPECT_FALSE(form().isVisible());
+}
+
 }  // namespace
 }  // namespace veltaro::testing

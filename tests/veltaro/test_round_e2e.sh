@@ -37,23 +37,7 @@ if command -v pulseaudio >/dev/null 2>&1; then
     start_pulse_null_sink || echo "note: no sound server, cues will not play"
 fi
 
-# Each message is timestamped when its carriage return arrives.
-python3 - "$SERIAL_PEER" "$SESSION_DIR/messages.txt" <<'EOF' &
-import os, sys, time
-fd = os.open(sys.argv[1], os.O_RDONLY | os.O_NOCTTY)
-pending = b""
-with open(sys.argv[2], "w", buffering=1) as out:
-    while True:
-        chunk = os.read(fd, 64)
-        if not chunk:
-            break
-        now = time.time()
-        pending += chunk
-        while b"\r" in pending:
-            message, pending = pending.split(b"\r", 1)
-            out.write("%.6f %s\n" % (now, (message + b"\r").hex()))
-EOF
-session_track $!
+record_serial_messages "$SESSION_DIR/messages.txt"
 
 # A registry of our own, so the program registers the library built beside it.
 use_private_registry

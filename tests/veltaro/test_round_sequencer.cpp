@@ -4,6 +4,7 @@
 #include <QStyleHints>
 #include <QTest>
 
+#include "test_clock_cells.h"
 #include "test_round_support.h"
 
 namespace veltaro::testing {
@@ -22,22 +23,6 @@ protected:
         const auto tickers = roundTickers();
         return std::any_of(tickers.begin(), tickers.end(),
                            [](Ticker* ticker) { return ticker->isEnabled(); });
-    }
-
-    // The operator clicks one of the clock's cells: on a digit cell the right
-    // button steps it down by one.
-    void clickCell(ClockClient& clock, int cell, Qt::MouseButton button = Qt::RightButton) {
-        const auto [target, at] = cellUnderMouse(clock, cell);
-        QTest::mouseClick(target, button, {}, at);
-    }
-
-    // A double-click as Qt delivers it: press, release, double-click, release. Each
-    // release steps the digit, but only the first one raises the clock's Click.
-    void doubleClickCell(ClockClient& clock, int cell, Qt::MouseButton button = Qt::RightButton) {
-        const auto [target, at] = cellUnderMouse(clock, cell);
-        QTest::mouseClick(target, button, {}, at);
-        QTest::mouseDClick(target, button, {}, at);
-        QTest::mouseRelease(target, button, {}, at);
     }
 
     // The operator's clicks, one at each tick of a 1 ms ticker of their own: most of
@@ -84,16 +69,6 @@ protected:
         clickPlace();
         QTest::mouseDClick(buttonInPlace(), Qt::LeftButton);
         QTest::mouseRelease(buttonInPlace(), Qt::LeftButton);
-    }
-
-private:
-    std::pair<QWidget*, QPoint> cellUnderMouse(ClockClient& clock, int cell) {
-        // Digit cells are 240 twips (16 px) wide; the colons 135 twips, 120 of them shown.
-        static constexpr int kCellLeftPx[] = {0, 16, 40, 56, 80, 96, 32, 72};
-        QWidget* face = clock.widget();
-        const QPoint at(kCellLeftPx[cell] + 4, face->height() / 2);
-        QWidget* target = face->childAt(at) ? face->childAt(at) : face;
-        return {target, target->mapFrom(face, at)};
     }
 };
 

@@ -56,11 +56,13 @@ InvokeKind invokeKindOf(MemberKind kind) {
 
 }  // namespace
 
-platform::MessageAnswer PrintingDialogs::messageBox(QWidget*, const QString& text,
-                                                    const QString& title, platform::MessageButtons,
-                                                    platform::MessageIcon) {
+void PrintingDialogs::openMessageBox(QWidget*, const QString& text, const QString& title,
+                                     platform::MessageButtons, platform::MessageIcon,
+                                     Answered answered) {
     print_(QStringLiteral("message %1 %2").arg(quoted(title), quoted(text)));
-    return platform::MessageAnswer::Ok;
+    if (answered) {
+        answered(platform::MessageAnswer::Ok);
+    }
 }
 
 TestContainer::TestContainer(platform::component::ComponentHost& host, QString progId,

@@ -21,9 +21,9 @@ class PrintingDialogs : public platform::Dialogs {
 public:
     explicit PrintingDialogs(std::function<void(const QString&)> print)
         : print_(std::move(print)) {}
-    platform::MessageAnswer messageBox(QWidget* parent, const QString& text, const QString& title,
-                                       platform::MessageButtons buttons,
-                                       platform::MessageIcon icon) override;
+    void openMessageBox(QWidget* parent, const QString& text, const QString& title,
+                        platform::MessageButtons buttons, platform::MessageIcon icon,
+                        Answered answered) override;
     void keepOnTop(QWidget*, bool) override {}
     std::optional<QString> readConfigValue(const QString&, const QString&) override {
         return std::nullopt;

@@ -192,9 +192,10 @@ void RoundSequencer::refuseZeroTime(ClockClient& clock, const char* shortest) {
     if (clock.clockToString() != kZero) {
         return;
     }
-    form_.dialogs().messageBox(&form_, "Il valore non puo essere 00.00.00", "InfoMessage",
-                               platform::MessageButtons::Ok, platform::MessageIcon::Critical);
+    // Set at once, not when the box is answered: the round never waits for the operator.
     clock.stringToClock(shortest);
+    form_.dialogs().openMessageBox(&form_, "Il valore non puo essere 00.00.00", "InfoMessage",
+                                   platform::MessageButtons::Ok, platform::MessageIcon::Critical);
 }
 
 }  // namespace veltaro
