@@ -1,6 +1,10 @@
 #include "platform/component/ComponentHost.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +14,7 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <cerrno>
 #include <functional>
 
 #include "platform/component/ComError.h"
@@ -21,6 +26,57 @@ namespace {
 
 const QString kClassIdKey = QStringLiteral("ClassId");
 const QString kLibraryKey = QStringLiteral("Library");
+// Long enough for other hosts' rewrites of a small file, short enough not to hold up a
+// start-up for long behind a host that hangs while it holds the lock.
+constexpr int kRegistryLockWaitMs = 2000;
+constexpr int kRegistryLockRetryMs = 5;
+
+// An exclusive flock on the registry file itself for one read-edit-replace, so that two
+// hosts registering at once do not lose each other's change; the kernel drops it when
+// its holder dies. The replace renames a new file over the path, so a lock that was
+// granted on the file the path no longer names is taken again on the new one.
+class RegistryFileLock {
+public:
+    explicit RegistryFileLock(const QString& filePath) {
+        const QByteArray path = QFile::encodeName(filePath);
+        for (int waitedMs = 0; waitedMs <= kRegistryLockWaitMs;) {
+            fd_ = ::open(path.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+            if (fd_ < 0) {
+                return;
+            }
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+                struct stat locked {}, named {};
+                if (::fstat(fd_, &locked) == 0 && ::stat(path.constData(), &named) == 0 &&
+                    locked.st_ino == named.st_ino && locked.st_dev == named.st_dev) {
+                    return;
+                }
+            } else if (errno != EWOULDBLOCK) {
+                break;
+            } else {
+                ::usleep(kRegistryLockRetryMs * 1000);
+                waitedMs += kRegistryLockRetryMs;
+            }
+            ::close(fd_);
+            fd_ = -1;
+        }
+        if (fd_ >= 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~RegistryFileLock() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    RegistryFileLock(const RegistryFileLock&) = delete;
+    RegistryFileLock& operator=(const RegistryFileLock&) = delete;
+
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
 
 // The group of progId as the file spells it, or empty when it has none.
 QString groupOf(QSettings& settings, const QString& progId) {
@@ -47,6 +103,13 @@ Status rewritten(const QString& filePath,
         return Status::failure(
             QStringLiteral("Cannot write the component registry %1: %2").arg(filePath, why));
     };
+    if (!QDir().mkpath(QFileInfo(filePath).absolutePath())) {
+        return cannotWrite(QStringLiteral("cannot create its folder"));
+    }
+    const RegistryFileLock lock(filePath);
+    if (!lock.held()) {
+        return cannotWrite(QStringLiteral("cannot lock it"));
+    }
     QByteArray before;
     QFile existing(filePath);
     if (existing.exists()) {
@@ -55,8 +118,6 @@ Status rewritten(const QString& filePath,
         }
         before = existing.readAll();
         existing.close();
-    } else if (!QDir().mkpath(QFileInfo(filePath).absolutePath())) {
-        return cannotWrite(QStringLiteral("cannot create its folder"));
     }
     const QByteArray after = edit(before);
     if (after == before && existing.exists()) {

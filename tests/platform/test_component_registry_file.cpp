@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include "platform/component/ComponentHost.h"
 
@@ -114,6 +116,28 @@ TEST_F(RegistryFileTest, KeepsTheFileModeAndReadsBackPathsThatNeedQuoting) {
 TEST_F(RegistryFileTest, ARelativeLibraryPathCountsAsNoEntry) {
     write("[Kronel.Clock]\nClassId={C}\nLibrary=libkronel.so\n");
     EXPECT_FALSE(ComponentRegistry(path()).find(kClock.progId).has_value());
+}
+
+// Hosts register at start-up, so two of them can do it at the same moment: neither may
+// lose the other's entry.
+TEST_F(RegistryFileTest, RegistrationsAtTheSameMomentAllSurvive) {
+    constexpr int kHosts = 8;
+    std::vector<std::thread> hosts;
+    for (int i = 0; i < kHosts; ++i) {
+        hosts.emplace_back([this, i] {
+            const QString n = QString::number(i);
+            EXPECT_TRUE(ComponentRegistry(path())
+                            .registerClass({"Host" + n + ".Thing", "{" + n + "}", "/lib" + n + ".so"})
+                            .ok());
+        });
+    }
+    for (std::thread& host : hosts) {
+        host.join();
+    }
+    for (int i = 0; i < kHosts; ++i) {
+        EXPECT_TRUE(ComponentRegistry(path()).find(QStringLiteral("Host%1.Thing").arg(i)))
+            << "lost the entry of host " << i;
+    }
 }
 
 }  // namespace
