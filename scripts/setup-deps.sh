@@ -6,10 +6,15 @@ set -euo pipefail
 packages=(
     # build
     cmake ninja-build g++ qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libgtest-dev
+    # decoding the sound files
+    libsndfile1-dev
+    # playing them: the PulseAudio client library, spoken to directly
+    libpulse-dev
     # the Qt Designer plugin, the Debian package and the desktop entry's check
     qt6-tools-dev dpkg-dev desktop-file-utils
     # run: the xcb and offscreen platforms, the multimedia back ends, the PulseAudio client
     libqt6gui6 qt6-qpa-plugins libqt6widgets6 libqt6serialport6 libqt6multimedia6 libpulse0
+    libsndfile1
     fonts-dejavu-core
     # sound server and tools for the tests and the voice pack
     pulseaudio pulseaudio-utils sox socat espeak-ng
