@@ -1,13 +1,16 @@
 #include "platform/sound/QtSoundPlayer.h"
 
-#include <QAudioSink>
+#include <pulse/error.h>
+#include <pulse/simple.h>
+
 #include <QHash>
-#include <QMediaDevices>
-#include <QTimer>
-#include <QtEndian>
-#include <atomic>
+#include <QSet>
+#include <chrono>
 #include <cmath>
-#include <memory>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <mutex>
 #include <numbers>
 
 namespace platform {
@@ -24,153 +27,256 @@ PcmSound synthesiseAlertTone() {
     PcmSound tone;
     tone.sampleRate = kRate;
     tone.channelCount = 1;
-    tone.bitsPerSample = 16;
     const int toneFrames = kRate * kToneMs / 1000;
     const int rampFrames = kRate * kRampMs / 1000;
-    tone.samples.resize(qsizetype(std::size(kFrequencies)) * toneFrames * 2);
-    char* out = tone.samples.data();
+    tone.samples.resize(qsizetype(std::size(kFrequencies)) * toneFrames * qsizetype(sizeof(qint16)));
+    auto* out = reinterpret_cast<qint16*>(tone.samples.data());
     for (double frequency : kFrequencies) {
         for (int i = 0; i < toneFrames; ++i) {
             const double ramp =
                 std::min({1.0, double(i) / rampFrames, double(toneFrames - 1 - i) / rampFrames});
-            const double value =
-                kAmplitude * ramp * std::sin(2 * std::numbers::pi * frequency * i / kRate);
-            qToLittleEndian<qint16>(qint16(std::lround(value)), out);
-            out += 2;
+            *out++ = qint16(std::lround(kAmplitude * ramp *
+                                        std::sin(2 * std::numbers::pi * frequency * i / kRate)));
         }
     }
     return tone;
 }
 
-// The stream's buffer: what is written before the sound starts and what carries it
-// over a busy moment of the player's thread. Much smaller and Qt's stream stalls.
-constexpr qint64 kStreamBufferUs = 150'000;
-// Well inside the buffer, so the sound never runs dry while the rest is pushed.
-constexpr int kFeedIntervalMs = 10;
+// The stream's buffer at the server: what carries a sound over a busy moment of the
+// output thread, and the most of an old sound a flush has to drop.
+constexpr int kStreamBufferMs = 150;
+// What the output thread hands the server at a time: between two pieces it looks for a
+// newer request, so a new cue cuts in this soon.
+constexpr int kPieceMs = 20;
+constexpr int kDecodingThreads = 2;
+// How long the player's end waits for its threads before it leaves them behind.
+constexpr auto kExitWait = std::chrono::seconds(2);
+
+using SoundRef = std::shared_ptr<const PcmSound>;
+
+SoundRef alertToneRef() {
+    return SoundRef(SoundRef(), &QtSoundPlayer::alertTone());  // not owned: a static
+}
+
+// One stream to the sound server, opened for one sample format at a time.
+class PulseStream {
+public:
+    ~PulseStream() { close(); }
+
+    // Opens the stream for the sound's format, unless it is open for it already.
+    bool openFor(const PcmSound& sound) {
+        const pa_sample_spec spec{PA_SAMPLE_S16NE, uint32_t(sound.sampleRate),
+                                  uint8_t(sound.channelCount)};
+        if (stream_ && pa_sample_spec_equal(&spec, &spec_)) {
+            return true;
+        }
+        close();
+        const uint32_t bufferBytes = uint32_t(pa_usec_to_bytes(kStreamBufferMs * 1000, &spec));
+        // No pre-buffering: a sound starts with its first piece, however short it is.
+        const pa_buffer_attr attributes{uint32_t(-1), bufferBytes, 0, uint32_t(-1),
+                                        uint32_t(-1)};
+        int error = 0;
+        stream_ = pa_simple_new(nullptr, "Veltaro", PA_STREAM_PLAYBACK, nullptr, "cue", &spec,
+                                nullptr, &attributes, &error);
+        if (!stream_) {
+            reportUnreachable(error);
+            return false;
+        }
+        spec_ = spec;
+        serverWasAway_ = false;
+        return true;
+    }
+
+    // False when the server has gone away: the stream is closed then, for the next
+    // sound to connect again.
+    bool write(const char* data, size_t bytes) {
+        int error = 0;
+        if (pa_simple_write(stream_, data, bytes, &error) == 0) {
+            return true;
+        }
+        reportUnreachable(error);
+        close();
+        return false;
+    }
+
+    // Drops what the server still holds of the sound that was playing.
+    void flush() {
+        int error = 0;
+        if (stream_ && pa_simple_flush(stream_, &error) != 0) {
+            close();
+        }
+    }
+
+    void close() {
+        if (stream_) {
+            pa_simple_free(stream_);
+            stream_ = nullptr;
+        }
+    }
+
+private:
+    // Once per outage, not once per cue.
+    void reportUnreachable(int error) {
+        if (!serverWasAway_) {
+            std::fprintf(stderr, "sound: the sound server is not reachable (%s)\n",
+                         pa_strerror(error));
+            serverWasAway_ = true;
+        }
+    }
+
+    pa_simple* stream_ = nullptr;
+    pa_sample_spec spec_{};
+    bool serverWasAway_ = false;
+};
 
 }  // namespace
 
-// The half of the player that lives on its thread: the decoded sounds, the output stream
-// and its feeding. Only latestRequest_ is touched from other threads.
-class SoundOutput : public QObject {
-public:
-    SoundOutput() {
-        feeder_.setInterval(kFeedIntervalMs);
-        QObject::connect(&feeder_, &QTimer::timeout, this, [this] { feed(); });
+// What the player shares with its threads. Held by each thread too, so that a thread
+// left behind at the end still finds it.
+struct SoundPlayerState {
+    struct DecodeJob {
+        QString fileName;
+        quint64 request;  // 0: decoded ahead, played by no one yet
+    };
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool ending = false;
+    int runningThreads = 0;
+
+    // The newest request and, once its file is decoded, its sound.
+    quint64 latestRequest = 0;
+    quint64 readyRequest = 0;
+    SoundRef readySound;
+
+    std::deque<DecodeJob> jobs;  // requested files at the front, those decoded ahead behind
+    QHash<QString, SoundRef> decoded;
+    QSet<QString> reported;  // the reasons already told on standard error
+
+    // Called with the mutex held.
+    void setReady(quint64 request, SoundRef sound) {
+        if (request == latestRequest) {
+            readyRequest = request;
+            readySound = std::move(sound);
+            changed.notify_all();
+        }
     }
-    ~SoundOutput() override { stopCurrent(); }
 
-    // Called on the requesting thread. Numbering the requests lets those queued behind a
-    // slow one give way to the newest instead of each cutting in for a moment.
-    quint64 newRequest() { return ++latestRequest_; }
-
-    void play(const QString& fileName, quint64 request);
-    void adopt(const QHash<QString, PcmSound>& decoded) { decoded_.insert(decoded); }
-
-private:
-    const PcmSound& soundFor(const QString& fileName);
-    // Hands the stream as much of the pending sound as it has room for.
-    void feed();
-    void stopCurrent();
-
-    std::atomic<quint64> latestRequest_ = 0;
-    QHash<QString, PcmSound> decoded_;
-    std::unique_ptr<QAudioSink> sink_;
-    QIODevice* stream_ = nullptr;  // owned by sink_
-    QByteArray pending_;
-    qsizetype written_ = 0;
-    QTimer feeder_{this};  // a child, so that it moves to the player's thread with its owner
+    void decodeFiles();
+    void playRequests();
+    void threadEnded() {
+        const std::lock_guard lock(mutex);
+        --runningThreads;
+        changed.notify_all();
+    }
 };
 
-const PcmSound& SoundOutput::soundFor(const QString& fileName) {
-    if (auto cached = decoded_.constFind(fileName); cached != decoded_.constEnd()) {
-        return *cached;
-    }
-    // Failures are not remembered: a file copied into place later plays from then on.
-    if (auto sound = loadWavFile(fileName)) {
-        return *decoded_.insert(fileName, std::move(*sound));
-    }
-    return QtSoundPlayer::alertTone();
-}
-
-void SoundOutput::play(const QString& fileName, quint64 request) {
-    if (request != latestRequest_) {
-        return;
-    }
-    const PcmSound& sound = soundFor(fileName);
-    stopCurrent();
-    const QAudioDevice output = QMediaDevices::defaultAudioOutput();
-    if (output.isNull()) {
-        return;
-    }
-    // A fresh stream per request: the format may differ from the last sound's, and a
-    // reused stream would first play what it still held of the old one.
-    const QAudioFormat format = sound.audioFormat();
-    sink_ = std::make_unique<QAudioSink>(output, format);
-    sink_->setBufferSize(format.bytesForDuration(kStreamBufferUs));
-    stream_ = sink_->start();
-    if (!stream_) {
-        stopCurrent();
-        return;
-    }
-    // Pushed at once rather than pulled on the sink's first period, which comes a
-    // noticeable 20 ms later. The server starts a stream only once its buffer is full,
-    // so a sound shorter than that is padded with silence.
-    pending_ = sound.samples;
-    const qsizetype buffer = sink_->bufferSize();
-    if (pending_.size() < buffer) {
-        const char silence = sound.bitsPerSample == 8 ? char(0x80) : char(0);
-        pending_.append(buffer - pending_.size(), silence);
-    }
-    written_ = 0;
-    feed();
-}
-
-void SoundOutput::feed() {
-    if (sink_->state() == QAudio::StoppedState) {
-        feeder_.stop();  // the server went away; the sound is lost, the player stays quiet
-        return;
-    }
-    while (written_ < pending_.size()) {
-        const qint64 room = std::min<qint64>(sink_->bytesFree(), pending_.size() - written_);
-        const qint64 taken = room > 0 ? stream_->write(pending_.constData() + written_, room) : 0;
-        if (taken <= 0) {
-            break;
+void SoundPlayerState::decodeFiles() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+        changed.wait(lock, [this] { return ending || !jobs.empty(); });
+        if (ending) {
+            return;
         }
-        written_ += taken;
-    }
-    if (written_ < pending_.size()) {
-        if (!feeder_.isActive()) {
-            feeder_.start();
+        const DecodeJob job = jobs.front();
+        jobs.pop_front();
+        if (auto known = decoded.constFind(job.fileName); known != decoded.constEnd()) {
+            setReady(job.request, *known);
+            continue;
         }
-    } else {
-        feeder_.stop();
+        lock.unlock();
+        QString whyNot;
+        std::optional<PcmSound> sound = loadSoundFile(job.fileName, &whyNot);
+        lock.lock();
+        if (sound) {
+            // Failures are not remembered: a file copied into place later plays from then on.
+            const SoundRef ref = std::make_shared<const PcmSound>(std::move(*sound));
+            decoded.insert(job.fileName, ref);
+            setReady(job.request, ref);
+        } else {
+            if (!reported.contains(whyNot)) {
+                reported.insert(whyNot);
+                std::fprintf(stderr, "sound: cannot play %s; the alert tone sounds instead\n",
+                             qPrintable(whyNot));
+            }
+            setReady(job.request, alertToneRef());
+        }
     }
 }
 
-void SoundOutput::stopCurrent() {
-    feeder_.stop();
-    if (sink_) {
-        // reset() drops what the server still holds; a plain stop() would let it drain.
-        sink_->reset();
-        sink_.reset();
+void SoundPlayerState::playRequests() {
+    PulseStream stream;
+    quint64 played = 0;
+    std::unique_lock lock(mutex);
+    const auto cutIn = [this, &played] { return ending || readyRequest != played; };
+    for (;;) {
+        changed.wait(lock, cutIn);
+        if (ending) {
+            return;
+        }
+        played = readyRequest;
+        const SoundRef sound = readySound;
+        lock.unlock();
+
+        stream.flush();
+        const qsizetype frameBytes = qsizetype(sound->channelCount) * qsizetype(sizeof(qint16));
+        const qsizetype piece = qsizetype(sound->sampleRate) * kPieceMs / 1000 * frameBytes;
+        // A stream left open while the server restarted fails on its first write; one
+        // fresh connection then plays the sound whole.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (!stream.openFor(*sound)) {
+                break;
+            }
+            qsizetype at = 0;
+            bool failed = false;
+            while (at < sound->samples.size()) {
+                const qsizetype length = std::min(piece, sound->samples.size() - at);
+                if (!stream.write(sound->samples.constData() + at, size_t(length))) {
+                    failed = true;
+                    break;
+                }
+                at += length;
+                const std::lock_guard check(mutex);
+                if (cutIn()) {
+                    break;
+                }
+            }
+            if (!failed || at > 0) {
+                break;
+            }
+        }
+        lock.lock();
     }
-    stream_ = nullptr;
-    pending_.clear();
-    written_ = 0;
 }
 
-QtSoundPlayer::QtSoundPlayer() : output_(new SoundOutput) {
-    thread_.setObjectName(QStringLiteral("sound"));
-    output_->moveToThread(&thread_);
-    // The stream and its timer must go on the thread that made them.
-    QObject::connect(&thread_, &QThread::finished, output_, &QObject::deleteLater);
-    thread_.start();
+QtSoundPlayer::QtSoundPlayer() : state_(std::make_shared<SoundPlayerState>()) {
+    const auto start = [this](void (SoundPlayerState::*work)()) {
+        ++state_->runningThreads;
+        threads_.emplace_back([state = state_, work] {
+            (state.get()->*work)();
+            state->threadEnded();
+        });
+    };
+    start(&SoundPlayerState::playRequests);
+    for (int i = 0; i < kDecodingThreads; ++i) {
+        start(&SoundPlayerState::decodeFiles);
+    }
 }
 
 QtSoundPlayer::~QtSoundPlayer() {
-    thread_.quit();
-    thread_.wait();
+    std::unique_lock lock(state_->mutex);
+    state_->ending = true;
+    state_->changed.notify_all();
+    const bool allEnded = state_->changed.wait_for(lock, kExitWait,
+                                                   [this] { return state_->runningThreads == 0; });
+    lock.unlock();
+    for (std::thread& thread : threads_) {
+        if (allEnded) {
+            thread.join();
+        } else {
+            thread.detach();
+        }
+    }
 }
 
 const PcmSound& QtSoundPlayer::alertTone() {
@@ -179,22 +285,22 @@ const PcmSound& QtSoundPlayer::alertTone() {
 }
 
 void QtSoundPlayer::preload(const QStringList& fileNames) {
-    QHash<QString, PcmSound> decoded;
+    const std::lock_guard lock(state_->mutex);
     for (const QString& fileName : fileNames) {
-        if (auto sound = loadWavFile(fileName)) {
-            decoded.insert(fileName, std::move(*sound));
-        }
+        state_->jobs.push_back({fileName, 0});
     }
-    // Queued like the requests, so that a play() after this finds the sounds cached.
-    QMetaObject::invokeMethod(
-        output_, [output = output_, decoded] { output->adopt(decoded); }, Qt::QueuedConnection);
+    state_->changed.notify_all();
 }
 
 void QtSoundPlayer::play(const QString& fileName) {
-    const quint64 request = output_->newRequest();
-    QMetaObject::invokeMethod(
-        output_, [output = output_, fileName, request] { output->play(fileName, request); },
-        Qt::QueuedConnection);
+    const std::lock_guard lock(state_->mutex);
+    const quint64 request = ++state_->latestRequest;
+    if (auto known = state_->decoded.constFind(fileName); known != state_->decoded.constEnd()) {
+        state_->setReady(request, *known);
+    } else {
+        state_->jobs.push_front({fileName, request});
+        state_->changed.notify_all();
+    }
 }
 
 }  // namespace platform

@@ -1,46 +1,53 @@
 #pragma once
 
 #include <QStringList>
-#include <QThread>
+#include <memory>
+#include <thread>
+#include <vector>
 
+#include "platform/sound/SoundFile.h"
 #include "platform/sound/SoundPlayer.h"
-#include "platform/sound/WavFile.h"
 
 namespace platform {
 
-class SoundOutput;
+struct SoundPlayerState;
 
-// Plays WAV files through the default audio output of Qt Multimedia.
+// Plays sound files through the PulseAudio server's default output.
 //
-// All audio work happens on a thread the player owns: play() only queues the request
-// there and returns at once, because opening a stream costs several round trips to the
-// sound server and the caller is the user-interface thread in the middle of a tick. The
-// same thread keeps the stream fed, so a busy user-interface thread cannot leave a gap in
-// a sound. Each file is decoded once and its PCM kept, so that a cue starts without disk
-// or decode delay. A new request flushes the sound still playing and starts on a fresh
-// output stream, so nothing of the old sound is heard after it. A file that cannot be read
-// or is not plain PCM WAV plays a built-in two-tone alert instead. Without a sound server
-// every request is silently dropped.
+// play() only records the request and returns at once: the caller is the user-interface
+// thread in the middle of a tick. Two kinds of thread of the player's own do the rest, so
+// that nothing they wait for can hold up a cue or the program:
+// - the output thread holds the connection to the sound server and keeps the stream fed,
+//   so a busy caller leaves no gap in a sound. A new request flushes what the server
+//   still holds of the old sound. The connection is made on the first cue and made again
+//   on the next cue after the server went away or was restarted;
+// - the decoding threads read and decode the files, the requested ones first, and keep
+//   them decoded, so a cue starts without disk or decode delay and one file whose read
+//   hangs (a dead network mount) holds up no other.
+// A file that cannot be played sounds a built-in two-tone alert instead, and is named
+// once on standard error with the reason. Without a sound server the requests are
+// silently dropped.
 class QtSoundPlayer : public SoundPlayer {
 public:
     QtSoundPlayer();
-    // Stops the sound still playing and joins the player's thread.
+    // Stops the sound still playing and ends the player's threads. Waits a bounded time
+    // for them: a thread stuck in the kernel is left behind for the process exit to end.
     ~QtSoundPlayer() override;
 
     QtSoundPlayer(const QtSoundPlayer&) = delete;
     QtSoundPlayer& operator=(const QtSoundPlayer&) = delete;
 
     void play(const QString& fileName) override;
-    // Decodes the files now, on the calling thread (those that decode stay cached), so
-    // that their first play does not read the disk.
+    // Queues the files to be decoded ahead, behind any requested file, so that their
+    // first play does not read the disk. Returns at once.
     void preload(const QStringList& fileNames);
 
     // The sound played in place of a file that cannot be played.
     static const PcmSound& alertTone();
 
 private:
-    QThread thread_;
-    SoundOutput* output_;  // lives on thread_, which deletes it as it finishes
+    std::shared_ptr<SoundPlayerState> state_;
+    std::vector<std::thread> threads_;
 };
 
 }  // namespace platform

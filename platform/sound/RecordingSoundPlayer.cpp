@@ -1,6 +1,6 @@
 #include "platform/sound/RecordingSoundPlayer.h"
 
-#include "platform/sound/WavFile.h"
+#include "platform/sound/SoundFile.h"
 
 namespace platform {
 
@@ -8,7 +8,7 @@ RecordingSoundPlayer::RecordingSoundPlayer(std::function<qint64()> clock)
     : clock_(std::move(clock)) {}
 
 void RecordingSoundPlayer::play(const QString& fileName) {
-    const bool playable = loadWavFile(fileName).has_value();
+    const bool playable = loadSoundFile(fileName).has_value();
     requests_.append({clock_(), fileName, !playable});
 }
 

@@ -13,7 +13,7 @@ public:
     struct Request {
         qint64 atMs;
         QString fileName;
-        // The file is missing or not a playable WAV: the real player would sound the
+        // The file is missing or not a playable sound: the real player would sound the
         // alert tone instead.
         bool alert;
 

@@ -4,7 +4,7 @@
 
 namespace platform {
 
-// Plays WAV files asynchronously. A new request cuts off the sound still playing;
+// Plays sound files asynchronously. A new request cuts off the sound still playing;
 // a file that cannot be found or played gives the built-in alert tone instead.
 // play() never blocks and reports nothing.
 class SoundPlayer {

@@ -3,17 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include <QAudioDevice>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QMediaDevices>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
+#include <sys/stat.h>
 #include <cmath>
 #include <numbers>
 
@@ -45,7 +44,8 @@ double energyAt(const qint16* samples, int count, double frequency) {
 // Records the null sink's monitor with parec, keeping when each sample arrived.
 class MonitorRecorder {
 public:
-    bool start() {
+    // Records the server at PULSE_SERVER unless another is named.
+    bool start(const QString& server = {}) {
         const QString parec = QStandardPaths::findExecutable("parec");
         if (parec.isEmpty()) {
             return false;
@@ -54,6 +54,11 @@ public:
         process_.setArguments({"-d", "null.monitor", "--raw", "--format=s16le",
                                QStringLiteral("--rate=%1").arg(kRate), "--channels=1",
                                "--latency-msec=2"});
+        if (!server.isEmpty()) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("PULSE_SERVER", server);
+            process_.setProcessEnvironment(env);
+        }
         QObject::connect(&process_, &QProcess::readyReadStandardOutput, [this] { take(); });
         clock_.start();
         process_.start();
@@ -168,11 +173,8 @@ protected:
         if (qEnvironmentVariableIsEmpty("PULSE_SERVER")) {
             GTEST_SKIP() << "no sound server (PULSE_SERVER is not set)";
         }
-        if (QMediaDevices::defaultAudioOutput().isNull()) {
-            GTEST_SKIP() << "the sound server at PULSE_SERVER offers no output";
-        }
         if (!recorder_.start()) {
-            GTEST_SKIP() << "cannot record the null sink's monitor with parec";
+            GTEST_SKIP() << "cannot record the null sink's monitor at PULSE_SERVER with parec";
         }
         ASSERT_TRUE(dir_.isValid());
     }
@@ -300,6 +302,15 @@ TEST_F(SoundPlayerOnNullSink, AnUnplayableFileSoundsTheAlertTone) {
     }
 }
 
+// How a helper process ended and what it said, for the failure messages.
+std::string howItEnded(const QProcess& helper, const QByteArray& out, const QByteArray& err) {
+    const std::string ended = helper.state() != QProcess::NotRunning ? "still running"
+                              : helper.exitStatus() == QProcess::CrashExit
+                                  ? "killed by signal " + std::to_string(helper.exitCode())
+                                  : "exit code " + std::to_string(helper.exitCode());
+    return ended + "; stdout: " + out.toStdString() + "; stderr: " + err.toStdString();
+}
+
 // The player in a process of its own must exit on its own, with or without a server.
 class SoundPlayerProcess : public testing::TestWithParam<const char*> {};
 
@@ -311,9 +322,15 @@ TEST_P(SoundPlayerProcess, ExitsAfterPlayingBadAndGoodFiles) {
         file.write(bytes);
         return file.fileName();
     };
+    // Entries that once blocked the player's thread for good: a pipe named like a cue,
+    // and a link to a device that never ends.
+    const QString fifo = dir.filePath("fifo.wav");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = dir.filePath("zero.wav");
+    ASSERT_TRUE(QFile::link("/dev/zero", zero));
     const QStringList files = {write("corrupt.wav", "RIFF\x10\0\0\0WAVE"), write("empty.wav", {}),
-                               write("good.wav", toneWav(800, 300)), dir.filePath("missing.wav"),
-                               write("text.wav", "hello")};
+                               fifo, zero, write("good.wav", toneWav(800, 300)),
+                               dir.filePath("missing.wav"), write("text.wav", "hello")};
 
     QProcess helper;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -333,16 +350,158 @@ TEST_P(SoundPlayerProcess, ExitsAfterPlayingBadAndGoodFiles) {
         helper.kill();
         helper.waitForFinished(5000);
     }
-    ASSERT_TRUE(exited) << "the player kept its process from exiting";
-    EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(helper.exitCode(), 0);
-    const QString out = QString::fromUtf8(helper.readAllStandardOutput()).trimmed();
+    const QByteArray out = helper.readAllStandardOutput();
+    const QByteArray err = helper.readAllStandardError();
+    const std::string said = howItEnded(helper, out, err);
+    ASSERT_TRUE(exited) << "the player kept its process from exiting; " << said;
+    EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit) << said;
+    EXPECT_EQ(helper.exitCode(), 0) << said;
     // It got to the end of main().
-    EXPECT_TRUE(out.contains("longest-play-us ")) << out.toStdString();
-    std::printf("%s: %s\n", GetParam(), qPrintable(out));
+    EXPECT_TRUE(out.contains("longest-play-us ")) << said;
+    // Each bad file named once, with the reason.
+    for (const QString& bad : {fifo, zero, dir.filePath("text.wav")}) {
+        EXPECT_EQ(err.count(QFile::encodeName(bad) + ": "), 1) << bad.toStdString() << "; " << said;
+    }
+    std::printf("%s: %s\n", GetParam(), out.trimmed().constData());
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SoundPlayerProcess, testing::Values("inherited", "missing"));
+
+// A sound server of the test's own, which it can stop and start again on the same socket.
+class PrivateSoundServer {
+public:
+    explicit PrivateSoundServer(const QString& folder) : folder_(folder) {}
+    ~PrivateSoundServer() { stop(); }
+
+    QString address() const { return "unix:" + folder_ + "/pulse.sock"; }
+
+    // True once the server answers.
+    bool start() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME"}) {
+            env.insert(name, folder_);
+        }
+        process_.setProcessEnvironment(env);
+        process_.start("pulseaudio",
+                       {"-n", "--daemonize=no", "--use-pid-file=no", "--exit-idle-time=-1",
+                        "--disallow-exit", "-L",
+                        "module-native-protocol-unix socket=" + folder_ +
+                            "/pulse.sock auth-anonymous=1",
+                        "-L", "module-null-sink sink_name=null rate=44100"});
+        if (!process_.waitForStarted(5000)) {
+            return false;
+        }
+        env.insert("PULSE_SERVER", address());
+        QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired()) {
+            QProcess pactl;
+            pactl.setProcessEnvironment(env);
+            pactl.start("pactl", {"info"});
+            if (pactl.waitForFinished(5000) && pactl.exitCode() == 0) {
+                return true;
+            }
+            QThread::msleep(100);
+        }
+        return false;
+    }
+
+    void stop() {
+        process_.terminate();
+        if (!process_.waitForFinished(5000)) {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
+    }
+
+private:
+    QString folder_;
+    QProcess process_;
+};
+
+struct OutageCase {
+    const char* name;
+    bool duringACue;     // the server goes while a sound plays, else while the player is idle
+    bool cueInOutage;    // a cue is requested while the server is away
+};
+
+void PrintTo(const OutageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SoundServerRestart : public testing::TestWithParam<OutageCase> {};
+
+TEST_P(SoundServerRestart, TheNextCueIsHeard) {
+    for (const char* tool : {"pulseaudio", "pactl", "parec"}) {
+        if (QStandardPaths::findExecutable(tool).isEmpty()) {
+            GTEST_SKIP() << tool << " not found";
+        }
+    }
+    const OutageCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString tone = dir.filePath("tone.wav");
+    {
+        QFile file(tone);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(toneWav(1000, c.duringACue ? 2000 : 200));
+    }
+    PrivateSoundServer server(dir.path());
+    ASSERT_TRUE(server.start());
+
+    QProcess helper;  // plays the file each time a line names it
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PULSE_SERVER", server.address());
+    helper.setProcessEnvironment(env);
+    helper.start(SOUND_TEST_HELPER, {});
+    ASSERT_TRUE(helper.waitForStarted(5000));
+    QByteArray out;
+    const auto playAndConfirm = [&] {
+        const qsizetype answers = out.count('\n');
+        helper.write((tone + "\n").toUtf8());
+        QDeadlineTimer deadline(5000);
+        while (out.count('\n') == answers &&
+               helper.waitForReadyRead(int(deadline.remainingTime()))) {
+            out += helper.readAllStandardOutput();
+        }
+        return out.count('\n') > answers;
+    };
+
+    {
+        MonitorRecorder before;
+        ASSERT_TRUE(before.start(server.address()));
+        const qint64 from = before.frameCount();
+        ASSERT_TRUE(playAndConfirm());
+        ASSERT_TRUE(before.pumpUntil([&] { return before.firstAudibleFrame(from) >= 0; }, 5000))
+            << "the first cue was never heard";
+        if (!c.duringACue) {
+            before.pumpFor(400);  // past its end
+        }
+    }
+    server.stop();
+    if (c.cueInOutage) {
+        ASSERT_TRUE(playAndConfirm());
+    }
+    ASSERT_TRUE(server.start());
+
+    MonitorRecorder after;
+    ASSERT_TRUE(after.start(server.address()));
+    const qint64 from = after.frameCount();
+    ASSERT_TRUE(playAndConfirm());
+    const bool heard =
+        after.pumpUntil([&] { return after.firstAudibleFrame(from) >= 0; }, 5000);
+
+    helper.closeWriteChannel();
+    const bool exited = helper.waitForFinished(10000);
+    out += helper.readAllStandardOutput();
+    const std::string said = howItEnded(helper, out, helper.readAllStandardError());
+    EXPECT_TRUE(heard) << "no sound after the server came back; " << said;
+    EXPECT_TRUE(exited) << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outages, SoundServerRestart,
+    testing::Values(OutageCase{"GoneDuringACueWithACueInTheOutage", true, true},
+                    OutageCase{"GoneWhileIdle", false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace platform

@@ -8,8 +8,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <sndfile.h>
 
-#include "platform/sound/WavFile.h"
+#include "platform/sound/SoundFile.h"
 
 namespace platform {
 namespace {
@@ -87,10 +88,14 @@ TEST_F(VoicePack, EveryFileDecodesAndStartsAudibleAtOnce) {
     for (const QString& name : kCueFiles) {
         SCOPED_TRACE(name.toStdString());
         QString why;
-        const auto sound = loadWavFile(path(name), &why);
+        const auto sound = loadSoundFile(path(name), &why);
         ASSERT_TRUE(sound.has_value()) << why.toStdString();
         EXPECT_EQ(sound->channelCount, 1);
-        EXPECT_EQ(sound->bitsPerSample, 16);
+        SF_INFO info{};
+        SNDFILE* file = sf_open(QFile::encodeName(path(name)).constData(), SFM_READ, &info);
+        ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+        sf_close(file);
+        EXPECT_EQ(info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
         EXPECT_TRUE(sound->sampleRate == 44100 || sound->sampleRate == 22050);
 
         // Something above the trim threshold within the first 10 ms.
@@ -106,7 +111,7 @@ TEST_F(VoicePack, EveryFileDecodesAndStartsAudibleAtOnce) {
 
 TEST_F(VoicePack, CountsFitInsideTheirSecond) {
     for (const QString& name : kCounts) {
-        const auto sound = loadWavFile(path(name));
+        const auto sound = loadSoundFile(path(name));
         ASSERT_TRUE(sound.has_value()) << name.toStdString();
         EXPECT_LT(sound->durationMs(), 800) << name.toStdString();
     }
