@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# End to end: the real program started into the faults of a field laptop at once, then a
+# round run through them. Its sound folder holds an entry that never ends (/dev/zero), one
+# that blocks (a FIFO, by a link and under a cue's own name) and a 24-bit voice; its
+# component registry cannot be written; the sound server dies and comes back during the
+# preparation. The program must come up, keep every display second of the round, and
+# end on SIGTERM with status 0 and its serial lock freed.
+#
+# Usage: end_to_end_field_faults.sh <veltaro binary> <voice pack folder>
+# Exit 77 (skipped) when a tool the check needs is missing.
+set -euo pipefail
+
+readonly BINARY=${1:?veltaro binary}
+readonly VOICEPACK=${2:?voice pack folder}
+readonly WORKING_SECONDS_READ=3
+readonly SERVER_AWAY_AT=8 SERVER_AWAY_SECONDS=3
+
+# shellcheck source-path=SCRIPTDIR source=../support/headless-session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/headless-session.sh"
+skip_unless_tools Xvfb socat xdotool python3 pulseaudio sox
+[[ -x $BINARY ]] || { echo "FAIL: no program at $BINARY"; exit 1; }
+[[ -d $VOICEPACK ]] || { echo "SKIP: no voice pack at $VOICEPACK"; exit 77; }
+session_begin
+
+start_xvfb 1280x1024x24 || fail "Xvfb did not start"
+start_serial_pair || fail "socat did not create the pseudo-terminals"
+record_serial_messages "$SESSION_DIR/messages.txt"
+start_pulse_null_sink || fail "the sound server did not start"
+readonly PULSE_PID=${SESSION_PIDS[-1]}
+
+sounds=$SESSION_DIR/sounds
+cp -r "$VOICEPACK" "$sounds"
+ln -s /dev/zero "$sounds/zero.wav"
+mkfifo "$SESSION_DIR/fifo"
+ln -s "$SESSION_DIR/fifo" "$sounds/link-to-fifo.wav"
+rm "$sounds/10secondi.wav"
+mkfifo "$sounds/10secondi.wav"
+sox "$VOICEPACK/preparazione30secondi.wav" -b 24 "$sounds/preparazione30secondi.wav"
+
+# A registry whose folder is a file: nothing can be written there, even by root.
+: >"$SESSION_DIR/not-a-folder"
+export COMPONENT_REGISTRY=$SESSION_DIR/not-a-folder/component-registry.ini
+
+XDG_CONFIG_HOME="$SESSION_DIR/config" VELTARO_COM1="$SERIAL_PORT" \
+    VELTARO_SOUND_DIR="$sounds" QT_QPA_PLATFORM=xcb \
+    "$BINARY" >"$SESSION_DIR/veltaro.log" 2>&1 &
+readonly VELTARO_PID=$!
+session_track $VELTARO_PID
+
+about=$(wait_for_window 150 --pid "$VELTARO_PID" --name "^Informazioni su Veltaro$") ||
+    fail "the about box did not appear"
+click "$about" 325 186  # cmdOK: 4245, 2625, 1260 x 345 twips
+main=$(wait_for_window 100 --pid "$VELTARO_PID" --name "^Veltaro$") ||
+    fail "the main window did not appear after OK"
+sleep 0.5  # let the window map fully before clicking into it
+readonly START_AT=$(date +%s.%N)
+click "$main" 360 508  # START: 3960, 7320, 2895 x 615 twips
+
+sleep "$SERVER_AWAY_AT"
+readonly AWAY_FROM=$(date +%s.%N)
+kill "$PULSE_PID"
+wait "$PULSE_PID" 2>/dev/null || true
+sleep "$SERVER_AWAY_SECONDS"
+start_pulse_null_sink || fail "the sound server did not start again"
+readonly AWAY_TO=$(date +%s.%N)
+
+sleep $((30 - SERVER_AWAY_AT - SERVER_AWAY_SECONDS + WORKING_SECONDS_READ + 1))
+kill -0 "$VELTARO_PID" 2>/dev/null || fail "the program ended during the round"
+"$(dirname "${BASH_SOURCE[0]}")/../support/check_display_messages.py" "$SESSION_DIR/messages.txt" "$START_AT" \
+    "$WORKING_SECONDS_READ" "$AWAY_FROM" "$AWAY_TO" || fail "the display lost seconds"
+
+lock="LCK..$(tr / _ <<<"${SERIAL_PORT#/dev/}")"
+kill -s TERM "$VELTARO_PID"
+wait_for 50 eval '! kill -0 "$VELTARO_PID" 2>/dev/null' || fail "SIGTERM did not end the program"
+status=0
+wait "$VELTARO_PID" || status=$?
+((status == 0)) || fail "the program ended with status $status on SIGTERM"
+for dir in /var/lock /run/lock "${TMPDIR:-/tmp}"; do
+    [[ ! -e $dir/$lock ]] || fail "the serial lock $dir/$lock is left behind"
+done
+echo "PASS: up through bad sound entries and an unwritable registry; every display second" \
+    "through the sound server's restart; SIGTERM ends with 0 and frees the lock"
