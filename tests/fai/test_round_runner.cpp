@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <set>
 
 #include "platform/sound/RecordingSoundPlayer.h"
 #include "platform/time/SimulatedRuntime.h"
@@ -258,6 +259,71 @@ TEST_F(RoundRunnerTest, AListenerThatStopsTheRoundEndsItAtOnce) {
     ASSERT_NE(horn, expected.cues.end());
     EXPECT_EQ(sounds(), std::vector<std::string>(expected.cues.begin(), horn + 1));
     EXPECT_EQ(runner_.state().status, RoundStatus::Stopped);
+}
+
+// The runtime as the runner sees it, noting the moment of every tick it gets.
+class WakeLog : public platform::Runtime {
+public:
+    explicit WakeLog(platform::SimulatedRuntime& inner) : inner_(inner) {}
+
+    QDateTime localNow() const override { return inner_.localNow(); }
+    quint32 tickCount() const override { return inner_.tickCount(); }
+    void sleep(int ms) override { inner_.sleep(ms); }
+    platform::Status setLocalTimeOfDay(const QTime& t) override { return inner_.setLocalTimeOfDay(t); }
+    void processPendingEvents() override { inner_.processPendingEvents(); }
+    std::unique_ptr<platform::Ticker> createTicker() override {
+        return std::make_unique<LoggedTicker>(inner_.createTicker(), *this);
+    }
+
+    std::set<qint64> wakes;
+
+private:
+    class LoggedTicker : public platform::Ticker {
+    public:
+        LoggedTicker(std::unique_ptr<platform::Ticker> inner, WakeLog& log)
+            : inner_(std::move(inner)), log_(log) {}
+        void setInterval(int ms) override { inner_->setInterval(ms); }
+        int interval() const override { return inner_->interval(); }
+        void setEnabled(bool enabled) override { inner_->setEnabled(enabled); }
+        bool isEnabled() const override { return inner_->isEnabled(); }
+        void setOnTick(std::function<void()> onTick) override {
+            inner_->setOnTick([this, onTick = std::move(onTick)] {
+                EXPECT_TRUE(log_.wakes.insert(log_.inner_.elapsed()).second) << "woke twice";
+                onTick();
+            });
+        }
+
+    private:
+        std::unique_ptr<platform::Ticker> inner_;
+        WakeLog& log_;
+    };
+
+    platform::SimulatedRuntime& inner_;
+};
+
+TEST(RoundRunnerWakes, OnlyAtTheSecondsAndTheCuesPlayMoments) {
+    for (const int lead : {0, 400}) {
+        SCOPED_TRACE(lead);
+        platform::SimulatedRuntime runtime;
+        WakeLog log(runtime);
+        platform::RecordingSoundPlayer player([&] { return runtime.elapsed(); });
+        RoundRunner runner(log, player, VoicePack(kVoices));
+        const RoundPlan round = plan(*TaskCatalogue::find(u"C3"), CueProfile::standard(),
+                                     runtime.localNow(), {.audioLeadMs = lead});
+        runner.start(round);
+        runtime.advance(3600000);
+
+        // The start itself is no tick: the runner begins at once.
+        const ExpectedRound expected = expectedRound(300, 0, 3);
+        std::set<qint64> moments;
+        for (qint64 ms = 1000; ms <= expected.endMs; ms += 1000) {
+            moments.insert(ms);
+        }
+        for (const std::string& line : expected.cues) {
+            moments.insert(std::stoll(line) - lead);
+        }
+        EXPECT_EQ(log.wakes, moments);
+    }
 }
 
 // Something else holds the event loop for 2.5 s during the count before the working
