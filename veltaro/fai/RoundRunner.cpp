@@ -53,7 +53,7 @@ void RoundRunner::wake() {
     const qint64 now = elapsedMs();
     playDueCues(now);
     publish(stateAt(now));
-    // A listener may have stopped or reset the round.
+    // Finished, or a listener stopped or reset the round.
     if (state_.status != RoundStatus::Running) {
         ticker_->setEnabled(false);
         return;
