@@ -1,0 +1,390 @@
+// Whole rounds on the runner in virtual time: every cue and every published second.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <set>
+
+#include "platform/sound/RecordingSoundPlayer.h"
+#include "platform/time/SimulatedRuntime.h"
+#include "round_expectations.h"
+#include "tests/platform/test_sound_files.h"
+#include "veltaro/fai/RoundRunner.h"
+
+namespace veltaro::fai::testing {
+namespace {
+
+const QString kVoices = QStringLiteral("/no/such/voices");
+
+std::string stateLine(qint64 atMs, const RoundState& s) {
+    static const char* const statuses[] = {"idle", "running", "stopped", "finished"};
+    QString line = QStringLiteral("%1 %2 %3 %4 %5 %6/%7 %8")
+                       .arg(atMs)
+                       .arg(statuses[int(s.status)])
+                       .arg(s.taskId)
+                       .arg(s.phase ? int(*s.phase) : -1)
+                       .arg(s.timeLeft())
+                       .arg(s.attempt)
+                       .arg(s.attempts)
+                       .arg(s.colour);
+    return line.toStdString();
+}
+
+std::string runningLine(qint64 atMs, const QString& task, const ExpectedPhase& p, int secondsLeft,
+                        int attempts) {
+    RoundState s{RoundStatus::Running, task,      p.kind, expectedColour(p.kind),
+                 secondsLeft,          p.attempt, attempts};
+    return stateLine(atMs, s);
+}
+
+// Each second of every phase, then the finished round.
+std::vector<std::string> expectedSeconds(const ExpectedRound& r, const QString& task, int attempts) {
+    std::vector<std::string> lines;
+    for (const ExpectedPhase& p : r.phases) {
+        for (int k = 0; k < p.seconds; ++k) {
+            lines.push_back(runningLine(p.startMs + k * 1000LL, task, p, p.seconds - k, attempts));
+        }
+    }
+    RoundState finished;
+    finished.status = RoundStatus::Finished;
+    finished.taskId = task;
+    finished.attempts = attempts;
+    lines.push_back(stateLine(r.endMs, finished));
+    return lines;
+}
+
+class RoundRunnerTest : public ::testing::Test {
+protected:
+    explicit RoundRunnerTest(quint32 tickStart = 5000, QString voices = kVoices)
+        : runtime_(QDateTime(QDate(2026, 6, 1), QTime(10, 0, 0)), tickStart),
+          runner_(runtime_, player_, VoicePack(std::move(voices))) {
+        runner_.setListener([this](const RoundState& s) {
+            states_.push_back(stateLine(runtime_.elapsed() - startMs_, s));
+            if (onState_) {
+                onState_(s);
+            }
+        });
+    }
+
+    // Starts off a second boundary, so the round's times are its own.
+    void start(const QString& taskId, PlanOptions options = {}) {
+        runtime_.advance(1234);
+        startMs_ = runtime_.elapsed();
+        player_.clear();
+        const Task* task = TaskCatalogue::find(taskId);
+        ASSERT_NE(task, nullptr) << taskId.toStdString();
+        runner_.start(plan(*task, CueProfile::standard(), runtime_.localNow(), options));
+    }
+    void advanceTo(qint64 msFromStart) { runtime_.advance(startMs_ + msFromStart - runtime_.elapsed()); }
+
+    // "<ms from the start> <cue>", the cue named by its file.
+    std::vector<std::string> sounds() const {
+        std::vector<std::string> lines;
+        for (const auto& r : player_.requests()) {
+            lines.push_back(std::to_string(r.atMs - startMs_) + " " +
+                            QFileInfo(r.fileName).completeBaseName().toStdString());
+        }
+        return lines;
+    }
+
+    platform::SimulatedRuntime runtime_;
+    platform::RecordingSoundPlayer player_{[this] { return runtime_.elapsed(); }};
+    RoundRunner runner_;
+    qint64 startMs_ = 0;
+    std::vector<std::string> states_;
+    std::function<void(const RoundState&)> onState_;
+};
+
+struct TaskRound {
+    const char* id;
+    int workingMinutes;
+    int attempts;
+};
+
+class EveryTaskRound : public RoundRunnerTest, public ::testing::WithParamInterface<TaskRound> {};
+
+TEST_P(EveryTaskRound, SoundsEachCueAndPublishesEachSecondAtItsMillisecond) {
+    const TaskRound t = GetParam();
+    const ExpectedRound expected = expectedRound(300, t.workingMinutes, t.attempts);
+    start(t.id);
+    advanceTo(expected.endMs + 10000);
+
+    EXPECT_EQ(sounds(), expected.cues);
+    EXPECT_EQ(states_, expectedSeconds(expected, t.id, t.attempts));
+    for (const auto& request : player_.requests()) {
+        EXPECT_TRUE(request.fileName.startsWith(kVoices + "/")) << request.fileName.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tasks, EveryTaskRound,
+    ::testing::Values(TaskRound{"A7", 7, 0}, TaskRound{"A10", 10, 0}, TaskRound{"B7", 7, 0},
+                      TaskRound{"B10", 10, 0}, TaskRound{"C3", 0, 3}, TaskRound{"C4", 0, 4},
+                      TaskRound{"C5", 0, 5}, TaskRound{"D10", 10, 0}, TaskRound{"E10", 10, 0},
+                      TaskRound{"E15", 15, 0}, TaskRound{"F10", 10, 0}, TaskRound{"G10", 10, 0},
+                      TaskRound{"H10", 10, 0}, TaskRound{"I10", 10, 0}, TaskRound{"J10", 10, 0},
+                      TaskRound{"K10", 10, 0}, TaskRound{"L7", 7, 0}, TaskRound{"L10", 10, 0},
+                      TaskRound{"M15", 15, 0}, TaskRound{"N10", 10, 0}),
+    [](const auto& info) { return std::string(info.param.id); });
+
+// Cues started early by the audio lead and a longer preparation; the tick counter wraps
+// around during the round.
+class LeadAndWrapTest : public RoundRunnerTest {
+protected:
+    LeadAndWrapTest() : RoundRunnerTest(0xFFFFFFFFu - 200000) {}
+};
+
+TEST_F(LeadAndWrapTest, EachCueIsRequestedExactlyTheLeadEarlyAndTheSecondsStayOnTime) {
+    for (const int lead : {0, 1, 250, 999, 1000, 1800}) {
+        SCOPED_TRACE(lead);
+        states_.clear();
+        ExpectedRound expected = expectedRound(420, 15, 0);
+        start("E15", {.preparationSeconds = 420, .audioLeadMs = lead});
+        advanceTo(expected.endMs + 5000);
+
+        std::vector<std::string> early;
+        for (const std::string& line : expected.cues) {
+            const auto space = line.find(' ');
+            early.push_back(std::to_string(std::stoll(line.substr(0, space)) - lead) +
+                            line.substr(space));
+        }
+        EXPECT_EQ(sounds(), early);
+        EXPECT_EQ(states_, expectedSeconds(expected, "E15", 0));
+    }
+}
+
+// Where each case stops the round: 1.5 s into a phase.
+struct StopPoint {
+    const char* task;
+    int workingMinutes;
+    int attempts;
+    PhaseKind kind;
+    int attempt;
+};
+
+class StopAndReset : public RoundRunnerTest, public ::testing::WithParamInterface<StopPoint> {
+protected:
+    ExpectedPhase runTo(const ExpectedRound& r, const StopPoint& p) {
+        const auto phase = std::find_if(r.phases.begin(), r.phases.end(), [&](const auto& e) {
+            return e.kind == p.kind && e.attempt == p.attempt;
+        });
+        EXPECT_NE(phase, r.phases.end());
+        start(p.task);
+        advanceTo(phase->startMs + 1500);
+        return *phase;
+    }
+    // Nothing sounds and nothing is published for the rest of the round.
+    void expectSilenceUntil(qint64 endMs) {
+        const auto sounded = player_.requests().size();
+        const auto published = states_.size();
+        advanceTo(endMs + 10000);
+        EXPECT_EQ(player_.requests().size(), sounded);
+        EXPECT_EQ(states_.size(), published);
+    }
+};
+
+TEST_P(StopAndReset, StopFreezesThePhaseAndSilencesTheRestThenResetGoesIdle) {
+    const StopPoint p = GetParam();
+    const ExpectedRound expected = expectedRound(300, p.workingMinutes, p.attempts);
+    const ExpectedPhase phase = runTo(expected, p);
+    const qint64 stopMs = phase.startMs + 1500;
+
+    runner_.stop();
+    RoundState stopped{RoundStatus::Stopped, p.task, p.kind, "grey", phase.seconds - 1, p.attempt,
+                       p.attempts};
+    ASSERT_FALSE(states_.empty());
+    EXPECT_EQ(states_.back(), stateLine(stopMs, stopped));
+    expectSilenceUntil(expected.endMs);
+
+    runner_.reset();
+    EXPECT_EQ(runner_.state(), RoundState{});
+    expectSilenceUntil(expected.endMs);
+}
+
+TEST_P(StopAndReset, ResetWhileRunningGoesIdleAndSilent) {
+    const StopPoint p = GetParam();
+    const ExpectedRound expected = expectedRound(300, p.workingMinutes, p.attempts);
+    const ExpectedPhase phase = runTo(expected, p);
+
+    runner_.reset();
+    EXPECT_EQ(states_.back(), stateLine(phase.startMs + 1500, RoundState{}));
+    expectSilenceUntil(expected.endMs);
+}
+
+TEST_P(StopAndReset, ANewRoundAfterStopRunsWholeFromItsOwnStart) {
+    const StopPoint p = GetParam();
+    runTo(expectedRound(300, p.workingMinutes, p.attempts), p);
+    runner_.stop();
+
+    const ExpectedRound again = expectedRound(300, p.workingMinutes, p.attempts);
+    states_.clear();
+    start(p.task);
+    advanceTo(again.endMs + 5000);
+    EXPECT_EQ(sounds(), again.cues);
+    EXPECT_EQ(states_, expectedSeconds(again, p.task, p.attempts));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Phases, StopAndReset,
+    ::testing::Values(StopPoint{"A10", 10, 0, PhaseKind::Preparation, 0},
+                      StopPoint{"A10", 10, 0, PhaseKind::TestWindow, 0},
+                      StopPoint{"A10", 10, 0, PhaseKind::NoFly, 0},
+                      StopPoint{"A10", 10, 0, PhaseKind::WorkingTime, 0},
+                      StopPoint{"A10", 10, 0, PhaseKind::LandingWindow, 0},
+                      StopPoint{"C3", 0, 3, PhaseKind::NoFly, 1},
+                      StopPoint{"C3", 0, 3, PhaseKind::Launch, 1},
+                      StopPoint{"C3", 0, 3, PhaseKind::AttemptWindow, 1},
+                      StopPoint{"C3", 0, 3, PhaseKind::LandingWindow, 1},
+                      StopPoint{"C3", 0, 3, PhaseKind::AttemptPreparation, 2},
+                      StopPoint{"C3", 0, 3, PhaseKind::Launch, 3},
+                      StopPoint{"C3", 0, 3, PhaseKind::LandingWindow, 3}),
+    [](const auto& info) {
+        return std::string(info.param.task) + "_phase" + std::to_string(int(info.param.kind)) +
+               "_attempt" + std::to_string(info.param.attempt);
+    });
+
+TEST_F(RoundRunnerTest, AListenerThatStopsTheRoundEndsItAtOnce) {
+    onState_ = [this](const RoundState& s) {
+        if (s.phase == PhaseKind::WorkingTime) {
+            runner_.stop();
+        }
+    };
+    start("A7");
+    advanceTo(1000000);
+
+    const ExpectedRound expected = expectedRound(300, 7, 0);
+    const auto horn = std::find(expected.cues.begin(), expected.cues.end(), "300000 horn");
+    ASSERT_NE(horn, expected.cues.end());
+    EXPECT_EQ(sounds(), std::vector<std::string>(expected.cues.begin(), horn + 1));
+    EXPECT_EQ(runner_.state().status, RoundStatus::Stopped);
+}
+
+// The runtime as the runner sees it, noting the moment of every tick it gets.
+class WakeLog : public platform::Runtime {
+public:
+    explicit WakeLog(platform::SimulatedRuntime& inner) : inner_(inner) {}
+
+    QDateTime localNow() const override { return inner_.localNow(); }
+    quint32 tickCount() const override { return inner_.tickCount(); }
+    void sleep(int ms) override { inner_.sleep(ms); }
+    platform::Status setLocalTimeOfDay(const QTime& t) override { return inner_.setLocalTimeOfDay(t); }
+    void processPendingEvents() override { inner_.processPendingEvents(); }
+    std::unique_ptr<platform::Ticker> createTicker() override {
+        return std::make_unique<LoggedTicker>(inner_.createTicker(), *this);
+    }
+
+    std::set<qint64> wakes;
+
+private:
+    class LoggedTicker : public platform::Ticker {
+    public:
+        LoggedTicker(std::unique_ptr<platform::Ticker> inner, WakeLog& log)
+            : inner_(std::move(inner)), log_(log) {}
+        void setInterval(int ms) override { inner_->setInterval(ms); }
+        int interval() const override { return inner_->interval(); }
+        void setEnabled(bool enabled) override { inner_->setEnabled(enabled); }
+        bool isEnabled() const override { return inner_->isEnabled(); }
+        void setOnTick(std::function<void()> onTick) override {
+            inner_->setOnTick([this, onTick = std::move(onTick)] {
+                EXPECT_TRUE(log_.wakes.insert(log_.inner_.elapsed()).second) << "woke twice";
+                onTick();
+            });
+        }
+
+    private:
+        std::unique_ptr<platform::Ticker> inner_;
+        WakeLog& log_;
+    };
+
+    platform::SimulatedRuntime& inner_;
+};
+
+TEST(RoundRunnerWakes, OnlyAtTheSecondsAndTheCuesPlayMoments) {
+    for (const int lead : {0, 400}) {
+        SCOPED_TRACE(lead);
+        platform::SimulatedRuntime runtime;
+        WakeLog log(runtime);
+        platform::RecordingSoundPlayer player([&] { return runtime.elapsed(); });
+        RoundRunner runner(log, player, VoicePack(kVoices));
+        const RoundPlan round = plan(*TaskCatalogue::find(u"C3"), CueProfile::standard(),
+                                     runtime.localNow(), {.audioLeadMs = lead});
+        runner.start(round);
+        runtime.advance(3600000);
+
+        // The start itself is no tick: the runner begins at once.
+        const ExpectedRound expected = expectedRound(300, 0, 3);
+        std::set<qint64> moments;
+        for (qint64 ms = 1000; ms <= expected.endMs; ms += 1000) {
+            moments.insert(ms);
+        }
+        for (const std::string& line : expected.cues) {
+            moments.insert(std::stoll(line) - lead);
+        }
+        EXPECT_EQ(log.wakes, moments);
+    }
+}
+
+// Something else holds the event loop for 2.5 s during the count before the working
+// time: the runner wakes late, sounds only the newest of the cues that fell due meanwhile,
+// publishes the second it is in, and goes on on time.
+TEST_F(RoundRunnerTest, ALateWakeSoundsOnlyTheNewestDueCueAndCatchesUp) {
+    start("A7");
+    const std::unique_ptr<platform::Ticker> stall = runtime_.createTicker();
+    stall->setOnTick([&] {
+        runtime_.sleep(2500);
+        stall->setEnabled(false);
+    });
+    stall->setInterval(296500);
+    stall->setEnabled(true);
+    const ExpectedRound expected = expectedRound(300, 7, 0);
+    advanceTo(expected.endMs + 5000);
+
+    std::vector<std::string> cues = expected.cues;
+    std::erase(cues, "297000 count_3");
+    std::erase(cues, "298000 count_2");
+    EXPECT_EQ(sounds(), cues);
+
+    std::vector<std::string> seconds = expectedSeconds(expected, "A7", 0);
+    const std::string resumed = stateLine(299000, {RoundStatus::Running, "A7", PhaseKind::NoFly,
+                                                   "red", 1, 0, 0});
+    const auto at297 = std::find(seconds.begin(), seconds.end(),
+                                 stateLine(297000, {RoundStatus::Running, "A7", PhaseKind::NoFly,
+                                                    "red", 3, 0, 0}));
+    ASSERT_NE(at297, seconds.end());
+    ASSERT_EQ(*(at297 + 2), resumed);
+    seconds.erase(at297, at297 + 2);
+    EXPECT_EQ(states_, seconds);
+}
+
+// A voice folder that holds only the horn: every other cue still asks the player for
+// its file, whose absence the player answers with its alert tone, and the round goes on.
+class MissingCueFileTest : public RoundRunnerTest {
+protected:
+    MissingCueFileTest() : RoundRunnerTest(5000, folder_.path()) {}
+    void SetUp() override {
+        QFile horn(QDir(folder_.path()).filePath("horn.wav"));
+        ASSERT_TRUE(horn.open(QIODevice::WriteOnly));
+        horn.write(platform::testwav::toneWav(440, 100));
+    }
+    // Built before the base class reads its path.
+    static inline QTemporaryDir folder_;
+};
+
+TEST_F(MissingCueFileTest, EveryCueIsRequestedAndOnlyTheMissingOnesSoundTheAlert) {
+    const ExpectedRound expected = expectedRound(300, 7, 0);
+    start("A7");
+    advanceTo(expected.endMs + 5000);
+
+    EXPECT_EQ(sounds(), expected.cues);
+    for (const auto& request : player_.requests()) {
+        EXPECT_EQ(request.fileName.startsWith(folder_.path() + "/"), true);
+        EXPECT_EQ(request.alert, !request.fileName.endsWith("/horn.wav"))
+            << request.fileName.toStdString();
+    }
+    EXPECT_EQ(runner_.state().status, RoundStatus::Finished);
+}
+
+}  // namespace
+}  // namespace veltaro::fai::testing

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace veltaro::fai {
+
+// The kinds of stretch an F3K round is made of, in the order they can follow each other.
+// Task C flies its working time as attempts: after the first preparation, each attempt
+// is its own preparation (from the second on), launch signal, window and landing window.
+enum class PhaseKind {
+    Preparation,         // before the test window; flying not allowed
+    TestWindow,          // test flights allowed
+    NoFly,               // the last minute before the working time
+    WorkingTime,
+    AttemptPreparation,  // task C, between attempts; no test flights
+    Launch,              // task C: every pilot launches within this signal
+    AttemptWindow,       // task C: the rest of the attempt's window after the launch
+    LandingWindow,
+};
+
+// The colour the displays give the phase, by name ("green"), so that every output
+// (window, LED board, live page) agrees on it.
+QString phaseColourName(PhaseKind kind);
+
+}  // namespace veltaro::fai

@@ -1,0 +1,123 @@
+#include "veltaro/fai/RoundRunner.h"
+
+#include <algorithm>
+
+namespace veltaro::fai {
+
+QString RoundState::timeLeft() const {
+    return QStringLiteral("%1:%2")
+        .arg(secondsLeft / 60, 2, 10, QChar('0'))
+        .arg(secondsLeft % 60, 2, 10, QChar('0'));
+}
+
+RoundRunner::RoundRunner(platform::Runtime& runtime, platform::SoundPlayer& player,
+                         VoicePack voices)
+    : runtime_(runtime),
+      player_(player),
+      voices_(std::move(voices)),
+      ticker_(runtime.createTicker()) {
+    ticker_->setOnTick([this] { wake(); });
+}
+
+RoundRunner::~RoundRunner() = default;
+
+void RoundRunner::setListener(Listener listener) {
+    listener_ = std::move(listener);
+}
+
+void RoundRunner::start(RoundPlan plan) {
+    plan_ = std::move(plan);
+    startTick_ = runtime_.tickCount();
+    nextCue_ = 0;
+    wake();
+}
+
+void RoundRunner::stop() {
+    if (state_.status != RoundStatus::Running) {
+        return;
+    }
+    ticker_->setEnabled(false);
+    RoundState stopped = state_;
+    stopped.status = RoundStatus::Stopped;
+    stopped.colour = QStringLiteral("grey");
+    publish(stopped);
+}
+
+void RoundRunner::reset() {
+    ticker_->setEnabled(false);
+    plan_ = {};
+    publish(RoundState{});
+}
+
+void RoundRunner::wake() {
+    const qint64 now = elapsedMs();
+    playDueCues(now);
+    publish(stateAt(now));
+    // Finished, or a listener stopped or reset the round.
+    if (state_.status != RoundStatus::Running) {
+        ticker_->setEnabled(false);
+        return;
+    }
+    // Every phase lasts whole seconds, so the time left changes on whole seconds.
+    qint64 next = (now / 1000 + 1) * 1000;
+    if (nextCue_ < plan_.cues.size()) {
+        next = std::min(next, plan_.start.msecsTo(plan_.cues[nextCue_].playAt));
+    }
+    armFor(next - now);
+}
+
+qint64 RoundRunner::elapsedMs() const {
+    return quint32(runtime_.tickCount() - startTick_);
+}
+
+void RoundRunner::playDueCues(qint64 nowMs) {
+    qsizetype newest = -1;
+    while (nextCue_ < plan_.cues.size() &&
+           plan_.start.msecsTo(plan_.cues[nextCue_].playAt) <= nowMs) {
+        newest = nextCue_++;
+    }
+    // Cues that fell due together (the wake came late) would cut each other off: only
+    // the newest sounds.
+    if (newest >= 0) {
+        player_.play(voices_.fileFor(plan_.cues[newest].name));
+    }
+}
+
+RoundState RoundRunner::stateAt(qint64 nowMs) const {
+    RoundState state;
+    state.taskId = plan_.taskId;
+    state.attempts = plan_.attempts;
+    const QDateTime now = plan_.start.addMSecs(nowMs);
+    const auto phase = std::find_if(plan_.phases.cbegin(), plan_.phases.cend(),
+                                    [&](const PlannedPhase& p) { return now < p.end; });
+    if (phase == plan_.phases.cend()) {
+        state.status = RoundStatus::Finished;
+        return state;
+    }
+    state.status = RoundStatus::Running;
+    state.phase = phase->kind;
+    state.colour = phaseColourName(phase->kind);
+    state.secondsLeft = int((now.msecsTo(phase->end) + 999) / 1000);
+    state.attempt = phase->attempt;
+    return state;
+}
+
+void RoundRunner::publish(const RoundState& state) {
+    if (state == state_) {
+        return;
+    }
+    state_ = state;
+    if (listener_) {
+        listener_(state_);
+    }
+}
+
+void RoundRunner::armFor(qint64 ms) {
+    // Enabling is what restarts the count: enabling a running ticker would not, and
+    // setting an unchanged interval need not.
+    ticker_->setEnabled(false);
+    ticker_->setInterval(int(std::max<qint64>(ms, 1)));
+    ticker_->setEnabled(true);
+}
+
+}  // namespace veltaro::fai

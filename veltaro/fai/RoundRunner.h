@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/sound/SoundPlayer.h"
+#include "platform/time/Runtime.h"
+#include "veltaro/fai/RoundPlan.h"
+#include "veltaro/fai/VoicePack.h"
+
+namespace veltaro::fai {
+
+enum class RoundStatus { Idle, Running, Stopped, Finished };
+
+// What the outputs show of the round.
+struct RoundState {
+    RoundStatus status = RoundStatus::Idle;
+    QString taskId;
+    // None when idle or finished.
+    std::optional<PhaseKind> phase;
+    // The phase's colour; "grey" when no phase runs or the round is stopped.
+    QString colour = QStringLiteral("grey");
+    int secondsLeft = 0;  // in the phase, rounded up: a phase of 45 s shows 45 at its start
+    int attempt = 0;      // task C, from 1; otherwise 0
+    int attempts = 0;
+
+    QString timeLeft() const;  // "mm:ss"
+    bool operator==(const RoundState&) const = default;
+};
+
+// Runs a round plan on the platform's time: plays each cue at its moment and publishes
+// the state whenever it changes, which is each second while the round runs.
+//
+// The round's time line is the tick counter, not the wall clock: the wall clock reads
+// only whole seconds, the 32-bit tick counter reads milliseconds (and its wrap-around
+// cancels out in the difference). start() takes the tick count as the plan's start, so
+// every moment of the plan is a number of ms after it. One ticker is armed for the next
+// event (a second boundary or a cue's play moment), restarted with the interval left
+// each time it wakes; a wake that comes early just arms for the rest, one that comes
+// late catches up on what fell due. Nothing waits or polls.
+class RoundRunner {
+public:
+    using Listener = std::function<void(const RoundState&)>;
+
+    RoundRunner(platform::Runtime& runtime, platform::SoundPlayer& player, VoicePack voices);
+    ~RoundRunner();
+
+    RoundRunner(const RoundRunner&) = delete;
+    RoundRunner& operator=(const RoundRunner&) = delete;
+
+    void setListener(Listener listener);
+
+    // Starts the round now; the plan's start stands for this moment (a plan made from
+    // Runtime::localNow() is labelled to the whole second). A running round is replaced.
+    void start(RoundPlan plan);
+    // Silences the round where it stands; the state keeps the phase and time left.
+    void stop();
+    // Back to idle, with no round.
+    void reset();
+
+    const RoundState& state() const { return state_; }
+
+private:
+    void wake();
+    qint64 elapsedMs() const;
+    void playDueCues(qint64 nowMs);
+    RoundState stateAt(qint64 nowMs) const;
+    void publish(const RoundState& state);
+    void armFor(qint64 ms);
+
+    platform::Runtime& runtime_;
+    platform::SoundPlayer& player_;
+    VoicePack voices_;
+    std::unique_ptr<platform::Ticker> ticker_;
+    Listener listener_;
+
+    RoundPlan plan_;
+    quint32 startTick_ = 0;
+    qsizetype nextCue_ = 0;
+    RoundState state_;
+};
+
+}  // namespace veltaro::fai
