@@ -3,14 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sndfile.h>
 #include <QDir>
 #include <QHash>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <sndfile.h>
 
 #include "platform/sound/SoundFile.h"
+#include "tests/support/GeneratedVoicePack.h"
 
 namespace platform {
 namespace {
@@ -44,40 +42,26 @@ const QStringList kCounts = {"5.wav", "4.wav", "3.wav", "2.wav", "1.wav"};
 class VoicePack : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        for (const char* tool : {"espeak-ng", "sox"}) {
-            if (QStandardPaths::findExecutable(tool).isEmpty()) {
-                missingTool_ = tool;
-                return;
-            }
-        }
-        dir_ = new QTemporaryDir;
-        QProcess script;
-        script.start("bash", {VOICEPACK_SCRIPT, dir_->path()});
-        generated_ = script.waitForFinished(120000) &&
-                     script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0;
-        output_ = script.readAllStandardError().toStdString();
+        pack_ = new testing_support::GeneratedVoicePack(VOICEPACK_SCRIPT);
     }
     static void TearDownTestSuite() {
-        delete dir_;
-        dir_ = nullptr;
+        delete pack_;
+        pack_ = nullptr;
     }
     void SetUp() override {
-        if (!missingTool_.empty()) {
-            GTEST_SKIP() << missingTool_ << " is not installed";
+        if (pack_->missingTool()) {
+            GTEST_SKIP() << *pack_->missingTool() << " is not installed";
         }
-        ASSERT_TRUE(generated_) << output_;
+        ASSERT_TRUE(pack_->generated()) << pack_->output();
     }
 
-    static QString path(const QString& name) { return dir_->filePath(name); }
+    static QString path(const QString& name) { return pack_->path(name); }
 
-    static inline std::string missingTool_;
-    static inline QTemporaryDir* dir_ = nullptr;
-    static inline bool generated_ = false;
-    static inline std::string output_;
+    static inline testing_support::GeneratedVoicePack* pack_ = nullptr;
 };
 
 TEST_F(VoicePack, HoldsExactlyTheCueFilesByName) {
-    QStringList written = QDir(dir_->path()).entryList(QDir::Files, QDir::Name);
+    QStringList written = QDir(pack_->path()).entryList(QDir::Files, QDir::Name);
     QStringList expected = kCueFiles;
     written.sort();
     expected.sort();
@@ -126,11 +110,8 @@ TEST_F(VoicePack, RunningAgainOverTheSamePackChangesNothing) {
     for (const QString& name : kCueFiles) {
         before.insert(name, read(path(name)));
     }
-    QProcess script;
-    script.start("bash", {VOICEPACK_SCRIPT, dir_->path()});
-    ASSERT_TRUE(script.waitForFinished(120000));
-    ASSERT_EQ(script.exitCode(), 0);
-    EXPECT_EQ(QDir(dir_->path()).entryList(QDir::Files).size(), kCueFiles.size());
+    ASSERT_TRUE(pack_->run()) << pack_->output();
+    EXPECT_EQ(QDir(pack_->path()).entryList(QDir::Files).size(), kCueFiles.size());
     for (const QString& name : kCueFiles) {
         EXPECT_TRUE(read(path(name)) == before.value(name)) << name.toStdString();
     }
