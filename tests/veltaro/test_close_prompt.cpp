@@ -22,11 +22,11 @@ protected:
 };
 
 TEST_F(ClosePromptTest, NoLeavesTheRunningRoundGoingUnchanged) {
-    QSignalSpy ended(&form(), &Form1::programEnded);
-    form().Command5->click();
+    QSignalSpy ended(&form(), &MainWindow::programEnded);
+    button("startButton")->click();
     advance(3'000);
     const qsizetype messagesBefore = serial.writes().size();
-    const QString shownBefore = form().Label2->text();
+    const QString shownBefore = bigDisplay()->text();
 
     dialogs.queueAnswer(MessageAnswer::No);
     EXPECT_FALSE(form().close());
@@ -36,18 +36,18 @@ TEST_F(ClosePromptTest, NoLeavesTheRunningRoundGoingUnchanged) {
     EXPECT_EQ(ended.count(), 0);
 
     advance(3'000);
-    EXPECT_EQ(form().Label4->text(), "PREPARAZIONE");
-    EXPECT_NE(form().Label2->text(), shownBefore) << "the countdown goes on";
+    EXPECT_EQ(statusLine()->text(), "PREPARAZIONE");
+    EXPECT_NE(bigDisplay()->text(), shownBefore) << "the countdown goes on";
     EXPECT_GT(serial.writes().size(), messagesBefore);
 }
 
 TEST_F(ClosePromptTest, YesClosesThePortThenEndsAndNothingRunsAfter) {
-    QSignalSpy ended(&form(), &Form1::programEnded);
+    QSignalSpy ended(&form(), &MainWindow::programEnded);
     bool portClosedWhenEnded = false;
-    QObject::connect(&form(), &Form1::programEnded,
+    QObject::connect(&form(), &MainWindow::programEnded,
                      [&] { portClosedWhenEnded = !serial.isOpen(); });
-    form().Command5->click();
-    form().Command1->click();
+    button("startButton")->click();
+    button("setupButton")->click();
     advance(2'000);
     serial.clear();
     const qsizetype soundsBefore = sound.requests().size();
@@ -60,10 +60,10 @@ TEST_F(ClosePromptTest, YesClosesThePortThenEndsAndNothingRunsAfter) {
     ASSERT_EQ(serial.events().size(), 1);
     EXPECT_EQ(serial.events().front().kind, EventKind::Closed);
 
-    const QString label2 = form().Label2->text();
+    const QString label2 = bigDisplay()->text();
     advance(40'000);
-    EXPECT_EQ(form().Label2->text(), label2);
-    EXPECT_EQ(form().Command1->text(), "CLOSE") << "the panel's auto-close does not run";
+    EXPECT_EQ(bigDisplay()->text(), label2);
+    EXPECT_EQ(button("setupButton")->text(), "CLOSE") << "the panel's auto-close does not run";
     EXPECT_EQ(serial.events().size(), 1);
     EXPECT_EQ(sound.requests().size(), soundsBefore);
 }
@@ -71,8 +71,8 @@ TEST_F(ClosePromptTest, YesClosesThePortThenEndsAndNothingRunsAfter) {
 // The prompt stays open while the operator thinks: more close requests open no second
 // prompt, and Yes given later still closes the port, ends the program and the window.
 TEST_F(ClosePromptTest, PromptLeftOpenTakesNoSecondRequestAndYesEndsLater) {
-    QSignalSpy ended(&form(), &Form1::programEnded);
-    form().Command5->click();
+    QSignalSpy ended(&form(), &MainWindow::programEnded);
+    button("startButton")->click();
     dialogs.holdOpen();
     EXPECT_FALSE(form().close());
     advance(2'000);

@@ -215,7 +215,7 @@ protected:
         const qint64 secondZero = (now() / 1000 + 1) * 1000;
         advance(secondZero + offsetMs - now());
         startedAtMs = now();
-        press(form().Command5);
+        press(button("startButton"));
         return RoundTimeline(secondZero);
     }
 
@@ -260,12 +260,13 @@ protected:
     // or more than one.
     QString roundButton() {
         QString shown;
-        for (QPushButton* button : {form().Command5, form().Command7, form().Command2}) {
-            if (button->isVisibleTo(&form())) {
+        for (QPushButton* candidate :
+             {button("startButton"), button("stopButton"), button("resetButton")}) {
+            if (candidate->isVisibleTo(&form())) {
                 if (!shown.isEmpty()) {
                     return {};
                 }
-                shown = button->text();
+                shown = candidate->text();
             }
         }
         return shown;
