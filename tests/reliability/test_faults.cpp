@@ -136,7 +136,7 @@ public:
         serial.failOpenOf(2);
         choosePort("2");
     }
-    void requestClose() { form().close(); }
+    void requestClose() { mainWindow().close(); }
 };
 
 TEST_P(OpenBoxTest, TheRoundRunsToItsEndBeneathTheBox) {

@@ -26,7 +26,7 @@ struct LongRunCase {
 
 class LongRunTest : public RoundTest, public ::testing::WithParamInterface<LongRunCase> {
 protected:
-    int liveObjects() { return form().findChildren<QObject*>().size(); }
+    int liveObjects() { return mainWindow().findChildren<QObject*>().size(); }
     static size_t heapInUse() { return mallinfo2().uordblks; }
 };
 

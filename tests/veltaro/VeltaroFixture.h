@@ -62,17 +62,17 @@ protected:
         const platform::Status registered = host->registerLibrary(KRONEL_LIBRARY_PATH);
         ASSERT_TRUE(registered.ok()) << registered.reason().toStdString();
 
-        form_ = std::make_unique<MainWindow>(
+        mainWindow_ = std::make_unique<MainWindow>(
             VeltaroServices{runtime, sound, serial, dialogs, *host, soundFolder});
-        form_->load();
+        mainWindow_->load();
         if (pressAboutOk) {
-            ASSERT_NE(form_->aboutBox(), nullptr);
-            findControl<QPushButton>(form_->aboutBox(), "okButton")->click();
+            ASSERT_NE(mainWindow_->aboutBox(), nullptr);
+            findControl<QPushButton>(mainWindow_->aboutBox(), "okButton")->click();
         }
     }
 
     void TearDown() override {
-        form_.reset();
+        mainWindow_.reset();
         host.reset();
         qunsetenv("COMPONENT_REGISTRY");
     }
@@ -81,12 +81,12 @@ protected:
     void advance(qint64 ms) { runtime.advance(ms); }
     qint64 now() const { return runtime.elapsed(); }
 
-    MainWindow& form() { return *form_; }
+    MainWindow& mainWindow() { return *mainWindow_; }
 
     // The main window's controls by their object names.
     template <typename Control = QWidget>
     Control* control(const char* name) {
-        return findControl<Control>(form_.get(), name);
+        return findControl<Control>(mainWindow_.get(), name);
     }
     QPushButton* button(const char* name) { return control<QPushButton>(name); }
     QCheckBox* checkBox(const char* name) { return control<QCheckBox>(name); }
@@ -115,7 +115,7 @@ protected:
     std::unique_ptr<platform::component::ComponentHost> host;
 
 private:
-    std::unique_ptr<MainWindow> form_;
+    std::unique_ptr<MainWindow> mainWindow_;
 };
 
 }  // namespace veltaro::testing

@@ -16,7 +16,7 @@ protected:
 
     void SetUp() override {
         VeltaroFixture::SetUp();
-        ASSERT_NE(form().aboutBox(), nullptr);
+        ASSERT_NE(mainWindow().aboutBox(), nullptr);
         // The tool search must not find programs installed on the test machine.
         savedPath_ = qgetenv("PATH");
         ASSERT_TRUE(binDir_.isValid());
@@ -27,7 +27,7 @@ protected:
         VeltaroFixture::TearDown();
     }
 
-    AboutBox& about() { return *form().aboutBox(); }
+    AboutBox& about() { return *mainWindow().aboutBox(); }
     QLabel* aboutLabel(const char* name) { return findControl<QLabel>(&about(), name); }
     QPushButton* aboutButton(const char* name) { return findControl<QPushButton>(&about(), name); }
 
@@ -55,7 +55,7 @@ private:
 
 TEST_F(AboutBoxTest, IsTheOnlyWindowAtStartup) {
     EXPECT_TRUE(about().isVisible());
-    EXPECT_FALSE(form().isVisible());
+    EXPECT_FALSE(mainWindow().isVisible());
     EXPECT_FALSE(about().isModal());
     EXPECT_EQ(about().windowTitle(), "Informazioni su Veltaro");
     EXPECT_EQ(aboutLabel("titleLabel")->text(), "Veltaro");
@@ -85,13 +85,13 @@ protected:
 };
 
 TEST_P(AboutBoxCloseTest, UnloadsTheBoxAndShowsTheMainWindow) {
-    QPointer<AboutBox> box = form().aboutBox();
+    QPointer<AboutBox> box = mainWindow().aboutBox();
     closeTheBox(GetParam());
-    EXPECT_TRUE(form().isVisible());
+    EXPECT_TRUE(mainWindow().isVisible());
     EXPECT_TRUE(box.isNull() || !box->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(box.isNull());
-    EXPECT_EQ(form().aboutBox(), nullptr);
+    EXPECT_EQ(mainWindow().aboutBox(), nullptr);
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
@@ -102,9 +102,9 @@ TEST_F(AboutBoxTest, SystemInfoWithoutAnyToolSaysSoAndTheBoxStaysUsable) {
     aboutButton("systemInfoButton")->click();
     expectUnavailableMessage();
     EXPECT_TRUE(about().isVisible());
-    EXPECT_FALSE(form().isVisible());
+    EXPECT_FALSE(mainWindow().isVisible());
     aboutButton("okButton")->click();
-    EXPECT_TRUE(form().isVisible());
+    EXPECT_TRUE(mainWindow().isVisible());
 }
 
 TEST_F(AboutBoxTest, SystemInfoStartsTheToolTheConfigurationStoreNames) {

@@ -34,7 +34,7 @@ struct BoxCase {
 
 class BoxDuringRoundTest : public RoundTest, public ::testing::WithParamInterface<BoxCase> {
 public:
-    void requestClose() { form().close(); }
+    void requestClose() { mainWindow().close(); }
     void choosePort(const QString& item) {
         const int index = portChoice()->findText(item);
         portChoice()->setCurrentIndex(index);
@@ -46,7 +46,7 @@ public:
         choosePort("2");
     }
     // The last ten seconds of the preparation time stepped down to zero.
-    void clickPreparationDownToZero() { clickCell(form().preparationClock(), 4); }
+    void clickPreparationDownToZero() { clickCell(mainWindow().preparationClock(), 4); }
 
 protected:
     void SetUp() override {
@@ -76,7 +76,7 @@ TEST_P(BoxDuringRoundTest, TheRoundGoesOnSecondBySecondBeneathTheBox) {
     t.messages.back() = {t.msOf(end), QString::asprintf("A00%02d<CR>", c.kind.preparationAfter)};
     // The preparation time a click steps down to zero; the round clock is reset to it
     // at the end of the round.
-    form().preparationClock().stringToClock("00.00.10");
+    mainWindow().preparationClock().stringToClock("00.00.10");
 
     const qint64 openedMs = t.msOf(kOpenedInSecond) + c.offsetMs;
     openAndHold(c.kind, openedMs);

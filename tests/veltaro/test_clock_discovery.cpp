@@ -81,15 +81,15 @@ TEST_P(ClockDiscoveryTest, StartsWithItsClocksAndReportsAFailedRegistration) {
     platform::RecordingSoundPlayer sound([&runtime] { return runtime.elapsed(); });
     platform::RecordingSerialPort serial([&runtime] { return runtime.elapsed(); });
     platform::ScriptedDialogs dialogs(&runtime);
-    std::unique_ptr<MainWindow> form;
-    ASSERT_NO_THROW(form = std::make_unique<MainWindow>(
+    std::unique_ptr<MainWindow> mainWindow;
+    ASSERT_NO_THROW(mainWindow = std::make_unique<MainWindow>(
                         VeltaroServices{runtime, sound, serial, dialogs, host, "/voicepack"}));
-    form->load();
+    mainWindow->load();
     if (source == ClassSource::UnregisteredOnly) {
-        form->reportClockNotRegistered();
+        mainWindow->reportClockNotRegistered();
     }
-    EXPECT_EQ(form->workingTimeClock().clockToString(), "00.10.00");
-    EXPECT_EQ(findControl<QLabel>(form.get(), "statusLine")->text() == kNotRegistered,
+    EXPECT_EQ(mainWindow->workingTimeClock().clockToString(), "00.10.00");
+    EXPECT_EQ(findControl<QLabel>(mainWindow.get(), "statusLine")->text() == kNotRegistered,
               c.expected == ClassSource::UnregisteredOnly);
 }
 

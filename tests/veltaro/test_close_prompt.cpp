@@ -22,16 +22,16 @@ protected:
 };
 
 TEST_F(ClosePromptTest, NoLeavesTheRunningRoundGoingUnchanged) {
-    QSignalSpy ended(&form(), &MainWindow::programEnded);
+    QSignalSpy ended(&mainWindow(), &MainWindow::programEnded);
     button("startButton")->click();
     advance(3'000);
     const qsizetype messagesBefore = serial.writes().size();
     const QString shownBefore = bigDisplay()->text();
 
     dialogs.queueAnswer(MessageAnswer::No);
-    EXPECT_FALSE(form().close());
+    EXPECT_FALSE(mainWindow().close());
     expectPrompt();
-    EXPECT_TRUE(form().isVisible());
+    EXPECT_TRUE(mainWindow().isVisible());
     EXPECT_TRUE(serial.isOpen());
     EXPECT_EQ(ended.count(), 0);
 
@@ -42,9 +42,9 @@ TEST_F(ClosePromptTest, NoLeavesTheRunningRoundGoingUnchanged) {
 }
 
 TEST_F(ClosePromptTest, YesClosesThePortThenEndsAndNothingRunsAfter) {
-    QSignalSpy ended(&form(), &MainWindow::programEnded);
+    QSignalSpy ended(&mainWindow(), &MainWindow::programEnded);
     bool portClosedWhenEnded = false;
-    QObject::connect(&form(), &MainWindow::programEnded,
+    QObject::connect(&mainWindow(), &MainWindow::programEnded,
                      [&] { portClosedWhenEnded = !serial.isOpen(); });
     button("startButton")->click();
     button("setupButton")->click();
@@ -53,7 +53,7 @@ TEST_F(ClosePromptTest, YesClosesThePortThenEndsAndNothingRunsAfter) {
     const qsizetype soundsBefore = sound.requests().size();
 
     dialogs.queueAnswer(MessageAnswer::Yes);
-    EXPECT_TRUE(form().close());
+    EXPECT_TRUE(mainWindow().close());
     expectPrompt();
     EXPECT_EQ(ended.count(), 1);
     EXPECT_TRUE(portClosedWhenEnded);
@@ -71,19 +71,19 @@ TEST_F(ClosePromptTest, YesClosesThePortThenEndsAndNothingRunsAfter) {
 // The prompt stays open while the operator thinks: more close requests open no second
 // prompt, and Yes given later still closes the port, ends the program and the window.
 TEST_F(ClosePromptTest, PromptLeftOpenTakesNoSecondRequestAndYesEndsLater) {
-    QSignalSpy ended(&form(), &MainWindow::programEnded);
+    QSignalSpy ended(&mainWindow(), &MainWindow::programEnded);
     button("startButton")->click();
     dialogs.holdOpen();
-    EXPECT_FALSE(form().close());
+    EXPECT_FALSE(mainWindow().close());
     advance(2'000);
-    EXPECT_FALSE(form().close());
+    EXPECT_FALSE(mainWindow().close());
     expectPrompt();
-    EXPECT_TRUE(form().isVisible());
+    EXPECT_TRUE(mainWindow().isVisible());
 
     dialogs.answerOpenBox(MessageAnswer::Yes);
     EXPECT_EQ(ended.count(), 1);
     EXPECT_FALSE(serial.isOpen());
-    EXPECT_FALSE(form().isVisible());
+    EXPECT_FALSE(mainWindow().isVisible());
 }
 
 }  // namespace

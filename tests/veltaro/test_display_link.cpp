@@ -50,7 +50,7 @@ using DisplayLinkTest = VeltaroFixture;
 
 TEST_F(DisplayLinkTest, EveryChangeOfTheLargeDisplaySendsTheRoundClock) {
     serial.clear();
-    form().roundClock().stringToClock("00.09.35");
+    mainWindow().roundClock().stringToClock("00.09.35");
     EXPECT_TRUE(serial.writes().isEmpty()) << "the clock alone sends nothing";
 
     bigDisplay()->setText("00.09.35");
@@ -64,7 +64,7 @@ TEST_F(DisplayLinkTest, EveryChangeOfTheLargeDisplaySendsTheRoundClock) {
 TEST_F(DisplayLinkTest, OtherEventsSendNothing) {
     serial.clear();
     statusLine()->setText("PREPARAZIONE");
-    form().workingTimeClock().stringToClock("00.05.00");
+    mainWindow().workingTimeClock().stringToClock("00.05.00");
     option("provaEOption")->click();
     button("setupButton")->click();
     advance(25'000);
@@ -103,7 +103,7 @@ protected:
     // The port the next display message goes to, or 0 when it is dropped.
     int portOfNextMessage() {
         serial.clear();
-        form().roundClock().stringToClock("00.00.07");
+        mainWindow().roundClock().stringToClock("00.00.07");
         bigDisplay()->setText(bigDisplay()->text() == "x" ? "y" : "x");
         for (const auto& event : serial.events()) {
             if (event.kind == EventKind::Wrote) {

@@ -42,9 +42,9 @@ protected:
 };
 
 TEST_F(LayoutTest, EveryCaptionFitsItsControl) {
-    for (QWidget* parent :
-         {static_cast<QWidget*>(&form()), static_cast<QWidget*>(control<QFrame>("setupPanelFrame")),
-          static_cast<QWidget*>(form().aboutBox())}) {
+    for (QWidget* parent : {static_cast<QWidget*>(&mainWindow()),
+                            static_cast<QWidget*>(control<QFrame>("setupPanelFrame")),
+                            static_cast<QWidget*>(mainWindow().aboutBox())}) {
         for (QWidget* control : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (auto* label = qobject_cast<QLabel*>(control); label && !label->text().isEmpty()) {
                 expectFits(label, label->text());

@@ -26,7 +26,7 @@ TEST_F(RoundOptionsTest, EachOptionWritesItsWorkingTimeReadyTextAndThreeMinuteSw
     };
     for (const OptionCase& c : cases) {
         SCOPED_TRACE(c.name);
-        form().workingTimeClock().stringToClock("00.07.00");
+        mainWindow().workingTimeClock().stringToClock("00.07.00");
         statusLine()->setText("READY");
         checkBox("threeMinutesBox")->setChecked(!c.threeMinuteCues);
 
@@ -35,48 +35,48 @@ TEST_F(RoundOptionsTest, EachOptionWritesItsWorkingTimeReadyTextAndThreeMinuteSw
         QTest::mouseClick(clicked, Qt::LeftButton, {}, QPoint(6, clicked->height() / 2));
 
         EXPECT_TRUE(clicked->isChecked());
-        EXPECT_EQ(form().workingTimeClock().clockToString(), c.workingTime);
+        EXPECT_EQ(mainWindow().workingTimeClock().clockToString(), c.workingTime);
         EXPECT_EQ(statusLine()->text(), "READY ");
         EXPECT_EQ(checkBox("threeMinutesBox")->isChecked(), c.threeMinuteCues);
     }
 }
 
 TEST_F(RoundOptionsTest, ChoosingTheSelectedOptionAgainWritesItsTimeAgain) {
-    form().workingTimeClock().stringToClock("00.04.00");
+    mainWindow().workingTimeClock().stringToClock("00.04.00");
     option("tenMinutesOption")->click();
-    EXPECT_EQ(form().workingTimeClock().clockToString(), "00.10.00");
+    EXPECT_EQ(mainWindow().workingTimeClock().clockToString(), "00.10.00");
 }
 
 TEST_F(RoundOptionsTest, ProvaEThenTenMinutesTurnsTheThreeMinuteCuesBackOn) {
     option("provaEOption")->click();
     EXPECT_FALSE(checkBox("threeMinutesBox")->isChecked());
-    EXPECT_EQ(form().workingTimeClock().clockToString(), "00.03.00");
+    EXPECT_EQ(mainWindow().workingTimeClock().clockToString(), "00.03.00");
     option("tenMinutesOption")->click();
     EXPECT_TRUE(checkBox("threeMinutesBox")->isChecked());
-    EXPECT_EQ(form().workingTimeClock().clockToString(), "00.10.00");
+    EXPECT_EQ(mainWindow().workingTimeClock().clockToString(), "00.10.00");
 }
 
 TEST_F(RoundOptionsTest, OptionsTouchNothingElse) {
     serial.clear();
     option("zokOption")->click();
     EXPECT_EQ(bigDisplay()->text(), "00.00.30");
-    EXPECT_EQ(form().roundClock().clockToString(), "00.00.30");
-    EXPECT_EQ(form().preparationClock().clockToString(), "00.00.30");
+    EXPECT_EQ(mainWindow().roundClock().clockToString(), "00.00.30");
+    EXPECT_EQ(mainWindow().preparationClock().clockToString(), "00.00.30");
     EXPECT_TRUE(serial.writes().isEmpty());
     EXPECT_TRUE(sound.requests().isEmpty());
     EXPECT_TRUE(button("startButton")->isVisible());
 }
 
 TEST_F(RoundOptionsTest, TimerInPrimoPianoKeepsTheWindowOnTopAndBack) {
-    const QRect before = form().geometry();
+    const QRect before = mainWindow().geometry();
     checkBox("keepOnTopBox")->click();
     checkBox("keepOnTopBox")->click();
     ASSERT_EQ(dialogs.keepOnTopCalls().size(), 2);
-    EXPECT_EQ(dialogs.keepOnTopCalls().at(0).window, &form());
+    EXPECT_EQ(dialogs.keepOnTopCalls().at(0).window, &mainWindow());
     EXPECT_TRUE(dialogs.keepOnTopCalls().at(0).onTop);
-    EXPECT_EQ(dialogs.keepOnTopCalls().at(1).window, &form());
+    EXPECT_EQ(dialogs.keepOnTopCalls().at(1).window, &mainWindow());
     EXPECT_FALSE(dialogs.keepOnTopCalls().at(1).onTop);
-    EXPECT_EQ(form().geometry(), before);
+    EXPECT_EQ(mainWindow().geometry(), before);
 }
 
 TEST_F(RoundOptionsTest, ItalianoAndIngleseCannotBeChanged) {

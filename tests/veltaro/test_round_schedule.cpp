@@ -33,7 +33,7 @@ TEST_F(RoundScheduleTest, DefaultRoundSoundsEachCueAndShowsEachSecondOnce) {
         dueScreen.push_back({now(), phase});
         seenScreen.push_back(
             {now(), statusLine()->text() + " | " + bigDisplay()->text() + " | " + roundButton()});
-        ASSERT_FALSE(button("landingButton")->isVisibleTo(&form())) << "second " << second;
+        ASSERT_FALSE(button("landingButton")->isVisibleTo(&mainWindow())) << "second " << second;
     }
 
     EXPECT_TRUE(matchesTimeline(soundsSince(startedAtMs), t.sounds));
@@ -57,7 +57,7 @@ class ThreeMinuteRoundTest : public RoundTest,
 TEST_P(ThreeMinuteRoundTest, FollowsItsSchedule) {
     const ThreeMinuteCase& c = GetParam();
     option(c.option)->click();
-    ASSERT_EQ(form().workingTimeClock().clockToString(), "00.03.00");
+    ASSERT_EQ(mainWindow().workingTimeClock().clockToString(), "00.03.00");
     ASSERT_FALSE(checkBox("threeMinutesBox")->isChecked());
     if (c.threeMinuteSwitchAgain) {
         checkBox("threeMinutesBox")->setChecked(true);
@@ -71,9 +71,9 @@ TEST_P(ThreeMinuteRoundTest, FollowsItsSchedule) {
     }
 
     advanceTo(t, 29);
-    EXPECT_FALSE(button("landingButton")->isVisibleTo(&form()));
+    EXPECT_FALSE(button("landingButton")->isVisibleTo(&mainWindow()));
     advanceTo(t, 30);
-    EXPECT_EQ(button("landingButton")->isVisibleTo(&form()), zok);
+    EXPECT_EQ(button("landingButton")->isVisibleTo(&mainWindow()), zok);
     if (c.landingButtonAtSecond) {
         // Another option chosen meanwhile changes neither the button nor this round.
         advanceTo(t, *c.landingButtonAtSecond - 10);
@@ -85,7 +85,7 @@ TEST_P(ThreeMinuteRoundTest, FollowsItsSchedule) {
     }
     const int end = appendRound(t, 0, startedAtMs, rules);
     advanceTo(t, end - 20);
-    EXPECT_FALSE(button("landingButton")->isVisibleTo(&form()));
+    EXPECT_FALSE(button("landingButton")->isVisibleTo(&mainWindow()));
     advanceTo(t, end + 3);
 
     EXPECT_TRUE(matchesTimeline(soundsSince(startedAtMs), t.sounds));
@@ -153,7 +153,7 @@ TEST_P(OptionDuringPreparationTest, SetsThisRoundsWorkingTimeButNotItsMode) {
 
     const int end = appendRound(t, 0, startedAtMs, {.working = 180, .silentMinutes = {3}});
     advanceTo(t, 60);
-    EXPECT_FALSE(button("landingButton")->isVisibleTo(&form()));
+    EXPECT_FALSE(button("landingButton")->isVisibleTo(&mainWindow()));
     advanceTo(t, end + 3);
     EXPECT_TRUE(matchesTimeline(soundsSince(startedAtMs), t.sounds));
     EXPECT_TRUE(matchesTimeline(messagesSince(startedAtMs), t.messages));

@@ -15,7 +15,7 @@ using platform::Ticker;
 class RoundSequencerTest : public RoundTest {
 protected:
     std::vector<Ticker*> roundTickers() {
-        const RoundTickers& round = form().roundTickers();
+        const RoundTickers& round = mainWindow().roundTickers();
         return {round.landing.get(),    round.preparation.get(),  round.workingTime.get(),
                 round.minuteBeep.get(), round.cueFlagReset.get(), round.zokPreparation.get()};
     }
@@ -58,7 +58,7 @@ protected:
     QPushButton* buttonInPlace() {
         for (QPushButton* candidate :
              {button("startButton"), button("stopButton"), button("resetButton")}) {
-            if (candidate->isVisibleTo(&form())) {
+            if (candidate->isVisibleTo(&mainWindow())) {
                 return candidate;
             }
         }
@@ -90,33 +90,33 @@ TEST_P(StopInPhaseTest, HaltsEverythingUntilResetReturnsToReady) {
     option(c.option)->click();
     RoundTimeline t = startRound();
     advanceTo(t, c.stopAtSecond);
-    const bool landingButtonShown = button("landingButton")->isVisibleTo(&form());
+    const bool landingButtonShown = button("landingButton")->isVisibleTo(&mainWindow());
     EXPECT_EQ(landingButtonShown, std::string_view(c.option) == "zokOption" &&
                                       c.stopAtSecond > 30 && c.stopAtSecond < 210);
     const QString shown = bigDisplay()->text();
-    const QString roundClock = form().roundClock().clockToString();
+    const QString roundClock = mainWindow().roundClock().clockToString();
 
     press(button("stopButton"));
     const qint64 stoppedAt = now();
     EXPECT_EQ(roundButton(), "RESET");
-    EXPECT_FALSE(button("landingButton")->isVisibleTo(&form()));
+    EXPECT_FALSE(button("landingButton")->isVisibleTo(&mainWindow()));
     advance(70'000);
     EXPECT_TRUE(soundsSince(stoppedAt).empty());
     EXPECT_TRUE(messagesSince(stoppedAt).empty());
     EXPECT_EQ(statusLine()->text(), c.status);
     EXPECT_EQ(bigDisplay()->text(), shown);
-    EXPECT_EQ(form().roundClock().clockToString(), roundClock);
+    EXPECT_EQ(mainWindow().roundClock().clockToString(), roundClock);
     // The minute beeps stop with everything else.
     EXPECT_FALSE(anyRoundTickerEnabled());
 
-    form().workingTimeClock().stringToClock("00.07.30");
+    mainWindow().workingTimeClock().stringToClock("00.07.30");
     press(button("resetButton"));
     const qint64 resetAt = now();
     EXPECT_EQ(roundButton(), "START");
     EXPECT_EQ(statusLine()->text(), "READY");
     EXPECT_EQ(bigDisplay()->text(), "00.00.30");
-    EXPECT_EQ(form().roundClock().clockToString(), "00.00.30");
-    EXPECT_EQ(form().workingTimeClock().clockToString(), c.workingTimeAfterReset);
+    EXPECT_EQ(mainWindow().roundClock().clockToString(), "00.00.30");
+    EXPECT_EQ(mainWindow().workingTimeClock().clockToString(), c.workingTimeAfterReset);
     advance(70'000);
     EXPECT_TRUE(soundsSince(resetAt).empty());
     EXPECT_EQ(statusLine()->text(), "READY");
@@ -143,29 +143,29 @@ TEST_F(RoundSequencerTest, NextPreparationAfterStopSoundsNoMinuteBeeps) {
     advanceTo(first, 30 + 75);  // the working time reads 00.08.45
     press(button("stopButton"));
     press(button("resetButton"));
-    form().preparationClock().stringToClock("00.02.00");
+    mainWindow().preparationClock().stringToClock("00.02.00");
 
     RoundTimeline t = startRound();
     const int end = appendRound(t, 0, startedAtMs, {.preparation = 120});
     advanceTo(t, end + 3);
     // The beeps belong to the working time again, and only there.
     EXPECT_TRUE(matchesTimeline(soundsSince(startedAtMs), t.sounds));
-    EXPECT_FALSE(form().roundTickers().minuteBeep->isEnabled());
+    EXPECT_FALSE(mainWindow().roundTickers().minuteBeep->isEnabled());
 }
 
 TEST_F(RoundSequencerTest, PreparationTimeOfZeroIsRefusedWithAMessage) {
     // "00.00.30" down to "00.00.00" with three clicks on the tens of seconds.
     for (const char* expected : {"00.00.20", "00.00.10"}) {
-        clickCell(form().preparationClock(), 4);
-        ASSERT_EQ(form().preparationClock().clockToString(), expected);
-        EXPECT_EQ(form().roundClock().clockToString(), expected);
+        clickCell(mainWindow().preparationClock(), 4);
+        ASSERT_EQ(mainWindow().preparationClock().clockToString(), expected);
+        EXPECT_EQ(mainWindow().roundClock().clockToString(), expected);
     }
     EXPECT_TRUE(dialogs.shown().isEmpty());
 
-    clickCell(form().preparationClock(), 4);
+    clickCell(mainWindow().preparationClock(), 4);
     expectZeroTimeRefused();
-    EXPECT_EQ(form().preparationClock().clockToString(), "00.00.09");
-    EXPECT_EQ(form().roundClock().clockToString(), "00.00.09");
+    EXPECT_EQ(mainWindow().preparationClock().clockToString(), "00.00.09");
+    EXPECT_EQ(mainWindow().roundClock().clockToString(), "00.00.09");
     // The large display waits for the next phase tick or RESET.
     EXPECT_EQ(bigDisplay()->text(), "00.00.30");
 
@@ -178,14 +178,14 @@ TEST_F(RoundSequencerTest, EditingPreparationTimeDuringARoundLeavesTheRoundAlone
     RoundTimeline t = startRound();
     const int end = appendRound(t, 0, startedAtMs, RoundRules{});
     advanceTo(t, 12);
-    clickCell(form().preparationClock(), 4);  // "00.00.20"
+    clickCell(mainWindow().preparationClock(), 4);  // "00.00.20"
     // A click on a colon raises the click but edits nothing.
-    clickCell(form().preparationClock(), 7);
-    EXPECT_EQ(form().preparationClock().clockToString(), "00.00.20");
+    clickCell(mainWindow().preparationClock(), 7);
+    EXPECT_EQ(mainWindow().preparationClock().clockToString(), "00.00.20");
     // The round clock goes on counting the preparation it started with.
-    EXPECT_EQ(form().roundClock().clockToString(), "00.00.18");
+    EXPECT_EQ(mainWindow().roundClock().clockToString(), "00.00.18");
     advance(20);
-    EXPECT_EQ(form().roundClock().clockToString(), "00.00.18");
+    EXPECT_EQ(mainWindow().roundClock().clockToString(), "00.00.18");
 
     advanceTo(t, end + 1);
     // The next round is loaded with the edited preparation time.
@@ -215,8 +215,8 @@ TEST_P(EditPreparationTimeDuringRoundTest, ChangesOnlyTheNextRound) {
     // on a colon, which raise the clock's Click and edit nothing.
     std::vector<int> cells{4, 4};
     cells.insert(cells.end(), 30, 7);
-    clickInsideRoundClockTicks(form().preparationClock(), cells);
-    ASSERT_EQ(form().preparationClock().clockToString(), "00.00.10");
+    clickInsideRoundClockTicks(mainWindow().preparationClock(), cells);
+    ASSERT_EQ(mainWindow().preparationClock().clockToString(), "00.00.10");
 
     advanceTo(t, end + 1);
     EXPECT_TRUE(matchesTimeline(soundsSince(startedAtMs), t.sounds));
@@ -289,7 +289,7 @@ class ZeroWorkingTimeTest : public RoundSequencerTest,
 TEST_P(ZeroWorkingTimeTest, IsRefusedAndBecomesTheShortestWorkingTime) {
     const bool doubleClick = GetParam().doubleClick;
     option("freeTimeOption")->click();
-    ClockClient& workingTime = form().workingTimeClock();
+    ClockClient& workingTime = mainWindow().workingTimeClock();
     ASSERT_EQ(workingTime.clockToString(), "00.10.00");
     // On the tens of minutes.
     if (doubleClick) {

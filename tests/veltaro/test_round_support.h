@@ -226,7 +226,7 @@ protected:
 
     // Presses a button the way the operator can: only while it is shown.
     void press(QPushButton* button) {
-        ASSERT_TRUE(button->isVisibleTo(&form())) << button->text().toStdString();
+        ASSERT_TRUE(button->isVisibleTo(&mainWindow())) << button->text().toStdString();
         button->click();
     }
 
@@ -262,7 +262,7 @@ protected:
         QString shown;
         for (QPushButton* candidate :
              {button("startButton"), button("stopButton"), button("resetButton")}) {
-            if (candidate->isVisibleTo(&form())) {
+            if (candidate->isVisibleTo(&mainWindow())) {
                 if (!shown.isEmpty()) {
                     return {};
                 }

@@ -20,12 +20,12 @@ TEST_F(SetupPanelTest, OpensCoveringTheStatusLineAndClosesByItselfAfterTwentySec
     press();
     expectOpen(true);
     EXPECT_TRUE(panel()->geometry().contains(statusLine()->geometry().center()));
-    EXPECT_TRUE(panel()->isVisibleTo(&form()));
+    EXPECT_TRUE(panel()->isVisibleTo(&mainWindow()));
     advance(19'999);
     expectOpen(true);
     advance(1);
     expectOpen(false);
-    EXPECT_FALSE(form().setupAutoCloseTicker().isEnabled());
+    EXPECT_FALSE(mainWindow().setupAutoCloseTicker().isEnabled());
 
     press();  // the next press opens it again at once
     expectOpen(true);
@@ -43,7 +43,7 @@ TEST_F(SetupPanelTest, PressesInBetweenDoNotRestartTheTwentySeconds) {
     expectOpen(true);
     advance(1);  // 20 s after the first press, 5 s after the last
     expectOpen(false);
-    EXPECT_FALSE(form().setupAutoCloseTicker().isEnabled());
+    EXPECT_FALSE(mainWindow().setupAutoCloseTicker().isEnabled());
 
     press();
     advance(19'999);
@@ -56,10 +56,10 @@ TEST_F(SetupPanelTest, ClosingByHandLeavesTheAutoCloseTickerRunning) {
     press();
     press();
     expectOpen(false);
-    EXPECT_TRUE(form().setupAutoCloseTicker().isEnabled());
+    EXPECT_TRUE(mainWindow().setupAutoCloseTicker().isEnabled());
     advance(20'000);
     expectOpen(false);
-    EXPECT_FALSE(form().setupAutoCloseTicker().isEnabled());
+    EXPECT_FALSE(mainWindow().setupAutoCloseTicker().isEnabled());
 }
 
 }  // namespace

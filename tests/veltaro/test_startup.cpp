@@ -13,15 +13,15 @@ namespace {
 using StartupTest = VeltaroFixture;
 
 TEST_F(StartupTest, ShowsTheReadyStateAfterOk) {
-    EXPECT_TRUE(form().isVisible());
+    EXPECT_TRUE(mainWindow().isVisible());
     EXPECT_EQ(statusLine()->text(), "READY ");
     EXPECT_EQ(bigDisplay()->text(), "00.00.30");
-    EXPECT_EQ(form().roundClock().clockToString(), "00.00.30");
-    EXPECT_EQ(form().preparationClock().clockToString(), "00.00.30");
-    EXPECT_EQ(form().workingTimeClock().clockToString(), "00.10.00");
+    EXPECT_EQ(mainWindow().roundClock().clockToString(), "00.00.30");
+    EXPECT_EQ(mainWindow().preparationClock().clockToString(), "00.00.30");
+    EXPECT_EQ(mainWindow().workingTimeClock().clockToString(), "00.10.00");
     EXPECT_TRUE(option("tenMinutesOption")->isChecked());
     EXPECT_EQ(portChoice()->currentText(), "1");
-    EXPECT_EQ(form().windowTitle(), "Veltaro");
+    EXPECT_EQ(mainWindow().windowTitle(), "Veltaro");
 }
 
 TEST_F(StartupTest, ShowsStartAloneAndKeepsThePanelAndTheRoundClockHidden) {
@@ -30,9 +30,9 @@ TEST_F(StartupTest, ShowsStartAloneAndKeepsThePanelAndTheRoundClockHidden) {
     EXPECT_FALSE(button("resetButton")->isVisible());
     EXPECT_FALSE(button("landingButton")->isVisible());
     EXPECT_FALSE(control<QFrame>("setupPanelFrame")->isVisible());
-    EXPECT_FALSE(form().roundClock().widget()->isVisible());
-    EXPECT_TRUE(form().preparationClock().widget()->isVisible());
-    EXPECT_TRUE(form().workingTimeClock().widget()->isVisible());
+    EXPECT_FALSE(mainWindow().roundClock().widget()->isVisible());
+    EXPECT_TRUE(mainWindow().preparationClock().widget()->isVisible());
+    EXPECT_TRUE(mainWindow().workingTimeClock().widget()->isVisible());
     EXPECT_EQ(button("setupButton")->text(), "SETUP");
     // START, STOP and RESET share one place.
     EXPECT_EQ(button("stopButton")->geometry(), button("startButton")->geometry());
@@ -72,16 +72,19 @@ TEST_F(StartupTest, SendsOnlyTheZerosOfTheNewRoundClock) {
 TEST_F(StartupTest, StartsQuietWithEveryTickerOffAndNoCueSpent) {
     EXPECT_TRUE(sound.requests().isEmpty());
     EXPECT_TRUE(dialogs.shown().isEmpty());
-    const RoundTickers& round = form().roundTickers();
-    const std::vector<const platform::Ticker*> all{
-        round.landing.get(),           round.preparation.get(),  round.workingTime.get(),
-        round.minuteBeep.get(),        round.cueFlagReset.get(), round.zokPreparation.get(),
-        &form().setupAutoCloseTicker()};
+    const RoundTickers& round = mainWindow().roundTickers();
+    const std::vector<const platform::Ticker*> all{round.landing.get(),
+                                                   round.preparation.get(),
+                                                   round.workingTime.get(),
+                                                   round.minuteBeep.get(),
+                                                   round.cueFlagReset.get(),
+                                                   round.zokPreparation.get(),
+                                                   &mainWindow().setupAutoCloseTicker()};
     for (const platform::Ticker* ticker : all) {
         EXPECT_FALSE(ticker->isEnabled());
     }
     EXPECT_EQ(round.cueFlagReset->interval(), 1);
-    EXPECT_EQ(form().setupAutoCloseTicker().interval(), 20000);
+    EXPECT_EQ(mainWindow().setupAutoCloseTicker().interval(), 20000);
     for (const auto* ticker :
          {round.landing.get(), round.preparation.get(), round.workingTime.get(),
           round.minuteBeep.get(), round.zokPreparation.get()}) {
@@ -97,9 +100,10 @@ TEST_F(StartupTest, RestoresEachClockFromItsSavedSet) {
         const char* name;
         bool editable;
     };
-    for (const Expected& e : {Expected{&form().roundClock(), "roundClock", false},
-                              Expected{&form().preparationClock(), "preparationClock", true},
-                              Expected{&form().workingTimeClock(), "workingTimeClock", true}}) {
+    for (const Expected& e :
+         {Expected{&mainWindow().roundClock(), "roundClock", false},
+          Expected{&mainWindow().preparationClock(), "preparationClock", true},
+          Expected{&mainWindow().workingTimeClock(), "workingTimeClock", true}}) {
         SCOPED_TRACE(e.name);
         QWidget* face = e.clock->widget();
         EXPECT_EQ(face->size(), QSize(112, 21));
@@ -123,9 +127,9 @@ TEST_F(StartupTest, ClearCueFlagsClearsAllTwentySix) {
         &CueFlags::eightMinuteBeep,  &CueFlags::sevenMinuteBeep, &CueFlags::sixMinuteBeep,
         &CueFlags::fiveMinuteBeep,   &CueFlags::fourMinuteBeep,  &CueFlags::threeMinuteBeep,
         &CueFlags::twoMinuteBeep,    &CueFlags::oneMinuteBeep};
-    CueFlags spent = form().cueFlags();
+    CueFlags spent = mainWindow().cueFlags();
     for (bool CueFlags::*flag : flags) {
-        EXPECT_FALSE(form().cueFlags().*flag);
+        EXPECT_FALSE(mainWindow().cueFlags().*flag);
         spent.*flag = true;
     }
     spent.clear();
@@ -142,7 +146,7 @@ protected:
 };
 
 TEST_F(StartupWithoutPortTest, RunsWithoutTheDisplayAndSaysSoInTheStatusLine) {
-    EXPECT_TRUE(form().isVisible());
+    EXPECT_TRUE(mainWindow().isVisible());
     EXPECT_FALSE(serial.isOpen());
     EXPECT_TRUE(serial.writes().isEmpty());
     EXPECT_TRUE(dialogs.shown().isEmpty());
