@@ -16,7 +16,7 @@ namespace veltaro {
 
 class ClockClient;
 
-// The one-way link to the external display: the serial port (MSComm1), the
+// The one-way link to the external display: the serial port, the
 // six-byte time message sent on every change of the large display, and the
 // choice of the port number in the set-up panel.
 class DisplayLink {

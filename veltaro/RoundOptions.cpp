@@ -21,40 +21,41 @@ RoundOptions::RoundOptions(Controls controls, platform::Dialogs& dialogs, QWidge
     : c_(controls), dialogs_(dialogs), window_(window) {}
 
 QString RoundOptions::workingTimeOf(const QRadioButton& option) const {
-    if (&option == &c_.option1 || &option == &c_.option4) {
+    if (&option == &c_.provaEOption || &option == &c_.zokOption) {
         return kThreeMinutes;
     }
-    if (&option == &c_.option2) {
+    if (&option == &c_.tenMinutesOption) {
         return kTenMinutes;
     }
     // "TO LIBERO" keeps the working time the operator has set.
-    return c_.workingTime.clockToString();
+    return c_.workingTimeClock.clockToString();
 }
 
 QString RoundOptions::selectedWorkingTime() const {
-    for (const QRadioButton* option : {&c_.option1, &c_.option2, &c_.option3, &c_.option4}) {
+    for (const QRadioButton* option :
+         {&c_.provaEOption, &c_.tenMinutesOption, &c_.freeTimeOption, &c_.zokOption}) {
         if (option->isChecked()) {
             return workingTimeOf(*option);
         }
     }
-    return c_.workingTime.clockToString();
+    return c_.workingTimeClock.clockToString();
 }
 
-void RoundOptions::optionClicked(const QRadioButton& option) {
+void RoundOptions::onOptionClicked(const QRadioButton& option) {
     // "PROVA E" and ZOK are three-minute rounds, which start on the 3-minute beep's second.
-    const bool threeMinuteRound = &option == &c_.option1 || &option == &c_.option4;
-    c_.workingTime.stringToClock(workingTimeOf(option));
-    c_.status.setText(kOptionReadyText);
-    c_.threeMinuteCues.setChecked(!threeMinuteRound);
+    const bool threeMinuteRound = &option == &c_.provaEOption || &option == &c_.zokOption;
+    c_.workingTimeClock.stringToClock(workingTimeOf(option));
+    c_.statusLine.setText(kOptionReadyText);
+    c_.threeMinutesBox.setChecked(!threeMinuteRound);
 }
 
 void RoundOptions::select(QRadioButton& option) {
     option.setChecked(true);
-    optionClicked(option);
+    onOptionClicked(option);
 }
 
-void RoundOptions::keepOnTopClicked() {
-    dialogs_.keepOnTop(&window_, c_.keepOnTop.isChecked());
+void RoundOptions::onKeepOnTopClicked() {
+    dialogs_.keepOnTop(&window_, c_.keepOnTopBox.isChecked());
 }
 
 }  // namespace veltaro

@@ -21,26 +21,26 @@ class ClockClient;
 class RoundOptions {
 public:
     struct Controls {
-        QRadioButton& option1;       // "PROVA E"
-        QRadioButton& option2;       // "TO 10 MINUTI"
-        QRadioButton& option3;       // "TO LIBERO"
-        QRadioButton& option4;       // "ZOK"
-        ClockClient& workingTime;    // Clock3
-        QLabel& status;              // Label4
-        QCheckBox& threeMinuteCues;  // Check9
-        QCheckBox& keepOnTop;        // Check15
+        QRadioButton& provaEOption;
+        QRadioButton& tenMinutesOption;
+        QRadioButton& freeTimeOption;  // "TO LIBERO"
+        QRadioButton& zokOption;
+        ClockClient& workingTimeClock;
+        QLabel& statusLine;
+        QCheckBox& threeMinutesBox;  // the 3-minute cues
+        QCheckBox& keepOnTopBox;     // "TIMER IN PRIMO PIANO"
     };
 
     RoundOptions(Controls controls, platform::Dialogs& dialogs, QWidget& window);
 
-    // The operator clicked an option (Option1 ... Option4 Click).
-    void optionClicked(const QRadioButton& option);
+    // The operator clicked an option.
+    void onOptionClicked(const QRadioButton& option);
     // Selects an option from the program, with the same effect as a click.
     void select(QRadioButton& option);
-    // The working time the selected option writes to Clock3 ("TO LIBERO": Clock3's own).
+    // The working time the selected option writes to the working-time clock ("TO LIBERO":
+    // the clock's own).
     QString selectedWorkingTime() const;
-    // Check15 Click.
-    void keepOnTopClicked();
+    void onKeepOnTopClicked();
 
 private:
     QString workingTimeOf(const QRadioButton& option) const;

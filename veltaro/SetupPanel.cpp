@@ -14,7 +14,7 @@ constexpr auto kOpenCaption = "CLOSE";
 SetupPanel::SetupPanel(QPushButton& button, QWidget& panel, platform::Ticker& autoClose)
     : button_(button), panel_(panel), autoClose_(autoClose) {}
 
-void SetupPanel::buttonClicked() {
+void SetupPanel::onSetupClicked() {
     autoClose_.setEnabled(true);
     if (button_.text() == kClosedCaption) {
         panel_.show();
@@ -25,7 +25,7 @@ void SetupPanel::buttonClicked() {
     }
 }
 
-void SetupPanel::autoCloseTick() {
+void SetupPanel::onAutoCloseTick() {
     button_.setText(kClosedCaption);
     panel_.hide();
     autoClose_.setEnabled(false);

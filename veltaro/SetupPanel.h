@@ -17,8 +17,8 @@ class SetupPanel {
 public:
     SetupPanel(QPushButton& button, QWidget& panel, platform::Ticker& autoClose);
 
-    void buttonClicked();  // Command1 Click
-    void autoCloseTick();  // Timer7 tick
+    void onSetupClicked();
+    void onAutoCloseTick();
 
 private:
     QPushButton& button_;

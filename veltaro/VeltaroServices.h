@@ -19,7 +19,7 @@ namespace veltaro {
 struct VeltaroServices {
     platform::Runtime& runtime;
     platform::SoundPlayer& sound;
-    platform::SerialPort& serial;  // MSComm1, the link to the external display
+    platform::SerialPort& serial;  // the link to the external display
     platform::Dialogs& dialogs;
     platform::component::ComponentHost& componentHost;
     QString soundFolder;  // the directory that holds the cue WAV files

@@ -11,7 +11,7 @@
 #include "platform/time/QtRuntime.h"
 #include "platform/ui/QtDialogs.h"
 #include "veltaro/ClockClient.h"
-#include "veltaro/Form1.h"
+#include "veltaro/MainWindow.h"
 #include "veltaro/ProgramInfo.h"
 #include "veltaro/QtTranslations.h"
 #include "veltaro/TerminationSignals.h"
@@ -86,9 +86,9 @@ int main(int argc, char** argv) {
     // Decoded up front, so the first time a cue sounds it is not late.
     sound.preload(soundFilesIn(soundFolder));
 
-    std::unique_ptr<veltaro::Form1> form;
+    std::unique_ptr<veltaro::MainWindow> mainWindow;
     try {
-        form = std::make_unique<veltaro::Form1>(
+        mainWindow = std::make_unique<veltaro::MainWindow>(
             veltaro::VeltaroServices{runtime, sound, serial, dialogs, host, soundFolder});
     } catch (const platform::component::ComError& error) {
         dialogs.openMessageBox(nullptr, error.description(), veltaro::programTitle(),
@@ -96,12 +96,13 @@ int main(int argc, char** argv) {
                                [](platform::MessageAnswer) { QCoreApplication::exit(1); });
         return application.exec();
     }
-    QObject::connect(form.get(), &veltaro::Form1::programEnded, &application,
+    QObject::connect(mainWindow.get(), &veltaro::MainWindow::programEnded, &application,
                      [] { QCoreApplication::exit(0); });
-    const veltaro::TerminationSignals terminationSignals([&form] { form->endProgram(); });
-    form->load();
+    const veltaro::TerminationSignals terminationSignals(
+        [&mainWindow] { mainWindow->endProgram(); });
+    mainWindow->load();
     if (clockSource == ClassSource::UnregisteredOnly) {
-        form->reportClockNotRegistered();
+        mainWindow->reportClockNotRegistered();
     }
     return application.exec();
 }

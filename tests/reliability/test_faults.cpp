@@ -19,10 +19,10 @@ class FaultTest : public RoundTest {
 protected:
     // The operator picks a port in the COM list.
     void choosePort(const QString& item) {
-        const int index = form().Combo1->findText(item);
+        const int index = portChoice()->findText(item);
         ASSERT_GE(index, 0);
-        form().Combo1->setCurrentIndex(index);
-        emit form().Combo1->activated(index);
+        portChoice()->setCurrentIndex(index);
+        emit portChoice()->activated(index);
     }
 
     // Every display message is "A", four digits and a carriage return: no negative or
@@ -47,8 +47,8 @@ TEST_F(FaultTest, TheRoundGoesOnWithoutTheDisplayLineAndItsMessagesResumeOnThePo
     serial.unplug();
 
     advanceTo(t, 200);
-    EXPECT_EQ(form().Label4->text(), "TEMPO OPERATIVO");
-    EXPECT_EQ(form().Label2->text(), "00.07.10");
+    EXPECT_EQ(statusLine()->text(), "TEMPO OPERATIVO");
+    EXPECT_EQ(bigDisplay()->text(), "00.07.10");
     EXPECT_TRUE(dialogs.shown().isEmpty()) << "a lost line is not the operator's business";
 
     serial.replug();
@@ -85,17 +85,17 @@ TEST_F(FaultTest, TheWallClockSetBackTenMinutesLengthensTheWorkingTimeByAsMuch) 
     advanceTo(t, 100, 0);
     runtime.setLocalNow(runtime.localNow().addSecs(-600));
     advanceTo(t, 101);
-    EXPECT_EQ(form().Label2->text(), "00.18.49");
+    EXPECT_EQ(bigDisplay()->text(), "00.18.49");
     advanceTo(t, 1229);
-    EXPECT_EQ(form().Label4->text(), "TEMPO OPERATIVO");
+    EXPECT_EQ(statusLine()->text(), "TEMPO OPERATIVO");
     advanceTo(t, 1230);
-    EXPECT_EQ(form().Label4->text(), "ATTERRAGGIO IN 30 SECONDI");
+    EXPECT_EQ(statusLine()->text(), "ATTERRAGGIO IN 30 SECONDI");
     advanceTo(t, 1262);
 
     EXPECT_TRUE(matchesTimeline(messagesSince(startedAtMs), t.messages));
     EXPECT_TRUE(allMessagesWellFormed());
     EXPECT_EQ(soundsSince(startedAtMs).back().what, "FINE ATTERRAGGIO.wav");
-    EXPECT_EQ(form().Label4->text(), "READY");
+    EXPECT_EQ(statusLine()->text(), "READY");
     EXPECT_EQ(roundButton(), "START");
 }
 
@@ -108,14 +108,14 @@ TEST_F(FaultTest, TheWallClockSetForwardTenMinutesEndsTheWorkingTimeAtOnce) {
     advanceTo(t, 100, 0);
     runtime.setLocalNow(runtime.localNow().addSecs(600));
     advance(100);
-    EXPECT_EQ(form().Label4->text(), "ATTERRAGGIO IN 30 SECONDI");
-    EXPECT_EQ(form().Label2->text(), "00.00.30");
+    EXPECT_EQ(statusLine()->text(), "ATTERRAGGIO IN 30 SECONDI");
+    EXPECT_EQ(bigDisplay()->text(), "00.00.30");
     advanceTo(t, end + 2);
 
     EXPECT_TRUE(matchesTimeline(messagesSince(startedAtMs), t.messages));
     EXPECT_TRUE(matchesTimeline(soundsSince(startedAtMs), t.sounds));
     EXPECT_TRUE(allMessagesWellFormed());
-    EXPECT_EQ(form().Label4->text(), "READY");
+    EXPECT_EQ(statusLine()->text(), "READY");
 }
 
 // A box the operator leaves open for longer than a round: the tickers go on beneath it.
@@ -136,7 +136,7 @@ public:
         serial.failOpenOf(2);
         choosePort("2");
     }
-    void requestClose() { form().close(); }
+    void requestClose() { mainWindow().close(); }
 };
 
 TEST_P(OpenBoxTest, TheRoundRunsToItsEndBeneathTheBox) {
@@ -161,16 +161,15 @@ TEST_P(OpenBoxTest, TheRoundRunsToItsEndBeneathTheBox) {
     }
     EXPECT_TRUE(matchesTimeline(messagesSince(startedAtMs), sent));
     EXPECT_TRUE(matchesTimeline(soundsSince(startedAtMs), t.sounds));
-    EXPECT_EQ(form().Label4->text(), "READY");
+    EXPECT_EQ(statusLine()->text(), "READY");
     EXPECT_EQ(roundButton(), "START");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, OpenBoxTest,
-    ::testing::Values(OpenBoxCase{"PortNotAvailable", &OpenBoxTest::chooseAMissingPort,
-                                  MessageAnswer::Ok, false},
-                      OpenBoxCase{"ClosePromptAnsweredNo", &OpenBoxTest::requestClose,
-                                  MessageAnswer::No, true}),
+    ::testing::Values(
+        OpenBoxCase{"PortNotAvailable", &OpenBoxTest::chooseAMissingPort, MessageAnswer::Ok, false},
+        OpenBoxCase{"ClosePromptAnsweredNo", &OpenBoxTest::requestClose, MessageAnswer::No, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -16,7 +16,7 @@ constexpr size_t kHeapGrowthAllowed = 256 * 1024;
 
 struct LongRunCase {
     const char* name;
-    QRadioButton* Form1::*option;
+    const char* option;
     RoundRules rules;
     // The second of the working time (0 = its first) at which the landing button is
     // pressed in round k; none lets the working time run out.
@@ -26,14 +26,14 @@ struct LongRunCase {
 
 class LongRunTest : public RoundTest, public ::testing::WithParamInterface<LongRunCase> {
 protected:
-    int liveObjects() { return form().findChildren<QObject*>().size(); }
+    int liveObjects() { return mainWindow().findChildren<QObject*>().size(); }
     static size_t heapInUse() { return mallinfo2().uordblks; }
 };
 
 TEST_P(LongRunTest, EveryRoundRepeatsTheFirstWithoutGrowth) {
     const LongRunCase& c = GetParam();
-    (form().*c.option)->click();
-    form().Check17->setChecked(true);
+    option(c.option)->click();
+    checkBox("loopBox")->setChecked(true);
     serial.clear();  // the start-up message
     RoundTimeline t = startRound();
 
@@ -51,7 +51,7 @@ TEST_P(LongRunTest, EveryRoundRepeatsTheFirstWithoutGrowth) {
             const int pressSecond = start + rules.preparation + *working;
             advanceTo(t, pressSecond);
             rules.landingPressMs = now();
-            press(form().Command3);
+            press(button("landingButton"));
         }
         const int end = appendRound(expected, start, startMs, rules);
         advanceTo(t, end);
@@ -101,12 +101,12 @@ TEST_P(LongRunTest, EveryRoundRepeatsTheFirstWithoutGrowth) {
 
 INSTANTIATE_TEST_SUITE_P(
     Loops, LongRunTest,
-    ::testing::Values(LongRunCase{"DefaultRounds", &Form1::Option2, RoundRules{},
+    ::testing::Values(LongRunCase{"DefaultRounds", "tenMinutesOption", RoundRules{},
                                   [](int) { return std::optional<int>(); }},
                       // The landing button at a different second of each working time, from the
                       // first seconds to near its end.
                       LongRunCase{
-                          "ZokRoundsEndedByTheLandingButton", &Form1::Option4,
+                          "ZokRoundsEndedByTheLandingButton", "zokOption",
                           RoundRules{.working = 180, .zok = true, .silentMinutes = {3}},
                           [](int round) { return std::optional<int>(5 + (round * 37) % 170); }}),
     [](const auto& info) { return std::string(info.param.name); });

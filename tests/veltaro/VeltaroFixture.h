@@ -3,24 +3,41 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QList>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <memory>
+#include <stdexcept>
 
 #include "platform/component/ComponentHost.h"
 #include "platform/serial/RecordingSerialPort.h"
 #include "platform/sound/RecordingSoundPlayer.h"
 #include "platform/time/SimulatedRuntime.h"
 #include "platform/ui/ScriptedDialogs.h"
-#include "veltaro/Form1.h"
-#include "veltaro/frmAbout.h"
+#include "veltaro/AboutBox.h"
+#include "veltaro/MainWindow.h"
+#include "veltaro/NotifyingLabel.h"
 
 #ifndef KRONEL_LIBRARY_PATH
 #error "KRONEL_LIBRARY_PATH must name the built control library"
 #endif
 
 namespace veltaro::testing {
+
+// A control of a window, found by its object name as the window names it; a control
+// that is not there fails the test.
+template <typename Control>
+Control* findControl(const QWidget* window, const char* name) {
+    auto* control = window ? window->findChild<Control*>(name) : nullptr;
+    if (!control) {
+        throw std::logic_error(std::string("no control named ") + name);
+    }
+    return control;
+}
 
 // The main window on the simulated desktop: virtual time, recorded sound and
 // serial output, scripted message boxes, and the real Clock control from the
@@ -45,17 +62,17 @@ protected:
         const platform::Status registered = host->registerLibrary(KRONEL_LIBRARY_PATH);
         ASSERT_TRUE(registered.ok()) << registered.reason().toStdString();
 
-        form_ = std::make_unique<Form1>(
+        mainWindow_ = std::make_unique<MainWindow>(
             VeltaroServices{runtime, sound, serial, dialogs, *host, soundFolder});
-        form_->load();
+        mainWindow_->load();
         if (pressAboutOk) {
-            ASSERT_NE(form_->aboutBox(), nullptr);
-            form_->aboutBox()->cmdOK->click();
+            ASSERT_NE(mainWindow_->aboutBox(), nullptr);
+            findControl<QPushButton>(mainWindow_->aboutBox(), "okButton")->click();
         }
     }
 
     void TearDown() override {
-        form_.reset();
+        mainWindow_.reset();
         host.reset();
         qunsetenv("COMPONENT_REGISTRY");
     }
@@ -64,7 +81,19 @@ protected:
     void advance(qint64 ms) { runtime.advance(ms); }
     qint64 now() const { return runtime.elapsed(); }
 
-    Form1& form() { return *form_; }
+    MainWindow& mainWindow() { return *mainWindow_; }
+
+    // The main window's controls by their object names.
+    template <typename Control = QWidget>
+    Control* control(const char* name) {
+        return findControl<Control>(mainWindow_.get(), name);
+    }
+    QPushButton* button(const char* name) { return control<QPushButton>(name); }
+    QCheckBox* checkBox(const char* name) { return control<QCheckBox>(name); }
+    QRadioButton* option(const char* name) { return control<QRadioButton>(name); }
+    NotifyingLabel* bigDisplay() { return control<NotifyingLabel>("bigDisplay"); }
+    QLabel* statusLine() { return control<QLabel>("statusLine"); }
+    QComboBox* portChoice() { return control<QComboBox>("portChoice"); }
 
     // The bytes of every serial write, in order.
     QList<QByteArray> serialMessages() const {
@@ -86,7 +115,7 @@ protected:
     std::unique_ptr<platform::component::ComponentHost> host;
 
 private:
-    std::unique_ptr<Form1> form_;
+    std::unique_ptr<MainWindow> mainWindow_;
 };
 
 }  // namespace veltaro::testing

@@ -16,7 +16,7 @@ protected:
 
     void SetUp() override {
         VeltaroFixture::SetUp();
-        ASSERT_NE(form().aboutBox(), nullptr);
+        ASSERT_NE(mainWindow().aboutBox(), nullptr);
         // The tool search must not find programs installed on the test machine.
         savedPath_ = qgetenv("PATH");
         ASSERT_TRUE(binDir_.isValid());
@@ -27,7 +27,9 @@ protected:
         VeltaroFixture::TearDown();
     }
 
-    frmAbout& about() { return *form().aboutBox(); }
+    AboutBox& about() { return *mainWindow().aboutBox(); }
+    QLabel* aboutLabel(const char* name) { return findControl<QLabel>(&about(), name); }
+    QPushButton* aboutButton(const char* name) { return findControl<QPushButton>(&about(), name); }
 
     QString installTool(const QString& name) {
         const QString path = QDir(binDir_.path()).filePath(name);
@@ -53,16 +55,16 @@ private:
 
 TEST_F(AboutBoxTest, IsTheOnlyWindowAtStartup) {
     EXPECT_TRUE(about().isVisible());
-    EXPECT_FALSE(form().isVisible());
+    EXPECT_FALSE(mainWindow().isVisible());
     EXPECT_FALSE(about().isModal());
     EXPECT_EQ(about().windowTitle(), "Informazioni su Veltaro");
-    EXPECT_EQ(about().lblTitle->text(), "Veltaro");
-    EXPECT_TRUE(about().lblVersion->text().startsWith("Versione "));
-    EXPECT_TRUE(about().lblVersion->text().contains(" del "));
-    EXPECT_EQ(about().lblDescription->text(),
+    EXPECT_EQ(aboutLabel("titleLabel")->text(), "Veltaro");
+    EXPECT_TRUE(aboutLabel("versionLabel")->text().startsWith("Versione "));
+    EXPECT_TRUE(aboutLabel("versionLabel")->text().contains(" del "));
+    EXPECT_EQ(aboutLabel("descriptionLabel")->text(),
               "ATTENZIONE DISABILITARE SCREEN SAVER, E RISPARMIO ENERGETICO.");
-    EXPECT_EQ(about().cmdSysInfo->text(), "&System Info...");
-    EXPECT_TRUE(about().cmdOK->isDefault());
+    EXPECT_EQ(aboutButton("systemInfoButton")->text(), "&System Info...");
+    EXPECT_TRUE(aboutButton("okButton")->isDefault());
 }
 
 // OK is the default and the cancel button; the box's own close button acts as OK
@@ -71,7 +73,7 @@ class AboutBoxCloseTest : public AboutBoxTest, public ::testing::WithParamInterf
 protected:
     void closeTheBox(const std::string& way) {
         if (way == "OK") {
-            about().cmdOK->click();
+            aboutButton("okButton")->click();
         } else if (way == "Enter") {
             QTest::keyClick(&about(), Qt::Key_Return);
         } else if (way == "Escape") {
@@ -83,13 +85,13 @@ protected:
 };
 
 TEST_P(AboutBoxCloseTest, UnloadsTheBoxAndShowsTheMainWindow) {
-    QPointer<frmAbout> box = form().aboutBox();
+    QPointer<AboutBox> box = mainWindow().aboutBox();
     closeTheBox(GetParam());
-    EXPECT_TRUE(form().isVisible());
+    EXPECT_TRUE(mainWindow().isVisible());
     EXPECT_TRUE(box.isNull() || !box->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(box.isNull());
-    EXPECT_EQ(form().aboutBox(), nullptr);
+    EXPECT_EQ(mainWindow().aboutBox(), nullptr);
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
@@ -97,19 +99,19 @@ INSTANTIATE_TEST_SUITE_P(Ways, AboutBoxCloseTest,
                          ::testing::Values("OK", "Enter", "Escape", "CloseButton"));
 
 TEST_F(AboutBoxTest, SystemInfoWithoutAnyToolSaysSoAndTheBoxStaysUsable) {
-    about().cmdSysInfo->click();
+    aboutButton("systemInfoButton")->click();
     expectUnavailableMessage();
     EXPECT_TRUE(about().isVisible());
-    EXPECT_FALSE(form().isVisible());
-    about().cmdOK->click();
-    EXPECT_TRUE(form().isVisible());
+    EXPECT_FALSE(mainWindow().isVisible());
+    aboutButton("okButton")->click();
+    EXPECT_TRUE(mainWindow().isVisible());
 }
 
 TEST_F(AboutBoxTest, SystemInfoStartsTheToolTheConfigurationStoreNames) {
     dialogs.setConfigValue("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH",
                            QStringLiteral("/opt/msinfo/msinfo32") + QChar(u'\0'));
     dialogs.setProgramExists("/opt/msinfo/msinfo32");
-    about().cmdSysInfo->click();
+    aboutButton("systemInfoButton")->click();
     ASSERT_EQ(dialogs.programStarts().size(), 1);
     EXPECT_EQ(dialogs.programStarts().front().path, "/opt/msinfo/msinfo32");
     EXPECT_TRUE(dialogs.shown().isEmpty());
@@ -122,7 +124,7 @@ TEST_F(AboutBoxTest, SystemInfoFindsTheToolByItsLocationWhenTheFileExists) {
     tool.close();
     dialogs.setConfigValue("SOFTWARE\\Microsoft\\Shared Tools Location", "MSINFO", location.path());
     dialogs.setProgramExists(tool.fileName());
-    about().cmdSysInfo->click();
+    aboutButton("systemInfoButton")->click();
     ASSERT_EQ(dialogs.programStarts().size(), 1);
     EXPECT_EQ(dialogs.programStarts().front().path, tool.fileName());
 }
@@ -130,7 +132,7 @@ TEST_F(AboutBoxTest, SystemInfoFindsTheToolByItsLocationWhenTheFileExists) {
 TEST_F(AboutBoxTest, SystemInfoFallsBackToADesktopToolOnThePath) {
     const QString tool = installTool("gnome-system-monitor");
     dialogs.setProgramExists(tool);
-    about().cmdSysInfo->click();
+    aboutButton("systemInfoButton")->click();
     ASSERT_EQ(dialogs.programStarts().size(), 1);
     EXPECT_EQ(dialogs.programStarts().front().path, tool);
     EXPECT_TRUE(dialogs.programStarts().front().arguments.isEmpty());
@@ -139,7 +141,7 @@ TEST_F(AboutBoxTest, SystemInfoFallsBackToADesktopToolOnThePath) {
 
 TEST_F(AboutBoxTest, SystemInfoThatFailsToStartSaysItIsUnavailable) {
     installTool("hardinfo");  // found on the path, but refuses to start
-    about().cmdSysInfo->click();
+    aboutButton("systemInfoButton")->click();
     EXPECT_EQ(dialogs.programStarts().size(), 1);
     expectUnavailableMessage();
     EXPECT_TRUE(about().isVisible());

@@ -34,11 +34,11 @@ struct BoxCase {
 
 class BoxDuringRoundTest : public RoundTest, public ::testing::WithParamInterface<BoxCase> {
 public:
-    void requestClose() { form().close(); }
+    void requestClose() { mainWindow().close(); }
     void choosePort(const QString& item) {
-        const int index = form().Combo1->findText(item);
-        form().Combo1->setCurrentIndex(index);
-        emit form().Combo1->activated(index);
+        const int index = portChoice()->findText(item);
+        portChoice()->setCurrentIndex(index);
+        emit portChoice()->activated(index);
     }
     void chooseAnotherPort() { choosePort("3"); }
     void chooseAMissingPort() {
@@ -46,12 +46,12 @@ public:
         choosePort("2");
     }
     // The last ten seconds of the preparation time stepped down to zero.
-    void clickPreparationDownToZero() { clickCell(*form().Clock2, 4); }
+    void clickPreparationDownToZero() { clickCell(mainWindow().preparationClock(), 4); }
 
 protected:
     void SetUp() override {
         RoundTest::SetUp();
-        form().Option1->click();  // three-minute rounds keep the test short
+        option("provaEOption")->click();  // three-minute rounds keep the test short
     }
 
     // Posts the opening input at `atMs`, keeps the box open for kHeldOpenMs while the
@@ -76,7 +76,7 @@ TEST_P(BoxDuringRoundTest, TheRoundGoesOnSecondBySecondBeneathTheBox) {
     t.messages.back() = {t.msOf(end), QString::asprintf("A00%02d<CR>", c.kind.preparationAfter)};
     // The preparation time a click steps down to zero; the round clock is reset to it
     // at the end of the round.
-    form().Clock2->stringToClock("00.00.10");
+    mainWindow().preparationClock().stringToClock("00.00.10");
 
     const qint64 openedMs = t.msOf(kOpenedInSecond) + c.offsetMs;
     openAndHold(c.kind, openedMs);
@@ -88,14 +88,13 @@ TEST_P(BoxDuringRoundTest, TheRoundGoesOnSecondBySecondBeneathTheBox) {
     const qint64 answeredMs = openedMs + kHeldOpenMs;
     std::vector<Due> sent;
     for (const Due& due : t.messages) {
-        if (c.kind.lineOpenUnderTheBox || due.atMs <= openedMs ||
-            due.atMs >= answeredMs) {
+        if (c.kind.lineOpenUnderTheBox || due.atMs <= openedMs || due.atMs >= answeredMs) {
             sent.push_back(due);
         }
     }
     EXPECT_TRUE(matchesTimeline(messagesSince(startedAtMs), sent));
     EXPECT_TRUE(matchesTimeline(soundsSince(startedAtMs), t.sounds));
-    EXPECT_EQ(form().Label4->text(), "READY");
+    EXPECT_EQ(statusLine()->text(), "READY");
     EXPECT_EQ(roundButton(), "START");
 }
 

@@ -16,7 +16,8 @@
 #include "platform/time/SimulatedRuntime.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/support/ScopedEnvironment.h"
-#include "veltaro/Form1.h"
+#include "tests/veltaro/VeltaroFixture.h"
+#include "veltaro/MainWindow.h"
 
 namespace veltaro::testing {
 namespace {
@@ -80,15 +81,16 @@ TEST_P(ClockDiscoveryTest, StartsWithItsClocksAndReportsAFailedRegistration) {
     platform::RecordingSoundPlayer sound([&runtime] { return runtime.elapsed(); });
     platform::RecordingSerialPort serial([&runtime] { return runtime.elapsed(); });
     platform::ScriptedDialogs dialogs(&runtime);
-    std::unique_ptr<Form1> form;
-    ASSERT_NO_THROW(form = std::make_unique<Form1>(
+    std::unique_ptr<MainWindow> mainWindow;
+    ASSERT_NO_THROW(mainWindow = std::make_unique<MainWindow>(
                         VeltaroServices{runtime, sound, serial, dialogs, host, "/voicepack"}));
-    form->load();
+    mainWindow->load();
     if (source == ClassSource::UnregisteredOnly) {
-        form->reportClockNotRegistered();
+        mainWindow->reportClockNotRegistered();
     }
-    EXPECT_EQ(form->Clock3->clockToString(), "00.10.00");
-    EXPECT_EQ(form->Label4->text() == kNotRegistered, c.expected == ClassSource::UnregisteredOnly);
+    EXPECT_EQ(mainWindow->workingTimeClock().clockToString(), "00.10.00");
+    EXPECT_EQ(findControl<QLabel>(mainWindow.get(), "statusLine")->text() == kNotRegistered,
+              c.expected == ClassSource::UnregisteredOnly);
 }
 
 INSTANTIATE_TEST_SUITE_P(

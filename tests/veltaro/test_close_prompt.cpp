@@ -22,48 +22,48 @@ protected:
 };
 
 TEST_F(ClosePromptTest, NoLeavesTheRunningRoundGoingUnchanged) {
-    QSignalSpy ended(&form(), &Form1::programEnded);
-    form().Command5->click();
+    QSignalSpy ended(&mainWindow(), &MainWindow::programEnded);
+    button("startButton")->click();
     advance(3'000);
     const qsizetype messagesBefore = serial.writes().size();
-    const QString shownBefore = form().Label2->text();
+    const QString shownBefore = bigDisplay()->text();
 
     dialogs.queueAnswer(MessageAnswer::No);
-    EXPECT_FALSE(form().close());
+    EXPECT_FALSE(mainWindow().close());
     expectPrompt();
-    EXPECT_TRUE(form().isVisible());
+    EXPECT_TRUE(mainWindow().isVisible());
     EXPECT_TRUE(serial.isOpen());
     EXPECT_EQ(ended.count(), 0);
 
     advance(3'000);
-    EXPECT_EQ(form().Label4->text(), "PREPARAZIONE");
-    EXPECT_NE(form().Label2->text(), shownBefore) << "the countdown goes on";
+    EXPECT_EQ(statusLine()->text(), "PREPARAZIONE");
+    EXPECT_NE(bigDisplay()->text(), shownBefore) << "the countdown goes on";
     EXPECT_GT(serial.writes().size(), messagesBefore);
 }
 
 TEST_F(ClosePromptTest, YesClosesThePortThenEndsAndNothingRunsAfter) {
-    QSignalSpy ended(&form(), &Form1::programEnded);
+    QSignalSpy ended(&mainWindow(), &MainWindow::programEnded);
     bool portClosedWhenEnded = false;
-    QObject::connect(&form(), &Form1::programEnded,
+    QObject::connect(&mainWindow(), &MainWindow::programEnded,
                      [&] { portClosedWhenEnded = !serial.isOpen(); });
-    form().Command5->click();
-    form().Command1->click();
+    button("startButton")->click();
+    button("setupButton")->click();
     advance(2'000);
     serial.clear();
     const qsizetype soundsBefore = sound.requests().size();
 
     dialogs.queueAnswer(MessageAnswer::Yes);
-    EXPECT_TRUE(form().close());
+    EXPECT_TRUE(mainWindow().close());
     expectPrompt();
     EXPECT_EQ(ended.count(), 1);
     EXPECT_TRUE(portClosedWhenEnded);
     ASSERT_EQ(serial.events().size(), 1);
     EXPECT_EQ(serial.events().front().kind, EventKind::Closed);
 
-    const QString label2 = form().Label2->text();
+    const QString label2 = bigDisplay()->text();
     advance(40'000);
-    EXPECT_EQ(form().Label2->text(), label2);
-    EXPECT_EQ(form().Command1->text(), "CLOSE") << "the panel's auto-close does not run";
+    EXPECT_EQ(bigDisplay()->text(), label2);
+    EXPECT_EQ(button("setupButton")->text(), "CLOSE") << "the panel's auto-close does not run";
     EXPECT_EQ(serial.events().size(), 1);
     EXPECT_EQ(sound.requests().size(), soundsBefore);
 }
@@ -71,19 +71,19 @@ TEST_F(ClosePromptTest, YesClosesThePortThenEndsAndNothingRunsAfter) {
 // The prompt stays open while the operator thinks: more close requests open no second
 // prompt, and Yes given later still closes the port, ends the program and the window.
 TEST_F(ClosePromptTest, PromptLeftOpenTakesNoSecondRequestAndYesEndsLater) {
-    QSignalSpy ended(&form(), &Form1::programEnded);
-    form().Command5->click();
+    QSignalSpy ended(&mainWindow(), &MainWindow::programEnded);
+    button("startButton")->click();
     dialogs.holdOpen();
-    EXPECT_FALSE(form().close());
+    EXPECT_FALSE(mainWindow().close());
     advance(2'000);
-    EXPECT_FALSE(form().close());
+    EXPECT_FALSE(mainWindow().close());
     expectPrompt();
-    EXPECT_TRUE(form().isVisible());
+    EXPECT_TRUE(mainWindow().isVisible());
 
     dialogs.answerOpenBox(MessageAnswer::Yes);
     EXPECT_EQ(ended.count(), 1);
     EXPECT_FALSE(serial.isOpen());
-    EXPECT_FALSE(form().isVisible());
+    EXPECT_FALSE(mainWindow().isVisible());
 }
 
 }  // namespace

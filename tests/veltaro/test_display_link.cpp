@@ -50,12 +50,12 @@ using DisplayLinkTest = VeltaroFixture;
 
 TEST_F(DisplayLinkTest, EveryChangeOfTheLargeDisplaySendsTheRoundClock) {
     serial.clear();
-    form().Clock1->stringToClock("00.09.35");
+    mainWindow().roundClock().stringToClock("00.09.35");
     EXPECT_TRUE(serial.writes().isEmpty()) << "the clock alone sends nothing";
 
-    form().Label2->setText("00.09.35");
-    form().Label2->setText("00.09.35");  // the same text is no change
-    form().Label2->setText("12.34.56");  // digits come from the clock, not the label
+    bigDisplay()->setText("00.09.35");
+    bigDisplay()->setText("00.09.35");  // the same text is no change
+    bigDisplay()->setText("12.34.56");  // digits come from the clock, not the label
     ASSERT_EQ(serial.writes().size(), 2);
     EXPECT_EQ(serial.writes().at(0).bytes, QByteArray::fromHex("41303933350d"));
     EXPECT_EQ(serial.writes().at(1).bytes, QByteArray::fromHex("41303933350d"));
@@ -63,10 +63,10 @@ TEST_F(DisplayLinkTest, EveryChangeOfTheLargeDisplaySendsTheRoundClock) {
 
 TEST_F(DisplayLinkTest, OtherEventsSendNothing) {
     serial.clear();
-    form().Label4->setText("PREPARAZIONE");
-    form().Clock3->stringToClock("00.05.00");
-    form().Option1->click();
-    form().Command1->click();
+    statusLine()->setText("PREPARAZIONE");
+    mainWindow().workingTimeClock().stringToClock("00.05.00");
+    option("provaEOption")->click();
+    button("setupButton")->click();
     advance(25'000);
     EXPECT_TRUE(serial.writes().isEmpty());
 }
@@ -74,10 +74,10 @@ TEST_F(DisplayLinkTest, OtherEventsSendNothing) {
 TEST_F(DisplayLinkTest, AMessageWhileThePortIsClosedIsDroppedQuietly) {
     serial.unplug();
     serial.clear();
-    form().Label2->setText("00.00.29");
+    bigDisplay()->setText("00.00.29");
     EXPECT_TRUE(serial.writes().isEmpty());
     EXPECT_TRUE(dialogs.shown().isEmpty());
-    EXPECT_EQ(form().Label2->text(), "00.00.29");
+    EXPECT_EQ(bigDisplay()->text(), "00.00.29");
 }
 
 class PortChoiceTest : public VeltaroFixture {
@@ -85,10 +85,10 @@ protected:
     void choose(const QString& item) {
         serial.clear();
         dialogs.clear();
-        const int index = form().Combo1->findText(item);
+        const int index = portChoice()->findText(item);
         ASSERT_GE(index, 0);
-        form().Combo1->setCurrentIndex(index);
-        emit form().Combo1->activated(index);
+        portChoice()->setCurrentIndex(index);
+        emit portChoice()->activated(index);
     }
 
     void expectBox(int at, const QString& text, MessageIcon icon) {
@@ -103,8 +103,8 @@ protected:
     // The port the next display message goes to, or 0 when it is dropped.
     int portOfNextMessage() {
         serial.clear();
-        form().Clock1->stringToClock("00.00.07");
-        form().Label2->setText(form().Label2->text() == "x" ? "y" : "x");
+        mainWindow().roundClock().stringToClock("00.00.07");
+        bigDisplay()->setText(bigDisplay()->text() == "x" ? "y" : "x");
         for (const auto& event : serial.events()) {
             if (event.kind == EventKind::Wrote) {
                 return event.portNumber;
@@ -133,7 +133,7 @@ TEST_F(PortChoiceTest, AMissingPortFallsBackToPortOne) {
     ASSERT_EQ(dialogs.shown().size(), 2);
     expectBox(0, QString::fromUtf8("La porta non è disponibile"), MessageIcon::Critical);
     expectBox(1, QString::fromUtf8("La porta selezionata è la COM1"), MessageIcon::Information);
-    EXPECT_EQ(form().Combo1->currentText(), "1");
+    EXPECT_EQ(portChoice()->currentText(), "1");
     EXPECT_TRUE(serial.isOpen());
     EXPECT_EQ(serial.portNumber(), 1);
     EXPECT_EQ(portOfNextMessage(), 1);
@@ -145,7 +145,7 @@ TEST_F(PortChoiceTest, WhenPortOneFailsTooTheErrorShowsOnceAndThePortStaysClosed
     choose("2");
     ASSERT_EQ(dialogs.shown().size(), 1);
     expectBox(0, QString::fromUtf8("La porta non è disponibile"), MessageIcon::Critical);
-    EXPECT_EQ(form().Combo1->currentText(), "1");
+    EXPECT_EQ(portChoice()->currentText(), "1");
     EXPECT_FALSE(serial.isOpen());
 
     dialogs.clear();
@@ -165,7 +165,7 @@ TEST_F(PortChoiceTest, ThePortReturnsWhenChosenAgainAfterAFailedFallBack) {
 
 TEST_F(PortChoiceTest, TypingInTheFieldChangesNothing) {
     serial.clear();
-    QLineEdit* field = form().Combo1->lineEdit();
+    QLineEdit* field = portChoice()->lineEdit();
     ASSERT_NE(field, nullptr);
     field->selectAll();
     QTest::keyClicks(field, "3");
@@ -174,7 +174,7 @@ TEST_F(PortChoiceTest, TypingInTheFieldChangesNothing) {
     EXPECT_TRUE(dialogs.shown().isEmpty());
     EXPECT_TRUE(serial.events().isEmpty());
     EXPECT_EQ(serial.portNumber(), 1);
-    EXPECT_EQ(form().Combo1->count(), 4) << "typed text is not added to the list";
+    EXPECT_EQ(portChoice()->count(), 4) << "typed text is not added to the list";
 }
 
 }  // namespace

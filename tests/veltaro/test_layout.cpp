@@ -42,8 +42,9 @@ protected:
 };
 
 TEST_F(LayoutTest, EveryCaptionFitsItsControl) {
-    for (QWidget* parent : {static_cast<QWidget*>(&form()), static_cast<QWidget*>(form().Frame1),
-                            static_cast<QWidget*>(form().aboutBox())}) {
+    for (QWidget* parent : {static_cast<QWidget*>(&mainWindow()),
+                            static_cast<QWidget*>(control<QFrame>("setupPanelFrame")),
+                            static_cast<QWidget*>(mainWindow().aboutBox())}) {
         for (QWidget* control : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (auto* label = qobject_cast<QLabel*>(control); label && !label->text().isEmpty()) {
                 expectFits(label, label->text());
@@ -56,13 +57,13 @@ TEST_F(LayoutTest, EveryCaptionFitsItsControl) {
 
 TEST_F(LayoutTest, EveryTextOfTheDisplayAndTheButtonsFits) {
     for (const char* text : {"00.00.00", "00.10.00", "59.59.59", "88.88.88"}) {
-        expectFits(form().Label2, text);
+        expectFits(bigDisplay(), text);
     }
     for (const char* text :
          {"READY", "READY ", "PREPARAZIONE", "TEMPO OPERATIVO", "ATTERRAGGIO IN 30 SECONDI"}) {
-        expectFits(form().Label4, text);
+        expectFits(statusLine(), text);
     }
-    expectFits(form().Command1, "CLOSE");
+    expectFits(button("setupButton"), "CLOSE");
 }
 
 }  // namespace

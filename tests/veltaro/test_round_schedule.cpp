@@ -32,8 +32,8 @@ TEST_F(RoundScheduleTest, DefaultRoundSoundsEachCueAndShowsEachSecondOnce) {
         }
         dueScreen.push_back({now(), phase});
         seenScreen.push_back(
-            {now(), form().Label4->text() + " | " + form().Label2->text() + " | " + roundButton()});
-        ASSERT_FALSE(form().Command3->isVisibleTo(&form())) << "second " << second;
+            {now(), statusLine()->text() + " | " + bigDisplay()->text() + " | " + roundButton()});
+        ASSERT_FALSE(button("landingButton")->isVisibleTo(&mainWindow())) << "second " << second;
     }
 
     EXPECT_TRUE(matchesTimeline(soundsSince(startedAtMs), t.sounds));
@@ -45,7 +45,7 @@ TEST_F(RoundScheduleTest, DefaultRoundSoundsEachCueAndShowsEachSecondOnce) {
 // operator may check again to hear the beep at the working time's first second.
 struct ThreeMinuteCase {
     const char* name;
-    QRadioButton* Form1::*option;
+    const char* option;
     bool threeMinuteSwitchAgain;
     std::optional<int> landingButtonAtSecond;
     friend void PrintTo(const ThreeMinuteCase& c, std::ostream* os) { *os << c.name; }
@@ -56,13 +56,13 @@ class ThreeMinuteRoundTest : public RoundTest,
 
 TEST_P(ThreeMinuteRoundTest, FollowsItsSchedule) {
     const ThreeMinuteCase& c = GetParam();
-    (form().*c.option)->click();
-    ASSERT_EQ(form().Clock3->clockToString(), "00.03.00");
-    ASSERT_FALSE(form().Check9->isChecked());
+    option(c.option)->click();
+    ASSERT_EQ(mainWindow().workingTimeClock().clockToString(), "00.03.00");
+    ASSERT_FALSE(checkBox("threeMinutesBox")->isChecked());
     if (c.threeMinuteSwitchAgain) {
-        form().Check9->setChecked(true);
+        checkBox("threeMinutesBox")->setChecked(true);
     }
-    const bool zok = c.option == &Form1::Option4;
+    const bool zok = std::string_view(c.option) == "zokOption";
 
     RoundTimeline t = startRound();
     RoundRules rules{.working = 180, .zok = zok};
@@ -71,21 +71,21 @@ TEST_P(ThreeMinuteRoundTest, FollowsItsSchedule) {
     }
 
     advanceTo(t, 29);
-    EXPECT_FALSE(form().Command3->isVisibleTo(&form()));
+    EXPECT_FALSE(button("landingButton")->isVisibleTo(&mainWindow()));
     advanceTo(t, 30);
-    EXPECT_EQ(form().Command3->isVisibleTo(&form()), zok);
+    EXPECT_EQ(button("landingButton")->isVisibleTo(&mainWindow()), zok);
     if (c.landingButtonAtSecond) {
         // Another option chosen meanwhile changes neither the button nor this round.
         advanceTo(t, *c.landingButtonAtSecond - 10);
-        form().Option2->click();
+        option("tenMinutesOption")->click();
         advanceTo(t, *c.landingButtonAtSecond);
         rules.landingPressMs = now();
-        press(form().Command3);
-        EXPECT_EQ(form().Label2->text(), "00.00.30");
+        press(button("landingButton"));
+        EXPECT_EQ(bigDisplay()->text(), "00.00.30");
     }
     const int end = appendRound(t, 0, startedAtMs, rules);
     advanceTo(t, end - 20);
-    EXPECT_FALSE(form().Command3->isVisibleTo(&form()));
+    EXPECT_FALSE(button("landingButton")->isVisibleTo(&mainWindow()));
     advanceTo(t, end + 3);
 
     EXPECT_TRUE(matchesTimeline(soundsSince(startedAtMs), t.sounds));
@@ -96,23 +96,23 @@ TEST_P(ThreeMinuteRoundTest, FollowsItsSchedule) {
 INSTANTIATE_TEST_SUITE_P(
     Rounds, ThreeMinuteRoundTest,
     ::testing::Values(
-        ThreeMinuteCase{"ProvaE", &Form1::Option1, false, std::nullopt},
-        ThreeMinuteCase{"ProvaEWithThreeMinuteBeep", &Form1::Option1, true, std::nullopt},
-        ThreeMinuteCase{"ZokEndedByLandingButton", &Form1::Option4, false, 130},
-        ThreeMinuteCase{"ZokWithThreeMinuteBeepToTheEnd", &Form1::Option4, true, std::nullopt}),
+        ThreeMinuteCase{"ProvaE", "provaEOption", false, std::nullopt},
+        ThreeMinuteCase{"ProvaEWithThreeMinuteBeep", "provaEOption", true, std::nullopt},
+        ThreeMinuteCase{"ZokEndedByLandingButton", "zokOption", false, 130},
+        ThreeMinuteCase{"ZokWithThreeMinuteBeepToTheEnd", "zokOption", true, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RoundScheduleTest, LoopRunsRoundsBackToBackOnWholeSeconds) {
-    form().Option1->click();  // three-minute rounds keep the test short
-    form().Check17->setChecked(true);
-    form().Check2->setChecked(true);
+    option("provaEOption")->click();  // three-minute rounds keep the test short
+    checkBox("loopBox")->setChecked(true);
+    checkBox("startAnnouncementBox")->setChecked(true);
     RoundTimeline t = startRound();
     const RoundRules rules{.working = 180, .startAnnouncement = true, .silentMinutes = {3}};
     const int second = appendRound(t, 0, startedAtMs, rules);
     const int third = appendRound(t, second, t.msOf(second), rules);
 
     advanceTo(t, third + 100);
-    form().Check17->setChecked(false);
+    checkBox("loopBox")->setChecked(false);
     const int end = appendRound(t, third, t.msOf(third), rules);
     ASSERT_EQ(end, 3 * 240);
     advanceTo(t, end + 60);
@@ -120,7 +120,7 @@ TEST_F(RoundScheduleTest, LoopRunsRoundsBackToBackOnWholeSeconds) {
     EXPECT_TRUE(matchesTimeline(soundsSince(startedAtMs), t.sounds));
     EXPECT_TRUE(matchesTimeline(messagesSince(startedAtMs), t.messages));
     EXPECT_EQ(roundButton(), "START");
-    EXPECT_EQ(form().Label4->text(), "READY");
+    EXPECT_EQ(statusLine()->text(), "READY");
 
     // The START announcement cuts the end-of-landing announcement off at once.
     const auto sounds = soundsSince(startedAtMs);
@@ -135,7 +135,7 @@ TEST_F(RoundScheduleTest, LoopRunsRoundsBackToBackOnWholeSeconds) {
 // The working time is read when the preparation ends, but the mode was fixed at START.
 struct OptionDuringPreparationCase {
     const char* name;
-    QRadioButton* Form1::*option;
+    const char* option;
     friend void PrintTo(const OptionDuringPreparationCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -146,22 +146,22 @@ class OptionDuringPreparationTest
 TEST_P(OptionDuringPreparationTest, SetsThisRoundsWorkingTimeButNotItsMode) {
     RoundTimeline t = startRound();
     advanceTo(t, 10);
-    (form().*GetParam().option)->click();
-    EXPECT_EQ(form().Label4->text(), "READY ");
+    option(GetParam().option)->click();
+    EXPECT_EQ(statusLine()->text(), "READY ");
     advance(20);
-    EXPECT_EQ(form().Label4->text(), "PREPARAZIONE");
+    EXPECT_EQ(statusLine()->text(), "PREPARAZIONE");
 
     const int end = appendRound(t, 0, startedAtMs, {.working = 180, .silentMinutes = {3}});
     advanceTo(t, 60);
-    EXPECT_FALSE(form().Command3->isVisibleTo(&form()));
+    EXPECT_FALSE(button("landingButton")->isVisibleTo(&mainWindow()));
     advanceTo(t, end + 3);
     EXPECT_TRUE(matchesTimeline(soundsSince(startedAtMs), t.sounds));
     EXPECT_TRUE(matchesTimeline(messagesSince(startedAtMs), t.messages));
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, OptionDuringPreparationTest,
-                         ::testing::Values(OptionDuringPreparationCase{"ProvaE", &Form1::Option1},
-                                           OptionDuringPreparationCase{"Zok", &Form1::Option4}),
+                         ::testing::Values(OptionDuringPreparationCase{"ProvaE", "provaEOption"},
+                                           OptionDuringPreparationCase{"Zok", "zokOption"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RoundScheduleTest, SwitchesSilenceOnlyTheCuesStillToComeWhileUnchecked) {
@@ -178,27 +178,27 @@ TEST_F(RoundScheduleTest, SwitchesSilenceOnlyTheCuesStillToComeWhileUnchecked) {
 
     // "TO 8 MINUTI" off across its announcement, back on before its beep.
     advanceTo(t, workingSecond(500));
-    form().Check3->setChecked(false);
+    checkBox("eightMinutesBox")->setChecked(false);
     advanceTo(t, workingSecond(483));
-    form().Check3->setChecked(true);
+    checkBox("eightMinutesBox")->setChecked(true);
     dropDue(workingSecond(485), "to8minuti.wav");
 
     // "BEEP" off across the 3-minute beep only.
     advanceTo(t, workingSecond(200));
-    form().Check16->setChecked(false);
+    checkBox("beepBox")->setChecked(false);
     advanceTo(t, workingSecond(170));
-    form().Check16->setChecked(true);
+    checkBox("beepBox")->setChecked(true);
     dropDue(workingSecond(180), "beepTo.wav");
 
     // "TO 30 SECONDI" off for a while, back on just before its trigger.
     advanceTo(t, workingSecond(40));
-    form().Check14->setChecked(false);
+    checkBox("thirtySecondsBox")->setChecked(false);
     advanceTo(t, workingSecond(34), 900);
-    form().Check14->setChecked(true);
+    checkBox("thirtySecondsBox")->setChecked(true);
 
     // " ATTERRAGGIO" off before the landing window: the siren plays on.
     advanceTo(t, workingSecond(10));
-    form().Check4->setChecked(false);
+    checkBox("landingCallBox")->setChecked(false);
     dropDue(632, "atterraggio30secondi.wav");
 
     advanceTo(t, 665);

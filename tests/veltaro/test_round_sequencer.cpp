@@ -15,9 +15,9 @@ using platform::Ticker;
 class RoundSequencerTest : public RoundTest {
 protected:
     std::vector<Ticker*> roundTickers() {
-        Form1& f = form();
-        return {f.Timer1.get(), f.Timer2.get(), f.Timer3.get(),
-                f.Timer4.get(), f.Timer5.get(), f.Timer6.get()};
+        const RoundTickers& round = mainWindow().roundTickers();
+        return {round.landing.get(),    round.preparation.get(),  round.workingTime.get(),
+                round.minuteBeep.get(), round.cueFlagReset.get(), round.zokPreparation.get()};
     }
     bool anyRoundTickerEnabled() {
         const auto tickers = roundTickers();
@@ -56,13 +56,14 @@ protected:
     // The one of START, STOP and RESET the window shows in their shared place: where a
     // press on the place goes.
     QPushButton* buttonInPlace() {
-        for (QPushButton* button : {form().Command5, form().Command7, form().Command2}) {
-            if (button->isVisibleTo(&form())) {
-                return button;
+        for (QPushButton* candidate :
+             {button("startButton"), button("stopButton"), button("resetButton")}) {
+            if (candidate->isVisibleTo(&mainWindow())) {
+                return candidate;
             }
         }
         ADD_FAILURE() << "no button in the place of START, STOP and RESET";
-        return form().Command5;
+        return button("startButton");
     }
     void clickPlace() { QTest::mouseClick(buttonInPlace(), Qt::LeftButton); }
     void doubleClickPlace() {
@@ -74,7 +75,7 @@ protected:
 
 struct StopCase {
     const char* name;
-    QRadioButton* Form1::*option;
+    const char* option;
     int stopAtSecond;
     const char* status;
     const char* workingTimeAfterReset;
@@ -86,39 +87,39 @@ class StopInPhaseTest : public RoundSequencerTest,
 
 TEST_P(StopInPhaseTest, HaltsEverythingUntilResetReturnsToReady) {
     const StopCase& c = GetParam();
-    (form().*c.option)->click();
+    option(c.option)->click();
     RoundTimeline t = startRound();
     advanceTo(t, c.stopAtSecond);
-    const bool landingButtonShown = form().Command3->isVisibleTo(&form());
-    EXPECT_EQ(landingButtonShown,
-              c.option == &Form1::Option4 && c.stopAtSecond > 30 && c.stopAtSecond < 210);
-    const QString shown = form().Label2->text();
-    const QString roundClock = form().Clock1->clockToString();
+    const bool landingButtonShown = button("landingButton")->isVisibleTo(&mainWindow());
+    EXPECT_EQ(landingButtonShown, std::string_view(c.option) == "zokOption" &&
+                                      c.stopAtSecond > 30 && c.stopAtSecond < 210);
+    const QString shown = bigDisplay()->text();
+    const QString roundClock = mainWindow().roundClock().clockToString();
 
-    press(form().Command7);
+    press(button("stopButton"));
     const qint64 stoppedAt = now();
     EXPECT_EQ(roundButton(), "RESET");
-    EXPECT_FALSE(form().Command3->isVisibleTo(&form()));
+    EXPECT_FALSE(button("landingButton")->isVisibleTo(&mainWindow()));
     advance(70'000);
     EXPECT_TRUE(soundsSince(stoppedAt).empty());
     EXPECT_TRUE(messagesSince(stoppedAt).empty());
-    EXPECT_EQ(form().Label4->text(), c.status);
-    EXPECT_EQ(form().Label2->text(), shown);
-    EXPECT_EQ(form().Clock1->clockToString(), roundClock);
+    EXPECT_EQ(statusLine()->text(), c.status);
+    EXPECT_EQ(bigDisplay()->text(), shown);
+    EXPECT_EQ(mainWindow().roundClock().clockToString(), roundClock);
     // The minute beeps stop with everything else.
     EXPECT_FALSE(anyRoundTickerEnabled());
 
-    form().Clock3->stringToClock("00.07.30");
-    press(form().Command2);
+    mainWindow().workingTimeClock().stringToClock("00.07.30");
+    press(button("resetButton"));
     const qint64 resetAt = now();
     EXPECT_EQ(roundButton(), "START");
-    EXPECT_EQ(form().Label4->text(), "READY");
-    EXPECT_EQ(form().Label2->text(), "00.00.30");
-    EXPECT_EQ(form().Clock1->clockToString(), "00.00.30");
-    EXPECT_EQ(form().Clock3->clockToString(), c.workingTimeAfterReset);
+    EXPECT_EQ(statusLine()->text(), "READY");
+    EXPECT_EQ(bigDisplay()->text(), "00.00.30");
+    EXPECT_EQ(mainWindow().roundClock().clockToString(), "00.00.30");
+    EXPECT_EQ(mainWindow().workingTimeClock().clockToString(), c.workingTimeAfterReset);
     advance(70'000);
     EXPECT_TRUE(soundsSince(resetAt).empty());
-    EXPECT_EQ(form().Label4->text(), "READY");
+    EXPECT_EQ(statusLine()->text(), "READY");
     EXPECT_FALSE(anyRoundTickerEnabled());
     const std::vector<Due> resetMessage{{resetAt, "A0030<CR>"}};
     EXPECT_TRUE(matchesTimeline(messagesSince(resetAt), resetMessage));
@@ -127,12 +128,12 @@ TEST_P(StopInPhaseTest, HaltsEverythingUntilResetReturnsToReady) {
 INSTANTIATE_TEST_SUITE_P(
     Phases, StopInPhaseTest,
     ::testing::Values(
-        StopCase{"Preparation", &Form1::Option2, 12, "PREPARAZIONE", "00.10.00"},
-        StopCase{"ZokPreparation", &Form1::Option4, 12, "PREPARAZIONE", "00.03.00"},
-        StopCase{"WorkingTime", &Form1::Option2, 100, "TEMPO OPERATIVO", "00.10.00"},
-        StopCase{"ZokWorkingTime", &Form1::Option4, 100, "TEMPO OPERATIVO", "00.03.00"},
-        StopCase{"LandingWindow", &Form1::Option1, 215, "ATTERRAGGIO IN 30 SECONDI", "00.03.00"},
-        StopCase{"FreeWorkingTime", &Form1::Option3, 100, "TEMPO OPERATIVO", "00.07.30"}),
+        StopCase{"Preparation", "tenMinutesOption", 12, "PREPARAZIONE", "00.10.00"},
+        StopCase{"ZokPreparation", "zokOption", 12, "PREPARAZIONE", "00.03.00"},
+        StopCase{"WorkingTime", "tenMinutesOption", 100, "TEMPO OPERATIVO", "00.10.00"},
+        StopCase{"ZokWorkingTime", "zokOption", 100, "TEMPO OPERATIVO", "00.03.00"},
+        StopCase{"LandingWindow", "provaEOption", 215, "ATTERRAGGIO IN 30 SECONDI", "00.03.00"},
+        StopCase{"FreeWorkingTime", "freeTimeOption", 100, "TEMPO OPERATIVO", "00.07.30"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A STOP during the working time used to leave the minute beeps running into the
@@ -140,57 +141,57 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RoundSequencerTest, NextPreparationAfterStopSoundsNoMinuteBeeps) {
     RoundTimeline first = startRound();
     advanceTo(first, 30 + 75);  // the working time reads 00.08.45
-    press(form().Command7);
-    press(form().Command2);
-    form().Clock2->stringToClock("00.02.00");
+    press(button("stopButton"));
+    press(button("resetButton"));
+    mainWindow().preparationClock().stringToClock("00.02.00");
 
     RoundTimeline t = startRound();
     const int end = appendRound(t, 0, startedAtMs, {.preparation = 120});
     advanceTo(t, end + 3);
     // The beeps belong to the working time again, and only there.
     EXPECT_TRUE(matchesTimeline(soundsSince(startedAtMs), t.sounds));
-    EXPECT_FALSE(form().Timer4->isEnabled());
+    EXPECT_FALSE(mainWindow().roundTickers().minuteBeep->isEnabled());
 }
 
 TEST_F(RoundSequencerTest, PreparationTimeOfZeroIsRefusedWithAMessage) {
     // "00.00.30" down to "00.00.00" with three clicks on the tens of seconds.
     for (const char* expected : {"00.00.20", "00.00.10"}) {
-        clickCell(*form().Clock2, 4);
-        ASSERT_EQ(form().Clock2->clockToString(), expected);
-        EXPECT_EQ(form().Clock1->clockToString(), expected);
+        clickCell(mainWindow().preparationClock(), 4);
+        ASSERT_EQ(mainWindow().preparationClock().clockToString(), expected);
+        EXPECT_EQ(mainWindow().roundClock().clockToString(), expected);
     }
     EXPECT_TRUE(dialogs.shown().isEmpty());
 
-    clickCell(*form().Clock2, 4);
+    clickCell(mainWindow().preparationClock(), 4);
     expectZeroTimeRefused();
-    EXPECT_EQ(form().Clock2->clockToString(), "00.00.09");
-    EXPECT_EQ(form().Clock1->clockToString(), "00.00.09");
+    EXPECT_EQ(mainWindow().preparationClock().clockToString(), "00.00.09");
+    EXPECT_EQ(mainWindow().roundClock().clockToString(), "00.00.09");
     // The large display waits for the next phase tick or RESET.
-    EXPECT_EQ(form().Label2->text(), "00.00.30");
+    EXPECT_EQ(bigDisplay()->text(), "00.00.30");
 
     RoundTimeline t = startRound();
     advanceTo(t, 2);
-    EXPECT_EQ(form().Label2->text(), "00.00.07");
+    EXPECT_EQ(bigDisplay()->text(), "00.00.07");
 }
 
 TEST_F(RoundSequencerTest, EditingPreparationTimeDuringARoundLeavesTheRoundAlone) {
     RoundTimeline t = startRound();
     const int end = appendRound(t, 0, startedAtMs, RoundRules{});
     advanceTo(t, 12);
-    clickCell(*form().Clock2, 4);  // "00.00.20"
+    clickCell(mainWindow().preparationClock(), 4);  // "00.00.20"
     // A click on a colon raises the click but edits nothing.
-    clickCell(*form().Clock2, 7);
-    EXPECT_EQ(form().Clock2->clockToString(), "00.00.20");
+    clickCell(mainWindow().preparationClock(), 7);
+    EXPECT_EQ(mainWindow().preparationClock().clockToString(), "00.00.20");
     // The round clock goes on counting the preparation it started with.
-    EXPECT_EQ(form().Clock1->clockToString(), "00.00.18");
+    EXPECT_EQ(mainWindow().roundClock().clockToString(), "00.00.18");
     advance(20);
-    EXPECT_EQ(form().Clock1->clockToString(), "00.00.18");
+    EXPECT_EQ(mainWindow().roundClock().clockToString(), "00.00.18");
 
     advanceTo(t, end + 1);
     // The next round is loaded with the edited preparation time.
     t.messages.back().what = "A0020<CR>";
     EXPECT_TRUE(matchesTimeline(messagesSince(startedAtMs), t.messages));
-    EXPECT_EQ(form().Label2->text(), "00.00.20");
+    EXPECT_EQ(bigDisplay()->text(), "00.00.20");
 }
 
 struct EditDuringRoundCase {
@@ -214,8 +215,8 @@ TEST_P(EditPreparationTimeDuringRoundTest, ChangesOnlyTheNextRound) {
     // on a colon, which raise the clock's Click and edit nothing.
     std::vector<int> cells{4, 4};
     cells.insert(cells.end(), 30, 7);
-    clickInsideRoundClockTicks(*form().Clock2, cells);
-    ASSERT_EQ(form().Clock2->clockToString(), "00.00.10");
+    clickInsideRoundClockTicks(mainWindow().preparationClock(), cells);
+    ASSERT_EQ(mainWindow().preparationClock().clockToString(), "00.00.10");
 
     advanceTo(t, end + 1);
     EXPECT_TRUE(matchesTimeline(soundsSince(startedAtMs), t.sounds));
@@ -236,17 +237,17 @@ TEST_F(RoundSequencerTest, DoubleClickOnTheRoundButtonsDoesOneThing) {
     doubleClickPlace();
     EXPECT_EQ(roundButton(), "STOP");
     advance(5'000);
-    EXPECT_EQ(form().Label4->text(), "PREPARAZIONE");
+    EXPECT_EQ(statusLine()->text(), "PREPARAZIONE");
 
     doubleClickPlace();
     EXPECT_EQ(roundButton(), "RESET");
     advance(5'000);
-    EXPECT_EQ(form().Label4->text(), "PREPARAZIONE") << "stopped, not reset";
+    EXPECT_EQ(statusLine()->text(), "PREPARAZIONE") << "stopped, not reset";
 
     doubleClickPlace();
     EXPECT_EQ(roundButton(), "START");
     advance(5'000);
-    EXPECT_EQ(form().Label4->text(), "READY");
+    EXPECT_EQ(statusLine()->text(), "READY");
 }
 
 TEST_F(RoundSequencerTest, SecondPressCountsOnceTheDoubleClickIntervalHasPassed) {
@@ -261,8 +262,8 @@ TEST_F(RoundSequencerTest, SecondPressCountsOnceTheDoubleClickIntervalHasPassed)
     for (const Case& c : {Case{interval - 1, "START"}, Case{interval, "STOP"}}) {
         SCOPED_TRACE(c.gapMs);
         ASSERT_EQ(roundButton(), "START");
-        form().Command5->click();
-        form().Command7->click();
+        button("startButton")->click();
+        button("stopButton")->click();
         advance(5'000);
         clickPlace();
         ASSERT_EQ(roundButton(), "START");
@@ -287,8 +288,8 @@ class ZeroWorkingTimeTest : public RoundSequencerTest,
 // straight into the landing window with two sirens.
 TEST_P(ZeroWorkingTimeTest, IsRefusedAndBecomesTheShortestWorkingTime) {
     const bool doubleClick = GetParam().doubleClick;
-    form().Option3->click();
-    ClockClient& workingTime = *form().Clock3;
+    option("freeTimeOption")->click();
+    ClockClient& workingTime = mainWindow().workingTimeClock();
     ASSERT_EQ(workingTime.clockToString(), "00.10.00");
     // On the tens of minutes.
     if (doubleClick) {

@@ -215,7 +215,7 @@ protected:
         const qint64 secondZero = (now() / 1000 + 1) * 1000;
         advance(secondZero + offsetMs - now());
         startedAtMs = now();
-        press(form().Command5);
+        press(button("startButton"));
         return RoundTimeline(secondZero);
     }
 
@@ -226,7 +226,7 @@ protected:
 
     // Presses a button the way the operator can: only while it is shown.
     void press(QPushButton* button) {
-        ASSERT_TRUE(button->isVisibleTo(&form())) << button->text().toStdString();
+        ASSERT_TRUE(button->isVisibleTo(&mainWindow())) << button->text().toStdString();
         button->click();
     }
 
@@ -260,12 +260,13 @@ protected:
     // or more than one.
     QString roundButton() {
         QString shown;
-        for (QPushButton* button : {form().Command5, form().Command7, form().Command2}) {
-            if (button->isVisibleTo(&form())) {
+        for (QPushButton* candidate :
+             {button("startButton"), button("stopButton"), button("resetButton")}) {
+            if (candidate->isVisibleTo(&mainWindow())) {
                 if (!shown.isEmpty()) {
                     return {};
                 }
-                shown = button->text();
+                shown = candidate->text();
             }
         }
         return shown;

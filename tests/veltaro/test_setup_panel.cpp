@@ -8,23 +8,24 @@ namespace {
 
 class SetupPanelTest : public VeltaroFixture {
 protected:
-    void press() { form().Command1->click(); }
+    QFrame* panel() { return control<QFrame>("setupPanelFrame"); }
+    void press() { button("setupButton")->click(); }
     void expectOpen(bool open) {
-        EXPECT_EQ(form().Frame1->isVisible(), open);
-        EXPECT_EQ(form().Command1->text(), open ? "CLOSE" : "SETUP");
+        EXPECT_EQ(panel()->isVisible(), open);
+        EXPECT_EQ(button("setupButton")->text(), open ? "CLOSE" : "SETUP");
     }
 };
 
 TEST_F(SetupPanelTest, OpensCoveringTheStatusLineAndClosesByItselfAfterTwentySeconds) {
     press();
     expectOpen(true);
-    EXPECT_TRUE(form().Frame1->geometry().contains(form().Label4->geometry().center()));
-    EXPECT_TRUE(form().Frame1->isVisibleTo(&form()));
+    EXPECT_TRUE(panel()->geometry().contains(statusLine()->geometry().center()));
+    EXPECT_TRUE(panel()->isVisibleTo(&mainWindow()));
     advance(19'999);
     expectOpen(true);
     advance(1);
     expectOpen(false);
-    EXPECT_FALSE(form().Timer7->isEnabled());
+    EXPECT_FALSE(mainWindow().setupAutoCloseTicker().isEnabled());
 
     press();  // the next press opens it again at once
     expectOpen(true);
@@ -42,7 +43,7 @@ TEST_F(SetupPanelTest, PressesInBetweenDoNotRestartTheTwentySeconds) {
     expectOpen(true);
     advance(1);  // 20 s after the first press, 5 s after the last
     expectOpen(false);
-    EXPECT_FALSE(form().Timer7->isEnabled());
+    EXPECT_FALSE(mainWindow().setupAutoCloseTicker().isEnabled());
 
     press();
     advance(19'999);
@@ -55,10 +56,10 @@ TEST_F(SetupPanelTest, ClosingByHandLeavesTheAutoCloseTickerRunning) {
     press();
     press();
     expectOpen(false);
-    EXPECT_TRUE(form().Timer7->isEnabled());
+    EXPECT_TRUE(mainWindow().setupAutoCloseTicker().isEnabled());
     advance(20'000);
     expectOpen(false);
-    EXPECT_FALSE(form().Timer7->isEnabled());
+    EXPECT_FALSE(mainWindow().setupAutoCloseTicker().isEnabled());
 }
 
 }  // namespace

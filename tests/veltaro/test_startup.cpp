@@ -13,48 +13,51 @@ namespace {
 using StartupTest = VeltaroFixture;
 
 TEST_F(StartupTest, ShowsTheReadyStateAfterOk) {
-    EXPECT_TRUE(form().isVisible());
-    EXPECT_EQ(form().Label4->text(), "READY ");
-    EXPECT_EQ(form().Label2->text(), "00.00.30");
-    EXPECT_EQ(form().Clock1->clockToString(), "00.00.30");
-    EXPECT_EQ(form().Clock2->clockToString(), "00.00.30");
-    EXPECT_EQ(form().Clock3->clockToString(), "00.10.00");
-    EXPECT_TRUE(form().Option2->isChecked());
-    EXPECT_EQ(form().Combo1->currentText(), "1");
-    EXPECT_EQ(form().windowTitle(), "Veltaro");
+    EXPECT_TRUE(mainWindow().isVisible());
+    EXPECT_EQ(statusLine()->text(), "READY ");
+    EXPECT_EQ(bigDisplay()->text(), "00.00.30");
+    EXPECT_EQ(mainWindow().roundClock().clockToString(), "00.00.30");
+    EXPECT_EQ(mainWindow().preparationClock().clockToString(), "00.00.30");
+    EXPECT_EQ(mainWindow().workingTimeClock().clockToString(), "00.10.00");
+    EXPECT_TRUE(option("tenMinutesOption")->isChecked());
+    EXPECT_EQ(portChoice()->currentText(), "1");
+    EXPECT_EQ(mainWindow().windowTitle(), "Veltaro");
 }
 
 TEST_F(StartupTest, ShowsStartAloneAndKeepsThePanelAndTheRoundClockHidden) {
-    EXPECT_TRUE(form().Command5->isVisible());
-    EXPECT_FALSE(form().Command7->isVisible());
-    EXPECT_FALSE(form().Command2->isVisible());
-    EXPECT_FALSE(form().Command3->isVisible());
-    EXPECT_FALSE(form().Frame1->isVisible());
-    EXPECT_FALSE(form().Clock1->widget()->isVisible());
-    EXPECT_TRUE(form().Clock2->widget()->isVisible());
-    EXPECT_TRUE(form().Clock3->widget()->isVisible());
-    EXPECT_EQ(form().Command1->text(), "SETUP");
+    EXPECT_TRUE(button("startButton")->isVisible());
+    EXPECT_FALSE(button("stopButton")->isVisible());
+    EXPECT_FALSE(button("resetButton")->isVisible());
+    EXPECT_FALSE(button("landingButton")->isVisible());
+    EXPECT_FALSE(control<QFrame>("setupPanelFrame")->isVisible());
+    EXPECT_FALSE(mainWindow().roundClock().widget()->isVisible());
+    EXPECT_TRUE(mainWindow().preparationClock().widget()->isVisible());
+    EXPECT_TRUE(mainWindow().workingTimeClock().widget()->isVisible());
+    EXPECT_EQ(button("setupButton")->text(), "SETUP");
     // START, STOP and RESET share one place.
-    EXPECT_EQ(form().Command7->geometry(), form().Command5->geometry());
-    EXPECT_EQ(form().Command2->geometry(), form().Command5->geometry());
+    EXPECT_EQ(button("stopButton")->geometry(), button("startButton")->geometry());
+    EXPECT_EQ(button("resetButton")->geometry(), button("startButton")->geometry());
 }
 
 TEST_F(StartupTest, SetsEveryCueSwitchButTheStartAnnouncement) {
     for (QCheckBox* on :
-         {form().Check1, form().Check3, form().Check4, form().Check5, form().Check6, form().Check7,
-          form().Check8, form().Check9, form().Check10, form().Check11, form().Check12,
-          form().Check13, form().Check14, form().Check16}) {
+         {checkBox("nineMinutesBox"), checkBox("eightMinutesBox"), checkBox("landingCallBox"),
+          checkBox("sevenMinutesBox"), checkBox("sixMinutesBox"), checkBox("fiveMinutesBox"),
+          checkBox("fourMinutesBox"), checkBox("threeMinutesBox"), checkBox("twoMinutesBox"),
+          checkBox("oneMinuteBox"), checkBox("italianBox"), checkBox("englishBox"),
+          checkBox("thirtySecondsBox"), checkBox("beepBox")}) {
         EXPECT_TRUE(on->isChecked()) << on->objectName().toStdString();
     }
-    for (QCheckBox* off : {form().Check2, form().Check15, form().Check17}) {
+    for (QCheckBox* off :
+         {checkBox("startAnnouncementBox"), checkBox("keepOnTopBox"), checkBox("loopBox")}) {
         EXPECT_FALSE(off->isChecked()) << off->objectName().toStdString();
     }
-    EXPECT_FALSE(form().Check12->isEnabled());
-    EXPECT_FALSE(form().Check13->isEnabled());
+    EXPECT_FALSE(checkBox("italianBox")->isEnabled());
+    EXPECT_FALSE(checkBox("englishBox")->isEnabled());
 }
 
 TEST_F(StartupTest, SendsOnlyTheZerosOfTheNewRoundClock) {
-    // Label2 takes the preparation time while the round clock still shows the
+    // The large display takes the preparation time while the round clock still shows the
     // zeros of a new clock; the message is built from the round clock.
     ASSERT_EQ(serial.writes().size(), 1);
     EXPECT_EQ(serial.writes().front().bytes, QByteArray::fromHex("41303030300d"));
@@ -69,15 +72,22 @@ TEST_F(StartupTest, SendsOnlyTheZerosOfTheNewRoundClock) {
 TEST_F(StartupTest, StartsQuietWithEveryTickerOffAndNoCueSpent) {
     EXPECT_TRUE(sound.requests().isEmpty());
     EXPECT_TRUE(dialogs.shown().isEmpty());
-    for (const auto* ticker :
-         {form().Timer1.get(), form().Timer2.get(), form().Timer3.get(), form().Timer4.get(),
-          form().Timer5.get(), form().Timer6.get(), form().Timer7.get()}) {
+    const RoundTickers& round = mainWindow().roundTickers();
+    const std::vector<const platform::Ticker*> all{round.landing.get(),
+                                                   round.preparation.get(),
+                                                   round.workingTime.get(),
+                                                   round.minuteBeep.get(),
+                                                   round.cueFlagReset.get(),
+                                                   round.zokPreparation.get(),
+                                                   &mainWindow().setupAutoCloseTicker()};
+    for (const platform::Ticker* ticker : all) {
         EXPECT_FALSE(ticker->isEnabled());
     }
-    EXPECT_EQ(form().Timer5->interval(), 1);
-    EXPECT_EQ(form().Timer7->interval(), 20000);
-    for (const auto* ticker : {form().Timer1.get(), form().Timer2.get(), form().Timer3.get(),
-                               form().Timer4.get(), form().Timer6.get()}) {
+    EXPECT_EQ(round.cueFlagReset->interval(), 1);
+    EXPECT_EQ(mainWindow().setupAutoCloseTicker().interval(), 20000);
+    for (const auto* ticker :
+         {round.landing.get(), round.preparation.get(), round.workingTime.get(),
+          round.minuteBeep.get(), round.zokPreparation.get()}) {
         EXPECT_EQ(ticker->interval(), 10);
     }
 }
@@ -90,9 +100,10 @@ TEST_F(StartupTest, RestoresEachClockFromItsSavedSet) {
         const char* name;
         bool editable;
     };
-    for (const Expected& e : {Expected{form().Clock1.get(), "Clock1", false},
-                              Expected{form().Clock2.get(), "Clock2", true},
-                              Expected{form().Clock3.get(), "Clock3", true}}) {
+    for (const Expected& e :
+         {Expected{&mainWindow().roundClock(), "roundClock", false},
+          Expected{&mainWindow().preparationClock(), "preparationClock", true},
+          Expected{&mainWindow().workingTimeClock(), "workingTimeClock", true}}) {
         SCOPED_TRACE(e.name);
         QWidget* face = e.clock->widget();
         EXPECT_EQ(face->size(), QSize(112, 21));
@@ -106,20 +117,24 @@ TEST_F(StartupTest, RestoresEachClockFromItsSavedSet) {
 }
 
 TEST_F(StartupTest, ClearCueFlagsClearsAllTwentySix) {
-    Form1& f = form();
-    quint8* flags[] = {&f.m_CueTo9,  &f.m_CueTo8,     &f.m_CueTo7,  &f.m_CueTo6,  &f.m_CueTo5,
-                       &f.m_CueTo4,  &f.m_CueTo3,     &f.m_CueTo2,  &f.m_CueTo1,  &f.m_CueTo30s,
-                       &f.m_Cue5s,   &f.m_Cue4s,      &f.m_Cue3s,   &f.m_Cue2s,   &f.m_Cue1s,
-                       &f.m_Cue10s,  &f.m_CueLanding, &f.m_BeepTo9, &f.m_BeepTo8, &f.m_BeepTo7,
-                       &f.m_BeepTo6, &f.m_BeepTo5,    &f.m_BeepTo4, &f.m_BeepTo3, &f.m_BeepTo2,
-                       &f.m_BeepTo1};
-    for (quint8* flag : flags) {
-        EXPECT_EQ(*flag, 0);
-        *flag = 1;
+    constexpr bool CueFlags::*flags[] = {
+        &CueFlags::nineMinuteCall,   &CueFlags::eightMinuteCall, &CueFlags::sevenMinuteCall,
+        &CueFlags::sixMinuteCall,    &CueFlags::fiveMinuteCall,  &CueFlags::fourMinuteCall,
+        &CueFlags::threeMinuteCall,  &CueFlags::twoMinuteCall,   &CueFlags::oneMinuteCall,
+        &CueFlags::thirtySecondCall, &CueFlags::fiveSecondCount, &CueFlags::fourSecondCount,
+        &CueFlags::threeSecondCount, &CueFlags::twoSecondCount,  &CueFlags::oneSecondCount,
+        &CueFlags::tenSecondCall,    &CueFlags::landingCall,     &CueFlags::nineMinuteBeep,
+        &CueFlags::eightMinuteBeep,  &CueFlags::sevenMinuteBeep, &CueFlags::sixMinuteBeep,
+        &CueFlags::fiveMinuteBeep,   &CueFlags::fourMinuteBeep,  &CueFlags::threeMinuteBeep,
+        &CueFlags::twoMinuteBeep,    &CueFlags::oneMinuteBeep};
+    CueFlags spent = mainWindow().cueFlags();
+    for (bool CueFlags::*flag : flags) {
+        EXPECT_FALSE(mainWindow().cueFlags().*flag);
+        spent.*flag = true;
     }
-    f.clearCueFlags();
-    for (quint8* flag : flags) {
-        EXPECT_EQ(*flag, 0);
+    spent.clear();
+    for (bool CueFlags::*flag : flags) {
+        EXPECT_FALSE(spent.*flag);
     }
 }
 
@@ -131,22 +146,22 @@ protected:
 };
 
 TEST_F(StartupWithoutPortTest, RunsWithoutTheDisplayAndSaysSoInTheStatusLine) {
-    EXPECT_TRUE(form().isVisible());
+    EXPECT_TRUE(mainWindow().isVisible());
     EXPECT_FALSE(serial.isOpen());
     EXPECT_TRUE(serial.writes().isEmpty());
     EXPECT_TRUE(dialogs.shown().isEmpty());
-    EXPECT_EQ(form().Label4->text(), "COM1 NON DISPONIBILE");
+    EXPECT_EQ(statusLine()->text(), "COM1 NON DISPONIBILE");
 }
 
 TEST_F(StartupWithoutPortTest, TheRoundStartsAndWritesItsOwnStatusTexts) {
-    form().Command5->click();
+    button("startButton")->click();
     advance(1'000);
-    EXPECT_EQ(form().Label4->text(), "PREPARAZIONE");
+    EXPECT_EQ(statusLine()->text(), "PREPARAZIONE");
     EXPECT_TRUE(serial.writes().isEmpty());
 
-    form().Command7->click();
-    form().Command2->click();
-    EXPECT_EQ(form().Label4->text(), "READY");
+    button("stopButton")->click();
+    button("resetButton")->click();
+    EXPECT_EQ(statusLine()->text(), "READY");
 }
 
 }  // namespace

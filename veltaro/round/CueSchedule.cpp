@@ -4,70 +4,73 @@
 #include <QDir>
 
 #include "platform/sound/SoundPlayer.h"
-#include "veltaro/Form1.h"
+#include "veltaro/ClockClient.h"
 
 namespace veltaro {
 namespace cues {
 namespace {
 
+// One row a line, however long.
+// clang-format off
 constexpr CueRow kPreparationRows[] = {
-    {"00.00.10", "c:\\audiof3k\\10secondi.wav", {}, &Form1::m_Cue10s},
-    {"00.00.05", "c:\\audiof3k\\5.wav", {}, &Form1::m_Cue5s},
-    {"00.00.04", "c:\\audiof3k\\4.wav", {}, &Form1::m_Cue4s},
-    {"00.00.03", "c:\\audiof3k\\3.wav", {}, &Form1::m_Cue3s},
-    {"00.00.02", "c:\\audiof3k\\2.wav", {}, &Form1::m_Cue2s},
-    {"00.00.01", "c:\\audiof3k\\1.wav", {}, &Form1::m_Cue1s},
+    {"00.00.10", "c:\\audiof3k\\10secondi.wav", {}, &CueFlags::tenSecondCall},
+    {"00.00.05", "c:\\audiof3k\\5.wav", {}, &CueFlags::fiveSecondCount},
+    {"00.00.04", "c:\\audiof3k\\4.wav", {}, &CueFlags::fourSecondCount},
+    {"00.00.03", "c:\\audiof3k\\3.wav", {}, &CueFlags::threeSecondCount},
+    {"00.00.02", "c:\\audiof3k\\2.wav", {}, &CueFlags::twoSecondCount},
+    {"00.00.01", "c:\\audiof3k\\1.wav", {}, &CueFlags::oneSecondCount},
 };
 
 // The last three seconds are beeps, and there is no 4-second count.
 constexpr CueRow kZokPreparationRows[] = {
-    {"00.00.10", "c:\\audiof3k\\10secondi.wav", {}, &Form1::m_Cue10s},
-    {"00.00.05", "c:\\audiof3k\\5.wav", {}, &Form1::m_Cue5s},
-    {"00.00.03", "c:\\audiof3k\\BEEPZOK.WAV", {}, &Form1::m_Cue3s},
-    {"00.00.02", "c:\\audiof3k\\BEEPZOK.WAV", {}, &Form1::m_Cue2s},
-    {"00.00.01", "c:\\audiof3k\\BEEPZOK.WAV", {}, &Form1::m_Cue1s},
+    {"00.00.10", "c:\\audiof3k\\10secondi.wav", {}, &CueFlags::tenSecondCall},
+    {"00.00.05", "c:\\audiof3k\\5.wav", {}, &CueFlags::fiveSecondCount},
+    {"00.00.03", "c:\\audiof3k\\BEEPZOK.WAV", {}, &CueFlags::threeSecondCount},
+    {"00.00.02", "c:\\audiof3k\\BEEPZOK.WAV", {}, &CueFlags::twoSecondCount},
+    {"00.00.01", "c:\\audiof3k\\BEEPZOK.WAV", {}, &CueFlags::oneSecondCount},
 };
 
 // Each minute is announced five seconds before it; there is no 10-second cue.
 constexpr CueRow kWorkingTimeRows[] = {
-    {"00.09.05", "c:\\audiof3k\\to9minuti.wav", {&Form1::Check1}, &Form1::m_CueTo9},
-    {"00.08.05", "c:\\audiof3k\\to8minuti.wav", {&Form1::Check3}, &Form1::m_CueTo8},
-    {"00.07.05", "c:\\audiof3k\\to7minuti.wav", {&Form1::Check5}, &Form1::m_CueTo7},
-    {"00.06.05", "c:\\audiof3k\\to6minuti.wav", {&Form1::Check6}, &Form1::m_CueTo6},
-    {"00.05.05", "c:\\audiof3k\\to5minuti.wav", {&Form1::Check7}, &Form1::m_CueTo5},
-    {"00.04.05", "c:\\audiof3k\\to4minuti.wav", {&Form1::Check8}, &Form1::m_CueTo4},
-    {"00.03.05", "c:\\audiof3k\\to3minuti.wav", {&Form1::Check9}, &Form1::m_CueTo3},
-    {"00.02.05", "c:\\audiof3k\\to2minuti.wav", {&Form1::Check10}, &Form1::m_CueTo2},
-    {"00.01.05", "c:\\audiof3k\\to1minuti.wav", {&Form1::Check11}, &Form1::m_CueTo1},
-    {"00.00.33", "c:\\audiof3k\\to30secondi.wav", {&Form1::Check14}, &Form1::m_CueTo30s},
-    {"00.00.05", "c:\\audiof3k\\5.wav", {}, &Form1::m_Cue5s},
-    {"00.00.04", "c:\\audiof3k\\4.wav", {}, &Form1::m_Cue4s},
-    {"00.00.03", "c:\\audiof3k\\3.wav", {}, &Form1::m_Cue3s},
-    {"00.00.02", "c:\\audiof3k\\2.wav", {}, &Form1::m_Cue2s},
-    {"00.00.01", "c:\\audiof3k\\1.wav", {}, &Form1::m_Cue1s},
+    {"00.09.05", "c:\\audiof3k\\to9minuti.wav", {&CueSwitches::nineMinutes}, &CueFlags::nineMinuteCall},
+    {"00.08.05", "c:\\audiof3k\\to8minuti.wav", {&CueSwitches::eightMinutes}, &CueFlags::eightMinuteCall},
+    {"00.07.05", "c:\\audiof3k\\to7minuti.wav", {&CueSwitches::sevenMinutes}, &CueFlags::sevenMinuteCall},
+    {"00.06.05", "c:\\audiof3k\\to6minuti.wav", {&CueSwitches::sixMinutes}, &CueFlags::sixMinuteCall},
+    {"00.05.05", "c:\\audiof3k\\to5minuti.wav", {&CueSwitches::fiveMinutes}, &CueFlags::fiveMinuteCall},
+    {"00.04.05", "c:\\audiof3k\\to4minuti.wav", {&CueSwitches::fourMinutes}, &CueFlags::fourMinuteCall},
+    {"00.03.05", "c:\\audiof3k\\to3minuti.wav", {&CueSwitches::threeMinutes}, &CueFlags::threeMinuteCall},
+    {"00.02.05", "c:\\audiof3k\\to2minuti.wav", {&CueSwitches::twoMinutes}, &CueFlags::twoMinuteCall},
+    {"00.01.05", "c:\\audiof3k\\to1minuti.wav", {&CueSwitches::oneMinute}, &CueFlags::oneMinuteCall},
+    {"00.00.33", "c:\\audiof3k\\to30secondi.wav", {&CueSwitches::thirtySeconds}, &CueFlags::thirtySecondCall},
+    {"00.00.05", "c:\\audiof3k\\5.wav", {}, &CueFlags::fiveSecondCount},
+    {"00.00.04", "c:\\audiof3k\\4.wav", {}, &CueFlags::fourSecondCount},
+    {"00.00.03", "c:\\audiof3k\\3.wav", {}, &CueFlags::threeSecondCount},
+    {"00.00.02", "c:\\audiof3k\\2.wav", {}, &CueFlags::twoSecondCount},
+    {"00.00.01", "c:\\audiof3k\\1.wav", {}, &CueFlags::oneSecondCount},
 };
 
 constexpr CueRow kMinuteBeepRows[] = {
-    {"00.09.00", "c:\\audiof3k\\beepTo.wav", {&Form1::Check1, &Form1::Check16}, &Form1::m_BeepTo9},
-    {"00.08.00", "c:\\audiof3k\\beepTo.wav", {&Form1::Check3, &Form1::Check16}, &Form1::m_BeepTo8},
-    {"00.07.00", "c:\\audiof3k\\beepTo.wav", {&Form1::Check5, &Form1::Check16}, &Form1::m_BeepTo7},
-    {"00.06.00", "c:\\audiof3k\\beepTo.wav", {&Form1::Check6, &Form1::Check16}, &Form1::m_BeepTo6},
-    {"00.05.00", "c:\\audiof3k\\beepTo.wav", {&Form1::Check7, &Form1::Check16}, &Form1::m_BeepTo5},
-    {"00.04.00", "c:\\audiof3k\\beepTo.wav", {&Form1::Check8, &Form1::Check16}, &Form1::m_BeepTo4},
-    {"00.03.00", "c:\\audiof3k\\beepTo.wav", {&Form1::Check9, &Form1::Check16}, &Form1::m_BeepTo3},
-    {"00.02.00", "c:\\audiof3k\\beepTo.wav", {&Form1::Check10, &Form1::Check16}, &Form1::m_BeepTo2},
-    {"00.01.00", "c:\\audiof3k\\beepTo.wav", {&Form1::Check11, &Form1::Check16}, &Form1::m_BeepTo1},
+    {"00.09.00", "c:\\audiof3k\\beepTo.wav", {&CueSwitches::nineMinutes, &CueSwitches::beep}, &CueFlags::nineMinuteBeep},
+    {"00.08.00", "c:\\audiof3k\\beepTo.wav", {&CueSwitches::eightMinutes, &CueSwitches::beep}, &CueFlags::eightMinuteBeep},
+    {"00.07.00", "c:\\audiof3k\\beepTo.wav", {&CueSwitches::sevenMinutes, &CueSwitches::beep}, &CueFlags::sevenMinuteBeep},
+    {"00.06.00", "c:\\audiof3k\\beepTo.wav", {&CueSwitches::sixMinutes, &CueSwitches::beep}, &CueFlags::sixMinuteBeep},
+    {"00.05.00", "c:\\audiof3k\\beepTo.wav", {&CueSwitches::fiveMinutes, &CueSwitches::beep}, &CueFlags::fiveMinuteBeep},
+    {"00.04.00", "c:\\audiof3k\\beepTo.wav", {&CueSwitches::fourMinutes, &CueSwitches::beep}, &CueFlags::fourMinuteBeep},
+    {"00.03.00", "c:\\audiof3k\\beepTo.wav", {&CueSwitches::threeMinutes, &CueSwitches::beep}, &CueFlags::threeMinuteBeep},
+    {"00.02.00", "c:\\audiof3k\\beepTo.wav", {&CueSwitches::twoMinutes, &CueSwitches::beep}, &CueFlags::twoMinuteBeep},
+    {"00.01.00", "c:\\audiof3k\\beepTo.wav", {&CueSwitches::oneMinute, &CueSwitches::beep}, &CueFlags::oneMinuteBeep},
 };
 
 constexpr CueRow kLandingWindowRows[] = {
-    {"00.00.28", "c:\\audiof3k\\atterraggio30secondi.wav", {&Form1::Check4}, &Form1::m_CueLanding},
-    {"00.00.10", "c:\\audiof3k\\10secondi.wav", {}, &Form1::m_Cue10s},
-    {"00.00.05", "c:\\audiof3k\\5.wav", {}, &Form1::m_Cue5s},
-    {"00.00.04", "c:\\audiof3k\\4.wav", {}, &Form1::m_Cue4s},
-    {"00.00.03", "c:\\audiof3k\\3.wav", {}, &Form1::m_Cue3s},
-    {"00.00.02", "c:\\audiof3k\\2.wav", {}, &Form1::m_Cue2s},
-    {"00.00.01", "c:\\audiof3k\\1.wav", {}, &Form1::m_Cue1s},
+    {"00.00.28", "c:\\audiof3k\\atterraggio30secondi.wav", {&CueSwitches::landingCall}, &CueFlags::landingCall},
+    {"00.00.10", "c:\\audiof3k\\10secondi.wav", {}, &CueFlags::tenSecondCall},
+    {"00.00.05", "c:\\audiof3k\\5.wav", {}, &CueFlags::fiveSecondCount},
+    {"00.00.04", "c:\\audiof3k\\4.wav", {}, &CueFlags::fourSecondCount},
+    {"00.00.03", "c:\\audiof3k\\3.wav", {}, &CueFlags::threeSecondCount},
+    {"00.00.02", "c:\\audiof3k\\2.wav", {}, &CueFlags::twoSecondCount},
+    {"00.00.01", "c:\\audiof3k\\1.wav", {}, &CueFlags::oneSecondCount},
 };
+// clang-format on
 
 }  // namespace
 
@@ -81,20 +84,13 @@ const CueTable kLandingWindow{kLandingWindowRows, CheckOrder::SwitchesThenFlag};
 
 namespace {
 
-bool switchesOn(Form1& form, const CueRow& row) {
-    for (QCheckBox* Form1::*checkBox : row.switches) {
-        if (checkBox != nullptr && !(form.*checkBox)->isChecked()) {
+bool switchesOn(const CueSwitches& switches, const CueRow& row) {
+    for (QCheckBox* CueSwitches::*checkBox : row.switches) {
+        if (checkBox != nullptr && !(switches.*checkBox)->isChecked()) {
             return false;
         }
     }
     return true;
-}
-
-bool cueDue(Form1& form, const CueTable& table, const CueRow& row) {
-    if (table.order == CheckOrder::FlagThenSwitches) {
-        return form.*row.flag == 0 && switchesOn(form, row);
-    }
-    return switchesOn(form, row) && form.*row.flag == 0;
 }
 
 // Maps a cue file, named by its path on the operator's original machine
@@ -106,16 +102,21 @@ QString soundFilePath(const QString& soundFolder, const QString& cueFile) {
 
 }  // namespace
 
-void playCue(Form1& form, const char* cueFile) {
-    form.sound().play(soundFilePath(form.soundFolder(), QString::fromLatin1(cueFile)));
+CuePlayer::CuePlayer(platform::SoundPlayer& sound, QString soundFolder)
+    : sound_(sound), soundFolder_(std::move(soundFolder)) {}
+
+void CuePlayer::play(const char* cueFile) {
+    sound_.play(soundFilePath(soundFolder_, QString::fromLatin1(cueFile)));
 }
 
-void runCueChecks(Form1& form, const CueTable& table) {
+void CueChecks::run(const CueTable& table) {
     for (const CueRow& row : table.rows) {
-        if (cueDue(form, table, row) &&
-            form.Clock1->clockToString() == QLatin1StringView(row.trigger)) {
-            playCue(form, row.file);
-            form.*row.flag = 1;
+        const bool due = table.order == CheckOrder::FlagThenSwitches
+                             ? !(flags.*row.flag) && switchesOn(switches, row)
+                             : switchesOn(switches, row) && !(flags.*row.flag);
+        if (due && roundClock.clockToString() == QLatin1StringView(row.trigger)) {
+            player.play(row.file);
+            flags.*row.flag = true;
         }
     }
 }

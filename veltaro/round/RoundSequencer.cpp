@@ -4,8 +4,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "platform/time/Runtime.h"
 #include "platform/ui/Dialogs.h"
-#include "veltaro/Form1.h"
+#include "veltaro/ClockClient.h"
+#include "veltaro/NotifyingLabel.h"
 #include "veltaro/RoundOptions.h"
 #include "veltaro/round/CueSchedule.h"
 
@@ -24,59 +26,67 @@ constexpr auto kReady = "READY";
 
 }  // namespace
 
-RoundSequencer::RoundSequencer(Form1& form)
-    : form_(form), buttonPlace_({form.Command5, form.Command7, form.Command2}, form.runtime()) {}
+RoundSequencer::RoundSequencer(RoundControls controls, RoundTickers& tickers, CueChecks cues,
+                               const RoundOptions& options, platform::Runtime& runtime,
+                               platform::Dialogs& dialogs, QWidget& window)
+    : c_(controls),
+      tickers_(tickers),
+      cues_(cues),
+      options_(options),
+      dialogs_(dialogs),
+      window_(window),
+      buttonPlace_({&c_.startButton, &c_.stopButton, &c_.resetButton}, runtime) {}
 
-void RoundSequencer::command5Click() {
-    // The text Clock1 shows stays as it is until the count's first tick.
-    form_.Clock1->setImpostaCountReverse(form_.Clock2->clockToString());
-    buttonPlace_.show(form_.Command7);
-    form_.Timer5->setEnabled(true);
-    if (form_.Check2->isChecked()) {
-        playCue(form_, cues::kStartAnnouncement);
+void RoundSequencer::onStartClicked() {
+    // The text the round clock shows stays as it is until the count's first tick.
+    c_.roundClock.setImpostaCountReverse(c_.preparationClock.clockToString());
+    buttonPlace_.show(&c_.stopButton);
+    tickers_.cueFlagReset->setEnabled(true);
+    if (c_.startAnnouncementBox.isChecked()) {
+        cues_.player.play(cues::kStartAnnouncement);
     }
     // The mode is fixed here: choosing another option later leaves this round
     // alone.
-    form_.Clock1->cronoStart();
-    (form_.Option4->isChecked() ? form_.Timer6 : form_.Timer2)->setEnabled(true);
+    c_.roundClock.cronoStart();
+    (c_.zokOption.isChecked() ? tickers_.zokPreparation : tickers_.preparation)->setEnabled(true);
 }
 
-void RoundSequencer::command7Click() {
-    buttonPlace_.show(form_.Command2);
-    form_.Command3->hide();
-    form_.Clock1->cronoStop();
-    form_.Timer3->setEnabled(false);
-    form_.Timer2->setEnabled(false);
-    form_.Timer1->setEnabled(false);
-    form_.Timer6->setEnabled(false);
+void RoundSequencer::onStopClicked() {
+    buttonPlace_.show(&c_.resetButton);
+    c_.landingButton.hide();
+    c_.roundClock.cronoStop();
+    tickers_.workingTime->setEnabled(false);
+    tickers_.preparation->setEnabled(false);
+    tickers_.landing->setEnabled(false);
+    tickers_.zokPreparation->setEnabled(false);
     // Left running, the minute beeps would sound in the next preparation, where
     // pilots would take them for working-time signals.
-    form_.Timer4->setEnabled(false);
+    tickers_.minuteBeep->setEnabled(false);
 }
 
-void RoundSequencer::command2Click() {
-    buttonPlace_.show(form_.Command5);
-    form_.Clock3->stringToClock(form_.roundOptions().selectedWorkingTime());
-    form_.Clock1->stringToClock(form_.Clock2->clockToString());
-    form_.Label4->setText(kReady);
-    form_.Label2->setText(form_.Clock1->clockToString());
+void RoundSequencer::onResetClicked() {
+    buttonPlace_.show(&c_.startButton);
+    c_.workingTimeClock.stringToClock(options_.selectedWorkingTime());
+    c_.roundClock.stringToClock(c_.preparationClock.clockToString());
+    c_.statusLine.setText(kReady);
+    c_.bigDisplay.setText(c_.roundClock.clockToString());
 }
 
-void RoundSequencer::command3Click() {
-    form_.Clock1->cronoStop();
-    form_.Timer3->setEnabled(false);
-    form_.Clock1->stringToClock(kZero);
-    form_.Label2->setText(form_.Clock1->clockToString());
-    playCue(form_, cues::kSiren);
+void RoundSequencer::onLandingClicked() {
+    c_.roundClock.cronoStop();
+    tickers_.workingTime->setEnabled(false);
+    c_.roundClock.stringToClock(kZero);
+    c_.bigDisplay.setText(c_.roundClock.clockToString());
+    cues_.player.play(cues::kSiren);
     loadRoundClock(kLandingWindowTime);
-    form_.Clock1->cronoStart();
-    form_.Timer4->setEnabled(false);
-    form_.Timer1->setEnabled(true);
-    form_.Command3->hide();
+    c_.roundClock.cronoStart();
+    tickers_.minuteBeep->setEnabled(false);
+    tickers_.landing->setEnabled(true);
+    c_.landingButton.hide();
 }
 
-void RoundSequencer::clock2Click() {
-    refuseZeroTime(*form_.Clock2, kShortestPreparation);
+void RoundSequencer::onPreparationClockClicked() {
+    refuseZeroTime(c_.preparationClock, kShortestPreparation);
     // A running round keeps its round clock: a phase tick could copy the edit to the
     // displays, or fire its cue, before the count's next tick overwrote it. The edit
     // waits for the next RESET or START.
@@ -84,108 +94,108 @@ void RoundSequencer::clock2Click() {
         return;
     }
     // The display keeps its text until the next phase tick or RESET.
-    form_.Clock1->stringToClock(form_.Clock2->clockToString());
+    c_.roundClock.stringToClock(c_.preparationClock.clockToString());
 }
 
-void RoundSequencer::clock3Click() {
-    refuseZeroTime(*form_.Clock3, kShortestWorkingTime);
+void RoundSequencer::onWorkingTimeClockClicked() {
+    refuseZeroTime(c_.workingTimeClock, kShortestWorkingTime);
 }
 
-void RoundSequencer::timer1Tick() {
+void RoundSequencer::onLandingTick() {
     phaseTick(
         {"ATTERRAGGIO IN 30 SECONDI", cues::kLandingWindow, &RoundSequencer::endLandingWindow});
 }
 
-void RoundSequencer::timer2Tick() {
+void RoundSequencer::onPreparationTick() {
     phaseTick({"PREPARAZIONE", cues::kPreparation, &RoundSequencer::endPreparation});
 }
 
-void RoundSequencer::timer3Tick() {
+void RoundSequencer::onWorkingTimeTick() {
     phaseTick({"TEMPO OPERATIVO", cues::kWorkingTime, &RoundSequencer::endWorkingTime});
 }
 
-void RoundSequencer::timer4Tick() {
-    runCueChecks(form_, cues::kMinuteBeeps);
+void RoundSequencer::onMinuteBeepTick() {
+    cues_.run(cues::kMinuteBeeps);
 }
 
-void RoundSequencer::timer5Tick() {
-    form_.clearCueFlags();
-    form_.Timer5->setEnabled(false);
+void RoundSequencer::onCueFlagResetTick() {
+    cues_.flags.clear();
+    tickers_.cueFlagReset->setEnabled(false);
 }
 
-void RoundSequencer::timer6Tick() {
+void RoundSequencer::onZokPreparationTick() {
     phaseTick({"PREPARAZIONE", cues::kZokPreparation, &RoundSequencer::endZokPreparation});
 }
 
 void RoundSequencer::phaseTick(const Phase& phase) {
-    form_.Label2->setText(form_.Clock1->clockToString());
-    form_.Label4->setText(phase.status);
-    runCueChecks(form_, phase.cues);
-    if (form_.Clock1->clockToString() == kZero) {
+    c_.bigDisplay.setText(c_.roundClock.clockToString());
+    c_.statusLine.setText(phase.status);
+    cues_.run(phase.cues);
+    if (c_.roundClock.clockToString() == kZero) {
         (this->*phase.end)();
     }
 }
 
 void RoundSequencer::endPreparation() {
-    playCue(form_, cues::kSiren);
-    form_.Timer2->setEnabled(false);
+    cues_.player.play(cues::kSiren);
+    tickers_.preparation->setEnabled(false);
     startWorkingTime();
 }
 
 void RoundSequencer::endZokPreparation() {
-    playCue(form_, cues::kZokPreparationEnd);
-    form_.Timer6->setEnabled(false);
+    cues_.player.play(cues::kZokPreparationEnd);
+    tickers_.zokPreparation->setEnabled(false);
     startWorkingTime();
-    form_.Command3->show();
+    c_.landingButton.show();
 }
 
 void RoundSequencer::startWorkingTime() {
     // Read now, not at START: an option chosen during the preparation still
     // counts. Checked again here, since the second step of a double-click edits
     // without a Click.
-    refuseZeroTime(*form_.Clock3, kShortestWorkingTime);
-    loadRoundClock(form_.Clock3->clockToString());
-    form_.Clock1->cronoStart();
-    form_.Timer3->setEnabled(true);
-    form_.Timer4->setEnabled(true);
+    refuseZeroTime(c_.workingTimeClock, kShortestWorkingTime);
+    loadRoundClock(c_.workingTimeClock.clockToString());
+    c_.roundClock.cronoStart();
+    tickers_.workingTime->setEnabled(true);
+    tickers_.minuteBeep->setEnabled(true);
 }
 
 void RoundSequencer::endWorkingTime() {
-    playCue(form_, cues::kSiren);
+    cues_.player.play(cues::kSiren);
     loadRoundClock(kLandingWindowTime);
-    form_.Clock1->cronoStart();
-    form_.Timer3->setEnabled(false);
-    form_.Timer4->setEnabled(false);
-    form_.Timer1->setEnabled(true);
-    form_.Command3->hide();
+    c_.roundClock.cronoStart();
+    tickers_.workingTime->setEnabled(false);
+    tickers_.minuteBeep->setEnabled(false);
+    tickers_.landing->setEnabled(true);
+    c_.landingButton.hide();
 }
 
 void RoundSequencer::endLandingWindow() {
-    playCue(form_, cues::kLandingEnd);
-    loadRoundClock(form_.Clock2->clockToString());
-    form_.Clock1->cronoStop();
-    form_.Timer3->setEnabled(false);
-    form_.Timer2->setEnabled(false);
-    form_.Timer1->setEnabled(false);
-    buttonPlace_.show(form_.Command5);
-    form_.Label4->setText(kReady);
-    if (form_.Check17->isChecked()) {
-        command5Click();
+    cues_.player.play(cues::kLandingEnd);
+    loadRoundClock(c_.preparationClock.clockToString());
+    c_.roundClock.cronoStop();
+    tickers_.workingTime->setEnabled(false);
+    tickers_.preparation->setEnabled(false);
+    tickers_.landing->setEnabled(false);
+    buttonPlace_.show(&c_.startButton);
+    c_.statusLine.setText(kReady);
+    if (c_.loopBox.isChecked()) {
+        onStartClicked();
     }
 }
 
 void RoundSequencer::loadRoundClock(const QString& clockText) {
-    form_.Clock1->stringToClock(clockText);
-    form_.Clock1->setImpostaCountReverse(clockText);
-    form_.Label2->setText(form_.Clock1->clockToString());
-    // The flags are cleared at Timer5's next tick, which may come before or after
+    c_.roundClock.stringToClock(clockText);
+    c_.roundClock.setImpostaCountReverse(clockText);
+    c_.bigDisplay.setText(c_.roundClock.clockToString());
+    // The flags are cleared at the flag-reset ticker's next tick, which may come before or after
     // the new phase's first tick.
-    form_.Timer5->setEnabled(true);
+    tickers_.cueFlagReset->setEnabled(true);
 }
 
 bool RoundSequencer::roundRunning() const {
-    return form_.Timer1->isEnabled() || form_.Timer2->isEnabled() || form_.Timer3->isEnabled() ||
-           form_.Timer6->isEnabled();
+    return tickers_.landing->isEnabled() || tickers_.preparation->isEnabled() ||
+           tickers_.workingTime->isEnabled() || tickers_.zokPreparation->isEnabled();
 }
 
 void RoundSequencer::refuseZeroTime(ClockClient& clock, const char* shortest) {
@@ -194,8 +204,8 @@ void RoundSequencer::refuseZeroTime(ClockClient& clock, const char* shortest) {
     }
     // Set at once, not when the box is answered: the round never waits for the operator.
     clock.stringToClock(shortest);
-    form_.dialogs().openMessageBox(&form_, "Il valore non puo essere 00.00.00", "InfoMessage",
-                                   platform::MessageButtons::Ok, platform::MessageIcon::Critical);
+    dialogs_.openMessageBox(&window_, "Il valore non puo essere 00.00.00", "InfoMessage",
+                            platform::MessageButtons::Ok, platform::MessageIcon::Critical);
 }
 
 }  // namespace veltaro

@@ -4,8 +4,6 @@
 #include <QString>
 #include <optional>
 
-class QFrame;
-class QLabel;
 class QPushButton;
 
 namespace platform {
@@ -21,17 +19,10 @@ namespace veltaro {
 // OK, Enter and Escape unload the box and announce it with okPressed(). Its own
 // close button does the same, so that closing it never leaves the operator with
 // no window at all.
-class frmAbout : public QDialog {
+class AboutBox : public QDialog {
     Q_OBJECT
 public:
-    frmAbout(platform::Dialogs& dialogs, QWidget* mainWindow);
-
-    QLabel* picIcon;
-    QLabel* lblTitle;
-    QLabel* lblVersion;
-    QLabel* lblDescription;
-    QPushButton* cmdOK;
-    QPushButton* cmdSysInfo;
+    AboutBox(platform::Dialogs& dialogs, QWidget* mainWindow);
 
     // Programs that show this machine's hardware and system, tried in this order
     // when the configuration store names no system information tool.
@@ -45,14 +36,15 @@ public slots:
     void reject() override;
 
 private:
-    void cmdOKClick();
-    void StartSysInfo();
-    std::optional<QString> findSysInfo();
+    void onOkClicked();
+    void onSystemInfoClicked();
+    std::optional<QString> findSystemInfoTool();
     // Reads one value of the configuration store, which holds the local machine's
-    // keys; false (and an empty KeyVal) when there is no such value.
-    bool GetKeyValue(const QString& KeyName, const QString& SubKeyRef, QString& KeyVal);
+    // keys; none when there is no such value.
+    std::optional<QString> readConfigValue(const QString& key, const QString& valueName);
 
     platform::Dialogs& dialogs_;
+    QPushButton* okButton_;
     bool unloading_ = false;
 };
 

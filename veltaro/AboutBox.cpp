@@ -1,4 +1,4 @@
-#include "veltaro/frmAbout.h"
+#include "veltaro/AboutBox.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,53 +35,53 @@ QFrame* separatorLine(QWidget* parent, int top, const QColor& colour) {
 
 }  // namespace
 
-frmAbout::frmAbout(platform::Dialogs& dialogs, QWidget* mainWindow)
+AboutBox::AboutBox(platform::Dialogs& dialogs, QWidget* mainWindow)
     : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       dialogs_(dialogs) {
-    setObjectName("frmAbout");
+    setObjectName("aboutBox");
     setFixedSize(twipsSize(5835, 3705));
     setFont(designFont(8));
 
-    picIcon = new QLabel(this);
-    picIcon->setObjectName("picIcon");
-    picIcon->setGeometry(twipsRect(240, 120, 510, 510));
-    picIcon->setPixmap(programIcon().pixmap(picIcon->size()));
+    auto* icon = new QLabel(this);
+    icon->setObjectName("iconLabel");
+    icon->setGeometry(twipsRect(240, 120, 510, 510));
+    icon->setPixmap(programIcon().pixmap(icon->size()));
 
-    lblTitle = boldLabel(this, "lblTitle", twipsRect(1050, 240, 3885, 480), 14);
-    lblVersion = boldLabel(this, "lblVersion", twipsRect(1050, 780, 4725, 225), 8);
-    lblVersion->setText(QStringLiteral("Versione %1 del %2").arg(programVersion(), releaseDate()));
-    lblDescription = boldLabel(this, "lblDescription", twipsRect(1050, 1125, 3885, 1170), 10);
-    lblDescription->setText("ATTENZIONE DISABILITARE SCREEN SAVER, E RISPARMIO ENERGETICO.");
-    lblDescription->setWordWrap(true);
-    lblDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QLabel* title = boldLabel(this, "titleLabel", twipsRect(1050, 240, 3885, 480), 14);
+    QLabel* version = boldLabel(this, "versionLabel", twipsRect(1050, 780, 4725, 225), 8);
+    version->setText(QStringLiteral("Versione %1 del %2").arg(programVersion(), releaseDate()));
+    QLabel* description =
+        boldLabel(this, "descriptionLabel", twipsRect(1050, 1125, 3885, 1170), 10);
+    description->setText("ATTENZIONE DISABILITARE SCREEN SAVER, E RISPARMIO ENERGETICO.");
+    description->setWordWrap(true);
+    description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     const int lineTop = twipsToPixels(2450);
     separatorLine(this, lineTop, QColor(128, 128, 128));
     separatorLine(this, lineTop + 1, Qt::white);
 
-    cmdOK = new QPushButton("OK", this);
-    cmdOK->setObjectName("cmdOK");
-    cmdOK->setGeometry(twipsRect(4245, 2625, 1260, 345));
-    cmdOK->setDefault(true);
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOKClick(); });
+    okButton_ = new QPushButton("OK", this);
+    okButton_->setObjectName("okButton");
+    okButton_->setGeometry(twipsRect(4245, 2625, 1260, 345));
+    okButton_->setDefault(true);
+    connect(okButton_, &QPushButton::clicked, this, [this] { onOkClicked(); });
 
-    cmdSysInfo = new QPushButton("&System Info...", this);
-    cmdSysInfo->setObjectName("cmdSysInfo");
-    cmdSysInfo->setGeometry(twipsRect(4260, 3075, 1245, 345));
-    connect(cmdSysInfo, &QPushButton::clicked, this, [this] { StartSysInfo(); });
+    auto* systemInfo = new QPushButton("&System Info...", this);
+    systemInfo->setObjectName("systemInfoButton");
+    systemInfo->setGeometry(twipsRect(4260, 3075, 1245, 345));
+    connect(systemInfo, &QPushButton::clicked, this, [this] { onSystemInfoClicked(); });
 
-    // Load
     setWindowTitle("Informazioni su " + programTitle());
-    lblTitle->setText(programTitle());
+    title->setText(programTitle());
     setWindowIcon(programIcon());
 }
 
-void frmAbout::reject() {
-    cmdOK->click();
+void AboutBox::reject() {
+    okButton_->click();
 }
 
-void frmAbout::cmdOKClick() {
+void AboutBox::onOkClicked() {
     if (unloading_) {
         return;
     }
@@ -91,14 +91,14 @@ void frmAbout::cmdOKClick() {
     emit okPressed();
 }
 
-const QStringList& frmAbout::systemInfoPrograms() {
+const QStringList& AboutBox::systemInfoPrograms() {
     static const QStringList programs = {"hardinfo", "kinfocenter", "gnome-system-monitor",
                                          "xfce4-taskmanager"};
     return programs;
 }
 
-void frmAbout::StartSysInfo() {
-    const std::optional<QString> path = findSysInfo();
+void AboutBox::onSystemInfoClicked() {
+    const std::optional<QString> path = findSystemInfoTool();
     if (path && dialogs_.startProgram(*path, {}).ok()) {
         return;
     }
@@ -107,13 +107,14 @@ void frmAbout::StartSysInfo() {
                             platform::MessageIcon::None);
 }
 
-std::optional<QString> frmAbout::findSysInfo() {
-    QString value;
-    if (GetKeyValue("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH", value)) {
-        return value;
+std::optional<QString> AboutBox::findSystemInfoTool() {
+    if (std::optional<QString> path =
+            readConfigValue("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH")) {
+        return path;
     }
-    if (GetKeyValue("SOFTWARE\\Microsoft\\Shared Tools Location", "MSINFO", value)) {
-        const QString tool = QDir(value).filePath("MSINFO32.EXE");
+    if (const std::optional<QString> location =
+            readConfigValue("SOFTWARE\\Microsoft\\Shared Tools Location", "MSINFO")) {
+        const QString tool = QDir(*location).filePath("MSINFO32.EXE");
         if (QFileInfo::exists(tool)) {
             return tool;
         }
@@ -127,18 +128,13 @@ std::optional<QString> frmAbout::findSysInfo() {
     return std::nullopt;
 }
 
-bool frmAbout::GetKeyValue(const QString& KeyName, const QString& SubKeyRef, QString& KeyVal) {
-    std::optional<QString> value = dialogs_.readConfigValue(KeyName, SubKeyRef);
-    if (!value) {
-        KeyVal.clear();
-        return false;
-    }
+std::optional<QString> AboutBox::readConfigValue(const QString& key, const QString& valueName) {
+    std::optional<QString> value = dialogs_.readConfigValue(key, valueName);
     // A text stored with its terminating zero reads back without it.
-    if (value->endsWith(QChar(u'\0'))) {
+    if (value && value->endsWith(QChar(u'\0'))) {
         value->chop(1);
     }
-    KeyVal = *value;
-    return true;
+    return value;
 }
 
 }  // namespace veltaro

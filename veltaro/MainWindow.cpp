@@ -1,0 +1,433 @@
+#include "veltaro/MainWindow.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadialGradient>
+#include <QRadioButton>
+#include <QScreen>
+
+#include "platform/ui/Dialogs.h"
+#include "veltaro/AboutBox.h"
+#include "veltaro/DesignUnits.h"
+#include "veltaro/DisplayLink.h"
+#include "veltaro/NotifyingLabel.h"
+#include "veltaro/ProgramInfo.h"
+#include "veltaro/RoundOptions.h"
+#include "veltaro/SetupPanel.h"
+#include "veltaro/round/RoundSequencer.h"
+
+namespace veltaro {
+
+namespace {
+
+const QSize kClientSize = twipsSize(10950, 8265);
+const QColor kBackColor(0x00, 0xC0, 0xC0);  // &H00C0C000: blue-green
+const QColor kPanelColor(0xE0, 0xE0, 0xE0);
+const QColor kLineColor(0x40, 0x40, 0x40);
+constexpr double kDefaultPoints = 8;
+constexpr double kPanelPoints = 7.5;
+
+// The picture behind the main window's controls: a light ellipse on grey.
+QPixmap backgroundPicture(QSize size) {
+    QPixmap picture(size);
+    picture.fill(QColor(0x80, 0x80, 0x80));
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF ellipse(size.width() * 0.04, size.height() * 0.06, size.width() * 0.92,
+                         size.height() * 0.88);
+    QRadialGradient light(ellipse.center(), ellipse.width() / 2);
+    light.setColorAt(0.0, QColor(0xFA, 0xFA, 0xF5));
+    light.setColorAt(1.0, QColor(0xC8, 0xD2, 0xD2));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(light);
+    painter.drawEllipse(ellipse);
+    return picture;
+}
+
+// The saved property set of a clock, stored as text with the window.
+platform::component::PropertyBag savedClockProperties(const QString& clockName) {
+    QFile file(QStringLiteral(":/veltaro/%1.properties").arg(clockName));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return {};
+    }
+    return platform::component::PropertyBag::fromText(QString::fromUtf8(file.readAll()));
+}
+
+template <typename Control>
+Control* placed(Control* control, const char* name, QRect geometry) {
+    control->setObjectName(name);
+    control->setGeometry(geometry);
+    return control;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, QRect geometry,
+              const QFont& font) {
+    auto* control = placed(new QLabel(text, parent), name, geometry);
+    control->setFont(font);
+    return control;
+}
+
+QPushButton* colouredButton(QWidget* parent, const char* name, const QString& text, QRect geometry,
+                            const QColor& colour, const QFont& font) {
+    auto* button = placed(new QPushButton(text, parent), name, geometry);
+    button->setFont(font);
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: black;"
+                                         " border: 2px outset %1; }"
+                                         "QPushButton:pressed { border-style: inset; }"
+                                         "QPushButton:focus { border-color: %2; }")
+                              .arg(colour.name(), colour.darker(160).name()));
+    return button;
+}
+
+// Check boxes and option buttons of the set-up panel are one standard row high.
+constexpr int kRowHeightTwips = 255;
+
+QCheckBox* checkBox(QWidget* panel, const char* name, const QString& caption, int left, int top,
+                    int width, bool checked) {
+    auto* box =
+        placed(new QCheckBox(caption, panel), name, twipsRect(left, top, width, kRowHeightTwips));
+    box->setChecked(checked);
+    return box;
+}
+
+QRadioButton* optionButton(QWidget* panel, const char* name, const QString& caption, int left,
+                           int top, int width) {
+    return placed(new QRadioButton(caption, panel), name,
+                  twipsRect(left, top, width, kRowHeightTwips));
+}
+
+// A straight line between two points, one pixel wide.
+QFrame* line(QWidget* panel, const char* name, int x1, int y1, int x2, int y2) {
+    const QRect ends = twipsRect(x1, y1, x2 - x1, y2 - y1);
+    auto* control = placed(
+        new QFrame(panel), name,
+        QRect(ends.left(), ends.top(), std::max(ends.width(), 1), std::max(ends.height(), 1)));
+    control->setAutoFillBackground(true);
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Window, kLineColor);
+    control->setPalette(palette);
+    return control;
+}
+
+void centreOnScreen(QWidget& window) {
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        return;
+    }
+    QRect frame = window.frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window.move(frame.topLeft());
+}
+
+}  // namespace
+
+MainWindow::MainWindow(VeltaroServices services)
+    : services_(services), cuePlayer_(services.sound, services.soundFolder) {
+    setObjectName("mainWindow");
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(kClientSize);
+    setWindowTitle(programTitle());
+    setWindowIcon(programIcon());
+    setFont(designFont(kDefaultPoints));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, kBackColor);
+    setPalette(palette);
+    background_ = backgroundPicture(kClientSize);
+
+    createControls();
+    createSetupPanel();
+    createTickers();
+
+    displayLink_ = std::make_unique<DisplayLink>(services_.serial, services_.dialogs, *this,
+                                                 *roundClock_, *portChoice_);
+    setupPanel_ =
+        std::make_unique<SetupPanel>(*setupButton_, *setupPanelFrame_, *setupAutoCloseTicker_);
+    roundOptions_ = std::make_unique<RoundOptions>(
+        RoundOptions::Controls{*provaEOption_, *tenMinutesOption_, *freeTimeOption_, *zokOption_,
+                               *workingTimeClock_, *statusLine_, *threeMinutesBox_, *keepOnTopBox_},
+        services_.dialogs, *this);
+    const CueSwitches cueSwitches{landingCallBox_,  nineMinutesBox_,   eightMinutesBox_,
+                                  sevenMinutesBox_, sixMinutesBox_,    fiveMinutesBox_,
+                                  fourMinutesBox_,  threeMinutesBox_,  twoMinutesBox_,
+                                  oneMinuteBox_,    thirtySecondsBox_, beepBox_};
+    sequencer_ = std::make_unique<RoundSequencer>(
+        RoundControls{*roundClock_, *preparationClock_, *workingTimeClock_, *bigDisplay_,
+                      *statusLine_, *startButton_, *stopButton_, *resetButton_, *landingButton_,
+                      *startAnnouncementBox_, *loopBox_, *zokOption_},
+        roundTickers_, CueChecks{*roundClock_, cueSwitches, cueFlags_, cuePlayer_}, *roundOptions_,
+        services_.runtime, services_.dialogs, *this);
+
+    connectHandlers();
+}
+
+MainWindow::~MainWindow() {
+    // Unloading without the close prompt still releases the port.
+    if (!ended_) {
+        displayLink_->close();
+    }
+}
+
+void MainWindow::createControls() {
+    label(this, "preparationHeading", "PREPARAZIONE", twipsRect(2520, 1080, 1695, 255),
+          designFont(10));
+    label(this, "workingTimeHeading", "TEMPO OPERATIVO", twipsRect(6720, 1080, 1935, 255),
+          designFont(10));
+
+    struct ClockPlace {
+        std::unique_ptr<ClockClient>& clock;
+        const char* name;
+        const char* savedAs;  // the saved property set
+        int left;
+        int top;
+    };
+    for (const ClockPlace& place :
+         {ClockPlace{preparationClock_, "preparationClock", "Clock2", 2400, 1440},
+          ClockPlace{workingTimeClock_, "workingTimeClock", "Clock3", 6840, 1440},
+          ClockPlace{roundClock_, "roundClock", "Clock1", 4440, 240}}) {
+        const platform::component::PropertyBag saved = savedClockProperties(place.savedAs);
+        place.clock = std::make_unique<ClockClient>(services_.componentHost, services_.runtime,
+                                                    services_.dialogs, this, saved);
+        QWidget* widget = place.clock->widget();
+        widget->setObjectName(place.name);
+        widget->move(twipsToPixels(place.left), twipsToPixels(place.top));
+        // The host keeps the size it saved with the window.
+        widget->resize(himetricToPixels(saved.read("_ExtentX", 2963).toInt()),
+                       himetricToPixels(saved.read("_ExtentY", 556).toInt()));
+    }
+    roundClock_->widget()->hide();
+
+    bigDisplay_ = placed(new NotifyingLabel("00.00.00", this), "bigDisplay",
+                         twipsRect(2040, 2280, 6855, 1455));
+    bigDisplay_->setFont(designFont(72, /*bold=*/false, /*italic=*/true));
+    bigDisplay_->setAlignment(Qt::AlignCenter);
+    statusLine_ =
+        label(this, "statusLine", "READY ", twipsRect(2040, 3720, 6615, 615), designFont(22));
+    statusLine_->setAlignment(Qt::AlignCenter);
+
+    const QFont roundButtonFont = designFont(24, /*bold=*/true);
+    const QRect roundButtonPlace = twipsRect(3960, 7320, 2895, 615);
+    startButton_ = colouredButton(this, "startButton", "START", roundButtonPlace, QColor(0, 192, 0),
+                                  roundButtonFont);
+    stopButton_ = colouredButton(this, "stopButton", "STOP", roundButtonPlace, QColor(255, 0, 0),
+                                 roundButtonFont);
+    stopButton_->hide();
+    resetButton_ = colouredButton(this, "resetButton", "RESET", roundButtonPlace,
+                                  QColor(255, 255, 0), roundButtonFont);
+    resetButton_->hide();
+    landingButton_ =
+        colouredButton(this, "landingButton", "ATTERRAGGIO", twipsRect(9240, 7320, 1455, 495),
+                       QColor(255, 255, 0), designFont(kDefaultPoints, /*bold=*/true));
+    landingButton_->hide();
+    setupButton_ = colouredButton(this, "setupButton", "SETUP", twipsRect(120, 7320, 1695, 495),
+                                  QColor(192, 192, 192), designFont(18));
+}
+
+void MainWindow::createSetupPanel() {
+    // Created after the status line so that, when shown, it covers it.
+    setupPanelFrame_ =
+        placed(new QFrame(this), "setupPanelFrame", twipsRect(1800, 3720, 7335, 3375));
+    QFrame* panel = setupPanelFrame_;
+    panel->setFrameShape(QFrame::Box);
+    panel->setAutoFillBackground(true);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, kPanelColor);
+    panel->setPalette(palette);
+    // A little smaller than the window's own font, so the longest captions fit
+    // the designed widths.
+    panel->setFont(designFont(kPanelPoints));
+    panel->hide();
+
+    const QFont heading = designFont(kDefaultPoints, /*bold=*/true);
+    label(panel, "voiceHeading", "VOCE", twipsRect(240, 120, 855, 255), heading);
+    startAnnouncementBox_ =
+        checkBox(panel, "startAnnouncementBox", " PREPARAZIONE", 240, 480, 1695, false);
+    landingCallBox_ = checkBox(panel, "landingCallBox", " ATTERRAGGIO", 240, 840, 1575, true);
+    nineMinutesBox_ = checkBox(panel, "nineMinutesBox", "TO 9 MINUTI", 240, 1200, 1335, true);
+    eightMinutesBox_ = checkBox(panel, "eightMinutesBox", "TO 8 MINUTI", 240, 1560, 1335, true);
+    sevenMinutesBox_ = checkBox(panel, "sevenMinutesBox", "TO 7 MINUTI", 240, 1920, 1335, true);
+    sixMinutesBox_ = checkBox(panel, "sixMinutesBox", "TO 6 MINUTI", 240, 2280, 1335, true);
+    fiveMinutesBox_ = checkBox(panel, "fiveMinutesBox", "TO 5 MINUTI", 240, 2640, 1335, true);
+    fourMinutesBox_ = checkBox(panel, "fourMinutesBox", "TO 4 MINUTI", 2040, 480, 1335, true);
+    threeMinutesBox_ = checkBox(panel, "threeMinutesBox", "TO 3 MINUTI", 2040, 840, 1335, true);
+    twoMinutesBox_ = checkBox(panel, "twoMinutesBox", "TO 2 MINUTI", 2040, 1200, 1335, true);
+    oneMinuteBox_ = checkBox(panel, "oneMinuteBox", "TO 1 MINUTO", 2040, 1560, 1455, true);
+    thirtySecondsBox_ =
+        checkBox(panel, "thirtySecondsBox", "TO 30 SECONDI", 2040, 1920, 1575, true);
+    italianBox_ = checkBox(panel, "italianBox", "ITALIANO", 2040, 2280, 1335, true);
+    italianBox_->setEnabled(false);
+    englishBox_ = checkBox(panel, "englishBox", "INGLESE", 2040, 2640, 1335, true);
+    englishBox_->setEnabled(false);
+    beepBox_ = checkBox(panel, "beepBox", "BEEP", 2040, 3000, 975, true);
+    line(panel, "voiceTaskSeparator", 3720, 120, 3720, 3240);
+
+    label(panel, "taskHeading", "TASK", twipsRect(4200, 120, 735, 255), heading);
+    tenMinutesOption_ = optionButton(panel, "tenMinutesOption", "TO 10 MINUTI", 3840, 600, 1455);
+    tenMinutesOption_->setChecked(true);
+    provaEOption_ = optionButton(panel, "provaEOption", "PROVA E", 3840, 960, 1335);
+    freeTimeOption_ = optionButton(panel, "freeTimeOption", "TO LIBERO", 3840, 1320, 1215);
+    zokOption_ = optionButton(panel, "zokOption", "ZOK", 3840, 1680, 855);
+    line(panel, "taskLoopSeparator", 3720, 2400, 6120, 2400);
+    loopBox_ = checkBox(panel, "loopBox", "Loop", 3840, 2520, 855, false);
+    keepOnTopBox_ =
+        checkBox(panel, "keepOnTopBox", "TIMER IN PRIMO PIANO", 3840, 2880, 2175, false);
+    line(panel, "taskPortSeparator", 6120, 120, 6120, 3360);
+
+    label(panel, "portHeading", "COM", twipsRect(6240, 120, 495, 255), heading);
+    portChoice_ = placed(new QComboBox(panel), "portChoice", twipsRect(6240, 360, 615, 315));
+    portChoice_->setEditable(true);
+    portChoice_->addItems({"1", "2", "3", "4"});
+    portChoice_->setCurrentIndex(0);
+    // Only a choice from the list selects a port: typing in the field, Enter or
+    // leaving the field must not, so the field's own links to the list are cut.
+    portChoice_->setInsertPolicy(QComboBox::NoInsert);
+    portChoice_->setCompleter(nullptr);
+    disconnect(portChoice_->lineEdit(), nullptr, portChoice_, nullptr);
+}
+
+void MainWindow::createTickers() {
+    const auto ticker = [this](int intervalMs) {
+        std::unique_ptr<platform::Ticker> created = services_.runtime.createTicker();
+        created->setInterval(intervalMs);
+        created->setEnabled(false);
+        return created;
+    };
+    roundTickers_.landing = ticker(10);
+    roundTickers_.preparation = ticker(10);
+    roundTickers_.workingTime = ticker(10);
+    roundTickers_.minuteBeep = ticker(10);
+    roundTickers_.cueFlagReset = ticker(1);
+    roundTickers_.zokPreparation = ticker(10);
+    setupAutoCloseTicker_ = ticker(20000);
+}
+
+void MainWindow::connectHandlers() {
+    RoundSequencer& round = *sequencer_;
+    connect(startButton_, &QPushButton::clicked, this, [&round] { round.onStartClicked(); });
+    connect(stopButton_, &QPushButton::clicked, this, [&round] { round.onStopClicked(); });
+    connect(resetButton_, &QPushButton::clicked, this, [&round] { round.onResetClicked(); });
+    connect(landingButton_, &QPushButton::clicked, this, [&round] { round.onLandingClicked(); });
+    preparationClock_->setOnClick([&round] { round.onPreparationClockClicked(); });
+    workingTimeClock_->setOnClick([&round] { round.onWorkingTimeClockClicked(); });
+    RoundTickers& tickers = roundTickers_;
+    tickers.landing->setOnTick([&round] { round.onLandingTick(); });
+    tickers.preparation->setOnTick([&round] { round.onPreparationTick(); });
+    tickers.workingTime->setOnTick([&round] { round.onWorkingTimeTick(); });
+    tickers.minuteBeep->setOnTick([&round] { round.onMinuteBeepTick(); });
+    tickers.cueFlagReset->setOnTick([&round] { round.onCueFlagResetTick(); });
+    tickers.zokPreparation->setOnTick([&round] { round.onZokPreparationTick(); });
+
+    connect(bigDisplay_, &NotifyingLabel::textChanged, this, [this] { displayLink_->sendTime(); });
+    connect(portChoice_, &QComboBox::activated, this, [this] { displayLink_->choosePort(); });
+    connect(setupButton_, &QPushButton::clicked, this, [this] { setupPanel_->onSetupClicked(); });
+    setupAutoCloseTicker_->setOnTick([this] { setupPanel_->onAutoCloseTick(); });
+
+    for (QRadioButton* option : {provaEOption_, tenMinutesOption_, freeTimeOption_, zokOption_}) {
+        connect(option, &QRadioButton::clicked, this,
+                [this, option] { roundOptions_->onOptionClicked(*option); });
+    }
+    connect(keepOnTopBox_, &QCheckBox::clicked, this,
+            [this] { roundOptions_->onKeepOnTopClicked(); });
+}
+
+void MainWindow::load() {
+    const bool displayConnected = displayLink_->openAtStartup();
+    preparationClock_->stringToClock("00.00.30");
+    workingTimeClock_->stringToClock("00.10.00");
+    // Sends the first display message, built from the round clock, which still
+    // shows the zeros of a new clock at this point.
+    bigDisplay_->setText(preparationClock_->clockToString());
+    roundClock_->stringToClock(preparationClock_->clockToString());
+    statusLine_->setText("READY");
+    cueFlags_.clear();
+
+    nineMinutesBox_->setChecked(true);
+    startAnnouncementBox_->setChecked(false);
+    for (QCheckBox* box : {eightMinutesBox_, landingCallBox_, sevenMinutesBox_, sixMinutesBox_,
+                           fiveMinutesBox_, fourMinutesBox_, threeMinutesBox_, twoMinutesBox_,
+                           oneMinuteBox_, italianBox_, englishBox_, thirtySecondsBox_}) {
+        box->setChecked(true);
+    }
+    keepOnTopBox_->setChecked(false);
+    beepBox_->setChecked(true);
+
+    roundOptions_->select(*tenMinutesOption_);
+    // Said once, after the load's own status texts; the round's texts replace it.
+    if (!displayConnected) {
+        statusLine_->setText(DisplayLink::kStartupPortMissing);
+    }
+    stopButton_->hide();
+    resetButton_->hide();
+
+    hide();
+    aboutBox_ = new AboutBox(services_.dialogs, this);
+    connect(aboutBox_, &AboutBox::okPressed, this, [this] { showAfterAbout(); });
+    aboutBox_->show();
+    centreOnScreen(*aboutBox_);
+}
+
+void MainWindow::reportClockNotRegistered() {
+    statusLine_->setText("Registrazione del controllo non riuscita");
+}
+
+AboutBox* MainWindow::aboutBox() const {
+    return aboutBox_.data();
+}
+
+void MainWindow::showAfterAbout() {
+    show();
+    centreOnScreen(*this);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!ended_ && !closePromptOpen_) {
+        askToEnd();
+    }
+    // Yes closes the window again once the program has ended, or has already ended it
+    // when answered at once.
+    event->setAccepted(ended_);
+}
+
+// While the prompt is open a running round goes on; No leaves it as if nothing happened.
+void MainWindow::askToEnd() {
+    closePromptOpen_ = true;
+    services_.dialogs.openMessageBox(this, "Vuoi uscire da programma?", "Veltaro ",
+                                     platform::MessageButtons::YesNo, platform::MessageIcon::None,
+                                     [this](platform::MessageAnswer answer) {
+                                         closePromptOpen_ = false;
+                                         if (answer == platform::MessageAnswer::Yes) {
+                                             endProgram();
+                                             close();
+                                         }
+                                     });
+}
+
+void MainWindow::endProgram() {
+    displayLink_->close();
+    ended_ = true;
+    // Nothing of the window may run once the operator has said Yes.
+    const RoundTickers& round = roundTickers_;
+    for (platform::Ticker* ticker :
+         {round.landing.get(), round.preparation.get(), round.workingTime.get(),
+          round.minuteBeep.get(), round.cueFlagReset.get(), round.zokPreparation.get(),
+          setupAutoCloseTicker_.get()}) {
+        ticker->setEnabled(false);
+    }
+    emit programEnded();
+}
+
+void MainWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, background_);
+}
+
+}  // namespace veltaro

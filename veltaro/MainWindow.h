@@ -1,0 +1,136 @@
+#pragma once
+
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+#include "platform/time/Runtime.h"
+#include "veltaro/ClockClient.h"
+#include "veltaro/VeltaroServices.h"
+#include "veltaro/round/CueSchedule.h"
+#include "veltaro/round/RoundSequencer.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace veltaro {
+
+class AboutBox;
+class DisplayLink;
+class NotifyingLabel;
+class RoundOptions;
+class SetupPanel;
+
+// The operator's main window. Its controls are its settings: every handler reads
+// the check boxes, the options and the label texts at the moment it needs them.
+// Construction creates the window and its controls in their designed state, each
+// named by its object name; load() then runs the window's start-up and shows the
+// about box. The round, the display link, the set-up panel and the options are
+// run by units that see only the controls they need.
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    // Raises platform::component::ComError when the Clock controls cannot be created.
+    explicit MainWindow(VeltaroServices services);
+    ~MainWindow() override;
+
+    // The window's load: opens the display link, sets the clocks, clears the cue
+    // flags, selects "TO 10 MINUTI", and leaves the window hidden behind the about box.
+    void load();
+
+    // Says in the status line, after load(), that the Clock control could not be
+    // registered on this machine: the clocks run from the program's own library.
+    void reportClockNotRegistered();
+
+    // The about box while it is loaded (from load() until its OK), else null.
+    AboutBox* aboutBox() const;
+
+    // What Yes in the close prompt does: closes the serial port, stops the tickers
+    // and emits programEnded.
+    void endProgram();
+
+    // What is not a widget, and so cannot be found by its object name.
+    ClockClient& roundClock() { return *roundClock_; }
+    ClockClient& preparationClock() { return *preparationClock_; }
+    ClockClient& workingTimeClock() { return *workingTimeClock_; }
+    const RoundTickers& roundTickers() const { return roundTickers_; }
+    const platform::Ticker& setupAutoCloseTicker() const { return *setupAutoCloseTicker_; }
+    const CueFlags& cueFlags() const { return cueFlags_; }
+
+signals:
+    // The operator confirmed the close prompt: the serial port is closed and the
+    // program must end now.
+    void programEnded();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void createControls();
+    void createSetupPanel();
+    void createTickers();
+    void connectHandlers();
+    void showAfterAbout();
+    void askToEnd();
+
+    VeltaroServices services_;
+    QPixmap background_;
+    QPointer<AboutBox> aboutBox_;
+    bool ended_ = false;
+    bool closePromptOpen_ = false;
+
+    // Outside the set-up panel.
+    std::unique_ptr<ClockClient> preparationClock_;  // editable
+    std::unique_ptr<ClockClient> workingTimeClock_;  // editable
+    std::unique_ptr<ClockClient> roundClock_;        // hidden
+    NotifyingLabel* bigDisplay_;                     // set it through this type
+    QLabel* statusLine_;
+    QPushButton* startButton_;
+    QPushButton* stopButton_;   // in START's place
+    QPushButton* resetButton_;  // in START's place
+    QPushButton* landingButton_;
+    QPushButton* setupButton_;  // SETUP / CLOSE
+    QFrame* setupPanelFrame_;
+
+    // Inside the set-up panel.
+    QCheckBox* startAnnouncementBox_;  // " PREPARAZIONE"
+    QCheckBox* landingCallBox_;        // " ATTERRAGGIO"
+    QCheckBox* nineMinutesBox_;
+    QCheckBox* eightMinutesBox_;
+    QCheckBox* sevenMinutesBox_;
+    QCheckBox* sixMinutesBox_;
+    QCheckBox* fiveMinutesBox_;
+    QCheckBox* fourMinutesBox_;
+    QCheckBox* threeMinutesBox_;
+    QCheckBox* twoMinutesBox_;
+    QCheckBox* oneMinuteBox_;
+    QCheckBox* thirtySecondsBox_;
+    QCheckBox* italianBox_;  // disabled, read by nothing
+    QCheckBox* englishBox_;  // disabled, read by nothing
+    QCheckBox* beepBox_;
+    QRadioButton* tenMinutesOption_;
+    QRadioButton* provaEOption_;
+    QRadioButton* freeTimeOption_;  // "TO LIBERO"
+    QRadioButton* zokOption_;
+    QCheckBox* loopBox_;
+    QCheckBox* keepOnTopBox_;  // "TIMER IN PRIMO PIANO"
+    QComboBox* portChoice_;    // "COM"
+
+    RoundTickers roundTickers_;
+    std::unique_ptr<platform::Ticker> setupAutoCloseTicker_;  // 20 s
+    CueFlags cueFlags_;
+    CuePlayer cuePlayer_;
+
+    std::unique_ptr<DisplayLink> displayLink_;
+    std::unique_ptr<SetupPanel> setupPanel_;
+    std::unique_ptr<RoundOptions> roundOptions_;
+    std::unique_ptr<RoundSequencer> sequencer_;
+};
+
+}  // namespace veltaro
