@@ -44,8 +44,7 @@ set(CPACK_DEBIAN_RUNTIME_DESCRIPTION
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME kronel-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
-    "qt6-base-dev, qt6-serialport-dev, qt6-multimedia-dev")
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "qt6-base-dev")
 set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION
     "Host the Kronel clock control in Qt programs\n"
     "The component host that creates the Kronel.Clock control by its programmatic\n"
