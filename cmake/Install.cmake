@@ -2,7 +2,7 @@
 # packages follow:
 #   Runtime      the program, the control library, the test container, the voice pack,
 #                the glyphs, the desktop entry and its icons
-#   Development  the component host (a static library and its headers), the Clock's
+#   Development  the component host (static libraries and their headers), the Clock's
 #                member ids and the CMake package Kronel
 #   Designer     the Qt Designer plugin (installed by kronel/designer)
 include(GNUInstallDirs)
@@ -33,7 +33,9 @@ install(DIRECTORY ${VELTARO_VOICEPACK_DIR}/
 
 # The glyphs are compiled into the library; the pictures are installed for hosts
 # that draw a matching face or document the control.
-file(GLOB KRONEL_GLYPHS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/kronel/face/glyphs/*.png)
+set(KRONEL_GLYPHS editpointer glyph01 glyph02 glyph03 glyph04 glyph05 glyph06 glyph07 glyph08
+                  glyph09 glyph10 glyph11 glyph12 glyph13 glyph14)
+list(TRANSFORM KRONEL_GLYPHS REPLACE "(.+)" "${PROJECT_SOURCE_DIR}/kronel/face/glyphs/\\1.png")
 install(FILES ${KRONEL_GLYPHS} DESTINATION ${CMAKE_INSTALL_DATADIR}/kronel/glyphs
         COMPONENT Runtime)
 
@@ -48,8 +50,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/veltaro-48.png
 
 # A host creates a Clock through the component host by its programmatic identifier
 # and calls it by member id; it never links the control library. So the package
-# holds the host (the platform library, kept in a folder of its own for its generic
-# name) with the headers its interface needs, and the Clock's member ids.
+# holds the host's services (component, time and ui, static libraries kept in a
+# folder of their own for their generic names) with the headers their interfaces
+# need, and the Clock's member ids. The test doubles stay out.
 set(KRONEL_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR}/kronel)
 install(FILES ${PROJECT_SOURCE_DIR}/platform/Status.h
         DESTINATION ${KRONEL_INCLUDE_DIR}/platform COMPONENT Development)
@@ -62,27 +65,29 @@ install(FILES ${PROJECT_SOURCE_DIR}/platform/time/Runtime.h
         DESTINATION ${KRONEL_INCLUDE_DIR}/platform/time COMPONENT Development)
 install(FILES ${PROJECT_SOURCE_DIR}/platform/ui/Dialogs.h
               ${PROJECT_SOURCE_DIR}/platform/ui/QtDialogs.h
-              ${PROJECT_SOURCE_DIR}/platform/ui/ScriptedDialogs.h
         DESTINATION ${KRONEL_INCLUDE_DIR}/platform/ui COMPONENT Development)
 install(FILES ${PROJECT_SOURCE_DIR}/kronel/core/ClockMembers.h
         DESTINATION ${KRONEL_INCLUDE_DIR}/kronel/core COMPONENT Development)
 
-install(TARGETS platform EXPORT KronelTargets
+set(KRONEL_HOST_SERVICES platform_component platform_time platform_ui)
+install(TARGETS platform_base ${KRONEL_HOST_SERVICES} EXPORT KronelTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}/kronel COMPONENT Development)
 # A stripping install (cpack, `cmake --install --strip`) strips executables and shared
-# libraries only; the archive's debug sections would make up most of kronel-dev.
-install(CODE "
-  if(CMAKE_INSTALL_DO_STRIP)
-    execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug
-      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/kronel/$<TARGET_FILE_NAME:platform>\"
-      COMMAND_ERROR_IS_FATAL ANY)
-  endif()" COMPONENT Development)
+# libraries only; the archives' debug sections would make up most of kronel-dev.
+foreach(service ${KRONEL_HOST_SERVICES})
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/kronel/$<TARGET_FILE_NAME:${service}>\"
+        COMMAND_ERROR_IS_FATAL ANY)
+    endif()" COMPONENT Development)
+endforeach()
 
 # Kronel::kronel: what a host links. It also names the installed control library, so
 # a host can register the Clock on first use.
 add_library(kronel_host INTERFACE)
 set_target_properties(kronel_host PROPERTIES EXPORT_NAME kronel)
-target_link_libraries(kronel_host INTERFACE platform)
+target_link_libraries(kronel_host INTERFACE ${KRONEL_HOST_SERVICES})
 target_include_directories(kronel_host INTERFACE $<INSTALL_INTERFACE:${KRONEL_INCLUDE_DIR}>)
 # Named by its soname, spelt out: the package does not export the library's target.
 get_target_property(KRONEL_SOVERSION kronel SOVERSION)

@@ -21,8 +21,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 # Libraries the binaries link come from dpkg-shlibdeps; the program's Depends below
-# are what it needs at run time without linking it: the X11 platform plugin, the
-# PulseAudio client behind Qt Multimedia and a font with the accented letters.
+# are what it needs at run time without linking it: the X11 platform plugin and a font
+# with the accented letters (and the PulseAudio client, also found by dpkg-shlibdeps).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(NOT DPKG_SHLIBDEPS)
@@ -44,8 +44,7 @@ set(CPACK_DEBIAN_RUNTIME_DESCRIPTION
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME kronel-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
-    "qt6-base-dev, qt6-serialport-dev, qt6-multimedia-dev, libsndfile1-dev, libpulse-dev")
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "qt6-base-dev")
 set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION
     "Host the Kronel clock control in Qt programs\n"
     "The component host that creates the Kronel.Clock control by its programmatic\n"

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     # build
-    cmake ninja-build g++ qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libgtest-dev
+    cmake ninja-build g++ qt6-base-dev qt6-serialport-dev libgtest-dev
     # decoding the sound files
     libsndfile1-dev
     # playing them: the PulseAudio client library, spoken to directly
@@ -14,8 +14,8 @@ packages=(
     # qt6-tools-dev does not bring without recommends), the Debian package and the
     # desktop entry's check
     qt6-tools-dev libqt6opengl6-dev dpkg-dev desktop-file-utils
-    # run: the xcb and offscreen platforms, the multimedia back ends, the PulseAudio client
-    libqt6gui6 qt6-qpa-plugins libqt6widgets6 libqt6serialport6 libqt6multimedia6 libpulse0
+    # run: the xcb and offscreen platforms, the PulseAudio client
+    libqt6gui6 qt6-qpa-plugins libqt6widgets6 libqt6serialport6 libpulse0
     libsndfile1
     fonts-dejavu-core
     # the time zone database: the daylight-saving tests run in Europe/Rome

@@ -25,5 +25,6 @@ if ! start_pulse_null_sink; then
     exit 1
 fi
 
-# One test at a time: the sound tests share the null sink.
-ctest --test-dir "$build" --output-on-failure --timeout 300 "$@"
+# In parallel, one test per core: the tests that play into the one null sink hold the
+# pulse-null-sink resource lock, so ctest runs those one at a time.
+ctest --test-dir "$build" --output-on-failure --timeout 300 -j "$(nproc)" "$@"

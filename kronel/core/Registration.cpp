@@ -72,7 +72,7 @@ KRONEL_EXPORT int DllCanUnloadNow() {
 
 KRONEL_EXPORT const platform::component::VersionInfo* DllGetVersionInfo() {
     static const platform::component::VersionInfo info{
-        QStringLiteral("1.0.0.2"),
+        QStringLiteral(KRONEL_VERSION),
         QStringLiteral("OCX per funzioni orario,cronometro,countdown,sveglia"), true};
     return &info;
 }
