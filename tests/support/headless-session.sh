@@ -180,7 +180,7 @@ use_private_registry() {
 }
 
 # program_environment [sound folder]: exports what the program needs to run in this
-# session: its display, this session's serial line (SERIAL_PORT as COM1) and component
+# session besides its display: the serial line (SERIAL_PORT as COM1), the component
 # registry, a configuration store of its own, and the sound folder (an empty one when
 # none is named).
 program_environment() {
