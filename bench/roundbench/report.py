@@ -6,6 +6,7 @@ import statistics
 from dataclasses import dataclass
 
 from headless import serial_line
+from headless.figures import percentile
 
 MESSAGE_LOOKAHEAD = 5  # a frame may skip this many expected seconds and still be placed
 SOUND_EARLY_S = 0.5  # an onset this far before its second still counts, as early
@@ -20,14 +21,6 @@ TARGETS = {
     "display lag p99": 20.0, "display lag max": 30.0, "sound lag p99": 45.0,
     "cpu": 3.0, "peak rss": 80.0, "start-up": 500.0,
 }
-
-
-def percentile(values, p):
-    """Nearest rank: the smallest value with at least p % of the values at or below it."""
-    if not values:
-        return float("nan")
-    ordered = sorted(values)
-    return ordered[max(0, math.ceil(p / 100 * len(ordered)) - 1)]
 
 
 def match_messages(expected, frames):

@@ -19,6 +19,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
                                 "tests", "support"))
 from headless import schedule, serial_line  # noqa: E402
+from headless.figures import percentile  # noqa: E402
 
 ROUND_S = schedule.PREPARATION_S + schedule.WORKING_S + schedule.LANDING_S
 
@@ -39,11 +40,6 @@ def seconds_of(text):
     if len(text) == 4 and text.isdigit():
         return int(text[:2]) * 60 + int(text[2:])
     return None
-
-
-def percentile(values, p):
-    ordered = sorted(values)
-    return ordered[min(len(ordered) - 1, max(0, math.ceil(p / 100 * len(ordered)) - 1))]
 
 
 def countdown_faults(messages):

@@ -17,12 +17,7 @@ import math
 import sys
 
 from . import schedule, serial_line
-
-
-def percentile(values, p):
-    """Nearest rank: the smallest value with at least p % of the values at or below it."""
-    ordered = sorted(values)
-    return ordered[max(0, math.ceil(p / 100 * len(ordered)) - 1)]
+from .figures import percentile
 
 
 def main():
