@@ -14,24 +14,26 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source_dir=$(dirname "$here")
 build_dir=${VELTARO_BUILD_DIR:-$source_dir/build}
 args=()
+keep=0
 while [[ $# -gt 0 ]]; do
     case $1 in
         --short) args+=(--work-seconds 60) ;;
         --build) build_dir=${2:?--build needs a folder}; shift ;;
         --work-seconds | --csv | --events | --perf) args+=("$1" "${2:?$1 needs a value}"); shift ;;
-        --keep) args+=("$1") ;;
+        --keep) keep=1 ;;
         -h | --help) sed -n '2,11p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "$0: unknown option $1" >&2; exit 2 ;;
     esac
     shift
 done
 
-for tool in cmake ninja Xvfb xdotool socat pulseaudio pactl parec pacat paplay sox python3; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "$0: $tool is missing (scripts/setup-deps.sh installs it)" >&2
-        exit 2
-    fi
-done
+# shellcheck source-path=SCRIPTDIR source=../tests/support/headless-session.sh
+source "$source_dir/tests/support/headless-session.sh"
+if tool=$(missing_tool cmake ninja Xvfb xdotool socat pulseaudio pactl parec pacat paplay sox \
+    python3); then
+    echo "$0: $tool is missing (scripts/setup-deps.sh installs it)" >&2
+    exit 2
+fi
 
 if [[ ! -f $build_dir/build.ninja ]]; then
     cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
@@ -42,8 +44,28 @@ if [[ ! -f $build_dir/probes/build.ninja ]]; then
 fi
 cmake --build "$build_dir/probes" -j2 >&2
 
+# The session: a display, a sound server with a null sink, the serial line and its
+# recorder; roundbench.run starts the program in it and measures.
+set_up_failed() {
+    echo "bench: the run failed: $*" >&2
+    exit 2
+}
+session_begin
+if ((keep)); then
+    # shellcheck disable=SC2034  # read by the exit hook
+    kept=$(mktemp -d "${TMPDIR:-/tmp}/veltaro-bench-XXXXXX")
+    # shellcheck disable=SC2016  # expanded when the hook runs
+    session_at_exit 'cp -a "$SESSION_DIR"/. "$kept" && echo "bench: recordings kept in $kept" >&2'
+fi
+start_xvfb 1280x1024x24 || set_up_failed "Xvfb did not start"
+start_pulse_null_sink || set_up_failed "the sound server did not start"
+start_serial_pair || set_up_failed "socat did not create the pseudo-terminals"
+realtime_recorders
+record_serial_line "$SESSION_DIR/serial.txt" || set_up_failed "the serial line's recorder did not start"
+program_environment "$SESSION_DIR/tones"
+
 status=0
-PYTHONPATH="$here${PYTHONPATH:+:$PYTHONPATH}" python3 -m roundbench.run \
+PYTHONPATH="$here:$HEADLESS_SUPPORT_DIR${PYTHONPATH:+:$PYTHONPATH}" python3 -m roundbench.run \
     --binary "$build_dir/bin/veltaro" --sound-probe "$build_dir/probes/sound-latency" \
-    "${args[@]}" || status=$?
+    --session "$SESSION_DIR" "${args[@]}" || status=$?
 exit $status

@@ -8,7 +8,7 @@
 #   --minutes  length of the run (default 120)
 #   --out      where the logs go (default $TMPDIR/veltaro-soak); emptied first
 #   --build    build tree with bin/veltaro and voicepack/ (default build/ of the checkout)
-set -u
+set -euo pipefail
 
 minutes=120
 out=${TMPDIR:-/tmp}/veltaro-soak
@@ -46,7 +46,6 @@ session_begin
 # The helpers' own logs are worth keeping beside the soak's when a run goes wrong.
 # shellcheck disable=SC2016  # expanded when the hook runs
 session_at_exit 'cp "$SESSION_DIR"/{xvfb,socat,pulse,streams,veltaro}.log "$out/" 2>/dev/null'
-use_private_registry
 
 note "soak of $minutes minutes, program $BINARY"
 start_xvfb 1280x1024x24 || fail "Xvfb did not start"
@@ -61,31 +60,27 @@ parec -d null.monitor --raw --format=s16le --rate=$RATE --channels=1 --latency-m
     python3 "$HERE/soak/onsets.py" $RATE "$out/onsets.txt" "$out/energy.txt" &
 session_track $!
 
-PYTHONPATH=$HERE python3 -m roundbench.capture serial "$SERIAL_PEER" "$out/messages.txt" &
-session_track $!
+record_serial_line "$out/serial.txt" || fail "the serial line's recorder did not start"
 
-VELTARO_COM1="$SERIAL_PORT" VELTARO_SOUND_DIR="$VOICEPACK" QT_QPA_PLATFORM=xcb \
-    "$BINARY" >"$SESSION_DIR/veltaro.log" 2>&1 &
-readonly VELTARO_PID=$!
-session_track $VELTARO_PID
+start_program "$BINARY" "$VOICEPACK"
 "$HERE/soak/sampler.sh" "$VELTARO_PID" 10 "$out/resources.txt" &
 session_track $!
 
-press() {  # press <window> <x> <y>: a click, and time for the program to answer it
-    click "$@"
+press_and_wait() {  # press_and_wait <window> <control>: time for the program to answer
+    press "$@"
     sleep 0.5
 }
 
 about=$(wait_for_window 150 --name "^Informazioni su") || fail "the about box did not appear"
-press "$about" 325 186  # cmdOK: 4245, 2625, 1260 x 345 twips
+press_and_wait "$about" about-ok
 main=$(wait_for_window 100 --pid "$VELTARO_PID") || fail "the main window did not appear after OK"
 sleep 0.5
-press "$main" 64 504    # SETUP (Command1: 120, 7320, 1695 x 495 twips) opens the panel
-press "$main" 384 424   # "Loop" (Check17 at 1800 + 3840, 3720 + 2520 twips): its box
-import -window root "$out/setup-panel.png" 2>/dev/null
-press "$main" 64 504    # CLOSE shuts the panel
+press_and_wait "$main" setup  # opens the panel
+press_and_wait "$main" loop
+import -window root "$out/setup-panel.png" 2>/dev/null || true
+press_and_wait "$main" setup  # now CLOSE, shuts the panel
 date +%s.%N >"$out/start.txt"
-press "$main" 360 508   # START (Command5: 3960, 7320, 2895 x 615 twips)
+press_and_wait "$main" start
 note "START pressed at $(cat "$out/start.txt")"
 
 readonly END_AT=$(($(date +%s) + minutes * 60))
@@ -94,7 +89,7 @@ while (($(date +%s) < END_AT)); do
     sleep 5
 done
 note "soak time over; the program is still running"
-import -window root "$out/end.png" 2>/dev/null
+import -window root "$out/end.png" 2>/dev/null || true
 kill "$VELTARO_PID"
 sleep 1
 python3 "$HERE/soak/analyse.py" "$out" | tee "$out/report.txt"

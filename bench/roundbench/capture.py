@@ -1,11 +1,10 @@
 """Recorders that timestamp what leaves the program, each in a process of its own.
 
-Run as `python3 -m roundbench.capture serial|audio|xmap ...`. Separate processes, so
-that no recorder waits for another's turn at the interpreter lock before it reads the
+Run as `python3 -m roundbench.capture audio|xmap ...` (the serial line's recorder is
+the session's, headless.serial_line). Separate processes, so that no recorder waits for another's turn at the interpreter lock before it reads the
 clock. Every timestamp is CLOCK_REALTIME (time.time()), the clock the program's
 countdown follows.
 
-  serial PTY OUT   one line per six-byte frame: arrival time, hex bytes
   audio RAW LOG    reads parec's raw stream from stdin into RAW; LOG gets one line per
                    read: arrival time, total bytes so far
   xmap OUT         one line per window mapped on the X display: time, id, title;
@@ -15,27 +14,7 @@ countdown follows.
 import ctypes
 import os
 import sys
-import termios
 import time
-import tty
-
-
-def record_serial(pty_path, out_path):
-    fd = os.open(pty_path, os.O_RDONLY | os.O_NOCTTY)
-    tty.setraw(fd, termios.TCSANOW)
-    pending = b""
-    with open(out_path, "w", buffering=1) as out:
-        while True:
-            chunk = os.read(fd, 64)
-            now = time.time()
-            if not chunk:
-                break
-            pending += chunk
-            # A frame is six bytes ending in a carriage return; anything else before it
-            # is written out on its own so it is counted, not lost.
-            while b"\r" in pending:
-                frame, pending = pending.split(b"\r", 1)
-                out.write("%.6f %s\n" % (now, (frame + b"\r").hex()))
 
 
 def record_audio(raw_path, log_path):
@@ -104,7 +83,7 @@ def record_window_maps(out_path):
 
 
 if __name__ == "__main__":
-    commands = {"serial": record_serial, "audio": record_audio, "xmap": record_window_maps}
+    commands = {"audio": record_audio, "xmap": record_window_maps}
     if len(sys.argv) < 2 or sys.argv[1] not in commands:
         sys.exit(__doc__)
     commands[sys.argv[1]](*sys.argv[2:])

@@ -5,6 +5,9 @@ import math
 import statistics
 from dataclasses import dataclass
 
+from headless import serial_line
+from headless.figures import percentile
+
 MESSAGE_LOOKAHEAD = 5  # a frame may skip this many expected seconds and still be placed
 SOUND_EARLY_S = 0.5  # an onset this far before its second still counts, as early
 # Anything later than this after its second counts as missing; a run ends this long
@@ -20,21 +23,6 @@ TARGETS = {
 }
 
 
-def percentile(values, p):
-    """Nearest rank: the smallest value with at least p % of the values at or below it."""
-    if not values:
-        return float("nan")
-    ordered = sorted(values)
-    return ordered[max(0, math.ceil(p / 100 * len(ordered)) - 1)]
-
-
-def frame_text(frame):
-    """The four digits of a display message, or None for anything else."""
-    if len(frame) == 6 and frame[:1] == b"A" and frame[5:] == b"\r" and frame[1:5].isdigit():
-        return frame[1:5].decode()
-    return None
-
-
 def match_messages(expected, frames):
     """Places each frame on the expected second it shows; returns the arrival times per
     expected message and the frames that fit none."""
@@ -42,7 +30,7 @@ def match_messages(expected, frames):
     unexpected = []
     next_index = 0
     for arrival, frame in frames:
-        text = frame_text(frame)
+        text = serial_line.display_text(frame)
         if text is not None and next_index > 0 and expected[next_index - 1].what == text:
             arrivals[next_index - 1].append(arrival)
             continue

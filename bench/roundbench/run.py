@@ -1,39 +1,32 @@
 """Runs one round of the real program as an operator would and measures it from outside.
 
-The program runs under its own Xvfb, with a socat pseudo-terminal pair as COM1, a
-private PulseAudio server with a null sink as its sound output, a tone pack as its
-voice pack and a private component registry. OK and START are pressed with xdotool.
-Recorders in processes of their own timestamp every display message at the far end of
-the serial line, the sink's monitor (parec) and every window mapped.
+bench/run-round.sh sets up the headless session with tests/support/headless-session.sh
+(a display, a PulseAudio server with a null sink, the serial line and its recorder) and
+exports the program's environment in it; this starts the program there with a tone
+pack as its voice pack and presses OK and START with xdotool. Recorders in processes of
+their own timestamp the sink's monitor (parec) and every window mapped.
 """
 
 import argparse
 import math
 import os
-import shutil
+import shlex
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
-from . import audio, calibrate, report, schedule, tonepack
+from headless import controls, schedule, serial_line
 
-TWIPS_PER_PIXEL = 15
+from . import audio, calibrate, report, tonepack
+
 ABOUT_TITLE_PREFIX = "Informazioni su "
-CMD_OK = (4245, 2625, 1260, 345)  # twips in the about box's client area
-COMMAND5_START = (3960, 7320, 2895, 615)  # twips in the main window's client area
 START_AT_FRACTION = 0.3  # START is pressed this far into a second, far from its edges
 BENCH_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
-def centre_in_pixels(rect):
-    left, top, width, height = rect
-    return ((left + width // 2) // TWIPS_PER_PIXEL, (top + height // 2) // TWIPS_PER_PIXEL)
-
-
 def sleep_until(wall_time):
-    # The harness waits on the wall clock on purpose: it measures a real round.
+    # The bench waits on the wall clock on purpose: it measures a real round.
     while (remaining := wall_time - time.time()) > 0:
         time.sleep(min(remaining, 0.5))
 
@@ -56,19 +49,19 @@ def read_lines(path):
         return []
 
 
-class Harness:
-    """Starts the helper processes and ends exactly those, last started first."""
+class Processes:
+    """The processes this run starts in the session, ended again, last started first;
+    the session's own (display, sound server, serial line) are the shell library's."""
 
     def __init__(self, work):
         self.work = work
         self.processes = []
-        self.realtime = os.geteuid() == 0 and shutil.which("chrt") is not None
+        # The session's priority for recorders (realtime_recorders), when it has one.
+        self.recorder_priority = shlex.split(os.environ.get("RECORDER_PRIORITY", ""))
 
-    def start(self, argv, name, realtime=False, **kwargs):
-        if realtime and self.realtime:
-            # Recorders get ahead of a busy machine's compilers, so that what they
-            # timestamp is the program's lateness, not their own.
-            argv = ["chrt", "-f", "20"] + argv
+    def start(self, argv, name, recorder=False, **kwargs):
+        if recorder:
+            argv = self.recorder_priority + argv
         kwargs.setdefault("stdout", open(os.path.join(self.work, name + ".out"), "w"))
         kwargs.setdefault("stderr", open(os.path.join(self.work, name + ".err"), "w"))
         process = subprocess.Popen(argv, **kwargs)
@@ -138,82 +131,44 @@ def xdotool_window(env, name_pattern):
     return found[0] if found else None
 
 
-def click(env, window, point):
-    subprocess.run(["xdotool", "mousemove", "--window", window, str(point[0]), str(point[1]),
-                    "click", "1"], env=env, check=True)
+def press(env, window, control):
+    x, y = controls.click_point(control)
+    subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1"],
+                   env=env, check=True)
 
 
 def run(args):
     source = source_revision()  # now, as built; others may commit during the round
-    work = tempfile.mkdtemp(prefix="veltaro-bench-")
-    harness = Harness(work)
+    work = args.session
+    processes = Processes(work)
     path = lambda name: os.path.join(work, name)
-    env = dict(os.environ)
-    env.pop("DISPLAY", None)
-    env["PYTHONPATH"] = BENCH_DIR + os.pathsep + env.get("PYTHONPATH", "")
+    env = dict(os.environ)  # the session's display, sound server and program environment
     try:
-        tonepack.generate(path("tones"))
+        tonepack.generate(env["VELTARO_SOUND_DIR"])
 
-        # A display of our own; Xvfb writes the number it chose to the pipe.
-        read_end, write_end = os.pipe()
-        harness.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-                       "-nolisten", "tcp"], "xvfb", pass_fds=(write_end,))
-        os.close(write_end)
-        with os.fdopen(read_end) as display_pipe:
-            env["DISPLAY"] = ":" + display_pipe.readline().strip()
-
-        # A private sound server: its own socket, runtime and state folders, no autospawn.
-        os.makedirs(path("pulse"))
-        with open(path("pulse/client.conf"), "w") as conf:
-            conf.write("autospawn = no\n")
-        env.update(PULSE_RUNTIME_PATH=path("pulse"), PULSE_STATE_PATH=path("pulse"),
-                   PULSE_CLIENTCONFIG=path("pulse/client.conf"),
-                   PULSE_SERVER="unix:" + path("pulse/pulse.sock"))
-        # No module-suspend-on-idle (-n loads no defaults), so the monitor delivers
-        # silence from the start instead of waiting for the first stream.
-        harness.start(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
-                       "--disallow-exit", "--use-pid-file=no", "--system=no",
-                       "-L", "module-native-protocol-unix socket=%s auth-anonymous=1"
-                       % path("pulse/pulse.sock"),
-                       "-L", "module-null-sink sink_name=null rate=44100"], "pulseaudio",
-                      env=env)
-        wait_for("the sound server", lambda: os.path.exists(path("pulse/pulse.sock")), 10)
-        wait_for("the sound server to answer",
-                 lambda: subprocess.run(["pactl", "info"], env=env,
-                                        capture_output=True).returncode == 0, 10, 0.05)
-        parec = harness.start(["parec", "-d", "null.monitor", "--raw", "--format=s16le",
-                               "--rate=44100", "--channels=1", "--latency-msec=5"], "parec",
-                              realtime=True, env=env, stdout=subprocess.PIPE)
-        harness.start(capture_module("audio", path("audio.raw"), path("audio.log")),
-                      "audio-recorder", realtime=True, env=env, stdin=parec.stdout)
+        parec = processes.start(["parec", "-d", "null.monitor", "--raw", "--format=s16le",
+                                 "--rate=44100", "--channels=1", "--latency-msec=5"], "parec",
+                                recorder=True, env=env, stdout=subprocess.PIPE)
+        processes.start(capture_module("audio", path("audio.raw"), path("audio.log")),
+                        "audio-recorder", recorder=True, env=env, stdin=parec.stdout)
         parec.stdout.close()
         wait_for("parec's first bytes", lambda: read_lines(path("audio.log")), 10)
 
-        harness.start(["socat", "pty,raw,echo=0,link=%s" % path("ttyA"),
-                       "pty,raw,echo=0,link=%s" % path("ttyB")], "socat")
-        wait_for("the pseudo-terminals",
-                 lambda: os.path.exists(path("ttyA")) and os.path.exists(path("ttyB")), 10)
-        harness.start(capture_module("serial", path("ttyB"), path("serial.txt")),
-                      "serial-recorder", realtime=True, env=env)
-        time.sleep(0.2)  # the reader has the line open before anything is written
-        serial_times = calibrate.serial_line(path("ttyA"))
+        serial_times = calibrate.serial_line(env["VELTARO_COM1"])
         print("bench: calibrating the sound path", file=sys.stderr)
-        tone = path("tones/" + schedule.PREPARATION_CUES[0][1])
+        tone = os.path.join(env["VELTARO_SOUND_DIR"], schedule.PREPARATION_CUES[0][1])
         stream_times = calibrate.open_stream(env["PULSE_SERVER"], tone)
         paplay_times = calibrate.paplay(env, tone)
         player_times, player_block_ms = (calibrate.sound_player(env, args.sound_probe, tone)
                                          if args.sound_probe else ([], []))
 
-        watcher = harness.start(capture_module("xmap", path("maps.txt")), "xmap",
-                                realtime=True, env=env, stdout=subprocess.PIPE, text=True)
+        watcher = processes.start(capture_module("xmap", path("maps.txt")), "xmap",
+                                  recorder=True, env=env, stdout=subprocess.PIPE, text=True)
         if watcher.stdout.readline().strip() != "ready":
             raise RuntimeError("the window watcher did not start")
 
-        program_env = dict(env, COMPONENT_REGISTRY=path("component-registry.ini"),
-                           XDG_CONFIG_HOME=path("config"), VELTARO_COM1=path("ttyA"),
-                           VELTARO_SOUND_DIR=path("tones"), QT_QPA_PLATFORM="xcb")
         launched_at = time.time()
-        program = harness.start([args.binary], "veltaro", env=program_env)
+        program = processes.start([args.binary], "veltaro", env=env)
 
         def about_box_mapped():
             for line in read_lines(path("maps.txt")):
@@ -225,7 +180,7 @@ def run(args):
         about_mapped_at = wait_for("the about box", about_box_mapped, 30)
         about = wait_for("the about box by title",
                          lambda: xdotool_window(env, "^" + ABOUT_TITLE_PREFIX), 10, 0.05)
-        click(env, about, centre_in_pixels(CMD_OK))
+        press(env, about, "about-ok")
         main = wait_for("the main window",
                         lambda: xdotool_window(env, "^%s$" % args.title), 10, 0.05)
         time.sleep(1.0)  # let it settle as a person would before pressing START
@@ -234,12 +189,12 @@ def run(args):
         cpu_before, _ = proc_usage(program.pid)
         threads_before = thread_usage(program.pid)
         start_clicked_at = time.time()
-        click(env, main, centre_in_pixels(COMMAND5_START))
+        press(env, main, "start")
         start_second = math.floor(start_clicked_at)
         if args.perf:
             # Sampling costs the program some CPU of its own; the figures of such a run
             # are for finding causes, not for judging targets.
-            harness.start(["perf", "record", "-F", "997", "--call-graph", "dwarf,16384",
+            processes.start(["perf", "record", "-F", "997", "--call-graph", "dwarf,16384",
                            "-p", str(program.pid), "-o", args.perf], "perf")
 
         messages, sounds, last_due = schedule.round_events(start_second, args.work_seconds)
@@ -254,10 +209,9 @@ def run(args):
         threads_after = thread_usage(program.pid)
         ended_at = time.time()
         load = os.getloadavg()
-        harness.stop_all()
+        processes.stop_all()
 
-        frames = [(float(stamp), bytes.fromhex(hexbytes))
-                  for stamp, hexbytes in (line.split() for line in read_lines(path("serial.txt")))]
+        frames = serial_line.messages(path("serial.txt"))
         clock = audio.SampleClock(path("audio.log"))
         samples = audio.load_samples(path("audio.raw"))
         onsets = audio.find_onsets(samples, clock)
@@ -289,11 +243,7 @@ def run(args):
             report.write_events(results, args.events)
         return 0 if results.all_targets_met() else 1
     finally:
-        harness.stop_all()
-        if args.keep:
-            print("bench: recordings kept in " + work, file=sys.stderr)
-        else:
-            shutil.rmtree(work, ignore_errors=True)
+        processes.stop_all()
 
 
 def main():
@@ -307,7 +257,8 @@ def main():
                         "also measures the landing window (default %(default)s)")
     parser.add_argument("--csv", help="write the table here as CSV")
     parser.add_argument("--events", help="write every expected event and its lag here as CSV")
-    parser.add_argument("--keep", action="store_true", help="keep the recordings")
+    parser.add_argument("--session", required=True,
+                        help="the headless session's folder, where the recordings go")
     parser.add_argument("--perf", metavar="FILE",
                         help="record a perf profile of the program from START on into FILE")
     args = parser.parse_args()

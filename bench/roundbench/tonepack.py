@@ -6,7 +6,7 @@ Every onset heard on the sink can then be told apart by its frequency alone.
 import os
 import subprocess
 
-from .schedule import SOUND_FILES
+from headless.schedule import SOUND_FILES
 
 RATE = 44100
 TONE_S = 0.35  # shorter than the second between the closest cues, so no two overlap

@@ -5,7 +5,7 @@ Usage: analyse.py <soak output folder>
 
 Splits the display messages into rounds by their working time (each working time
 starts with the message "1000"; its round started 30 s before), compares each round
-with the messages and cues a default round must produce (roundbench.schedule), and
+with the messages and cues a default round must produce (headless.schedule), and
 reports missing and doubled seconds, message lag, sound onsets per round, how the
 rounds drift against whole multiples of the first round's length, and CPU and memory
 over time.
@@ -16,8 +16,10 @@ import os
 import statistics
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from roundbench import schedule  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                "tests", "support"))
+from headless import schedule, serial_line  # noqa: E402
+from headless.figures import percentile  # noqa: E402
 
 ROUND_S = schedule.PREPARATION_S + schedule.WORKING_S + schedule.LANDING_S
 
@@ -29,22 +31,15 @@ def read_rows(path):
         return [line.split() for line in f if line.strip()]
 
 
-def message_text(hex_bytes):
-    raw = bytes.fromhex(hex_bytes)
-    if len(raw) == 6 and raw[:1] == b"A" and raw[5:] == b"\r":
-        return raw[1:5].decode("ascii", "replace")
-    return "?" + raw.hex()
+def message_text(message):
+    text = serial_line.display_text(message)
+    return text if text is not None else "?" + message.hex()
 
 
 def seconds_of(text):
     if len(text) == 4 and text.isdigit():
         return int(text[:2]) * 60 + int(text[2:])
     return None
-
-
-def percentile(values, p):
-    ordered = sorted(values)
-    return ordered[min(len(ordered) - 1, max(0, math.ceil(p / 100 * len(ordered)) - 1))]
 
 
 def countdown_faults(messages):
@@ -146,7 +141,8 @@ def report_resources(samples, first_round_end):
 
 def main():
     folder = sys.argv[1]
-    messages = [(float(r[0]), message_text(r[1])) for r in read_rows(os.path.join(folder, "messages.txt"))]
+    messages = [(t, message_text(m))
+                for t, m in serial_line.messages(os.path.join(folder, "serial.txt"))]
     onsets = [(float(r[0]), float(r[1])) for r in read_rows(os.path.join(folder, "onsets.txt"))]
     samples = read_rows(os.path.join(folder, "resources.txt"))
     last_time = max([t for t, _ in messages] + [float(s[0]) for s in samples] + [0])

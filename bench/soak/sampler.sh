@@ -2,7 +2,7 @@
 # Samples a process's CPU time and memory every N seconds until it ends.
 # Usage: sampler.sh <pid> <interval s> <log>
 # Each line: <unix time> <user+system CPU s> <RSS kB> <threads> <open fds>
-set -u
+set -euo pipefail
 readonly PID=$1 INTERVAL=$2 LOG=$3
 readonly TICKS=$(getconf CLK_TCK)
 while [[ -r /proc/$PID/stat ]]; do

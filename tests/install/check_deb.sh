@@ -8,7 +8,7 @@
 #
 # Run as root: check_deb.sh <package.deb>...   (from the build folder: ./veltaro_*.deb)
 # Takes about half a minute: the cue comes 20 seconds after START.
-set -u
+set -euo pipefail
 
 if [[ $# -eq 0 ]]; then
     echo "usage: $0 <package.deb>..." >&2
@@ -51,7 +51,7 @@ readonly CUE=/usr/share/veltaro/voicepack/10secondi.wav
 [[ -f $CUE ]] || fail "no installed voice pack at $(dirname "$CUE")"
 
 # With the development package, a host project builds against the system's Kronel.
-if dpkg-query -W -f='${Status}' kronel-dev 2>/dev/null | grep -q "install ok installed"; then
+if [[ $(dpkg-query -W -f='${Status}' kronel-dev 2>/dev/null || true) == "install ok installed" ]]; then
     outside=$(dirname "$(realpath "$0")")/outside
     host=$SESSION_DIR/outside
     { cmake -S "$outside" -B "$host" -G Ninja && cmake --build "$host"; } >"$host.log" 2>&1 ||
@@ -79,7 +79,7 @@ session_track $VELTARO_PID
 
 about=$(wait_for_window 150 --name "^Informazioni su") || fail "the about box did not appear"
 echo "ok: the program started and shows its about box"
-click "$about" 325 186  # OK
+press "$about" about-ok
 main=$(wait_for_window 100 --pid "$VELTARO_PID") || fail "the main window did not appear after OK"
 grep -q "^Library=/usr/lib/.*libkronel" "$XDG_CONFIG_HOME/component-registry.ini" 2>/dev/null ||
     fail "the program did not register the installed control library"
@@ -89,7 +89,7 @@ echo "ok: the program registered $(sed -n 's/^Library=//p' "$XDG_CONFIG_HOME/com
 parec -d null.monitor --raw --format=s16le --rate=44100 --channels=1 >"$SESSION_DIR/heard.raw" &
 session_track $!
 sleep 2  # parec delivers its first bytes only after a second or two
-click "$main" 360 508  # START
+press "$main" start
 sleep 24  # the preparation reads 00.00.10 twenty seconds after START
 kill -0 "$VELTARO_PID" 2>/dev/null || fail "the program ended during the preparation"
 

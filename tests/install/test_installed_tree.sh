@@ -7,29 +7,24 @@
 # by themselves.
 #
 # Usage: test_installed_tree.sh <build dir> <outside project source dir>
-set -u
+set -euo pipefail
 
 readonly BUILD=${1:?build dir}
 readonly OUTSIDE=${2:?outside project}
 
-WORK=$(mktemp -d)
-VELTARO_PID=
-cleanup() {
-    if [[ -n $VELTARO_PID ]]; then
-        kill "$VELTARO_PID" 2>/dev/null
-        wait "$VELTARO_PID" 2>/dev/null
-    fi
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
+# shellcheck source-path=SCRIPTDIR source=../support/headless-session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/headless-session.sh"
+session_begin
+readonly WORK=$SESSION_DIR
 
+# Each missing piece is told and counted; the check fails at the end, having told all.
 failures=0
-fail() {
+fault() {
     echo "FAIL: $*"
     failures=$((failures + 1))
 }
 expect_file() {
-    [[ -e $PREFIX/$1 ]] || fail "not installed: $1"
+    [[ -e $PREFIX/$1 ]] || fault "not installed: $1"
 }
 
 readonly PREFIX=$WORK/prefix
@@ -40,15 +35,15 @@ cmake --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" 2>&1 || {
 }
 
 # lib, or lib/<arch> when the build was configured for /usr.
-library=$(find "$PREFIX" -name 'libkronel.so.1.0.0.2' -type f | head -1)
+library=$(find "$PREFIX" -name 'libkronel.so.1.0.0.2' -type f -print -quit)
 if [[ -z $library ]]; then
-    fail "not installed: libkronel.so.1.0.0.2"
+    fault "not installed: libkronel.so.1.0.0.2"
 else
     libdir=$(dirname "$library")
     soname=$(readelf -d "$library" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
-    [[ $soname == libkronel.so.1 ]] || fail "soname is '$soname', not libkronel.so.1"
+    [[ $soname == libkronel.so.1 ]] || fault "soname is '$soname', not libkronel.so.1"
     [[ -L $libdir/libkronel.so.1 && -L $libdir/libkronel.so ]] ||
-        fail "libkronel.so.1 and libkronel.so are not links beside the library"
+        fault "libkronel.so.1 and libkronel.so are not links beside the library"
 fi
 for file in bin/veltaro bin/kronel-testcon \
     share/veltaro/voicepack/10secondi.wav "share/veltaro/voicepack/Sirena di nave.wav" \
@@ -60,42 +55,43 @@ for file in bin/veltaro bin/kronel-testcon \
     include/kronel/platform/component/ComponentHost.h; do
     expect_file "$file"
 done
-config=$(find "$PREFIX" -path '*/cmake/Kronel/KronelConfig.cmake' | head -1)
+config=$(find "$PREFIX" -path '*/cmake/Kronel/KronelConfig.cmake' -print -quit)
 [[ -n $config && -f $(dirname "$config")/KronelConfigVersion.cmake ]] ||
-    fail "no CMake package Kronel with its version file"
+    fault "no CMake package Kronel with its version file"
 [[ $(find "$PREFIX/share/veltaro/voicepack" -iname '*.wav' | wc -l) -ge 23 ]] ||
-    fail "the voice pack is incomplete"
+    fault "the voice pack is incomplete"
 
 # A host outside the tree: find_package(Kronel), Kronel::kronel, a Clock by its id.
 if ! cmake -S "$OUTSIDE" -B "$WORK/outside" -G Ninja -DCMAKE_PREFIX_PATH="$PREFIX" \
     >"$WORK/outside.log" 2>&1 || ! cmake --build "$WORK/outside" >>"$WORK/outside.log" 2>&1; then
     tail -30 "$WORK/outside.log"
-    fail "the outside project does not build against the installed package"
+    fault "the outside project does not build against the installed package"
 elif ! COMPONENT_REGISTRY=$WORK/host-registry.ini QT_QPA_PLATFORM=offscreen \
     "$WORK/outside/kronel_host"; then
-    fail "the outside host could not use the Clock"
+    fault "the outside host could not use the Clock"
 fi
 
 # The installed test container finds the installed library by itself too.
 testcon=$(printf 'new\nget Tipo\n' | env -u COMPONENT_REGISTRY HOME="$WORK" XDG_CONFIG_HOME="$WORK" \
-    QT_QPA_PLATFORM=offscreen "$PREFIX/bin/kronel-testcon" 2>&1)
-[[ $testcon == *"Tipo = 1"* ]] || fail "the installed kronel-testcon could not create a Clock: $testcon"
+    QT_QPA_PLATFORM=offscreen "$PREFIX/bin/kronel-testcon" 2>&1) || true
+[[ $testcon == *"Tipo = 1"* ]] || fault "the installed kronel-testcon could not create a Clock: $testcon"
 
 # The installed program registers the installed library on its first start. It shows
 # its about box and waits, so it is stopped once the registry names the library.
 COMPONENT_REGISTRY=$WORK/veltaro-registry.ini QT_QPA_PLATFORM=offscreen VELTARO_COM1=/dev/null \
     "$PREFIX/bin/veltaro" >"$WORK/veltaro.log" 2>&1 &
 VELTARO_PID=$!
+session_track "$VELTARO_PID"
 registered=
 for _ in $(seq 100); do
-    registered=$(sed -n 's/^Library=//p' "$WORK/veltaro-registry.ini" 2>/dev/null)
+    registered=$(sed -n 's/^Library=//p' "$WORK/veltaro-registry.ini" 2>/dev/null) || true
     [[ -n $registered ]] && break
     kill -0 "$VELTARO_PID" 2>/dev/null || break
     sleep 0.1
 done
 if [[ -z $registered || $(realpath "$registered") != $(realpath "${library:-none}") ]]; then
     tail -20 "$WORK/veltaro.log"
-    fail "the installed program registered '${registered}', not its installed library"
+    fault "the installed program registered '${registered}', not its installed library"
 fi
 
 if ((failures > 0)); then

@@ -3,12 +3,23 @@
 # serial line, a sound server and a component registry of their own, all in one scratch
 # folder, and all of it gone again when the script exits, however it exits.
 #
+#   set -euo pipefail
 #   source "$(dirname "${BASH_SOURCE[0]}")/../support/headless-session.sh"
-#   skip_unless_tools Xvfb socat xdotool
+#   skip_unless_tools Xvfb socat xdotool python3
 #   session_begin
 #   start_xvfb 1280x1024x24 || fail "Xvfb did not start"
 #
-# Works under `set -u` and under `set -euo pipefail`; sets no shell options itself.
+# Written for `set -euo pipefail`, which every script that sources it sets; sets no shell
+# options itself. Its Python helpers are the package headless/ beside it.
+
+HEADLESS_SUPPORT_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+HEADLESS_PYTHON=(env "PYTHONPATH=$HEADLESS_SUPPORT_DIR${PYTHONPATH:+:$PYTHONPATH}" python3 -m)
+
+# headless_python <module> <argument>...: runs one of the helpers in headless/.
+headless_python() {
+    "${HEADLESS_PYTHON[@]}" "headless.$1" "${@:2}"
+}
 
 # missing_tool <tool>...: prints the first tool not on the PATH; false when all are there.
 missing_tool() {
@@ -111,33 +122,30 @@ start_serial_pair() {
     wait_for 50 eval '[[ -e $SERIAL_PORT && -e $SERIAL_PEER ]]'
 }
 
-# record_serial_peer: copies everything that reaches the far end of the line into
-# SESSION_DIR/received, for the check to read.
-record_serial_peer() {
-    cat "$SERIAL_PEER" >"$SESSION_DIR/received" &
-    session_track $!
+# realtime_recorders: from here on the session's recorders run at real-time priority,
+# ahead of a busy machine's compilers, so that what they timestamp is the program's
+# lateness, not their own. Only root may; elsewhere they stay as they are. Exports
+# RECORDER_PRIORITY, the command prefix, for recorders started from Python.
+realtime_recorders() {
+    if ((EUID == 0)) && command -v chrt >/dev/null 2>&1; then
+        export RECORDER_PRIORITY="chrt -f 20"
+    fi
 }
 
-# record_serial_messages <file>: reads the far end of the serial line in the background
-# and writes one line per display message to <file>, "<epoch seconds> <hex bytes>", timed
-# when its carriage return arrives.
-record_serial_messages() {
-    python3 - "$SERIAL_PEER" "$1" <<'EOF' &
-import os, sys, time
-fd = os.open(sys.argv[1], os.O_RDONLY | os.O_NOCTTY)
-pending = b""
-with open(sys.argv[2], "w", buffering=1) as out:
-    while True:
-        chunk = os.read(fd, 64)
-        if not chunk:
-            break
-        now = time.time()
-        pending += chunk
-        while b"\r" in pending:
-            message, pending = pending.split(b"\r", 1)
-            out.write("%.6f %s\n" % (now, (message + b"\r").hex()))
-EOF
+# record_serial_line <file>: records everything that reaches the far end of the serial
+# line into <file>, each read timed on arrival (headless/serial_line.py reads it back).
+# False when the recorder does not have the line open within five seconds.
+record_serial_line() {
+    # shellcheck disable=SC2086  # the priority prefix is a command and its arguments
+    ${RECORDER_PRIORITY:-} "${HEADLESS_PYTHON[@]}" headless.serial_line record "$SERIAL_PEER" "$1" &
     session_track $!
+    # It creates the file only once it has the line open.
+    wait_for 50 test -e "$1"
+}
+
+# serial_hex <file>: every byte of the serial line's recording so far, in hex.
+serial_hex() {
+    headless_python serial_line hex "$1"
 }
 
 # start_pulse_null_sink [null-sink argument...]: a sound server whose only output is a
@@ -171,17 +179,26 @@ use_private_registry() {
     export COMPONENT_REGISTRY=$SESSION_DIR/component-registry.ini
 }
 
-# start_program_without_sounds <veltaro binary>: the program on this session's display,
-# serial line (SERIAL_PORT as COM1) and component registry, with a configuration store of
-# its own and an empty sound folder; its pid is VELTARO_PID, its output veltaro.log.
-start_program_without_sounds() {
+# program_environment [sound folder]: exports what the program needs to run in this
+# session besides its display: the serial line (SERIAL_PORT as COM1), the component
+# registry, a configuration store of its own, and the sound folder (an empty one when
+# none is named).
+program_environment() {
     use_private_registry
     mkdir -p "$SESSION_DIR/config" "$SESSION_DIR/sounds"
-    XDG_CONFIG_HOME="$SESSION_DIR/config" VELTARO_COM1="$SERIAL_PORT" \
-        VELTARO_SOUND_DIR="$SESSION_DIR/sounds" QT_QPA_PLATFORM=xcb \
-        "$1" >"$SESSION_DIR/veltaro.log" 2>&1 &
+    export XDG_CONFIG_HOME=$SESSION_DIR/config VELTARO_COM1=$SERIAL_PORT \
+        VELTARO_SOUND_DIR=${1:-$SESSION_DIR/sounds} QT_QPA_PLATFORM=xcb
+}
+
+# start_program <veltaro binary> [sound folder]: the program in this session's
+# environment (program_environment); its pid is VELTARO_PID, its output veltaro.log.
+start_program() {
+    (
+        program_environment "${2:-}"
+        exec "$1" >"$SESSION_DIR/veltaro.log" 2>&1
+    ) &
     VELTARO_PID=$!
-    session_track $VELTARO_PID
+    session_track "$VELTARO_PID"
 }
 
 # wait_for_window <tenths of a second> <xdotool search criteria...>: prints the id of the
@@ -201,46 +218,17 @@ wait_for_window() {
     done
 }
 
-# click <window> <x> <y>: a left click, in pixels of the window's client area.
-click() {
-    xdotool mousemove --window "$1" "$2" "$3" click 1
+# press <window> <control>: a left click on one of the program's controls, by its name in
+# headless/controls.py (about-ok, start, setup, loop), which knows where each one is.
+press() {
+    local point
+    point=$(headless_python controls "$2")
+    # shellcheck disable=SC2086  # "x y"
+    xdotool mousemove --window "$1" $point click 1
 }
 
 # request_close <window>: the window manager's close request (a WM_PROTOCOLS client
 # message with WM_DELETE_WINDOW), sent by hand, since bare Xvfb runs no window manager.
 request_close() {
-    python3 - "$1" <<'PY'
-import ctypes, sys
-
-class ClientMessage(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
-                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
-                ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                ("format", ctypes.c_int), ("l", ctypes.c_long * 5)]
-
-class Event(ctypes.Union):
-    _fields_ = [("client", ClientMessage), ("pad", ctypes.c_long * 24)]
-
-x = ctypes.cdll.LoadLibrary("libX11.so.6")
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x.XInternAtom.restype = ctypes.c_ulong
-x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                         ctypes.POINTER(Event)]
-x.XFlush.argtypes = [ctypes.c_void_p]
-display = x.XOpenDisplay(None)
-if not display:
-    sys.exit(1)
-window = int(sys.argv[1])
-event = Event()
-event.client.type = 33  # ClientMessage
-event.client.window = window
-event.client.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
-event.client.format = 32
-event.client.l[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
-sent = x.XSendEvent(display, window, 0, 0, ctypes.byref(event))
-x.XFlush(display)
-sys.exit(0 if sent else 1)
-PY
+    headless_python close_request "$1"
 }

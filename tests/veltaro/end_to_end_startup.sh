@@ -7,32 +7,32 @@
 #
 # Usage: end_to_end_startup.sh <veltaro binary>
 # Exit 77 (skipped) when a tool the check needs is missing.
-set -u
+set -euo pipefail
 
 readonly BINARY=${1:?veltaro binary}
 
 # shellcheck source-path=SCRIPTDIR source=../support/headless-session.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/headless-session.sh"
-skip_unless_tools Xvfb socat xdotool od python3
+skip_unless_tools Xvfb socat xdotool python3
 [[ -x $BINARY ]] || { echo "FAIL: no program at $BINARY"; exit 1; }
 session_begin
 
 received_hex() {
-    od -An -v -tx1 "$SESSION_DIR/received" | tr -d ' \n'
+    serial_hex "$SESSION_DIR/serial.txt"
 }
 
 start_xvfb 1024x768x24 || fail "Xvfb did not start"
 start_serial_pair || fail "socat did not create the pseudo-terminals"
-record_serial_peer
+record_serial_line "$SESSION_DIR/serial.txt" || fail "the serial line's recorder did not start"
 
-start_program_without_sounds "$BINARY"
+start_program "$BINARY"
 
 about=$(wait_for_window 150 --name "^Informazioni su Veltaro$") ||
     fail "the about box did not appear"
 wait_for 50 eval '[[ $(received_hex) == 41303030300d ]]' ||
     fail "start-up message: expected 41303030300d, received '$(received_hex)'"
 
-click "$about" 325 186  # cmdOK: 4245, 2625, 1260 x 345 twips
+press "$about" about-ok
 main=$(wait_for_window 100 --name "^Veltaro$") || fail "the main window did not appear after OK"
 sleep 1
 kill -0 "$VELTARO_PID" 2>/dev/null || fail "the program ended after OK"
@@ -42,9 +42,11 @@ kill -0 "$VELTARO_PID" 2>/dev/null || fail "the program ended after OK"
 request_close "$main" || fail "could not send the close request"
 prompt=$(wait_for_window 50 --name "^Veltaro $") ||
     fail "the close request did not open the prompt"
-xdotool key --window "$prompt" Return  # Yes is the prompt's default button
+# Yes is the prompt's default button; the key's release finds the box gone, which xdotool
+# reports.
+xdotool key --window "$prompt" Return 2>/dev/null || true
 wait_for 50 eval '! kill -0 "$VELTARO_PID" 2>/dev/null' || fail "the program did not end after Yes"
-wait "$VELTARO_PID"
-status=$?
+status=0
+wait "$VELTARO_PID" || status=$?
 ((status == 0)) || fail "the program ended with status $status"
 echo "PASS: start-up message 41 30 30 30 30 0D, the main window after OK, the end after Yes"

@@ -1,0 +1,34 @@
+"""Where to click the program's controls: the one table of their places, in twips.
+
+  python3 -m headless.controls NAME   prints the click point "x y" in pixels of the
+                                       window's client area
+
+The program lays its controls out in twips (15 to a pixel at 96 dpi, as on the
+screens the program was laid out on) within their window's client area.
+"""
+
+import sys
+
+TWIPS_PER_PIXEL = 15
+
+# name: (window, left, top, width, height) in twips of the window's client area.
+CONTROLS = {
+    "about-ok": ("the about box", 4245, 2625, 1260, 345),  # cmdOK
+    "start": ("the main window", 3960, 7320, 2895, 615),  # Command5, START
+    "setup": ("the main window", 120, 7320, 1695, 495),  # Command1, SETUP and CLOSE
+    # Check17, "Loop", at 3840, 2520 in the set-up panel (Frame1 at 1800, 3720): the
+    # click goes to its box, the 240-twip square at its left end.
+    "loop": ("the main window", 1800 + 3840, 3720 + 2520, 240, 240),
+}
+
+
+def click_point(name):
+    """The centre of the control, in pixels."""
+    _, left, top, width, height = CONTROLS[name]
+    return ((left + width // 2) // TWIPS_PER_PIXEL, (top + height // 2) // TWIPS_PER_PIXEL)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2 or sys.argv[1] not in CONTROLS:
+        sys.exit(__doc__ + "\ncontrols: " + ", ".join(CONTROLS))
+    print("%d %d" % click_point(sys.argv[1]))
