@@ -24,7 +24,7 @@ session_begin
 
 start_xvfb 1280x1024x24 || fail "Xvfb did not start"
 start_serial_pair || fail "socat did not create the pseudo-terminals"
-record_serial_messages "$SESSION_DIR/messages.txt"
+record_serial_line "$SESSION_DIR/serial.txt" || fail "the serial line's recorder did not start"
 start_pulse_null_sink || fail "the sound server did not start"
 readonly PULSE_PID=${SESSION_PIDS[-1]}
 
@@ -39,22 +39,22 @@ sox "$VOICEPACK/preparazione30secondi.wav" -b 24 "$sounds/preparazione30secondi.
 
 # A registry whose folder is a file: nothing can be written there, even by root.
 : >"$SESSION_DIR/not-a-folder"
-export COMPONENT_REGISTRY=$SESSION_DIR/not-a-folder/component-registry.ini
-
-XDG_CONFIG_HOME="$SESSION_DIR/config" VELTARO_COM1="$SERIAL_PORT" \
-    VELTARO_SOUND_DIR="$sounds" QT_QPA_PLATFORM=xcb \
-    "$BINARY" >"$SESSION_DIR/veltaro.log" 2>&1 &
+(
+    program_environment "$sounds"
+    export COMPONENT_REGISTRY=$SESSION_DIR/not-a-folder/component-registry.ini
+    exec "$BINARY" >"$SESSION_DIR/veltaro.log" 2>&1
+) &
 readonly VELTARO_PID=$!
 session_track $VELTARO_PID
 
 about=$(wait_for_window 150 --pid "$VELTARO_PID" --name "^Informazioni su Veltaro$") ||
     fail "the about box did not appear"
-click "$about" 325 186  # cmdOK: 4245, 2625, 1260 x 345 twips
+press "$about" about-ok
 main=$(wait_for_window 100 --pid "$VELTARO_PID" --name "^Veltaro$") ||
     fail "the main window did not appear after OK"
 sleep 0.5  # let the window map fully before clicking into it
 readonly START_AT=$(date +%s.%N)
-click "$main" 360 508  # START: 3960, 7320, 2895 x 615 twips
+press "$main" start
 
 sleep "$SERVER_AWAY_AT"
 readonly AWAY_FROM=$(date +%s.%N)
@@ -66,8 +66,8 @@ readonly AWAY_TO=$(date +%s.%N)
 
 sleep $((30 - SERVER_AWAY_AT - SERVER_AWAY_SECONDS + WORKING_SECONDS_READ + 1))
 kill -0 "$VELTARO_PID" 2>/dev/null || fail "the program ended during the round"
-"$(dirname "${BASH_SOURCE[0]}")/../support/check_display_messages.py" "$SESSION_DIR/messages.txt" "$START_AT" \
-    "$WORKING_SECONDS_READ" "$AWAY_FROM" "$AWAY_TO" || fail "the display lost seconds"
+headless_python display_check "$SESSION_DIR/serial.txt" "$START_AT" "$WORKING_SECONDS_READ" \
+    --through "$AWAY_FROM" "$AWAY_TO" || fail "the display lost seconds"
 
 lock="LCK..$(tr / _ <<<"${SERIAL_PORT#/dev/}")"
 kill -s TERM "$VELTARO_PID"

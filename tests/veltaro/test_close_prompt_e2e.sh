@@ -49,4 +49,4 @@ sleep $((30 - 10 - PROMPT_OPEN_SECONDS + WORKING_SECONDS_READ + 1))
 kill -0 "$VELTARO_PID" 2>/dev/null || fail "the program ended after No"
 
 headless_python display_check "$SESSION_DIR/serial.txt" "$START_AT" "$WORKING_SECONDS_READ" \
-    --prompt-open "$PROMPT_AT" "$ANSWERED_AT"
+    --through "$PROMPT_AT" "$ANSWERED_AT"

@@ -1,15 +1,15 @@
 """Checks the display messages a round of the real program sent after START.
 
   python3 -m headless.display_check RECORDING START_AT WORKING_READ
-                                     [--prompt-open OPENED_AT ANSWERED_AT]
+                                     [--through FROM UNTIL]
 
 RECORDING is the serial line's recording (headless.serial_line), START_AT the wall time
 taken just before START was pressed, WORKING_READ how many messages of the working time
 to read (its first text, then the seconds counting down). The messages from START on
 must be the preparation's seconds and those of the working time, each once and in order
-(headless.schedule). With --prompt-open, a message box was open from OPENED_AT to
-ANSWERED_AT, and the display must have gone on getting a message each second beneath
-it. Prints PASS and the lag of the messages after their second, or FAIL and both lists.
+(headless.schedule). With --through, something stood in the round's way from FROM to
+UNTIL (a message box held open, the sound server away), and the display must have gone
+on getting a message each second through it. Prints PASS and the lag of the messages after their second, or FAIL and both lists.
 """
 
 import argparse
@@ -25,7 +25,7 @@ def main():
     parser.add_argument("recording")
     parser.add_argument("start_at", type=float)
     parser.add_argument("working_read", type=int)
-    parser.add_argument("--prompt-open", nargs=2, type=float, metavar=("OPENED_AT", "ANSWERED_AT"))
+    parser.add_argument("--through", nargs=2, type=float, metavar=("FROM", "UNTIL"))
     args = parser.parse_args()
 
     # The working time's first text is due with the preparation's end, so reading N of
@@ -37,22 +37,22 @@ def main():
     shown = lambda message: message.decode("ascii", "replace").strip()
     if got != expected:
         opened = ""
-        if args.prompt_open:
-            opened = " (the prompt was open %.1f s to %.1f s)" % tuple(
-                t - args.start_at for t in args.prompt_open)
+        if args.through:
+            opened = " (through %.1f s to %.1f s)" % tuple(
+                t - args.start_at for t in args.through)
         print("FAIL: display messages after START differ" + opened)
         print("  expected:", [shown(m) for m in expected])
         print("  received:", ["%s@%.1f" % (shown(m), t - args.start_at) for t, m in received])
         return 1
 
-    if args.prompt_open:
-        opened_at, answered_at = args.prompt_open
+    if args.through:
+        opened_at, answered_at = args.through
         under = [m for t, m in received if opened_at < t < answered_at]
         if len(under) < int(answered_at - opened_at):
-            print("FAIL: %d display messages while the prompt was open %.1f s"
+            print("FAIL: %d display messages in the %.1f s it went through"
                   % (len(under), answered_at - opened_at))
             return 1
-        print("PASS: %d display messages in order, %d of them while the prompt was open %.1f s"
+        print("PASS: %d display messages in order, %d of them in the %.1f s it went through"
               % (len(expected), len(under), answered_at - opened_at))
         return 0
 
