@@ -3,7 +3,7 @@
 #   Runtime      the program, the control library, the test container, the voice pack,
 #                the glyphs, the desktop entry and its icons
 #   Development  the component host (a static library and its headers), the Clock's
-#                member ids and the CMake package Kronel
+#                contract and proxy, and the CMake package Kronel
 #   Designer     the Qt Designer plugin (installed by kronel/designer)
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -49,7 +49,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/veltaro-48.png
 # A host creates a Clock through the component host by its programmatic identifier
 # and calls it by member id; it never links the control library. So the package
 # holds the host (the platform library, kept in a folder of its own for its generic
-# name) with the headers its interface needs, and the Clock's member ids.
+# name) with the headers its interface needs, the Clock's contract and its proxy.
 set(KRONEL_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR}/kronel)
 install(FILES ${PROJECT_SOURCE_DIR}/platform/Status.h
         DESTINATION ${KRONEL_INCLUDE_DIR}/platform COMPONENT Development)
@@ -66,6 +66,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/platform/ui/Dialogs.h
         DESTINATION ${KRONEL_INCLUDE_DIR}/platform/ui COMPONENT Development)
 install(FILES ${PROJECT_SOURCE_DIR}/kronel/core/ClockMembers.h
         DESTINATION ${KRONEL_INCLUDE_DIR}/kronel/core COMPONENT Development)
+install(FILES ${PROJECT_SOURCE_DIR}/kronel/host/ClockProxy.h
+        DESTINATION ${KRONEL_INCLUDE_DIR}/kronel/host COMPONENT Development)
 
 install(TARGETS platform EXPORT KronelTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}/kronel COMPONENT Development)
