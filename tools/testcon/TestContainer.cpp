@@ -16,7 +16,6 @@ using kronel::CellNotificationKind;
 using kronel::kCellCount;
 using platform::component::ComError;
 using platform::component::DispId;
-using platform::component::InvokeKind;
 using platform::component::MemberInfo;
 using platform::component::MemberKind;
 using platform::component::PropertyBag;
@@ -34,18 +33,6 @@ QString formatNumber(const QVariant& value) {
         default:
             return value.toString();
     }
-}
-
-InvokeKind invokeKindOf(MemberKind kind) {
-    switch (kind) {
-        case MemberKind::PropertyGet:
-            return InvokeKind::PropertyGet;
-        case MemberKind::PropertyPut:
-            return InvokeKind::PropertyPut;
-        case MemberKind::Method:
-            break;
-    }
-    return InvokeKind::Method;
 }
 
 }  // namespace
@@ -228,7 +215,7 @@ bool TestContainer::invokeMember(MemberKind kind, const Words& words) {
         }
         arguments.append(*value);
     }
-    const QVariant result = clock_->control().invoke(member->id, invokeKindOf(kind), arguments);
+    const QVariant result = clock_->control().invoke(member->id, kind, arguments);
     if (kind == MemberKind::PropertyGet) {
         print(QStringLiteral("%1 = %2").arg(member->name, formatValue(result, member->type)));
     }
