@@ -3,7 +3,7 @@
 #   Runtime      the program, the control library, the test container, the voice pack,
 #                the glyphs, the desktop entry and its icons
 #   Development  the component host (static libraries and their headers), the Clock's
-#                member ids and the CMake package Kronel
+#                contract and proxy, and the CMake package Kronel
 #   Designer     the Qt Designer plugin (installed by kronel/designer)
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -52,7 +52,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/veltaro-48.png
 # and calls it by member id; it never links the control library. So the package
 # holds the host's services (component, time and ui, static libraries kept in a
 # folder of their own for their generic names) with the headers their interfaces
-# need, and the Clock's member ids. The test doubles stay out.
+# need, the Clock's contract and its proxy. The test doubles stay out.
 set(KRONEL_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR}/kronel)
 install(FILES ${PROJECT_SOURCE_DIR}/platform/Status.h
         DESTINATION ${KRONEL_INCLUDE_DIR}/platform COMPONENT Development)
@@ -68,6 +68,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/platform/ui/Dialogs.h
         DESTINATION ${KRONEL_INCLUDE_DIR}/platform/ui COMPONENT Development)
 install(FILES ${PROJECT_SOURCE_DIR}/kronel/core/ClockMembers.h
         DESTINATION ${KRONEL_INCLUDE_DIR}/kronel/core COMPONENT Development)
+install(FILES ${PROJECT_SOURCE_DIR}/kronel/host/ClockProxy.h
+        DESTINATION ${KRONEL_INCLUDE_DIR}/kronel/host COMPONENT Development)
 
 set(KRONEL_HOST_SERVICES platform_component platform_time platform_ui)
 install(TARGETS platform_base ${KRONEL_HOST_SERVICES} EXPORT KronelTargets

@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-#include "kronel/core/ClockMembers.h"
+#include "kronel/host/ClockProxy.h"
 #include "platform/component/ComError.h"
 #include "platform/component/ComponentHost.h"
 #include "platform/time/SimulatedRuntime.h"
@@ -27,7 +27,6 @@ namespace kronel::fuzzing {
 
 using platform::component::ComError;
 using platform::component::DispId;
-using platform::component::InvokeKind;
 
 // Reports a broken rule and stops the run, so libFuzzer keeps the input.
 [[noreturn]] inline void fail(const char* rule, const QString& detail = QString()) {
@@ -36,42 +35,35 @@ using platform::component::InvokeKind;
 }
 
 struct FuzzClock {
-    FuzzClock() : dialogs(&runtime), site(runtime, dialogs, /*userMode=*/true) {
+    FuzzClock() : dialogs(&runtime) {
         const platform::Status registered = host.registerLibrary(KRONEL_LIBRARY_PATH);
         if (!registered.ok()) {
             fail("the control library registers", registered.reason());
         }
-        site.onPropertyChanged = [this](const QString& name) { notifications.append(name); };
-        control = host.createNew(QStringLiteral("Kronel.Clock"), site, &parent);
+        ClockProxy::Options options;
+        options.onPropertyChanged = [this](const QString& name) { notifications.append(name); };
+        proxy = std::make_unique<ClockProxy>(host, runtime, dialogs, &parent, options);
     }
 
-    QVariant get(DispId id) {
-        QVariantList none;
-        return control->invoke(id, InvokeKind::PropertyGet, none);
-    }
+    QVariant get(DispId id) { return proxy->get(id); }
     // The error number a let raises, or nothing; the description goes to lastError.
     std::optional<int> put(DispId id, const QVariant& value) {
-        QVariantList arguments{value};
         try {
-            control->invoke(id, InvokeKind::PropertyPut, arguments);
+            proxy->put(id, value);
         } catch (const ComError& error) {
             lastError = error.description();
             return error.number();
         }
         return std::nullopt;
     }
-    void call(DispId id) {
-        QVariantList none;
-        control->invoke(id, InvokeKind::Method, none);
-    }
+    void call(DispId id) { proxy->call(id); }
     QString text(DispId id) { return get(id).toString(); }
 
     platform::SimulatedRuntime runtime;
     platform::ScriptedDialogs dialogs;
-    platform::component::HostSite site;
     platform::component::ComponentHost host;
     QWidget parent;
-    std::unique_ptr<platform::component::Control> control;
+    std::unique_ptr<ClockProxy> proxy;
     QStringList notifications;
     QString lastError;
 };

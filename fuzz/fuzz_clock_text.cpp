@@ -15,8 +15,8 @@ namespace {
 using namespace kronel::fuzzing;
 namespace member = kronel::member;
 
-const QString kZeroText = QStringLiteral("00.00.00");
-const QString kUnsetAlarm = QStringLiteral("hh.mm.ss");
+const QString kZeroText = QString::fromLatin1(kronel::kZeroClockText);
+const QString kUnsetAlarm = QString::fromLatin1(kronel::kUnsetAlarmText);
 
 // The value of a two-character field of decimal digits, or -1.
 int twoDigits(const QString& text, qsizetype at) {
@@ -144,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto length = static_cast<qsizetype>(size - 1);
     const QString t =
         (flags & 2) ? QString::fromLatin1(bytes, length) : QString::fromUtf8(bytes, length);
-    clock.site.setUserMode(userMode);
+    clock.proxy->setUserMode(userMode);
     switch ((flags >> 2) & 3) {
         case 0:
             stringToClock(clock, t);

@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     FuzzClock& clock = fuzzClock();
-    clock.site.setUserMode(true);
+    clock.proxy->setUserMode(true);
     // A change of mode lays the face out afresh; only a change is worth its time.
     const int mode = 1 + data[3] % kModes;
     if (clock.get(member::Tipo).toInt() != mode) {
@@ -73,9 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Cells beyond the twelve of the face and any button state reach the handler too.
         const int cell = static_cast<int8_t>(data[at + 1]);
         const int button = data[at + 2];
-        QMetaObject::invokeMethod(clock.control->widget(), "notifyCell", Q_ARG(int, cell),
-                                  Q_ARG(int, kind), Q_ARG(int, button), Q_ARG(int, 0),
-                                  Q_ARG(double, 0), Q_ARG(double, 0));
+        clock.proxy->notifyCell(cell, static_cast<kronel::CellNotificationKind>(kind), button);
         const QString text = clock.text(member::ClockToString);
         if (!validOrRefused(text)) {
             fail("an edit leaves a valid time or the refused form",

@@ -32,16 +32,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     FuzzClock& clock = fuzzClock();
     const uint8_t flags = data[0];
-    clock.site.setUserMode((flags & 1) != 0);
+    clock.proxy->setUserMode((flags & 1) != 0);
     const PropertyBag saved = PropertyBag::fromText(QString::fromUtf8(
         reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1)));
     expectTextRoundTrip(saved, "a set read from text reads back the same");
 
-    clock.control->readProperties(saved);
+    clock.proxy->control().readProperties(saved);
     const QString alarm =
-        saved.read(QStringLiteral("ImpostaSveglia"), QStringLiteral("hh.mm.ss")).toString();
+        saved.read(QStringLiteral("ImpostaSveglia"), QString::fromLatin1(kronel::kUnsetAlarmText))
+            .toString();
     const QString preset =
-        saved.read(QStringLiteral("ImpostaCountReverse"), QStringLiteral("00.00.00")).toString();
+        saved.read(QStringLiteral("ImpostaCountReverse"), QString::fromLatin1(kronel::kZeroClockText))
+            .toString();
     if (clock.text(member::ImpostaSveglia) != alarm ||
         clock.text(member::ImpostaCountReverse) != preset) {
         fail("the reader stores the saved texts unchecked", alarm + QLatin1Char(' ') + preset);
@@ -57,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     clock.put(member::EnableClock, false);
 
     PropertyBag written;
-    clock.control->writeProperties(written);
+    clock.proxy->control().writeProperties(written);
     expectTextRoundTrip(written, "a written set reads back the same");
     return 0;
 }

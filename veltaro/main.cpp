@@ -3,7 +3,6 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 
-#include "platform/component/ClassDiscovery.h"
 #include "platform/component/ComError.h"
 #include "platform/component/ComponentHost.h"
 #include "platform/serial/QtSerialPort.h"
@@ -24,9 +23,8 @@ using platform::component::ComponentHost;
 // Reaches the Clock control through this machine's registry, else from the library
 // that came with the program.
 ClassSource findClock(ComponentHost& host, const QString& programDir) {
-    return platform::component::findClass(
-        host, veltaro::ClockClient::kProgId, veltaro::ClockClient::kClassId,
-        {
+    return veltaro::ClockClient::findClass(
+        host, {
             QDir(programDir).filePath("../lib/libkronel.so"),  // the build tree
             // installed: the library folder of the same prefix (lib/<arch> on Debian)
             QDir(programDir).filePath(QStringLiteral("../" VELTARO_INSTALL_LIBDIR "/libkronel.so")),

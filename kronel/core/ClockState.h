@@ -4,10 +4,9 @@
 #include <QString>
 #include <QtGlobal>
 
-namespace kronel {
+#include "kronel/core/ClockMembers.h"
 
-// The modes of a Clock (the Tipox enumeration).
-enum Tipox : qint32 { ora = 1, Ora24 = 2, Cronometro = 3, CountDown = 4 };
+namespace kronel {
 
 // The state of one Clock instance, shared by all its parts. Every field starts
 // zeroed; the first or the saved properties give the persisted ones their values.

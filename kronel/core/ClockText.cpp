@@ -27,10 +27,22 @@ bool fieldOutside(QStringView field, int largest) {
     return !value || *value > largest;
 }
 
+QString joinedDigits(const QString& digits, QLatin1Char separator) {
+    return digits.mid(0, 2) + separator + digits.mid(2, 2) + separator + digits.mid(4, 2);
+}
+
 }  // namespace
 
 QString stringToDigits(const QString& text) {
     return text.mid(0, 2) + text.mid(3, 2) + text.right(2);
+}
+
+QString digitsToClockText(const QString& digits) {
+    return joinedDigits(digits, QLatin1Char('.'));
+}
+
+QString digitsToRefusedText(const QString& digits) {
+    return joinedDigits(digits, QLatin1Char(':'));
 }
 
 bool invalidCountReverse(const QString& text) {

@@ -36,12 +36,12 @@ QList<ParameterInfo> mouseArguments() {
 }
 
 EnumInfo fusoEnum() {
-    EnumInfo fuso{kFuso, {{QStringLiteral("Ora Locale"), 0}}};
-    for (int hours = 1; hours <= 12; ++hours) {
-        fuso.values.append({QStringLiteral("OraAdd + %1").arg(hours), hours});
+    EnumInfo fuso{kFuso, {{QStringLiteral("Ora Locale"), kFusoLocal}}};
+    for (int hours = 1; hours <= kFusoMostHoursAhead; ++hours) {
+        fuso.values.append({QStringLiteral("OraAdd + %1").arg(hours), fusoAhead(hours)});
     }
-    for (int hours = 1; hours <= 11; ++hours) {
-        fuso.values.append({QStringLiteral("OraAdd - %1").arg(hours), 12 + hours});
+    for (int hours = 1; hours <= kFusoMostHoursBehind; ++hours) {
+        fuso.values.append({QStringLiteral("OraAdd - %1").arg(hours), fusoBehind(hours)});
     }
     return fuso;
 }
@@ -94,10 +94,10 @@ TypeLibrary makeTypeLibrary() {
         .enums =
             {
                 {kTipox,
-                 {{QStringLiteral("ora"), 1},
-                  {QStringLiteral("Ora24"), 2},
-                  {QStringLiteral("Cronometro"), 3},
-                  {QStringLiteral("Count Down"), 4}}},
+                 {{QStringLiteral("ora"), ora},
+                  {QStringLiteral("Ora24"), Ora24},
+                  {QStringLiteral("Cronometro"), Cronometro},
+                  {QStringLiteral("Count Down"), CountDown}}},
                 fusoEnum(),
             },
     };

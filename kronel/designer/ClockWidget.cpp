@@ -9,8 +9,6 @@
 #include <QFileInfo>
 #include <QtGlobal>
 
-#include "kronel/core/ClockTypeLibrary.h"
-#include "platform/component/ClassDiscovery.h"
 #include "platform/component/ComError.h"
 #include "platform/time/QtRuntime.h"
 #include "platform/ui/QtDialogs.h"
@@ -23,7 +21,6 @@ using platform::component::ClassSource;
 using platform::component::ComError;
 using platform::component::ComponentHost;
 using platform::component::DispId;
-using platform::component::InvokeKind;
 
 // The control library installed with the plugin (or built beside it) serves the
 // Clock when this user's registry names none that does.
@@ -36,9 +33,7 @@ void findClock(ComponentHost& host) {
          {KRONEL_LIBRARY_FROM_INSTALLED_PLUGIN, KRONEL_LIBRARY_FROM_BUILT_PLUGIN}) {
         candidates.append(pluginDir.filePath(QString::fromLatin1(relative)));
     }
-    if (platform::component::findClass(host, QString::fromLatin1(kClockProgId),
-                                       QString::fromLatin1(kClockClassId),
-                                       candidates) == ClassSource::UnregisteredOnly) {
+    if (ClockProxy::findClass(host, candidates) == ClassSource::UnregisteredOnly) {
         qWarning(
             "Kronel Clock: the control library could not be registered; this Designer "
             "uses it unregistered");
@@ -61,33 +56,25 @@ DesignerServices& services() {
     return shared;
 }
 
-// OLE_COLOR holds red in the low byte, then green, then blue.
-quint32 toOleColor(const QColor& color) {
-    return static_cast<quint32>(color.red()) | static_cast<quint32>(color.green()) << 8 |
-           static_cast<quint32>(color.blue()) << 16;
-}
-
-QColor fromOleColor(quint32 color) {
-    return QColor(color & 0xff, (color >> 8) & 0xff, (color >> 16) & 0xff);
-}
-
 }  // namespace
 
-ClockWidget::ClockWidget(QWidget* parent)
-    : QWidget(parent), site_(services().runtime, services().dialogs, /*userMode=*/false) {
-    site_.onPropertyChanged = [this](const QString& name) { onPropertyChanged(name); };
-    control_ = services().host.createNew(QString::fromLatin1(kClockProgId), site_, this);
+ClockWidget::ClockWidget(QWidget* parent) : QWidget(parent) {
+    ClockProxy::Options options;
+    options.userMode = false;
+    options.onPropertyChanged = [this](const QString& name) { onPropertyChanged(name); };
+    clock_ = std::make_unique<ClockProxy>(services().host, services().runtime,
+                                          services().dialogs, this, options);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     fitToControl();
 }
 
 // The host destroys its control before the window that holds it.
 ClockWidget::~ClockWidget() {
-    control_.reset();
+    clock_.reset();
 }
 
 QSize ClockWidget::sizeHint() const {
-    return control_->widget()->size();
+    return clock_->widget()->size();
 }
 
 QColor ClockWidget::borderColor() const {
@@ -99,21 +86,15 @@ void ClockWidget::setBorderColor(const QColor& color) {
 }
 
 void ClockWidget::fitToControl() {
-    resize(control_->widget()->size());
+    resize(clock_->widget()->size());
     updateGeometry();
-}
-
-QVariant ClockWidget::get(DispId id) const {
-    QVariantList none;
-    return control_->invoke(id, InvokeKind::PropertyGet, none);
 }
 
 // An error must not leave through Qt's property system, which would end Designer;
 // the property keeps whatever the control kept.
 void ClockWidget::put(DispId id, const QVariant& value) {
-    QVariantList arguments{value};
     try {
-        control_->invoke(id, InvokeKind::PropertyPut, arguments);
+        clock_->put(id, value);
     } catch (const ComError& error) {
         qWarning("Kronel Clock: error %d: %s", error.number(), qPrintable(error.description()));
     }

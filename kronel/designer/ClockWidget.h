@@ -6,9 +6,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "kronel/core/ClockMembers.h"
-#include "platform/component/ComponentHost.h"
-#include "platform/component/Control.h"
+#include "kronel/host/ClockProxy.h"
 
 namespace kronel::designer {
 
@@ -28,14 +26,20 @@ class ClockWidget : public QWidget {
     Q_PROPERTY(Fuso FusoOrario READ fusoOrario WRITE setFusoOrario)
 
 public:
-    // The control's modes. C++ names cannot hold the blank of "Count Down".
-    enum Tipox { ora = 1, Ora24 = 2, Cronometro = 3, CountDown = 4 };
+    // The control's modes, as Designer's property editor names them. C++ names cannot
+    // hold the blank of "Count Down".
+    enum Tipox {
+        ora = kronel::ora,
+        Ora24 = kronel::Ora24,
+        Cronometro = kronel::Cronometro,
+        CountDown = kronel::CountDown
+    };
     Q_ENUM(Tipox)
 
     // The hour offsets: OraAddPiu<n> is "OraAdd + n", OraAddMeno<n> is "OraAdd - n".
     enum Fuso {
-        OraLocale = 0,
-        OraAddPiu1,
+        OraLocale = kFusoLocal,
+        OraAddPiu1 = fusoAhead(1),
         OraAddPiu2,
         OraAddPiu3,
         OraAddPiu4,
@@ -47,7 +51,7 @@ public:
         OraAddPiu10,
         OraAddPiu11,
         OraAddPiu12,
-        OraAddMeno1,
+        OraAddMeno1 = fusoBehind(1),
         OraAddMeno2,
         OraAddMeno3,
         OraAddMeno4,
@@ -60,6 +64,8 @@ public:
         OraAddMeno11
     };
     Q_ENUM(Fuso)
+    static_assert(OraAddPiu12 == fusoAhead(kFusoMostHoursAhead) &&
+                  OraAddMeno11 == fusoBehind(kFusoMostHoursBehind));
 
     // A Clock with its first properties. Raises ComError when the class cannot be
     // created (the library is neither registered nor installed beside the plugin).
@@ -84,7 +90,7 @@ public:
     void setFusoOrario(Fuso fuso) { put(member::FusoOrario, static_cast<int>(fuso)); }
 
 private:
-    QVariant get(platform::component::DispId id) const;
+    QVariant get(platform::component::DispId id) const { return clock_->get(id); }
     void put(platform::component::DispId id, const QVariant& value);
     // The control fits itself to its mode; the form follows its size.
     void fitToControl();
@@ -92,8 +98,7 @@ private:
     // holding it is to be saved and the property editor is to show the new value.
     void onPropertyChanged(const QString& name);
 
-    platform::component::HostSite site_;
-    std::unique_ptr<platform::component::Control> control_;
+    std::unique_ptr<ClockProxy> clock_;
 };
 
 }  // namespace kronel::designer

@@ -13,10 +13,6 @@ int toPixels(int twips) {
     return qRound(static_cast<double>(twips) / ClockFace::kTwipsPerPixel);
 }
 
-QColor fromOleColor(quint32 color) {
-    return QColor(color & 0xff, (color >> 8) & 0xff, (color >> 16) & 0xff);
-}
-
 qint16 buttonCode(Qt::MouseButtons buttons) {
     qint16 code = 0;
     if (buttons & Qt::LeftButton) {

@@ -12,14 +12,6 @@ namespace kronel {
 
 // What a cell reports of the mouse. Button is 1 left, 2 right, 4 middle (a mask while
 // moving); Shift is 1 shift, 2 control, 4 alt; X and Y are twips in the cell.
-enum class CellNotificationKind {
-    Click = 0,
-    DblClick = 1,
-    MouseDown = 2,
-    MouseMove = 3,
-    MouseUp = 4
-};
-
 struct CellNotification {
     int cell = 0;
     CellNotificationKind kind = CellNotificationKind::Click;
@@ -36,7 +28,6 @@ class BorderShape;
 // Positions and sizes are kept in twips, 15 to a pixel, as the layout gives them.
 class ClockFace {
 public:
-    static constexpr int kCellCount = 12;
     static constexpr int kTwipsPerPixel = 15;
     static constexpr int kHeight = 315;
 

@@ -4,18 +4,9 @@
 #include <QPixmap>
 #include <array>
 
+#include "kronel/core/ClockMembers.h"
+
 namespace kronel {
-
-// The fourteen pictures of the face, by 1-based index; 0 is "no picture".
-constexpr int kGlyphCount = 14;
-constexpr int kAmGlyph = 11;
-constexpr int kColonGlyph = 13;
-constexpr int kPmGlyph = 14;
-
-// The glyph that shows the digit value (0 to 9).
-constexpr int glyphForDigit(int value) {
-    return value + 1;
-}
 
 // The pictures of the glyph set, loaded once. A face repaints cells on every tick of a
 // running clock, and loading a picture from the resources each time (a file-time lookup

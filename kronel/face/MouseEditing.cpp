@@ -1,9 +1,8 @@
 #include "kronel/face/MouseEditing.h"
 
-#include "kronel/core/ClockContext.h"
+#include "kronel/core/FaceContext.h"
 #include "kronel/core/ClockText.h"
 #include "kronel/face/Glyphs.h"
-#include "kronel/timekeeping/TimeOfDay.h"
 
 namespace kronel {
 
@@ -20,16 +19,14 @@ int digitAt(const QString& digits, int position) {
 
 }  // namespace
 
-void applyEditedDigit(ClockContext& clock, int cell, int digit) {
+void applyEditedDigit(FaceContext& clock, int cell, int digit) {
     QString digits = stringToDigits(clock.state().m_ClockText);
     digits.replace(cell, 1, QChar(QLatin1Char('0').unicode() + digit));
-    clock.state().m_ClockText = invalidTimeDigits(digits)
-                                    ? digits.mid(0, 2) + QLatin1Char(':') + digits.mid(2, 2) +
-                                          QLatin1Char(':') + digits.mid(4, 2)
-                                    : TimeOfDay::digitsToClockText(digits);
+    clock.state().m_ClockText =
+        invalidTimeDigits(digits) ? digitsToRefusedText(digits) : digitsToClockText(digits);
 }
 
-void editOnRelease(ClockContext& clock, int cell, int button) {
+void editOnRelease(FaceContext& clock, int cell, int button) {
     if (!clock.state().m_EnableEdit || cell < 0 || cell > kLastDigitCell) {
         return;
     }

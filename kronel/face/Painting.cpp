@@ -3,7 +3,7 @@
 #include <span>
 #include <utility>
 
-#include "kronel/core/ClockContext.h"
+#include "kronel/core/FaceContext.h"
 #include "kronel/core/ClockText.h"
 #include "kronel/face/Glyphs.h"
 
@@ -19,14 +19,14 @@ constexpr Placement kClockPlacements[] = {{7, 5}, {6, 4}, {4, 3}, {3, 2}, {1, 1}
 
 }  // namespace
 
-void azzera(ClockContext& clock) {
+void azzera(FaceContext& clock) {
     for (const int cell : {0, 1, 2, 3, 4, 5, 9, 10, 11}) {
         clock.paintCell(cell, glyphForDigit(0));
     }
     clock.state().m_ClockText = QString::fromLatin1(kZeroClockText);
 }
 
-void showClockText(ClockContext& clock, const QString& text) {
+void showClockText(FaceContext& clock, const QString& text) {
     std::span<const Placement> placements;
     switch (clock.tipo()) {
         case Cronometro:

@@ -1,6 +1,6 @@
 #include "kronel/face/TipoLayout.h"
 
-#include "kronel/core/ClockContext.h"
+#include "kronel/core/FaceContext.h"
 #include "kronel/face/ClockFace.h"
 #include "kronel/face/Glyphs.h"
 #include "kronel/face/Painting.h"
@@ -16,7 +16,7 @@ constexpr int kIndicatorCell = 8;
 
 // The steps keep their historical order: what is visible between them never shows,
 // but the tickers are stopped and EnableClock notified at the same points.
-void applyTipoLayout(ClockContext& clock, ClockFace& face, qint32 tipo) {
+void applyTipoLayout(FaceContext& clock, ClockFace& face, qint32 tipo) {
     switch (tipo) {
         case ora:
             face.setBorderWidth(1680);

@@ -2,7 +2,8 @@
 
 #include <QLocale>
 
-#include "kronel/core/ClockContext.h"
+#include "kronel/core/TimekeepingContext.h"
+#include "kronel/core/ClockText.h"
 #include "kronel/timekeeping/TimeDisplay.h"
 #include "kronel/timekeeping/TimeOfDay.h"
 #include "platform/time/Runtime.h"
@@ -11,7 +12,7 @@ namespace kronel {
 
 namespace {
 
-const QString kZeroText = QStringLiteral("00.00.00");
+const QString kZeroText = QString::fromLatin1(kZeroClockText);
 
 // One two-character field of the preset. The preset is checked when it is set, but a
 // saved property set is read unchecked: a field that is no number counts as 0.
@@ -21,7 +22,7 @@ int presetField(const QString& preset, qsizetype position) {
 
 }  // namespace
 
-CountingEngine::CountingEngine(ClockContext& clock) : clock_(clock) {}
+CountingEngine::CountingEngine(TimekeepingContext& clock) : clock_(clock) {}
 
 void CountingEngine::cronoStart() {
     const qint32 tipo = clock_.tipo();
@@ -91,7 +92,7 @@ void CountingEngine::countdownTick() {
     if (!state.m_Paused) {
         paintDigitCells(clock_, 0, digits);
     }
-    state.m_ClockText = TimeOfDay::digitsToClockText(digits);
+    state.m_ClockText = digitsToClockText(digits);
     if (remaining == 0) {
         endCountdown();
         return;
@@ -102,7 +103,7 @@ void CountingEngine::countdownTick() {
 
 void CountingEngine::endCountdown() {
     clock_.crono().setEnabled(false);
-    clock_.raiseEvent(EvEndContDown);
+    clock_.raiseEvent(event::EndContDown);
 }
 
 void CountingEngine::stopwatchTick() {
@@ -123,7 +124,7 @@ void CountingEngine::stopwatchTick() {
         paintDigitCells(clock_, 9, millis);
         paintDigitCells(clock_, 0, digits);
     }
-    state.m_ClockText = TimeOfDay::digitsToClockText(digits) + QLocale().decimalPoint() + millis;
+    state.m_ClockText = digitsToClockText(digits) + QLocale().decimalPoint() + millis;
     runtime.processPendingEvents();
 }
 

@@ -2,13 +2,13 @@
 
 namespace kronel {
 
-class ClockContext;
+class TimekeepingContext;
 
 // The stopwatch and the countdown, on the Crono ticker. The running state is the
 // enabled state of Crono; nothing else is kept between ticks.
 class CountingEngine {
 public:
-    explicit CountingEngine(ClockContext& clock);
+    explicit CountingEngine(TimekeepingContext& clock);
 
     void cronoStart();
     void cronoStop();
@@ -23,7 +23,7 @@ private:
     // Crono is off before the host hears of the end, so its handler may start a new count.
     void endCountdown();
 
-    ClockContext& clock_;
+    TimekeepingContext& clock_;
 };
 
 }  // namespace kronel

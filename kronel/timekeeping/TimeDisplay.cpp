@@ -1,7 +1,7 @@
 #include "kronel/timekeeping/TimeDisplay.h"
 
-#include "kronel/core/ClockContext.h"
-#include "kronel/face/Glyphs.h"
+#include "kronel/core/TimekeepingContext.h"
+#include "kronel/core/ClockMembers.h"
 
 namespace kronel {
 
@@ -19,7 +19,7 @@ QString sixDigits(const ShownTime& time) {
     return zeroPadded(time.hours, 2) + zeroPadded(time.minutes, 2) + zeroPadded(time.seconds, 2);
 }
 
-void paintDigitCells(ClockContext& clock, int first, const QString& digits) {
+void paintDigitCells(TimekeepingContext& clock, int first, const QString& digits) {
     for (qsizetype i = digits.size() - 1; i >= 0; --i) {
         clock.paintCell(first + static_cast<int>(i), glyphForDigit(digits.at(i).digitValue()));
     }

@@ -5,7 +5,7 @@
 
 namespace kronel {
 
-class ClockContext;
+class TimekeepingContext;
 
 // What the counting and time-of-day ticks share: the sleep of every tick, and the
 // shown time with its digits and cells.
@@ -35,6 +35,6 @@ QString sixDigits(const ShownTime& time);
 
 // Paints cells first to first + size - 1 with the decimal digits of digits, last
 // cell first.
-void paintDigitCells(ClockContext& clock, int first, const QString& digits);
+void paintDigitCells(TimekeepingContext& clock, int first, const QString& digits);
 
 }  // namespace kronel

@@ -2,8 +2,9 @@
 
 #include <QDateTime>
 
-#include "kronel/core/ClockContext.h"
-#include "kronel/face/Glyphs.h"
+#include "kronel/core/TimekeepingContext.h"
+#include "kronel/core/ClockMembers.h"
+#include "kronel/core/ClockText.h"
 #include "kronel/timekeeping/TimeDisplay.h"
 #include "platform/time/Runtime.h"
 
@@ -24,8 +25,8 @@ qint64 offsetHours(qint32 fusoOrario) {
     // 13 to 23 are the offsets named OraAdd - 1 to OraAdd - 11: 12 + k is k hours
     // behind. 0 to 12 are that many hours ahead, and so is any value outside 0 to 23
     // (a saved property set is read unchecked).
-    if (fusoOrario >= 13 && fusoOrario <= 23) {
-        return 12 - fusoOrario;
+    if (fusoOrario >= fusoBehind(1) && fusoOrario <= fusoBehind(kFusoMostHoursBehind)) {
+        return fusoBehind(0) - fusoOrario;
     }
     return fusoOrario;
 }
@@ -38,7 +39,7 @@ qint64 wallClockSecondsBetween(const QDateTime& from, const QDateTime& to) {
 
 }  // namespace
 
-TimeOfDay::TimeOfDay(ClockContext& clock) : clock_(clock) {}
+TimeOfDay::TimeOfDay(TimekeepingContext& clock) : clock_(clock) {}
 
 void TimeOfDay::loadTimeOfDay() {
     ClockState& state = clock_.state();
@@ -88,13 +89,8 @@ void TimeOfDay::onTimer1Tick() {
     }
     state.m_ClockText = digitsToClockText(digits);
     if (state.m_ClockText == state.m_ImpostaSveglia) {
-        clock_.raiseEvent(EvSveglia);
+        clock_.raiseEvent(event::Sveglia);
     }
-}
-
-QString TimeOfDay::digitsToClockText(const QString& digits) {
-    return digits.mid(0, 2) + QLatin1Char('.') + digits.mid(2, 2) + QLatin1Char('.') +
-           digits.mid(4, 2);
 }
 
 }  // namespace kronel

@@ -6,7 +6,7 @@ namespace platform::component {
 
 ClassSource findClass(ComponentHost& host, const QString& progId, const QString& classId,
                       const QStringList& candidateLibraries) {
-    if (host.typeLibrary(progId) != nullptr) {
+    if (host.typeLibrary(progId).ok()) {
         return ClassSource::Registry;
     }
     for (const QString& candidate : candidateLibraries) {
@@ -16,7 +16,7 @@ ClassSource findClass(ComponentHost& host, const QString& progId, const QString&
         }
         // Tried before it is registered: a file of that name need not be the control.
         host.useUnregistered({progId, classId, library.canonicalFilePath()});
-        if (host.typeLibrary(progId) == nullptr) {
+        if (!host.typeLibrary(progId).ok()) {
             continue;
         }
         return host.registerLibrary(library.canonicalFilePath()).ok()

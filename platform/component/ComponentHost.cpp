@@ -178,17 +178,19 @@ Status ComponentRegistry::unregisterClass(const QString& progId) {
                      [&progId](const QByteArray& ini) { return withoutIniGroup(ini, progId); });
 }
 
-std::optional<ComponentRegistry::Entry> ComponentRegistry::find(const QString& progId) const {
+Result<ComponentRegistry::Entry> ComponentRegistry::find(const QString& progId) const {
+    const Status notRegistered =
+        Status::failure(QStringLiteral("the class is not registered in %1").arg(filePath_));
     QSettings settings(filePath_, QSettings::IniFormat);
     const QString group = groupOf(settings, progId);
     if (group.isEmpty()) {
-        return std::nullopt;
+        return notRegistered;
     }
     settings.beginGroup(group);
     const QString libraryPath = settings.value(kLibraryKey).toString();
     // A relative path would load whatever lies in the folder the host was started from.
     if (!QDir::isAbsolutePath(libraryPath)) {
-        return std::nullopt;
+        return notRegistered;
     }
     return Entry{group, settings.value(kClassIdKey).toString(), libraryPath};
 }
@@ -242,11 +244,11 @@ ClassFactory* ComponentHost::factory(const QString& progId) {
     if (ClassFactory* cached = factories_.value(cacheKey)) {
         return cached;
     }
-    const std::optional<ComponentRegistry::Entry> entry =
-        unregistered_.contains(cacheKey) ? unregistered_.value(cacheKey) : registry_.find(progId);
+    const Result<ComponentRegistry::Entry> entry = unregistered_.contains(cacheKey)
+                                                       ? unregistered_.value(cacheKey)
+                                                       : registry_.find(progId);
     if (!entry) {
-        throw cannotCreate(
-            progId, QStringLiteral("the class is not registered in %1").arg(registry_.filePath()));
+        throw cannotCreate(progId, entry.reason());
     }
     QString error;
     QLibrary* library = load(entry->libraryPath, error);
@@ -271,25 +273,27 @@ ClassFactory* ComponentHost::factory(const QString& progId) {
     return classObject;
 }
 
-const TypeLibrary* ComponentHost::typeLibrary(const QString& progId) {
+Result<TypeLibrary> ComponentHost::typeLibrary(const QString& progId) {
     try {
-        return &factory(progId)->typeLibrary();
-    } catch (const ComError&) {
-        return nullptr;
+        return factory(progId)->typeLibrary();
+    } catch (const ComError& error) {
+        return Status::failure(error.description());
     }
 }
 
-std::optional<VersionInfo> ComponentHost::versionInfo(const QString& libraryPath) const {
+Result<VersionInfo> ComponentHost::versionInfo(const QString& libraryPath) const {
     // Not unloaded afterwards: a host usually goes on to create the library's classes.
     QLibrary library(QFileInfo(libraryPath).absoluteFilePath());
     if (!library.load()) {
-        return std::nullopt;
+        return Status::failure(
+            QStringLiteral("Cannot load %1: %2").arg(libraryPath, library.errorString()));
     }
     const auto getVersionInfo =
         reinterpret_cast<DllGetVersionInfoFn>(library.resolve("DllGetVersionInfo"));
     const VersionInfo* info = getVersionInfo != nullptr ? getVersionInfo() : nullptr;
     if (info == nullptr) {
-        return std::nullopt;
+        return Status::failure(
+            QStringLiteral("%1 carries no version information").arg(libraryPath));
     }
     return *info;
 }

@@ -5,7 +5,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 
 #include "platform/Status.h"
 #include "platform/component/Control.h"
@@ -48,7 +47,7 @@ public:
 
     Status registerClass(const Entry& entry);
     Status unregisterClass(const QString& progId);
-    std::optional<Entry> find(const QString& progId) const;
+    Result<Entry> find(const QString& progId) const;
 
 private:
     QString filePath_;
@@ -56,6 +55,11 @@ private:
 
 // The host side of the platform's component model: finds a class by
 // programmatic identifier, loads its library, and creates instances.
+//
+// How the host fails: creating a control raises ComError, as calling one does
+// (Control::invoke), so a host handles every failure of a control it uses in one
+// place. Everything else (registering, looking up, loading) returns a Status or a
+// Result carrying the reason; none of it raises.
 // Libraries stay loaded for the host's life (and beyond: they are never unloaded),
 // so the class objects they hand out and the controls made from them stay valid.
 class ComponentHost {
@@ -73,10 +77,11 @@ public:
     // registry: for a library the registry cannot take.
     void useUnregistered(const ComponentRegistry::Entry& entry);
 
-    // The type information of a registered class; null when it cannot be loaded.
-    const TypeLibrary* typeLibrary(const QString& progId);
-    // The version information of a library; nothing when it does not load or carries none.
-    std::optional<VersionInfo> versionInfo(const QString& libraryPath) const;
+    // The type information of a registered class; a failure when it cannot be loaded.
+    Result<TypeLibrary> typeLibrary(const QString& progId);
+    // The version information of a library; a failure when it does not load or
+    // carries none.
+    Result<VersionInfo> versionInfo(const QString& libraryPath) const;
 
     // A new instance with its first properties (initNew), or one restored from a
     // saved set (readProperties). Raises ComError when the class is unknown.

@@ -34,7 +34,8 @@ public:
     virtual void raiseEvent(int eventId, QVariantList& arguments) = 0;
 };
 
-enum class InvokeKind { PropertyGet, PropertyPut, Method };
+// A call is of the kind the type information gives its member.
+using InvokeKind = MemberKind;
 
 // One instance of a control class, as its host sees it.
 class Control {

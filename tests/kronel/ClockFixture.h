@@ -18,8 +18,7 @@
 #include <optional>
 
 #include "QtPrinting.h"
-#include "kronel/core/ClockMembers.h"
-#include "kronel/face/ClockFace.h"
+#include "kronel/host/ClockProxy.h"
 #include "platform/component/ComError.h"
 #include "platform/component/ComponentHost.h"
 #include "platform/time/SimulatedRuntime.h"
@@ -35,8 +34,6 @@ using platform::component::ComError;
 using platform::component::DispId;
 using platform::component::InvokeKind;
 using platform::component::PropertyBag;
-
-inline constexpr auto kProgId = "Kronel.Clock";
 
 // One private registry for the whole test process, holding the built library.
 inline platform::component::ComponentHost& sharedHost() {
@@ -65,49 +62,33 @@ using Mouse = CellNotificationKind;
 
 class ClockFixture : public ::testing::Test {
 protected:
-    ClockFixture() : dialogs(&runtime), site(runtime, dialogs, /*userMode=*/true) {
-        site.onPropertyChanged = [this](const QString& name) { notifications.append(name); };
-        site.onEvent = [this](int id, QVariantList& arguments) {
-            events.append({id, arguments, runtime.elapsed()});
-            if (onEvent) {
-                onEvent(id, arguments);
-            }
-        };
-    }
+    ClockFixture() : dialogs(&runtime) {}
 
-    ~ClockFixture() override { control.reset(); }
+    ~ClockFixture() override { clock.reset(); }
 
     // A new instance with its first properties (as a designer places one).
     // Each creation starts the records afresh.
     void createNew(bool userMode = true) {
-        control.reset();
+        clock.reset();
         clearRecords();
-        site.setUserMode(userMode);
-        control = sharedHost().createNew(kProgId, site, &parent);
+        clock = std::make_unique<ClockProxy>(sharedHost(), runtime, dialogs, &parent,
+                                             recordingOptions(userMode));
     }
 
     // An instance loaded from a saved set (as a host program creates its window).
     void createFromSaved(const PropertyBag& saved, bool userMode = true) {
-        control.reset();
+        clock.reset();
         clearRecords();
-        site.setUserMode(userMode);
-        control = sharedHost().createFromSaved(kProgId, site, &parent, saved);
+        clock = std::make_unique<ClockProxy>(sharedHost(), runtime, dialogs, &parent, saved,
+                                             recordingOptions(userMode));
     }
 
     // Saved sets in the text form of PropertyBag, one "key = value" per line.
     static PropertyBag savedSet(const QString& text) { return PropertyBag::fromText(text); }
 
-    QVariant get(DispId id) {
-        QVariantList none;
-        return control->invoke(id, InvokeKind::PropertyGet, none);
-    }
-    void put(DispId id, const QVariant& value) {
-        QVariantList arguments{value};
-        control->invoke(id, InvokeKind::PropertyPut, arguments);
-    }
-    void call(DispId id, QVariantList arguments = {}) {
-        control->invoke(id, InvokeKind::Method, arguments);
-    }
+    QVariant get(DispId id) { return clock->get(id); }
+    void put(DispId id, const QVariant& value) { clock->put(id, value); }
+    void call(DispId id, QVariantList arguments = {}) { clock->call(id, std::move(arguments)); }
     // The error number a let raises, or nothing when it is accepted.
     std::optional<int> putError(DispId id, const QVariant& value) {
         try {
@@ -119,16 +100,15 @@ protected:
         return std::nullopt;
     }
 
-    QString clockText() { return get(member::ClockToString).toString(); }
+    QString clockText() { return clock->clockToString(); }
 
-    QWidget* widget() const { return control->widget(); }
+    QWidget* widget() const { return clock->widget(); }
 
     // The glyph a cell shows (0 for none).
     int glyph(int cell) const {
-        int shown = -1;
-        EXPECT_TRUE(QMetaObject::invokeMethod(widget(), "cellGlyph", Q_RETURN_ARG(int, shown),
-                                              Q_ARG(int, cell)));
-        return shown;
+        const std::optional<int> shown = clock->cellGlyph(cell);
+        EXPECT_TRUE(shown.has_value());
+        return shown.value_or(-1);
     }
     // The glyphs of cells first to last.
     QList<int> glyphs(int first = 0, int last = 11) const {
@@ -148,15 +128,14 @@ protected:
         return digits;
     }
     QRect cellTwips(int cell) const {
-        QRect rect;
-        EXPECT_TRUE(QMetaObject::invokeMethod(widget(), "cellTwips", Q_RETURN_ARG(QRect, rect),
-                                              Q_ARG(int, cell)));
-        return rect;
+        const std::optional<QRect> rect = clock->cellTwips(cell);
+        EXPECT_TRUE(rect.has_value());
+        return rect.value_or(QRect());
     }
     QSize sizeTwips() const {
-        QSize size;
-        EXPECT_TRUE(QMetaObject::invokeMethod(widget(), "sizeTwips", Q_RETURN_ARG(QSize, size)));
-        return size;
+        const std::optional<QSize> size = clock->sizeTwips();
+        EXPECT_TRUE(size.has_value());
+        return size.value_or(QSize());
     }
     // 0 as designed, 1 the standard arrow, 99 the edit pointer.
     int mousePointer() const { return intQuery("mousePointer"); }
@@ -165,10 +144,7 @@ protected:
 
     // A mouse notification of one cell, as the cell would report it.
     void mouse(Mouse kind, int cell, int button = 0, int shift = 0, double x = 0, double y = 0) {
-        const bool delivered = QMetaObject::invokeMethod(
-            widget(), "notifyCell", Q_ARG(int, cell), Q_ARG(int, static_cast<int>(kind)),
-            Q_ARG(int, button), Q_ARG(int, shift), Q_ARG(double, x), Q_ARG(double, y));
-        ASSERT_TRUE(delivered);
+        ASSERT_TRUE(clock->notifyCell(cell, kind, button, shift, x, y));
     }
     void release(int cell, int button) { mouse(Mouse::MouseUp, cell, button); }
 
@@ -186,9 +162,8 @@ protected:
 
     platform::SimulatedRuntime runtime;
     platform::ScriptedDialogs dialogs;
-    platform::component::HostSite site;
     QWidget parent;
-    std::unique_ptr<platform::component::Control> control;
+    std::unique_ptr<ClockProxy> clock;
 
     QList<RaisedEvent> events;
     QStringList notifications;
@@ -197,6 +172,21 @@ protected:
     std::function<void(int id, QVariantList& arguments)> onEvent;
 
 private:
+    // Records every notification and event, then runs onEvent.
+    ClockProxy::Options recordingOptions(bool userMode) {
+        ClockProxy::Options options;
+        options.userMode = userMode;
+        options.onPropertyChanged = [this](const QString& name) { notifications.append(name); };
+        options.onEvent = [this](int id, QVariantList& arguments) {
+            events.append({id, arguments, runtime.elapsed()});
+            if (onEvent) {
+                onEvent(id, arguments);
+            }
+        };
+        return options;
+    }
+
+    // The control's own state, read by name: tests look behind the contract here.
     int intQuery(const char* method) const {
         int result = -1;
         EXPECT_TRUE(QMetaObject::invokeMethod(widget(), method, Q_RETURN_ARG(int, result)))

@@ -37,11 +37,11 @@ TEST_F(ClockLibrary, RegistersAndUnregistersItselfUnderItsProgrammaticId) {
     ComponentRegistry registry;
 
     ASSERT_EQ(unregisterServer(), 0);
-    EXPECT_FALSE(registry.find("Kronel.Clock").has_value());
+    EXPECT_FALSE(registry.find("Kronel.Clock").ok());
 
     ASSERT_EQ(registerServer(), 0);
     const auto entry = registry.find("kronel.clock");
-    ASSERT_TRUE(entry.has_value());
+    ASSERT_TRUE(entry.ok());
     EXPECT_EQ(entry->progId, "Kronel.Clock");
     EXPECT_EQ(QFileInfo(entry->libraryPath).canonicalFilePath(),
               QFileInfo(KRONEL_LIBRARY_PATH).canonicalFilePath());
@@ -50,7 +50,7 @@ TEST_F(ClockLibrary, RegistersAndUnregistersItselfUnderItsProgrammaticId) {
 TEST_F(ClockLibrary, HandsOutItsClassObjectOnlyForItsClass) {
     const auto getClassObject = entryPoint<DllGetClassObjectFn>("DllGetClassObject");
     const auto entry = ComponentRegistry().find("Kronel.Clock");
-    ASSERT_TRUE(entry.has_value());
+    ASSERT_TRUE(entry.ok());
     platform::component::ClassFactory* factory = nullptr;
     EXPECT_EQ(getClassObject(entry->classId.toLower().toUtf8().constData(), &factory), 0);
     EXPECT_NE(factory, nullptr);
@@ -63,13 +63,13 @@ TEST_F(ClockLibrary, CanUnloadOnlyWithoutLiveInstances) {
     EXPECT_EQ(canUnloadNow(), 0);
     createNew();
     EXPECT_EQ(canUnloadNow(), 1);
-    control.reset();
+    clock.reset();
     EXPECT_EQ(canUnloadNow(), 0);
 }
 
 TEST_F(ClockLibrary, CarriesItsVersionInformation) {
     const auto info = sharedHost().versionInfo(KRONEL_LIBRARY_PATH);
-    ASSERT_TRUE(info.has_value());
+    ASSERT_TRUE(info.ok());
     EXPECT_EQ(info->fileVersion, "1.0.0.2");
     EXPECT_EQ(info->description, "OCX per funzioni orario,cronometro,countdown,sveglia");
     EXPECT_TRUE(info->selfRegistering);
@@ -83,8 +83,8 @@ struct MemberRow {
 };
 
 TEST_F(ClockLibrary, TypeInformationListsEveryMemberInInterfaceOrder) {
-    const auto* typeLibrary = sharedHost().typeLibrary("Kronel.Clock");
-    ASSERT_NE(typeLibrary, nullptr);
+    const auto typeLibrary = sharedHost().typeLibrary("Kronel.Clock");
+    ASSERT_TRUE(typeLibrary.ok());
     EXPECT_EQ(typeLibrary->name, "Kronel");
     EXPECT_EQ(typeLibrary->className, "Clock");
     EXPECT_EQ(typeLibrary->dispatchInterface, "_Clock");
@@ -133,8 +133,8 @@ TEST_F(ClockLibrary, TypeInformationListsEveryMemberInInterfaceOrder) {
 }
 
 TEST_F(ClockLibrary, TypeInformationListsTheEventsAndEnumerations) {
-    const auto* typeLibrary = sharedHost().typeLibrary("Kronel.Clock");
-    ASSERT_NE(typeLibrary, nullptr);
+    const auto typeLibrary = sharedHost().typeLibrary("Kronel.Clock");
+    ASSERT_TRUE(typeLibrary.ok());
     const QStringList eventNames = {"EndContDown", "Sveglia",   "Click",  "DblClick",
                                     "MouseDown",   "MouseMove", "MouseUp"};
     ASSERT_EQ(typeLibrary->events.size(), eventNames.size());

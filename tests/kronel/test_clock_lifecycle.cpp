@@ -102,7 +102,7 @@ TEST_F(ClockSavedProperties, WritesTheSevenKeysInOrderWithTheirTypes) {
     put(m::ImpostaSveglia, "07.30.00");
     put(m::ImpostaCountReverse, "00.10.00");
     PropertyBag bag;
-    control->writeProperties(bag);
+    clock->control().writeProperties(bag);
 
     const QList<QPair<QString, QVariant>> expected = {
         {"BorderColor", QVariant::fromValue<qint32>(0)},
@@ -217,7 +217,7 @@ TEST_F(ClockProperties, ALetTakesOnlyAValueThatConvertsExactlyToItsType) {
     EXPECT_EQ(clockText(), "00.00.00");
     QVariantList noTime{QVariant(QVariantList{})};
     try {
-        control->invoke(m::SetLocalTime, InvokeKind::Method, noTime);
+        clock->control().invoke(m::SetLocalTime, InvokeKind::Method, noTime);
         ADD_FAILURE() << "SetLocalTime took a list for its time";
     } catch (const ComError& error) {
         EXPECT_EQ(error.number(), kTypeMismatch);
@@ -352,7 +352,7 @@ TEST_F(ClockProperties, SetLocalTimeSetsTheTimeOfDayOrShowsItsMessage) {
     createNew();
     runtime.setClockSettingAllowed(true);
     QVariantList arguments{QStringLiteral("10:30:15")};
-    control->invoke(m::SetLocalTime, InvokeKind::Method, arguments);
+    clock->control().invoke(m::SetLocalTime, InvokeKind::Method, arguments);
     EXPECT_EQ(runtime.localNow().time(), QTime(10, 30, 15));
     EXPECT_EQ(arguments.at(0).toString(), "10:30:15");
     EXPECT_TRUE(dialogs.shown().isEmpty());
@@ -379,7 +379,7 @@ TEST_F(ClockProperties, UnknownMembersAndKindsRaiseThePlatformsError) {
     createNew();
     auto errorOf = [&](DispId id, InvokeKind kind, QVariantList arguments) {
         try {
-            control->invoke(id, kind, arguments);
+            clock->control().invoke(id, kind, arguments);
         } catch (const ComError& error) {
             return error.number();
         }

@@ -44,7 +44,7 @@ TEST_F(ComponentHostTest, LibraryRegistersItselfUnderItsOwnPath) {
     ASSERT_TRUE(host.registerLibrary(kLibrary).ok());
 
     const auto entry = registry().find("platform.testcontrol");
-    ASSERT_TRUE(entry.has_value());
+    ASSERT_TRUE(entry.ok());
     EXPECT_EQ(entry->progId, kProgId);
     EXPECT_EQ(entry->classId, kClassId);
     EXPECT_EQ(entry->libraryPath, kLibrary);
@@ -136,7 +136,7 @@ TEST_F(ComponentHostTest, ClassThatCannotBeReachedRaisesCannotCreate) {
         ASSERT_TRUE(registry().unregisterClass(kProgId).ok());
         ASSERT_TRUE(registry().registerClass(c.entry).ok());
         ComponentHost host(registry());
-        EXPECT_EQ(host.typeLibrary(kProgId), nullptr);
+        EXPECT_FALSE(host.typeLibrary(kProgId).ok());
         try {
             host.createNew(kProgId, site_, &parent_);
             ADD_FAILURE() << "created";
@@ -151,16 +151,16 @@ TEST_F(ComponentHostTest, ClassThatCannotBeReachedRaisesCannotCreate) {
 TEST_F(ComponentHostTest, TellsTypeAndVersionInformationWithoutAnInstance) {
     registerTestControl();
     ComponentHost host(registry());
-    const TypeLibrary* types = host.typeLibrary("platform.testcontrol");
-    ASSERT_NE(types, nullptr);
+    const auto types = host.typeLibrary("platform.testcontrol");
+    ASSERT_TRUE(types.ok());
     EXPECT_EQ(types->progId, kProgId);
     EXPECT_EQ(types->classId, kClassId);
 
     const auto version = host.versionInfo(kLibrary);
-    ASSERT_TRUE(version.has_value());
+    ASSERT_TRUE(version.ok());
     EXPECT_EQ(version->fileVersion, "1.2.3.4");
     EXPECT_TRUE(version->selfRegistering);
-    EXPECT_FALSE(host.versionInfo(dir_.filePath("none.so")).has_value());
+    EXPECT_FALSE(host.versionInfo(dir_.filePath("none.so")).ok());
 }
 
 TEST_F(ComponentHostTest, RegistryMatchesProgIdsWithoutCaseAndForgetsUnregisteredOnes) {
@@ -168,13 +168,13 @@ TEST_F(ComponentHostTest, RegistryMatchesProgIdsWithoutCaseAndForgetsUnregistere
     ASSERT_TRUE(reg.registerClass({"kronel.clock", "{1}", "/a.so"}).ok());
     ASSERT_TRUE(reg.registerClass({"Kronel.Clock", "{2}", "/b.so"}).ok());
     const auto entry = reg.find("KRONEL.CLOCK");
-    ASSERT_TRUE(entry.has_value());
+    ASSERT_TRUE(entry.ok());
     EXPECT_EQ(entry->progId, "Kronel.Clock");
     EXPECT_EQ(entry->libraryPath, "/b.so");
 
     EXPECT_FALSE(reg.registerClass({"bad/name", "{3}", "/c.so"}).ok());
     ASSERT_TRUE(reg.unregisterClass("kronel.CLOCK").ok());
-    EXPECT_FALSE(reg.find("Kronel.Clock").has_value());
+    EXPECT_FALSE(reg.find("Kronel.Clock").ok());
     EXPECT_TRUE(reg.unregisterClass("Kronel.Clock").ok());
 }
 

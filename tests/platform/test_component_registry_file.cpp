@@ -52,7 +52,7 @@ TEST_P(RegistryFileTest, RegisteringWritesOnlyItsOwnGroup) {
 
     EXPECT_EQ(contents(), c.after);
     const auto entry = registry.find("kronel.clock");
-    ASSERT_TRUE(entry.has_value());
+    ASSERT_TRUE(entry.ok());
     EXPECT_EQ(entry->progId, kClock.progId);
     EXPECT_EQ(entry->classId, kClock.classId);
     EXPECT_EQ(entry->libraryPath, kClock.libraryPath);
@@ -108,14 +108,14 @@ TEST_F(RegistryFileTest, KeepsTheFileModeAndReadsBackPathsThatNeedQuoting) {
     EXPECT_EQ(QFile::permissions(path()), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                               QFile::ReadUser | QFile::WriteUser);
     const auto entry = registry.find(kClock.progId);
-    ASSERT_TRUE(entry.has_value());
+    ASSERT_TRUE(entry.ok());
     EXPECT_EQ(entry->libraryPath, awkward);
     EXPECT_TRUE(contents().startsWith("[Other.Thing]\nLibrary=/x.so\n\n[Kronel.Clock]\n"));
 }
 
 TEST_F(RegistryFileTest, ARelativeLibraryPathCountsAsNoEntry) {
     write("[Kronel.Clock]\nClassId={C}\nLibrary=libkronel.so\n");
-    EXPECT_FALSE(ComponentRegistry(path()).find(kClock.progId).has_value());
+    EXPECT_FALSE(ComponentRegistry(path()).find(kClock.progId).ok());
 }
 
 // Hosts register at start-up, so two of them can do it at the same moment: neither may

@@ -2,33 +2,26 @@
 
 #include <QDateTime>
 #include <QEventLoop>
-#include <QMetaObject>
-#include <QRect>
 #include <QRegularExpression>
 #include <QSize>
 #include <QTimer>
 #include <limits>
 
-#include "kronel/face/ClockFace.h"
 #include "platform/component/ComError.h"
 #include "platform/time/SimulatedRuntime.h"
 
 namespace testcon {
 
+using kronel::CellNotificationKind;
+using kronel::kCellCount;
 using platform::component::ComError;
-using platform::component::Control;
 using platform::component::DispId;
-using platform::component::InvokeKind;
 using platform::component::MemberInfo;
 using platform::component::MemberKind;
 using platform::component::PropertyBag;
 namespace types = platform::component::types;
 
 namespace {
-
-constexpr int kCellCount = 12;
-
-using kronel::CellNotificationKind;
 
 QString formatNumber(const QVariant& value) {
     switch (value.typeId()) {
@@ -42,18 +35,6 @@ QString formatNumber(const QVariant& value) {
     }
 }
 
-InvokeKind invokeKindOf(MemberKind kind) {
-    switch (kind) {
-        case MemberKind::PropertyGet:
-            return InvokeKind::PropertyGet;
-        case MemberKind::PropertyPut:
-            return InvokeKind::PropertyPut;
-        case MemberKind::Method:
-            break;
-    }
-    return InvokeKind::Method;
-}
-
 }  // namespace
 
 void PrintingDialogs::openMessageBox(QWidget*, const QString& text, const QString& title,
@@ -65,21 +46,19 @@ void PrintingDialogs::openMessageBox(QWidget*, const QString& text, const QStrin
     }
 }
 
-TestContainer::TestContainer(platform::component::ComponentHost& host, QString progId,
-                             platform::Runtime& runtime, platform::SimulatedRuntime* simulated,
-                             QTextStream& out)
+TestContainer::TestContainer(platform::component::ComponentHost& host, platform::Runtime& runtime,
+                             platform::SimulatedRuntime* simulated, QTextStream& out)
     : host_(host),
-      progId_(std::move(progId)),
       runtime_(runtime),
       simulated_(simulated),
       out_(out),
-      dialogs_([this](const QString& line) { print(line); }) {
+      dialogs_([this](const QString& line) { print(line); }),
+      typeLibrary_(host.typeLibrary(QString::fromLatin1(kronel::kClockProgId))) {
     realClock_.start();
-    typeLibrary_ = host_.typeLibrary(progId_);
 }
 
 TestContainer::~TestContainer() {
-    control_.reset();
+    clock_.reset();
 }
 
 qint64 TestContainer::nowMs() const {
@@ -118,7 +97,7 @@ bool TestContainer::run(const QString& line) {
     if (command == QLatin1String("wall")) {
         return setWall(words);
     }
-    if (!control_) {
+    if (!clock_) {
         return fail(QStringLiteral("no instance for: ") + command);
     }
     try {
@@ -169,12 +148,13 @@ bool TestContainer::createInstance(const Words& words, bool fromSaved) {
         }
         saved.write(word.text.left(equals), *value, QVariant());
     }
-    control_.reset();
-    site_ = std::make_unique<platform::component::HostSite>(runtime_, dialogs_, userMode);
-    site_->onPropertyChanged = [this](const QString& name) {
+    clock_.reset();
+    kronel::ClockProxy::Options options;
+    options.userMode = userMode;
+    options.onPropertyChanged = [this](const QString& name) {
         print(QStringLiteral("notify ") + name);
     };
-    site_->onEvent = [this](int id, QVariantList& arguments) {
+    options.onEvent = [this](int id, QVariantList& arguments) {
         QString line = QStringLiteral("event ") + eventName(id);
         for (const QVariant& argument : arguments) {
             line += QLatin1Char(' ') + formatNumber(argument);
@@ -182,8 +162,10 @@ bool TestContainer::createInstance(const Words& words, bool fromSaved) {
         print(line);
     };
     try {
-        control_ = fromSaved ? host_.createFromSaved(progId_, *site_, &container_, saved)
-                             : host_.createNew(progId_, *site_, &container_);
+        clock_ = fromSaved ? std::make_unique<kronel::ClockProxy>(host_, runtime_, dialogs_,
+                                                                  &container_, saved, options)
+                           : std::make_unique<kronel::ClockProxy>(host_, runtime_, dialogs_,
+                                                                  &container_, options);
     } catch (const ComError& error) {
         print(QStringLiteral("error %1 %2").arg(error.number()).arg(error.description()));
     }
@@ -191,7 +173,7 @@ bool TestContainer::createInstance(const Words& words, bool fromSaved) {
 }
 
 const MemberInfo* TestContainer::findMember(const QString& word, MemberKind kind) const {
-    if (typeLibrary_ == nullptr) {
+    if (!typeLibrary_) {
         return nullptr;
     }
     std::optional<DispId> id;
@@ -233,7 +215,7 @@ bool TestContainer::invokeMember(MemberKind kind, const Words& words) {
         }
         arguments.append(*value);
     }
-    const QVariant result = control_->invoke(member->id, invokeKindOf(kind), arguments);
+    const QVariant result = clock_->control().invoke(member->id, kind, arguments);
     if (kind == MemberKind::PropertyGet) {
         print(QStringLiteral("%1 = %2").arg(member->name, formatValue(result, member->type)));
     }
@@ -251,7 +233,7 @@ QString TestContainer::formatValue(const QVariant& value, const QString& type) c
 }
 
 QString TestContainer::eventName(int id) const {
-    if (typeLibrary_ != nullptr) {
+    if (typeLibrary_) {
         for (const auto& event : typeLibrary_->events) {
             if (event.id == id) {
                 return event.name;
@@ -294,10 +276,9 @@ bool TestContainer::mouse(const QString& command, const Words& words) {
     } else if (command == QLatin1String("up")) {
         kind = CellNotificationKind::MouseUp;
     }
-    const bool delivered = QMetaObject::invokeMethod(
-        control_->widget(), "notifyCell", Q_ARG(int, cell), Q_ARG(int, static_cast<int>(kind)),
-        Q_ARG(int, static_cast<int>(numbers.at(1))), Q_ARG(int, static_cast<int>(numbers.at(2))),
-        Q_ARG(double, numbers.at(3)), Q_ARG(double, numbers.at(4)));
+    const bool delivered =
+        clock_->notifyCell(cell, kind, static_cast<int>(numbers.at(1)),
+                           static_cast<int>(numbers.at(2)), numbers.at(3), numbers.at(4));
     return delivered || fail(QStringLiteral("the control takes no cell notifications"));
 }
 
@@ -338,23 +319,21 @@ bool TestContainer::setWall(const Words& words) {
 bool TestContainer::printCells() {
     QString line = QStringLiteral("cells");
     for (int cell = 0; cell < kCellCount; ++cell) {
-        int glyph = 0;
-        if (!QMetaObject::invokeMethod(control_->widget(), "cellGlyph", Q_RETURN_ARG(int, glyph),
-                                       Q_ARG(int, cell))) {
+        const std::optional<int> glyph = clock_->cellGlyph(cell);
+        if (!glyph) {
             return fail(QStringLiteral("the control does not show its cells"));
         }
-        line += QLatin1Char(' ') + QString::number(glyph);
+        line += QLatin1Char(' ') + QString::number(*glyph);
     }
     print(line);
-    QSize size;
-    QMetaObject::invokeMethod(control_->widget(), "sizeTwips", Q_RETURN_ARG(QSize, size));
+    const QSize size = clock_->sizeTwips().value_or(QSize());
     print(QStringLiteral("size %1 %2").arg(size.width()).arg(size.height()));
     return true;
 }
 
 bool TestContainer::printSaved() {
     PropertyBag saved;
-    control_->writeProperties(saved);
+    clock_->control().writeProperties(saved);
     for (const auto& [key, value] : saved.entries()) {
         const QString shown =
             value.typeId() == QMetaType::QString ? quoted(value.toString()) : formatNumber(value);

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "ScriptLine.h"
+#include "kronel/host/ClockProxy.h"
 #include "platform/component/ComponentHost.h"
 #include "platform/ui/Dialogs.h"
 
@@ -36,13 +37,13 @@ private:
     std::function<void(const QString&)> print_;
 };
 
-// Hosts one control of a class at a time and runs script lines against it.
+// Hosts one Clock at a time and runs script lines against it, finding its members by
+// the type information the class gives.
 class TestContainer {
 public:
     // simulated is null when the container runs on real time.
-    TestContainer(platform::component::ComponentHost& host, QString progId,
-                  platform::Runtime& runtime, platform::SimulatedRuntime* simulated,
-                  QTextStream& out);
+    TestContainer(platform::component::ComponentHost& host, platform::Runtime& runtime,
+                  platform::SimulatedRuntime* simulated, QTextStream& out);
     ~TestContainer();
 
     // Runs one line; false when the line itself could not be run (reported as "fail").
@@ -68,16 +69,14 @@ private:
     bool fail(const QString& reason);
 
     platform::component::ComponentHost& host_;
-    QString progId_;
     platform::Runtime& runtime_;
     platform::SimulatedRuntime* simulated_;
     QTextStream& out_;
     QElapsedTimer realClock_;
     PrintingDialogs dialogs_;
-    const platform::component::TypeLibrary* typeLibrary_ = nullptr;
-    std::unique_ptr<platform::component::HostSite> site_;
+    platform::Result<platform::component::TypeLibrary> typeLibrary_;
     QWidget container_;
-    std::unique_ptr<platform::component::Control> control_;
+    std::unique_ptr<kronel::ClockProxy> clock_;
 };
 
 }  // namespace testcon

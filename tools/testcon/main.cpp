@@ -14,9 +14,7 @@
 #include <memory>
 
 #include "TestContainer.h"
-#include "kronel/core/ClockTypeLibrary.h"
-#include "platform/component/ClassDiscovery.h"
-#include "platform/component/ComponentHost.h"
+#include "kronel/host/ClockProxy.h"
 #include "platform/time/QtRuntime.h"
 #include "platform/time/SimulatedRuntime.h"
 
@@ -107,9 +105,7 @@ int main(int argc, char** argv) {
                 privateRegistry.filePath(QStringLiteral("registry.ini")).toLocal8Bit());
     }
     platform::component::ComponentHost host;
-    switch (platform::component::findClass(host, QString::fromLatin1(kronel::kClockProgId),
-                                           QString::fromLatin1(kronel::kClockClassId),
-                                           librariesBesideProgram())) {
+    switch (kronel::ClockProxy::findClass(host, librariesBesideProgram())) {
         case platform::component::ClassSource::Registry:
         case platform::component::ClassSource::RegisteredNow:
             break;
@@ -140,8 +136,7 @@ int main(int argc, char** argv) {
     QTextStream out(stdout);
     bool allRan = true;
     {
-        testcon::TestContainer container(host, QString::fromLatin1(kronel::kClockProgId), *runtime,
-                                         simulated, out);
+        testcon::TestContainer container(host, *runtime, simulated, out);
         QTextStream in(&script);
         while (!in.atEnd()) {
             allRan = container.run(in.readLine()) && allRan;

@@ -1,17 +1,15 @@
-// Creates a Clock by its programmatic identifier from the installed library and reads
+// Creates a Clock through the installed proxy from the installed library and reads
 // and writes it by member id. Prints what it read; exits non-zero on any mismatch.
 #include <QApplication>
 #include <QFileInfo>
 #include <QWidget>
 #include <cstdio>
 
-#include "kronel/core/ClockMembers.h"
+#include "kronel/host/ClockProxy.h"
 #include "platform/component/ComError.h"
 #include "platform/component/ComponentHost.h"
 #include "platform/time/QtRuntime.h"
 #include "platform/ui/QtDialogs.h"
-
-using platform::component::InvokeKind;
 
 namespace {
 
@@ -30,7 +28,6 @@ int main(int argc, char** argv) {
     platform::QtRuntime runtime;
     platform::QtDialogs dialogs;
     platform::component::ComponentHost host;
-    platform::component::HostSite site(runtime, dialogs);
 
     // The Clock is registered on first use, from the library the package names.
     const platform::Status registered = host.registerLibrary(KRONEL_CONTROL_LIBRARY);
@@ -39,23 +36,19 @@ int main(int argc, char** argv) {
                     qPrintable(registered.reason()));
         return 1;
     }
-    const auto entry = platform::component::ComponentRegistry().find("Kronel.Clock");
+    const auto entry =
+        platform::component::ComponentRegistry().find(QString::fromLatin1(kronel::kClockProgId));
     expect("registered library", entry ? QFileInfo(entry->libraryPath).canonicalFilePath() : "",
            QFileInfo(KRONEL_CONTROL_LIBRARY).canonicalFilePath());
 
     QWidget window;
     try {
-        auto clock = host.createNew("Kronel.Clock", site, &window);
-        QVariantList none;
-        expect("Tipo", clock->invoke(kronel::member::Tipo, InvokeKind::PropertyGet, none), 1);
-        QVariantList preset{QStringLiteral("00.10.00")};
-        clock->invoke(kronel::member::ImpostaCountReverse, InvokeKind::PropertyPut, preset);
-        expect("ImpostaCountReverse",
-               clock->invoke(kronel::member::ImpostaCountReverse, InvokeKind::PropertyGet, none),
+        kronel::ClockProxy clock(host, runtime, dialogs, &window);
+        expect("Tipo", clock.get(kronel::member::Tipo), 1);
+        clock.setImpostaCountReverse(QStringLiteral("00.10.00"));
+        expect("ImpostaCountReverse", clock.get(kronel::member::ImpostaCountReverse),
                QStringLiteral("00.10.00"));
-        expect("ClockToString",
-               clock->invoke(kronel::member::ClockToString, InvokeKind::PropertyGet, none),
-               QStringLiteral("00.00.00"));
+        expect("ClockToString", clock.clockToString(), QStringLiteral("00.00.00"));
     } catch (const platform::component::ComError& error) {
         std::printf("error %d: %s\n", error.number(), qPrintable(error.description()));
         return 1;

@@ -1,5 +1,6 @@
 // The self-registration entry points of the library and the Clock's class object.
-#include "kronel/core/Clock.h"
+#include "kronel/control/Clock.h"
+#include "kronel/core/ClockMembers.h"
 #include "kronel/core/ClockTypeLibrary.h"
 #include "platform/component/ComponentHost.h"
 

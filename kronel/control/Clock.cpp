@@ -1,4 +1,4 @@
-#include "kronel/core/Clock.h"
+#include "kronel/control/Clock.h"
 
 #include <QHideEvent>
 #include <QTime>
@@ -30,7 +30,7 @@ constexpr int kEditPointer = 99;
 
 const QString kZeroText = QString::fromLatin1(kZeroClockText);
 const QString kUnsetAlarm = QString::fromLatin1(kUnsetAlarmText);
-constexpr quint32 kRed = 255;
+const quint32 kRed = toOleColor(Qt::red);
 
 // The saved property keys, in writing order.
 const QString kBorderColorKey = QStringLiteral("BorderColor");
@@ -267,9 +267,9 @@ void Clock::setLocalTime(const QString& ora) {
                                    platform::MessageIcon::Critical);
 }
 
-void Clock::raiseEvent(ClockEvent event) {
+void Clock::raiseEvent(int eventId) {
     QVariantList noArguments;
-    site_.raiseEvent(event, noArguments);
+    site_.raiseEvent(eventId, noArguments);
 }
 
 void Clock::notifyCell(int cell, int kind, int button, int shift, double x, double y) {
@@ -280,21 +280,21 @@ void Clock::notifyCell(int cell, int kind, int button, int shift, double x, doub
 void Clock::onCellNotification(const CellNotification& notification) {
     switch (notification.kind) {
         case CellNotificationKind::Click:
-            raiseEvent(EvClick);
+            raiseEvent(event::Click);
             break;
         case CellNotificationKind::DblClick:
-            raiseEvent(EvDblClick);
+            raiseEvent(event::DblClick);
             break;
         case CellNotificationKind::MouseDown:
-            raiseMouseEvent(EvMouseDown, notification);
+            raiseMouseEvent(event::MouseDown, notification);
             break;
         case CellNotificationKind::MouseMove:
-            raiseMouseEvent(EvMouseMove, notification);
+            raiseMouseEvent(event::MouseMove, notification);
             break;
         case CellNotificationKind::MouseUp:
             // The host hears of the release once the edit is complete.
             editOnRelease(*this, notification.cell, notification.button);
-            raiseMouseEvent(EvMouseUp, notification);
+            raiseMouseEvent(event::MouseUp, notification);
             break;
     }
 }

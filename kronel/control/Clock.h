@@ -5,7 +5,8 @@
 #include <QWidget>
 #include <memory>
 
-#include "kronel/core/ClockContext.h"
+#include "kronel/core/FaceContext.h"
+#include "kronel/core/TimekeepingContext.h"
 #include "kronel/face/ClockFace.h"
 #include "kronel/timekeeping/CountingEngine.h"
 #include "kronel/timekeeping/TimeOfDay.h"
@@ -18,8 +19,12 @@ namespace kronel {
 //
 // Hosts reach it through Control::invoke by member id. The invokable methods below
 // are for hosts that inspect or drive the face without a screen (tests, the test
-// container); they are called by name through the meta-object system.
-class Clock : public QWidget, public platform::component::Control, public ClockContext {
+// container); they are called by name through the meta-object system. It serves its
+// face and its timekeeping privately, through the narrow interface each part needs.
+class Clock : public QWidget,
+              public platform::component::Control,
+              private FaceContext,
+              private TimekeepingContext {
     Q_OBJECT
 
 public:
@@ -37,24 +42,12 @@ public:
     void readProperties(const platform::component::PropertyBag& bag) override;
     void writeProperties(platform::component::PropertyBag& bag) const override;
 
-    // ClockContext
-    ClockState& state() override { return state_; }
-    platform::Runtime& runtime() override;
-    platform::Ticker& crono() override { return *crono_; }
-    platform::Ticker& timer1() override { return *timer1_; }
-    qint32 tipo() const override { return state_.m_Tipo; }
-    bool userMode() const override;
-    void paintCell(int cell, int glyph) override { face_.paintCell(cell, glyph); }
-    void showClockText(const QString& text) override;
-    void stringToClock(const QString& text) override;
-    void setEnableClock(bool enabled) override;
-    void raiseEvent(ClockEvent event) override;
-
     // The members of _Clock.
     quint32 borderColor() const { return face_.borderColor(); }
     void setBorderColor(quint32 color);
     const QString& impostaSveglia() const { return state_.m_ImpostaSveglia; }
     void setImpostaSveglia(const QString& text);
+    qint32 tipo() const override { return state_.m_Tipo; }
     void setTipo(qint32 tipo);
     void azzera();
     void cronoStart() { counting_.cronoStart(); }
@@ -63,10 +56,12 @@ public:
     const QString& impostaCountReverse() const { return state_.m_ImpostaCountReverse; }
     void setImpostaCountReverse(const QString& text);
     const QString& clockToString() const { return state_.m_ClockText; }
+    void stringToClock(const QString& text) override;
     bool enableEdit() const { return state_.m_EnableEdit; }
     void setEnableEdit(bool enabled);
     qint32 hWnd();
     bool enableClock() const { return state_.m_EnableClock; }
+    void setEnableClock(bool enabled) override;
     qint32 fusoOrario() const { return state_.m_FusoOrario; }
     void setFusoOrario(qint32 fuso);
     void setLocalTime(const QString& ora);
@@ -87,6 +82,16 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // FaceContext and TimekeepingContext
+    ClockState& state() override { return state_; }
+    platform::Runtime& runtime() override;
+    platform::Ticker& crono() override { return *crono_; }
+    platform::Ticker& timer1() override { return *timer1_; }
+    void paintCell(int cell, int glyph) override { face_.paintCell(cell, glyph); }
+    void showClockText(const QString& text) override;
+    void raiseEvent(int eventId) override;
+
+    bool userMode() const;
     void onCellNotification(const CellNotification& notification);
     void raiseMouseEvent(int eventId, const CellNotification& notification);
     void setMousePointer(int kind);

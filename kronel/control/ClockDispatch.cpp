@@ -1,7 +1,7 @@
 // The _Clock dispatch interface: each member id with what its get, let or call does.
 #include <QHash>
 
-#include "kronel/core/Clock.h"
+#include "kronel/control/Clock.h"
 #include "kronel/core/ClockMembers.h"
 #include "platform/component/ArgumentConversion.h"
 #include "platform/component/ComError.h"
