@@ -6,7 +6,7 @@
 #include "platform/component/ComError.h"
 #include "platform/component/ComponentHost.h"
 #include "platform/serial/QtSerialPort.h"
-#include "platform/sound/QtSoundPlayer.h"
+#include "platform/sound/PulseSoundPlayer.h"
 #include "platform/time/QtRuntime.h"
 #include "platform/ui/QtDialogs.h"
 #include "veltaro/ClockClient.h"
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
 
     const QString programDir = QCoreApplication::applicationDirPath();
     platform::QtRuntime runtime;
-    platform::QtSoundPlayer sound;
+    platform::PulseSoundPlayer sound;
     platform::QtSerialPort serial;
     platform::QtDialogs dialogs;
     ComponentHost host;

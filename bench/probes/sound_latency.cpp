@@ -10,7 +10,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "platform/sound/QtSoundPlayer.h"
+#include "platform/sound/PulseSoundPlayer.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     const QString file = QString::fromLocal8Bit(argv[1]);
     const int count = argc > 2 ? std::atoi(argv[2]) : 5;
 
-    platform::QtSoundPlayer player;
+    platform::PulseSoundPlayer player;
     player.preload({file});
     int played = 0;
     QTimer next;

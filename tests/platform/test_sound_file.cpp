@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 
-#include "platform/sound/QtSoundPlayer.h"
+#include "platform/sound/PulseSoundPlayer.h"
 #include "platform/sound/RecordingSoundPlayer.h"
 #include "platform/sound/SoundFile.h"
 #include "tests/platform/test_sound_files.h"
@@ -263,7 +263,7 @@ TEST(SoundFile, ALinkToASoundIsPlayed) {
 }
 
 TEST(SoundFile, AlertToneIsAShortAudibleSound) {
-    const PcmSound& tone = QtSoundPlayer::alertTone();
+    const PcmSound& tone = PulseSoundPlayer::alertTone();
     EXPECT_GT(tone.durationMs(), 100);
     EXPECT_LT(tone.durationMs(), 1000);
     EXPECT_GT(peakOf(tone), 10000);

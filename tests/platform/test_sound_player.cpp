@@ -16,7 +16,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/sound/QtSoundPlayer.h"
+#include "platform/sound/PulseSoundPlayer.h"
 #include "tests/platform/test_sound_files.h"
 #include "tests/platform/test_ui_application.h"
 
@@ -188,7 +188,7 @@ protected:
     }
 
     // Plays and returns the frame count at the moment of the request.
-    qint64 playNow(QtSoundPlayer& player, const QString& file) {
+    qint64 playNow(PulseSoundPlayer& player, const QString& file) {
         recorder_.pumpUntil([] { return true; }, 0);
         const qint64 at = recorder_.frameCount();
         player.play(file);
@@ -201,7 +201,7 @@ protected:
 
 TEST_F(SoundPlayerOnNullSink, ARequestIsHeardSoon) {
     const QString beep = write("beep.wav", toneWav(1000, 60));
-    QtSoundPlayer player;
+    PulseSoundPlayer player;
     player.preload({beep});
 
     constexpr int kRequests = 20;
@@ -228,7 +228,7 @@ TEST_F(SoundPlayerOnNullSink, ARequestIsHeardSoon) {
 
 TEST_F(SoundPlayerOnNullSink, ASoundPlaysWholeToItsEnd) {
     const QString tone = write("second.wav", toneWav(700, 1000));
-    QtSoundPlayer player;
+    PulseSoundPlayer player;
     const qint64 from = playNow(player, tone);
     recorder_.pumpFor(1600);
 
@@ -242,7 +242,7 @@ TEST_F(SoundPlayerOnNullSink, ASoundPlaysWholeToItsEnd) {
 
 TEST_F(SoundPlayerOnNullSink, ABusyCallerLeavesNoGapInTheSound) {
     const QString tone = write("second.wav", toneWav(700, 1000));
-    QtSoundPlayer player;
+    PulseSoundPlayer player;
     player.preload({tone});
     const qint64 from = playNow(player, tone);
     // The requesting thread held up by a long piece of work, well past the stream's buffer.
@@ -259,7 +259,7 @@ TEST_F(SoundPlayerOnNullSink, ANewRequestCutsTheSoundStillPlaying) {
     // 500 Hz for 2 s, cut after 300 ms by 1500 Hz for 200 ms.
     const QString longTone = write("long.wav", toneWav(500, 2000));
     const QString shortTone = write("short.wav", toneWav(1500, 200));
-    QtSoundPlayer player;
+    PulseSoundPlayer player;
     player.preload({longTone, shortTone});
 
     const qint64 from = playNow(player, longTone);
@@ -284,7 +284,7 @@ TEST_F(SoundPlayerOnNullSink, AnUnplayableFileSoundsTheAlertTone) {
     const QString corrupt = write("corrupt.wav", "RIFF\x10\0\0\0WAVEfmt ");
     const QString text = write("text.wav", "not a sound at all");
     const QStringList cases = {dir_.filePath("missing.wav"), corrupt, text};
-    QtSoundPlayer player;
+    PulseSoundPlayer player;
     for (const QString& file : cases) {
         SCOPED_TRACE(file.toStdString());
         const qint64 from = playNow(player, file);

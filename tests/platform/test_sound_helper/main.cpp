@@ -19,13 +19,13 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "platform/sound/QtSoundPlayer.h"
+#include "platform/sound/PulseSoundPlayer.h"
 
 namespace {
 
 constexpr int kGapMs = 150;
 
-void playEachInTurn(QCoreApplication& app, platform::QtSoundPlayer& player, QStringList files,
+void playEachInTurn(QCoreApplication& app, platform::PulseSoundPlayer& player, QStringList files,
                     qint64& longestPlayUs) {
     auto* next = new QTimer(&app);
     next->setInterval(kGapMs);
@@ -43,7 +43,7 @@ void playEachInTurn(QCoreApplication& app, platform::QtSoundPlayer& player, QStr
     next->start();
 }
 
-void playEachLineOfInput(QCoreApplication& app, platform::QtSoundPlayer& player) {
+void playEachLineOfInput(QCoreApplication& app, platform::PulseSoundPlayer& player) {
     auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &app);
     auto* line = new QByteArray;
     QObject::connect(input, &QSocketNotifier::activated, [&app, &player, input, line] {
@@ -70,7 +70,7 @@ void playEachLineOfInput(QCoreApplication& app, platform::QtSoundPlayer& player)
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList files = app.arguments().mid(1);
-    platform::QtSoundPlayer player;
+    platform::PulseSoundPlayer player;
     qint64 longestPlayUs = 0;
     if (files.isEmpty()) {
         playEachLineOfInput(app, player);

@@ -27,15 +27,15 @@ struct SoundPlayerState;
 // A file that cannot be played sounds a built-in two-tone alert instead, and is named
 // once on standard error with the reason. Without a sound server the requests are
 // silently dropped.
-class QtSoundPlayer : public SoundPlayer {
+class PulseSoundPlayer : public SoundPlayer {
 public:
-    QtSoundPlayer();
+    PulseSoundPlayer();
     // Stops the sound still playing and ends the player's threads. Waits a bounded time
     // for them: a thread stuck in the kernel is left behind for the process exit to end.
-    ~QtSoundPlayer() override;
+    ~PulseSoundPlayer() override;
 
-    QtSoundPlayer(const QtSoundPlayer&) = delete;
-    QtSoundPlayer& operator=(const QtSoundPlayer&) = delete;
+    PulseSoundPlayer(const PulseSoundPlayer&) = delete;
+    PulseSoundPlayer& operator=(const PulseSoundPlayer&) = delete;
 
     void play(const QString& fileName) override;
     // Queues the files to be decoded ahead, behind any requested file, so that their

@@ -1,4 +1,4 @@
-#include "platform/sound/QtSoundPlayer.h"
+#include "platform/sound/PulseSoundPlayer.h"
 
 #include <pulse/error.h>
 #include <pulse/simple.h>
@@ -55,7 +55,7 @@ constexpr auto kExitWait = std::chrono::seconds(2);
 using SoundRef = std::shared_ptr<const PcmSound>;
 
 SoundRef alertToneRef() {
-    return SoundRef(SoundRef(), &QtSoundPlayer::alertTone());  // not owned: a static
+    return SoundRef(SoundRef(), &PulseSoundPlayer::alertTone());  // not owned: a static
 }
 
 // One stream to the sound server, opened for one sample format at a time.
@@ -249,7 +249,7 @@ void SoundPlayerState::playRequests() {
     }
 }
 
-QtSoundPlayer::QtSoundPlayer() : state_(std::make_shared<SoundPlayerState>()) {
+PulseSoundPlayer::PulseSoundPlayer() : state_(std::make_shared<SoundPlayerState>()) {
     const auto start = [this](void (SoundPlayerState::*work)()) {
         ++state_->runningThreads;
         threads_.emplace_back([state = state_, work] {
@@ -263,7 +263,7 @@ QtSoundPlayer::QtSoundPlayer() : state_(std::make_shared<SoundPlayerState>()) {
     }
 }
 
-QtSoundPlayer::~QtSoundPlayer() {
+PulseSoundPlayer::~PulseSoundPlayer() {
     std::unique_lock lock(state_->mutex);
     state_->ending = true;
     state_->changed.notify_all();
@@ -279,12 +279,12 @@ QtSoundPlayer::~QtSoundPlayer() {
     }
 }
 
-const PcmSound& QtSoundPlayer::alertTone() {
+const PcmSound& PulseSoundPlayer::alertTone() {
     static const PcmSound tone = synthesiseAlertTone();
     return tone;
 }
 
-void QtSoundPlayer::preload(const QStringList& fileNames) {
+void PulseSoundPlayer::preload(const QStringList& fileNames) {
     const std::lock_guard lock(state_->mutex);
     for (const QString& fileName : fileNames) {
         state_->jobs.push_back({fileName, 0});
@@ -292,7 +292,7 @@ void QtSoundPlayer::preload(const QStringList& fileNames) {
     state_->changed.notify_all();
 }
 
-void QtSoundPlayer::play(const QString& fileName) {
+void PulseSoundPlayer::play(const QString& fileName) {
     const std::lock_guard lock(state_->mutex);
     const quint64 request = ++state_->latestRequest;
     if (auto known = state_->decoded.constFind(fileName); known != state_->decoded.constEnd()) {
