@@ -25,6 +25,8 @@ struct PhaseCues {
     // "minutes_left_N" at each whole minute left, but not at the phase's start.
     bool minutesLeft = false;
     QList<TimedCall> calls;
+
+    bool operator==(const PhaseCues&) const = default;
 };
 
 // Which cues a round sounds, for each kind of phase. A kind it does not name is silent.
@@ -32,6 +34,8 @@ struct CueProfile {
     std::map<PhaseKind, PhaseCues> phases;
 
     const PhaseCues& cuesFor(PhaseKind kind) const;
+
+    bool operator==(const CueProfile&) const = default;
 
     // The usual practice of the field: in the working time the horn at start and end,
     // the minutes left, 30 s, 20 s and 10…1; 5…1 before the working time (and each
