@@ -27,9 +27,10 @@ finish() {
     mv -f "$work/next.wav" "$out/$2"
 }
 
-# speak_in VOICE NAME TEXT: TEXT spoken by espeak-ng's VOICE into $out/NAME.
+# speak_in VOICE NAME TEXT: TEXT spoken by espeak-ng's VOICE into $out/NAME. The "--"
+# keeps a text that starts with a dash (a pilot's name, say) from reading as an option.
 speak_in() {
-    espeak-ng -v "$1" -s 165 -w "$work/speech.wav" "$3"
+    espeak-ng -v "$1" -s 165 -w "$work/speech.wav" -- "$3"
     finish "$work/speech.wav" "$2"
 }
 
