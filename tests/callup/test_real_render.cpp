@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "platform/sound/SoundFile.h"
+#include "platform/time/QtRuntime.h"
+#include "veltaro/callup/NameVoices.h"
+
+namespace {
+
+using veltaro::callup::NameVoices;
+using veltaro::callup::QtProcessStarter;
+using veltaro::callup::SpeechLanguage;
+
+// The real render script through real processes, on the event loop.
+class RealRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"espeak-ng", "sox"}) {
+            if (QStandardPaths::findExecutable(tool).isEmpty()) {
+                GTEST_SKIP() << tool << " is missing";
+            }
+        }
+        ASSERT_TRUE(cache.isValid());
+    }
+
+    // Runs the event loop until the voices have nothing left to render; the bound is
+    // only a safety net, the renders' own bound ends them first.
+    void waitUntilDone(const NameVoices& voices) {
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!voices.isBusy()) {
+                loop.quit();
+            }
+        });
+        poll.start(10);
+        loop.exec();
+    }
+
+    QTemporaryDir cache;
+    platform::QtRuntime runtime;
+    QtProcessStarter processes;
+    QStringList failures;
+};
+
+TEST_F(RealRenderTest, AnItalianNameWithAccentsBecomesADecodableFile) {
+    NameVoices voices(runtime, processes, {cache.path(), RENDER_TEXT_SCRIPT, 60000});
+    voices.setOnRenderFailed([this](const QString& text, const QString& reason) {
+        failures.append(text + ": " + reason);
+    });
+
+    voices.renderAll(SpeechLanguage::Italian, {"Niccolò Bàrberi"});
+    waitUntilDone(voices);
+
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+    const std::optional<QString> file = voices.fileFor(SpeechLanguage::Italian, "Niccolò Bàrberi");
+    ASSERT_TRUE(file);
+    QString whyNot;
+    const std::optional<platform::PcmSound> sound = platform::loadSoundFile(*file, &whyNot);
+    ASSERT_TRUE(sound) << whyNot.toStdString();
+    EXPECT_EQ(sound->sampleRate, 44100);
+    EXPECT_EQ(sound->channelCount, 1);
+    EXPECT_GT(sound->durationMs(), 300);  // a name, not a click
+}
+
+TEST_F(RealRenderTest, AScriptThatHangsIsKilledAndReported) {
+    QFile hanging(cache.filePath("hang.sh"));
+    ASSERT_TRUE(hanging.open(QIODevice::WriteOnly));
+    hanging.write("sleep 600\n");
+    hanging.close();
+    NameVoices voices(runtime, processes, {cache.path(), hanging.fileName(), 200});
+    voices.setOnRenderFailed([this](const QString& text, const QString& reason) {
+        failures.append(text + ": " + reason);
+    });
+
+    voices.renderAll(SpeechLanguage::English, {"Frank"});
+    waitUntilDone(voices);
+
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures[0].startsWith("Frank: took longer")) << failures[0].toStdString();
+}
+
+}  // namespace
