@@ -17,6 +17,9 @@ packages=(
     # run: the xcb and offscreen platforms, the PulseAudio client
     libqt6gui6 qt6-qpa-plugins libqt6widgets6 libqt6serialport6 libpulse0
     libsndfile1
+    # keeping the computer awake during a round: Qt's D-Bus module (qt6-base-dev
+    # brings its development files)
+    libqt6dbus6
     fonts-dejavu-core
     # the time zone database: the daylight-saving tests run in Europe/Rome
     tzdata
@@ -24,6 +27,8 @@ packages=(
     qt6-translations-l10n
     # sound server and tools for the tests and the voice pack
     pulseaudio pulseaudio-utils sox socat espeak-ng
+    # a private message bus for the tests of keeping the computer awake
+    dbus-daemon
     # the program under a virtual display in the end-to-end tests
     xvfb xauth xdotool imagemagick x11-apps python3
 )
