@@ -359,6 +359,19 @@ TEST_F(FaiRoundTest, TheClassicRoundAfterAnF3KRoundIsTheClassicRound) {
     EXPECT_EQ(screen(), "READY | 00.00.30 | START");
 }
 
+// Once the operator has confirmed the end, nothing of the round may sound.
+TEST_F(FaiRoundTest, EndingTheProgramSilencesTheRound) {
+    choose(kA10);
+    start();
+    advance(190'300);
+    mainWindow().endProgram();
+    const qint64 endedAt = now();
+    advance(expectedRoundOf(kA10).endMs);
+    EXPECT_TRUE(soundsSince(endedAt).empty());
+    EXPECT_TRUE(messagesSince(endedAt).empty());
+    EXPECT_EQ(bigDisplay()->text(), "00.00.05");
+}
+
 // A cue's file: a recorded sound first, then the chosen language's pack, then the other
 // language's; a cue none has is still asked for, the player sounds its alert tone, and
 // the round goes on.
