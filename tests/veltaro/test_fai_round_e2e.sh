@@ -17,16 +17,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/headless-session.sh"
 skip_unless_tools Xvfb socat xdotool python3
 [[ -x $BINARY ]] || { echo "FAIL: no program at $BINARY"; exit 1; }
 session_begin
+open_main_window_on_serial_line "$BINARY"
+readonly main=$MAIN_WINDOW
 
-start_xvfb 1280x1024x24 || fail "Xvfb did not start"
-start_serial_pair || fail "socat did not create the pseudo-terminals"
-record_serial_line "$SESSION_DIR/serial.txt" || fail "the serial line's recorder did not start"
-start_program "$BINARY"
-
-about=$(wait_for_window 150 --name "^Informazioni su") || fail "the about box did not appear"
-press "$about" about-ok
-main=$(wait_for_window 100 --pid "$VELTARO_PID") || fail "the main window did not appear after OK"
-sleep 0.5  # let the window map fully before clicking into it
 press "$main" fai
 sleep 0.3
 press "$main" task-choice
