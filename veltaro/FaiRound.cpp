@@ -5,10 +5,10 @@
 #include <QPalette>
 #include <QPushButton>
 
+#include "platform/power/Inhibitor.h"
 #include "platform/time/Runtime.h"
 #include "veltaro/ClockClient.h"
 #include "veltaro/NotifyingLabel.h"
-#include "veltaro/fai/CueProfile.h"
 #include "veltaro/round/RoundButtonPlace.h"
 
 namespace veltaro {
@@ -57,12 +57,15 @@ constexpr auto kReady = "READY";
 }  // namespace
 
 FaiRound::FaiRound(Controls controls, RoundButtonPlace& buttonPlace, platform::Runtime& runtime,
-                   platform::SoundPlayer& player, FaiVoiceFolders voices)
+                   platform::SoundPlayer& player, FaiVoiceFolders voices, fai::CueProfile profile,
+                   platform::Inhibitor* inhibitor)
     : c_(controls),
       buttonPlace_(buttonPlace),
       runtime_(runtime),
       player_(player),
-      voices_(std::move(voices)) {}
+      voices_(std::move(voices)),
+      profile_(std::move(profile)),
+      inhibitor_(inhibitor) {}
 
 FaiRound::~FaiRound() = default;
 
@@ -73,7 +76,10 @@ void FaiRound::start(const fai::Task& task, const fai::PlanOptions& options,
         runtime_, player_, fai::VoicePack::forLanguage(language, voices_.packs, voices_.recorded));
     runner_->setListener([this](const fai::RoundState& state) { show(state); });
     buttonPlace_.show(&c_.stopButton);
-    runner_->start(fai::plan(task, fai::CueProfile::standard(), runtime_.localNow(), options));
+    if (inhibitor_ != nullptr) {
+        inhibitor_->inhibit(QStringLiteral("An F3K round is running"));
+    }
+    runner_->start(fai::plan(task, profile_, runtime_.localNow(), options));
 }
 
 void FaiRound::stop() {
@@ -83,12 +89,20 @@ void FaiRound::stop() {
 
 void FaiRound::reset() {
     runner_.reset();
+    releaseInhibition();
     buttonPlace_.show(&c_.startButton);
     showReady();
 }
 
 void FaiRound::end() {
     runner_.reset();
+    releaseInhibition();
+}
+
+void FaiRound::releaseInhibition() {
+    if (inhibitor_ != nullptr) {
+        inhibitor_->release();
+    }
 }
 
 bool FaiRound::active() const {
@@ -101,18 +115,19 @@ bool FaiRound::active() const {
 
 void FaiRound::show(const fai::RoundState& state) {
     switch (state.status) {
-    case fai::RoundStatus::Running:
-    case fai::RoundStatus::Stopped:
-        c_.bigDisplay.setText(clockText(state.secondsLeft));
-        c_.statusLine.setText(statusText(state, language_));
-        colourStatusLine(c_.statusLine, state.colour);
-        break;
-    case fai::RoundStatus::Finished:
-        buttonPlace_.show(&c_.startButton);
-        showReady();
-        break;
-    case fai::RoundStatus::Idle:
-        break;
+        case fai::RoundStatus::Running:
+        case fai::RoundStatus::Stopped:
+            c_.bigDisplay.setText(clockText(state.secondsLeft));
+            c_.statusLine.setText(statusText(state, language_));
+            colourStatusLine(c_.statusLine, state.colour);
+            break;
+        case fai::RoundStatus::Finished:
+            releaseInhibition();
+            buttonPlace_.show(&c_.startButton);
+            showReady();
+            break;
+        case fai::RoundStatus::Idle:
+            break;
     }
 }
 

@@ -12,6 +12,7 @@ class QLabel;
 class QPushButton;
 
 namespace platform {
+class Inhibitor;
 class Runtime;
 class SoundPlayer;
 }  // namespace platform
@@ -43,8 +44,11 @@ public:
         const ClockClient& roundClock;  // the classic round's, shown between rounds
     };
 
+    // The inhibitor, when there is one, keeps the computer awake from START until the
+    // round ends or is reset.
     FaiRound(Controls controls, RoundButtonPlace& buttonPlace, platform::Runtime& runtime,
-             platform::SoundPlayer& player, FaiVoiceFolders voices);
+             platform::SoundPlayer& player, FaiVoiceFolders voices, fai::CueProfile profile,
+             platform::Inhibitor* inhibitor);
     ~FaiRound();
 
     // The round's options and language are fixed here: later choices wait for the next.
@@ -61,12 +65,15 @@ public:
 private:
     void show(const fai::RoundState& state);
     void showReady();
+    void releaseInhibition();
 
     Controls c_;
     RoundButtonPlace& buttonPlace_;
     platform::Runtime& runtime_;
     platform::SoundPlayer& player_;
     FaiVoiceFolders voices_;
+    fai::CueProfile profile_;
+    platform::Inhibitor* inhibitor_;
     fai::Language language_ = fai::Language::Italian;
     std::unique_ptr<fai::RoundRunner> runner_;
 };

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QSpinBox>
 
+#include "platform/power/Inhibitor.h"
 #include "platform/ui/Dialogs.h"
 #include "veltaro/AboutBox.h"
 #include "veltaro/DesignUnits.h"
@@ -197,7 +198,16 @@ MainWindow::MainWindow(VeltaroServices services)
         FaiRound::Controls{*bigDisplay_, *statusLine_, *startButton_, *stopButton_, *resetButton_,
                            *roundClock_},
         *roundButtonPlace_, services_.runtime, services_.sound,
-        FaiVoiceFolders{services_.faiVoiceFolder, services_.soundOverrideFolder});
+        FaiVoiceFolders{services_.faiVoiceFolder, services_.soundOverrideFolder},
+        services_.cueProfile, services_.inhibitor);
+    if (services_.inhibitor != nullptr) {
+        // Once, and beside the round: a box no longer holds anything up.
+        services_.inhibitor->setOnUnavailable([this](const platform::Status&) {
+            services_.dialogs.openMessageBox(
+                this, "Impossibile tenere sveglio il computer durante la gara", "InfoMessage",
+                platform::MessageButtons::Ok, platform::MessageIcon::Exclamation);
+        });
+    }
 
     connectHandlers();
 }
@@ -338,8 +348,8 @@ void MainWindow::createFaiPanel() {
     for (const Setting& setting : {Setting{"preparationLabel", "PREPARAZIONE (min)", 1440},
                                    Setting{"audioLeadLabel", "ANTICIPO AUDIO (ms)", 1920},
                                    Setting{"languageLabel", "LINGUA", 2400}}) {
-        label(panel, setting.labelName, setting.caption, twipsRect(240, setting.top + 30, 2400, 255),
-              panel->font());
+        label(panel, setting.labelName, setting.caption,
+              twipsRect(240, setting.top + 30, 2400, 255), panel->font());
     }
     preparationChoice_ =
         placed(new QSpinBox(panel), "preparationChoice", twipsRect(2760, 1440, 960, 315));
@@ -381,12 +391,10 @@ void MainWindow::connectHandlers() {
             round.onStartClicked();
         }
     });
-    connect(stopButton_, &QPushButton::clicked, this, [this, &round] {
-        faiRound_->active() ? faiRound_->stop() : round.onStopClicked();
-    });
-    connect(resetButton_, &QPushButton::clicked, this, [this, &round] {
-        faiRound_->active() ? faiRound_->reset() : round.onResetClicked();
-    });
+    connect(stopButton_, &QPushButton::clicked, this,
+            [this, &round] { faiRound_->active() ? faiRound_->stop() : round.onStopClicked(); });
+    connect(resetButton_, &QPushButton::clicked, this,
+            [this, &round] { faiRound_->active() ? faiRound_->reset() : round.onResetClicked(); });
     connect(landingButton_, &QPushButton::clicked, this, [&round] { round.onLandingClicked(); });
     preparationClock_->setOnClick([&round] { round.onPreparationClockClicked(); });
     workingTimeClock_->setOnClick([&round] { round.onWorkingTimeClockClicked(); });
@@ -460,6 +468,10 @@ void MainWindow::load() {
 
 void MainWindow::reportClockNotRegistered() {
     statusLine_->setText("Registrazione del controllo non riuscita");
+}
+
+void MainWindow::reportCueProfileRefused(const QString& reason) {
+    statusLine_->setText("Profilo dei segnali rifiutato: " + reason);
 }
 
 AboutBox* MainWindow::aboutBox() const {

@@ -51,6 +51,9 @@ public:
     // Says in the status line, after load(), that the Clock control could not be
     // registered on this machine: the clocks run from the program's own library.
     void reportClockNotRegistered();
+    // Says in the status line, after load(), that the contest's cue profile was refused
+    // (the file and the line at fault): the F3K rounds sound the standard profile.
+    void reportCueProfileRefused(const QString& reason);
 
     // The about box while it is loaded (from load() until its OK), else null.
     AboutBox* aboutBox() const;

@@ -2,11 +2,14 @@
 
 #include <QString>
 
+#include "veltaro/fai/CueProfile.h"
+
 namespace platform {
 class Runtime;
 class SoundPlayer;
 class SerialPort;
 class Dialogs;
+class Inhibitor;
 namespace component {
 class ComponentHost;
 }
@@ -27,6 +30,10 @@ struct VeltaroServices {
     QString faiVoiceFolder = {};
     // Recorded sounds that override any F3K cue by name ("<cue>.wav"); empty for none.
     QString soundOverrideFolder = {};
+    // What the F3K rounds sound when: the standard profile, or a contest's own.
+    fai::CueProfile cueProfile = fai::CueProfile::standard();
+    // Keeps the computer awake while an F3K round runs; none, none is kept.
+    platform::Inhibitor* inhibitor = nullptr;
 };
 
 }  // namespace veltaro

@@ -2,9 +2,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QStandardPaths>
+#include <cstdio>
 
 #include "platform/component/ComError.h"
 #include "platform/component/ComponentHost.h"
+#include "platform/power/DBusInhibitor.h"
 #include "platform/serial/QtSerialPort.h"
 #include "platform/sound/PulseSoundPlayer.h"
 #include "platform/time/QtRuntime.h"
@@ -14,6 +17,7 @@
 #include "veltaro/ProgramInfo.h"
 #include "veltaro/QtTranslations.h"
 #include "veltaro/TerminationSignals.h"
+#include "veltaro/fai/CueProfileFile.h"
 
 namespace {
 
@@ -24,7 +28,8 @@ using platform::component::ComponentHost;
 // that came with the program.
 ClassSource findClock(ComponentHost& host, const QString& programDir) {
     return veltaro::ClockClient::findClass(
-        host, {
+        host,
+        {
             QDir(programDir).filePath("../lib/libkronel.so"),  // the build tree
             // installed: the library folder of the same prefix (lib/<arch> on Debian)
             QDir(programDir).filePath(QStringLiteral("../" VELTARO_INSTALL_LIBDIR "/libkronel.so")),
@@ -53,6 +58,28 @@ QStringList soundFilesIn(const QString& folder) {
         files.append(dir.filePath(name));
     }
     return files;
+}
+
+// A contest's own cue profile for the F3K rounds: $VELTARO_CUE_PROFILE, else
+// ~/.config/veltaro/cue-profile.ini when there is one. The standard profile otherwise, and
+// when the file is refused: the round must sound, and the reason goes to the status line.
+veltaro::fai::CueProfile loadCueProfile(QString* refused) {
+    QString path = qEnvironmentVariable("VELTARO_CUE_PROFILE");
+    if (path.isEmpty()) {
+        path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+               QStringLiteral("/veltaro/cue-profile.ini");
+        if (!QFileInfo::exists(path)) {
+            return veltaro::fai::CueProfile::standard();
+        }
+    }
+    const platform::Result<veltaro::fai::CueProfile> read = veltaro::fai::readCueProfile(path);
+    if (!read) {
+        *refused = QFileInfo(path).fileName() + QStringLiteral(", ") + read.reason();
+        std::fprintf(stderr, "veltaro: cue profile %s refused: %s\n", qPrintable(path),
+                     qPrintable(read.reason()));
+        return veltaro::fai::CueProfile::standard();
+    }
+    return *read;
 }
 
 }  // namespace
@@ -89,11 +116,15 @@ int main(int argc, char** argv) {
     sound.preload(soundFilesIn(soundFolder) + soundFilesIn(QDir(faiVoiceFolder).filePath("it")) +
                   soundFilesIn(QDir(faiVoiceFolder).filePath("en")));
 
+    QString cueProfileRefused;
+    const veltaro::fai::CueProfile cueProfile = loadCueProfile(&cueProfileRefused);
+    platform::DBusInhibitor inhibitor(veltaro::programTitle());
+
     std::unique_ptr<veltaro::MainWindow> mainWindow;
     try {
         mainWindow = std::make_unique<veltaro::MainWindow>(
             veltaro::VeltaroServices{runtime, sound, serial, dialogs, host, soundFolder,
-                                     faiVoiceFolder, soundOverrideFolder});
+                                     faiVoiceFolder, soundOverrideFolder, cueProfile, &inhibitor});
     } catch (const platform::component::ComError& error) {
         dialogs.openMessageBox(nullptr, error.description(), veltaro::programTitle(),
                                platform::MessageButtons::Ok, platform::MessageIcon::Critical,
@@ -107,6 +138,9 @@ int main(int argc, char** argv) {
     mainWindow->load();
     if (clockSource == ClassSource::UnregisteredOnly) {
         mainWindow->reportClockNotRegistered();
+    }
+    if (!cueProfileRefused.isEmpty()) {
+        mainWindow->reportCueProfileRefused(cueProfileRefused);
     }
     return application.exec();
 }

@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "platform/component/ComponentHost.h"
+#include "platform/power/RecordingInhibitor.h"
 #include "platform/serial/RecordingSerialPort.h"
 #include "platform/sound/RecordingSoundPlayer.h"
 #include "platform/time/SimulatedRuntime.h"
@@ -21,6 +22,7 @@
 #include "veltaro/AboutBox.h"
 #include "veltaro/MainWindow.h"
 #include "veltaro/NotifyingLabel.h"
+#include "veltaro/fai/CueProfile.h"
 
 #ifndef KRONEL_LIBRARY_PATH
 #error "KRONEL_LIBRARY_PATH must name the built control library"
@@ -64,7 +66,7 @@ protected:
 
         mainWindow_ = std::make_unique<MainWindow>(
             VeltaroServices{runtime, sound, serial, dialogs, *host, soundFolder, faiVoiceFolder,
-                            soundOverrideFolder});
+                            soundOverrideFolder, cueProfile, &inhibitor});
         mainWindow_->load();
         if (pressAboutOk) {
             ASSERT_NE(mainWindow_->aboutBox(), nullptr);
@@ -109,6 +111,8 @@ protected:
     QString soundFolder = QStringLiteral("/voicepack");
     QString faiVoiceFolder = QStringLiteral("/fai-voicepacks");
     QString soundOverrideFolder;
+    fai::CueProfile cueProfile = fai::CueProfile::standard();
+    platform::RecordingInhibitor inhibitor;
 
     platform::SimulatedRuntime runtime;
     platform::RecordingSoundPlayer sound;

@@ -19,9 +19,9 @@ namespace veltaro::testing {
 namespace {
 
 using fai::PhaseKind;
+using fai::testing::expectedColour;
 using fai::testing::ExpectedPhase;
 using fai::testing::ExpectedRound;
-using fai::testing::expectedColour;
 using fai::testing::expectedRound;
 
 // The runner wakes at the very millisecond of each second and cue.
@@ -165,8 +165,8 @@ TEST_P(WholeFaiRound, ShowsEachSecondAndSoundsEachCueAtItsMillisecond) {
 
     EXPECT_TRUE(matchesTimeline(seenScreen, dueScreen, kExact));
     EXPECT_TRUE(matchesTimeline(messagesSince(startMs), messagesOf(r, startMs), kExact));
-    EXPECT_TRUE(
-        matchesTimeline(soundsSince(startMs), cuesOf(r, startMs, c.audioLeadMs, c.english), kExact));
+    EXPECT_TRUE(matchesTimeline(soundsSince(startMs), cuesOf(r, startMs, c.audioLeadMs, c.english),
+                                kExact));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -176,6 +176,58 @@ INSTANTIATE_TEST_SUITE_P(
                                    true},
                       FaiRoundCase{"A7WithTheLongestLead", "A7", 7, 0, 5, 500}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The computer is kept awake from START until the round ends, or until RESET after STOP;
+// when the desktop cannot keep it awake the operator is told once, beside the round.
+TEST_F(FaiRoundTest, KeepsTheComputerAwakeWhileTheRoundRunsAndSaysOnceWhenItCannot) {
+    const FaiRoundCase c{"A10", "A10", 10, 0};
+    const ExpectedRound r = expectedRoundOf(c);
+    choose(c);
+    const qint64 startMs = start();
+    EXPECT_EQ(inhibitor.calls(), QStringList{"inhibit: An F3K round is running"});
+    advance(startMs + r.endMs - 1000 - now());
+    EXPECT_TRUE(inhibitor.isInhibited());
+    advance(2000);
+    EXPECT_FALSE(inhibitor.isInhibited()) << "the round is over";
+
+    start();
+    advance(10'000);
+    press(button("stopButton"));
+    EXPECT_TRUE(inhibitor.isInhibited()) << "a stopped round still stands";
+    press(button("resetButton"));
+    EXPECT_FALSE(inhibitor.isInhibited());
+    EXPECT_EQ(inhibitor.calls().size(), 4);
+
+    inhibitor.reportUnavailable("no session bus");
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown().front().text,
+              "Impossibile tenere sveglio il computer durante la gara");
+}
+
+// A contest's own cue profile is what its rounds sound: here the two horns alone.
+class ContestCueProfile : public FaiRoundTest {
+protected:
+    ContestCueProfile() {
+        cueProfile.phases = {{PhaseKind::WorkingTime, {"horn", "horn", false, {}}}};
+    }
+};
+
+TEST_F(ContestCueProfile, IsWhatTheRoundSounds) {
+    const FaiRoundCase c{"A7", "A7", 7, 0};
+    const ExpectedRound r = expectedRoundOf(c);
+    choose(c);
+    const qint64 startMs = start();
+    advance(r.endMs + 1000);
+    const auto working = std::find_if(r.phases.begin(), r.phases.end(), [](const ExpectedPhase& p) {
+        return p.kind == PhaseKind::WorkingTime;
+    });
+    ASSERT_NE(working, r.phases.end());
+    EXPECT_TRUE(matchesTimeline(
+        soundsSince(startMs),
+        {{startMs + working->startMs, packFile("horn", false)},
+         {startMs + working->startMs + working->seconds * 1000LL, packFile("horn", false)}},
+        kExact));
+}
 
 // STOP freezes the round where it stands and silences it; RESET brings the classic
 // ready look back; START runs a whole new round.
@@ -259,7 +311,8 @@ TEST_P(TypingTheId, InTheOpenListChoosesTheTask) {
     EXPECT_TRUE(taskChoice()->currentText().startsWith(id + " "));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ids, TypingTheId, ::testing::Values("A10", "A7", "C3", "E15", "L7", "N10"));
+INSTANTIATE_TEST_SUITE_P(Ids, TypingTheId,
+                         ::testing::Values("A10", "A7", "C3", "E15", "L7", "N10"));
 
 TEST_F(FaiRoundTest, ThePanelListsTheClassicRoundThenEveryTaskWithItsRule) {
     EXPECT_EQ(taskChoice()->currentText(), "CLASSICO");
@@ -283,8 +336,8 @@ TEST_F(FaiRoundTest, ThePanelListsTheClassicRoundThenEveryTaskWithItsRule) {
         int maximum;
         int value;
     };
-    for (const Range& range : {Range{"preparationChoice", 5, 15, 5},
-                               Range{"audioLeadChoice", 0, 500, 0}}) {
+    for (const Range& range :
+         {Range{"preparationChoice", 5, 15, 5}, Range{"audioLeadChoice", 0, 500, 0}}) {
         auto* spin = control<QSpinBox>(range.name);
         EXPECT_EQ(spin->minimum(), range.minimum) << range.name;
         EXPECT_EQ(spin->maximum(), range.maximum) << range.name;
@@ -301,8 +354,8 @@ TEST_F(FaiRoundTest, TheF3KAndSetUpPanelsShareTheirPlace) {
     auto* setup = control<QFrame>("setupPanelFrame");
     EXPECT_EQ(fai->geometry(), setup->geometry());
     const auto shown = [&] {
-        return QString(fai->isVisible() ? "F3K" : "-") + " " + (setup->isVisible() ? "SETUP" : "-") +
-               " " + button("setupButton")->text();
+        return QString(fai->isVisible() ? "F3K" : "-") + " " +
+               (setup->isVisible() ? "SETUP" : "-") + " " + button("setupButton")->text();
     };
     EXPECT_EQ(shown(), "- - SETUP");
     button("faiButton")->click();
@@ -380,8 +433,7 @@ protected:
     FaiVoicesTest() {
         faiVoiceFolder = packs.path();
         soundOverrideFolder = recorded.path();
-        for (const auto& [folder, cues] :
-             std::vector<std::pair<QString, QStringList>>{
+        for (const auto& [folder, cues] : std::vector<std::pair<QString, QStringList>>{
                  {recorded.path(), {"count_3"}},
                  {packs.path() + "/it", {"count_3", "count_4", "count_5", "test_window_start"}},
                  {packs.path() + "/en", {"count_2", "count_3", "count_4", "no_fly_start"}}}) {
