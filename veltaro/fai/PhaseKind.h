@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
+#include <optional>
 
 namespace veltaro::fai {
 
@@ -21,5 +23,9 @@ enum class PhaseKind {
 // The colour the displays give the phase, by name ("green"), so that every output
 // (window, LED board, live page) agrees on it.
 QString phaseColourName(PhaseKind kind);
+
+// The name files give the kind ("test_window"), and the kind a name gives, if any.
+QString phaseKindName(PhaseKind kind);
+std::optional<PhaseKind> phaseKindNamed(QStringView name);
 
 }  // namespace veltaro::fai
