@@ -2,9 +2,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <array>
 #include <optional>
-#include <utility>
 
 namespace veltaro::fai {
 namespace {
