@@ -17,6 +17,8 @@ packages=(
     # run: the xcb and offscreen platforms, the PulseAudio client
     libqt6gui6 qt6-qpa-plugins libqt6widgets6 libqt6serialport6 libpulse0
     libsndfile1
+    # the contest store: Qt SQL (its headers come with qt6-base-dev) and its SQLite driver
+    libqt6sql6 libqt6sql6-sqlite
     fonts-dejavu-core
     # the time zone database: the daylight-saving tests run in Europe/Rome
     tzdata
