@@ -223,6 +223,19 @@ TEST_F(ContestStoreTest, StoresTextThatLooksLikeSqlAsItIs) {
     EXPECT_EQ((*reopened->lastProgress())->group, QStringLiteral("A'); DROP TABLE progress;--"));
 }
 
+TEST_F(ContestStoreTest, KeepsABoundedNumberOfPendingSignalsDroppingTheOldest) {
+    auto store = created(sampleContest());
+    ASSERT_TRUE(store);
+    for (qint64 at = 0; at <= ContestStore::kMostPendingSignals; ++at) {
+        store->log({at, SignalKind::Cue, QString(ContestStore::kMostSignalText + 1, u'x')});
+    }
+    auto logged = store->signalsBetween(0, ContestStore::kMostPendingSignals);
+    ASSERT_TRUE(logged);
+    ASSERT_EQ(logged->size(), ContestStore::kMostPendingSignals);
+    EXPECT_EQ(logged->first().atMs, 1);
+    EXPECT_EQ(logged->first().text.size(), ContestStore::kMostSignalText);
+}
+
 TEST_F(ContestStoreTest, ClosingFlushesThePendingSignals) {
     auto store = created(sampleContest());
     ASSERT_TRUE(store);

@@ -19,7 +19,8 @@ using platform::Status;
 // "VLTC": tells a contest store from any other SQLite file.
 constexpr int kApplicationId = 0x564C5443;
 constexpr int kSchemaVersion = 1;
-// The two marks as statements (a pragma takes no bound value).
+// The two marks as statements, kApplicationId and kSchemaVersion written out (a pragma
+// takes no bound value).
 constexpr const char* kMarks[] = {"PRAGMA application_id=1447842883", "PRAGMA user_version=1"};
 
 constexpr const char* kSchema[] = {
