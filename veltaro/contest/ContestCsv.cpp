@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringList>
+#include <utility>
 
 namespace veltaro::contest {
 namespace {
