@@ -8,11 +8,10 @@
 #include <QTemporaryDir>
 #include <QVariant>
 #include <QWidget>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 
+#include "BrokenRule.h"
 #include "kronel/host/ClockProxy.h"
 #include "platform/component/ComError.h"
 #include "platform/component/ComponentHost.h"
@@ -28,11 +27,7 @@ namespace kronel::fuzzing {
 using platform::component::ComError;
 using platform::component::DispId;
 
-// Reports a broken rule and stops the run, so libFuzzer keeps the input.
-[[noreturn]] inline void fail(const char* rule, const QString& detail = QString()) {
-    std::fprintf(stderr, "broken rule: %s %s\n", rule, detail.toUtf8().constData());
-    std::abort();
-}
+using ::fuzzing::fail;
 
 struct FuzzClock {
     FuzzClock() : dialogs(&runtime) {

@@ -5,7 +5,8 @@
 # Usage: run.sh [--runs N] [--max-seconds S] [--parallel] [--jobs J]
 #               <fuzz build dir> <work dir> [target...]
 #   --jobs J  shares each target's N runs among J processes that feed one corpus
-#   target    fuzz_clock_text, fuzz_mouse_editing or fuzz_saved_properties (default: all)
+#   target    fuzz_clock_text, fuzz_mouse_editing, fuzz_saved_properties or
+#             fuzz_contest_csv (default: all)
 # Crashes are written as <work dir>/<target>/crash-*; add the input to corpus/<target>/
 # (and a test) once the fault is fixed.
 set -u
@@ -29,7 +30,7 @@ WORK=$(realpath "$2")
 readonly BUILD WORK
 shift 2
 targets=("$@")
-((${#targets[@]})) || targets=(fuzz_clock_text fuzz_mouse_editing fuzz_saved_properties)
+((${#targets[@]})) || targets=(fuzz_clock_text fuzz_mouse_editing fuzz_saved_properties fuzz_contest_csv)
 HERE=$(cd "$(dirname "$0")" && pwd)
 readonly HERE
 # A small quarantine still catches a use after free soon after the free; without the

@@ -20,6 +20,8 @@ packages=(
     # keeping the computer awake during a round: Qt's D-Bus module (qt6-base-dev
     # brings its development files)
     libqt6dbus6
+    # the contest store: Qt SQL (its headers come with qt6-base-dev) and its SQLite driver
+    libqt6sql6 libqt6sql6-sqlite
     fonts-dejavu-core
     # the time zone database: the daylight-saving tests run in Europe/Rome
     tzdata

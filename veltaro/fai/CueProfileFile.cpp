@@ -2,34 +2,13 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <array>
 #include <optional>
-#include <utility>
 
 namespace veltaro::fai {
 namespace {
 
-constexpr std::array<std::pair<const char*, PhaseKind>, 8> kKindNames{{
-    {"preparation", PhaseKind::Preparation},
-    {"test_window", PhaseKind::TestWindow},
-    {"no_fly", PhaseKind::NoFly},
-    {"working_time", PhaseKind::WorkingTime},
-    {"attempt_preparation", PhaseKind::AttemptPreparation},
-    {"launch", PhaseKind::Launch},
-    {"attempt_window", PhaseKind::AttemptWindow},
-    {"landing_window", PhaseKind::LandingWindow},
-}};
 // A profile file is a few hundred bytes; anything far larger is not one.
 constexpr qint64 kMostBytes = 64 * 1024;
-
-std::optional<PhaseKind> kindNamed(const QString& name) {
-    for (const auto& [kindName, kind] : kKindNames) {
-        if (name == QLatin1String(kindName)) {
-            return kind;
-        }
-    }
-    return std::nullopt;
-}
 
 bool isCueName(const QString& text) {
     static const QRegularExpression cueName(QStringLiteral("^[a-z0-9_]+$"));
@@ -67,7 +46,7 @@ platform::Result<CueProfile> parseCueProfile(const QString& text) {
             continue;
         }
         if (line.startsWith(u'[') && line.endsWith(u']')) {
-            const std::optional<PhaseKind> kind = kindNamed(line.mid(1, line.size() - 2).trimmed());
+            const std::optional<PhaseKind> kind = phaseKindNamed(line.mid(1, line.size() - 2).trimmed());
             if (!kind) {
                 return refused(QStringLiteral("no kind of phase is called %1").arg(line));
             }

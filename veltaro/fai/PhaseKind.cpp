@@ -1,6 +1,23 @@
 #include "veltaro/fai/PhaseKind.h"
 
+#include <array>
+#include <utility>
+
 namespace veltaro::fai {
+namespace {
+
+constexpr std::array<std::pair<const char*, PhaseKind>, 8> kKindNames{{
+    {"preparation", PhaseKind::Preparation},
+    {"test_window", PhaseKind::TestWindow},
+    {"no_fly", PhaseKind::NoFly},
+    {"working_time", PhaseKind::WorkingTime},
+    {"attempt_preparation", PhaseKind::AttemptPreparation},
+    {"launch", PhaseKind::Launch},
+    {"attempt_window", PhaseKind::AttemptWindow},
+    {"landing_window", PhaseKind::LandingWindow},
+}};
+
+}  // namespace
 
 QString phaseColourName(PhaseKind kind) {
     switch (kind) {
@@ -41,6 +58,24 @@ LocalText phaseName(PhaseKind kind) {
         return {QStringLiteral("ATTERRAGGIO"), QStringLiteral("LANDING")};
     }
     return {};
+}
+
+QString phaseKindName(PhaseKind kind) {
+    for (const auto& [name, named] : kKindNames) {
+        if (named == kind) {
+            return QLatin1String(name);
+        }
+    }
+    return {};
+}
+
+std::optional<PhaseKind> phaseKindNamed(QStringView name) {
+    for (const auto& [kindName, kind] : kKindNames) {
+        if (name == QLatin1String(kindName)) {
+            return kind;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace veltaro::fai

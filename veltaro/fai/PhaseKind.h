@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
+#include <optional>
 
 #include "veltaro/fai/LocalText.h"
 
@@ -27,5 +29,9 @@ QString phaseColourName(PhaseKind kind);
 // What the displays call the phase ("TEMPO DI PROVA"), in capitals as the status line
 // shows it.
 LocalText phaseName(PhaseKind kind);
+
+// The name files give the kind ("test_window"), and the kind a name gives, if any.
+QString phaseKindName(PhaseKind kind);
+std::optional<PhaseKind> phaseKindNamed(QStringView name);
 
 }  // namespace veltaro::fai

@@ -1,0 +1,92 @@
+// A contest stays valid: each pilot, round and group is checked as it is added.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "veltaro/contest/Contest.h"
+
+namespace veltaro::contest {
+namespace {
+
+// Pilots 1 to 3 and two rounds of A10, round 1 drawn with group A (pilots 1 and 2).
+Contest smallContest() {
+    Contest contest(QStringLiteral("Coppa"));
+    for (int number : {1, 2, 3}) {
+        EXPECT_TRUE(contest.addPilot(Pilot{number, QStringLiteral("Pilota %1").arg(number), {}}));
+    }
+    EXPECT_TRUE(contest.addRound(QStringLiteral("A10")));
+    EXPECT_TRUE(contest.addRound(QStringLiteral("A10")));
+    EXPECT_TRUE(contest.addGroup(1, Group{QStringLiteral("A"), {1, 2}}));
+    return contest;
+}
+
+TEST(Contest, RefusesWhatWouldMakeItInvalidAndKeepsWhatItHad) {
+    struct Case {
+        const char* what;
+        std::function<platform::Status(Contest&)> add;
+        const char* reason;  // empty when taken
+    };
+    const Case cases[] = {
+        {"a new pilot", [](Contest& c) { return c.addPilot({4, QStringLiteral("Zoè"), {}}); }, ""},
+        {"a pilot number twice", [](Contest& c) { return c.addPilot({2, QStringLiteral("Altro"), {}}); },
+         "pilot number 2 is given twice"},
+        {"pilot number 0", [](Contest& c) { return c.addPilot({0, QStringLiteral("Zero"), {}}); },
+         "not from 1"},
+        {"pilot number 10000", [](Contest& c) { return c.addPilot({10000, QStringLiteral("X"), {}}); },
+         "not from 1"},
+        {"a blank name", [](Contest& c) { return c.addPilot({5, QStringLiteral("  "), {}}); }, "blank"},
+        {"a name too long", [](Contest& c) { return c.addPilot({5, QString(81, u'a'), {}}); },
+         "longer than 80"},
+        {"a task of the catalogue, any case", [](Contest& c) { return c.addRound(QStringLiteral("c3")); }, ""},
+        {"an unknown task", [](Contest& c) { return c.addRound(QStringLiteral("Z9")); },
+         "\"Z9\" is no task"},
+        {"a group of round 1", [](Contest& c) { return c.addGroup(1, {QStringLiteral("B"), {3}}); }, ""},
+        {"a group of no round", [](Contest& c) { return c.addGroup(3, {QStringLiteral("A"), {3}}); },
+         "there is no round 3"},
+        {"a group of round 0", [](Contest& c) { return c.addGroup(0, {QStringLiteral("A"), {3}}); },
+         "there is no round 0"},
+        {"a pilot who is not in the contest",
+         [](Contest& c) { return c.addGroup(1, {QStringLiteral("B"), {3, 7}}); },
+         "pilot 7 of group B is not a pilot"},
+        {"a pilot twice in a round",
+         [](Contest& c) { return c.addGroup(1, {QStringLiteral("B"), {3, 2}}); },
+         "pilot 2 flies twice in round 1"},
+        {"a pilot twice in a group",
+         [](Contest& c) { return c.addGroup(2, {QStringLiteral("A"), {3, 3}}); },
+         "pilot 3 flies twice in round 2"},
+        {"the same pilot in another round",
+         [](Contest& c) { return c.addGroup(2, {QStringLiteral("A"), {1, 2}}); }, ""},
+        {"a group name twice in a round",
+         [](Contest& c) { return c.addGroup(1, {QStringLiteral("A"), {3}}); }, "two groups A"},
+        {"a group of no pilots", [](Contest& c) { return c.addGroup(1, {QStringLiteral("B"), {}}); },
+         "has no pilots"},
+        {"a group with a blank name", [](Contest& c) { return c.addGroup(1, {QString(), {3}}); },
+         "blank"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        Contest contest = smallContest();
+        const Contest before = contest;
+        const platform::Status added = row.add(contest);
+        if (*row.reason == '\0') {
+            EXPECT_TRUE(added) << added.reason().toStdString();
+            EXPECT_NE(contest, before);
+        } else {
+            ASSERT_FALSE(added);
+            EXPECT_TRUE(added.reason().contains(QLatin1String(row.reason))) << added.reason().toStdString();
+            EXPECT_EQ(contest, before);
+        }
+    }
+}
+
+TEST(Contest, KeepsTheCatalogueIdOfATaskAndFindsPilotsByNumber) {
+    Contest contest = smallContest();
+    ASSERT_TRUE(contest.addRound(QStringLiteral("e15")));
+    EXPECT_EQ(contest.rounds().last().taskId, QStringLiteral("E15"));
+    ASSERT_NE(contest.pilot(3), nullptr);
+    EXPECT_EQ(contest.pilot(3)->name, QStringLiteral("Pilota 3"));
+    EXPECT_EQ(contest.pilot(4), nullptr);
+}
+
+}  // namespace
+}  // namespace veltaro::contest

@@ -1,0 +1,251 @@
+// The contest store: one SQLite file per contest that keeps the draw, the progress and
+// the signal log across a restart or a power cut.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include "veltaro/contest/ContestCsv.h"
+#include "veltaro/contest/ContestStore.h"
+
+namespace veltaro::contest {
+namespace {
+
+using fai::PhaseKind;
+
+Contest sampleContest() {
+    const CsvImport imported = readContestCsv(QStringLiteral(SAMPLE_CONTEST_CSV));
+    EXPECT_TRUE(imported.ok()) << imported.message().toStdString();
+    return imported.contest.value_or(Contest());
+}
+
+// Runs statements on a file through a connection of its own, as another program would.
+void runOn(const QString& path, const QStringList& statements) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        for (const QString& statement : statements) {
+            QSqlQuery query(db);
+            EXPECT_TRUE(query.exec(statement)) << statement.toStdString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+}
+
+class ContestStoreTest : public ::testing::Test {
+protected:
+    QString path(const QString& name = QStringLiteral("contest.veltaro")) const { return dir_.filePath(name); }
+
+    std::shared_ptr<ContestStore> created(const Contest& contest) {
+        auto store = ContestStore::create(path(), contest);
+        EXPECT_TRUE(store) << store.reason().toStdString();
+        return store ? *store : nullptr;
+    }
+
+    std::shared_ptr<ContestStore> opened(const QString& file) {
+        auto store = ContestStore::open(file);
+        EXPECT_TRUE(store) << store.reason().toStdString();
+        return store ? *store : nullptr;
+    }
+
+    // The files as a power cut would leave them while the store is open: the database
+    // and its write-ahead log as they are on the disk, copied aside.
+    QString afterPowerCut() const {
+        const QString copy = path(QStringLiteral("after-power-cut.veltaro"));
+        QFile::remove(copy);
+        QFile::remove(copy + QStringLiteral("-wal"));
+        EXPECT_TRUE(QFile::copy(path(), copy));
+        if (QFile::exists(path() + QStringLiteral("-wal"))) {
+            EXPECT_TRUE(QFile::copy(path() + QStringLiteral("-wal"), copy + QStringLiteral("-wal")));
+        }
+        return copy;
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(ContestStoreTest, KeepsTheContestAcrossAReopen) {
+    const Contest contest = sampleContest();
+    created(contest).reset();
+    auto store = opened(path());
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->contest(), contest);
+    EXPECT_EQ(store->contest().rounds()[3].groups[0].pilots, (QList<int>{1, 2, 3, 4}));
+}
+
+TEST_F(ContestStoreTest, CreatesOnlyANewFile) {
+    created(sampleContest()).reset();
+    const auto again = ContestStore::create(path(), Contest());
+    ASSERT_FALSE(again);
+    EXPECT_TRUE(again.reason().contains(QStringLiteral("exists already")));
+}
+
+TEST_F(ContestStoreTest, RefusesAFileThatIsNotAContestStore) {
+    const QString text = path(QStringLiteral("notes.txt"));
+    QFile notes(text);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("pilot;1;Anna\n");
+    notes.close();
+    const QString empty = path(QStringLiteral("empty.veltaro"));
+    ASSERT_TRUE(QFile(empty).open(QIODevice::WriteOnly));
+    const QString otherDatabase = path(QStringLiteral("other.sqlite"));
+    runOn(otherDatabase, {QStringLiteral("CREATE TABLE pilots (name TEXT)")});
+    created(sampleContest()).reset();
+    const QString newer = path(QStringLiteral("newer.veltaro"));
+    ASSERT_TRUE(QFile::copy(path(), newer));
+    runOn(newer, {QStringLiteral("PRAGMA user_version=2")});
+    const QString invalid = path(QStringLiteral("invalid.veltaro"));
+    ASSERT_TRUE(QFile::copy(path(), invalid));
+    runOn(invalid, {QStringLiteral("UPDATE rounds SET task = 'Z9' WHERE number = 2")});
+
+    struct Case {
+        QString file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {path(QStringLiteral("missing.veltaro")), "no such file"},
+        {text, "not a contest store"},
+        {empty, "not a contest store"},
+        {otherDatabase, "not a contest store"},
+        {newer, "version 2, where this program reads 1"},
+        {invalid, "not a valid contest: \"Z9\" is no task"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.file.toStdString());
+        const QByteArray before = [&] {
+            QFile file(row.file);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        const auto store = ContestStore::open(row.file);
+        ASSERT_FALSE(store);
+        EXPECT_TRUE(store.reason().contains(QLatin1String(row.reason))) << store.reason().toStdString();
+        QFile after(row.file);
+        if (after.open(QIODevice::ReadOnly)) {
+            EXPECT_EQ(after.readAll(), before) << "a refused file is left as it was";
+        }
+    }
+}
+
+TEST_F(ContestStoreTest, ProgressIsOnTheDiskAtOnceAndTheLastOneIsFound) {
+    auto store = created(sampleContest());
+    ASSERT_TRUE(store);
+    auto none = store->lastProgress();
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->has_value());
+
+    const Progress preparation{2, QStringLiteral("B"), PhaseKind::Preparation, 1'766'000'000'000};
+    const Progress working{2, QStringLiteral("B"), PhaseKind::WorkingTime, 1'766'000'300'250};
+    ASSERT_TRUE(store->recordProgress(preparation));
+    ASSERT_TRUE(store->recordProgress(working));
+
+    // No flush, no close: the power goes.
+    auto reopened = opened(afterPowerCut());
+    ASSERT_TRUE(reopened);
+    auto last = reopened->lastProgress();
+    ASSERT_TRUE(last);
+    ASSERT_TRUE(last->has_value());
+    EXPECT_EQ(**last, working);
+}
+
+TEST_F(ContestStoreTest, SignalsAreOnTheDiskFromTheFlushOn) {
+    auto store = created(sampleContest());
+    ASSERT_TRUE(store);
+    const Signal horn{1'000, SignalKind::Cue, QStringLiteral("horn")};
+    const Signal shown{1'500, SignalKind::DisplayMessage, QStringLiteral("Gruppo B: 10:00")};
+    const Signal late{2'000, SignalKind::Cue, QStringLiteral("seconds_30")};
+    store->log(horn);
+    store->log(shown);
+    ASSERT_TRUE(store->flush());
+    store->log(late);
+
+    auto cut = opened(afterPowerCut());
+    ASSERT_TRUE(cut);
+    auto logged = cut->signalsBetween(0, 10'000);
+    ASSERT_TRUE(logged) << logged.reason().toStdString();
+    EXPECT_EQ(*logged, (QList<Signal>{horn, shown})) << "the signal after the flush is lost, no other";
+    cut.reset();
+
+    // A progress row takes the pending signals with it, in order.
+    ASSERT_TRUE(store->recordProgress({1, QStringLiteral("A"), PhaseKind::LandingWindow, 2'100}));
+    auto withProgress = opened(afterPowerCut());
+    ASSERT_TRUE(withProgress);
+    EXPECT_EQ(*withProgress->signalsBetween(0, 10'000), (QList<Signal>{horn, shown, late}));
+}
+
+TEST_F(ContestStoreTest, FindsTheSignalsBetweenTwoTimesBothIncluded) {
+    auto store = created(sampleContest());
+    ASSERT_TRUE(store);
+    for (qint64 at : {100, 200, 300, 400}) {
+        store->log({at, SignalKind::Cue, QStringLiteral("at %1").arg(at)});
+    }
+    struct Case {
+        qint64 from;
+        qint64 to;
+        QList<qint64> times;
+    };
+    const Case cases[] = {
+        {200, 300, {200, 300}}, {0, 99, {}}, {401, 900, {}}, {0, 1000, {100, 200, 300, 400}}, {300, 200, {}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.from);
+        auto found = store->signalsBetween(row.from, row.to);
+        ASSERT_TRUE(found);
+        QList<qint64> times;
+        for (const Signal& signal : *found) {
+            times.append(signal.atMs);
+        }
+        EXPECT_EQ(times, row.times);
+    }
+}
+
+TEST_F(ContestStoreTest, StoresTextThatLooksLikeSqlAsItIs) {
+    const QString robert = QStringLiteral("Robert'); DROP TABLE pilots;--");
+    Contest contest(QStringLiteral("x'; DELETE FROM contest; --"));
+    ASSERT_TRUE(contest.addPilot({1, robert, QStringLiteral("\"); DROP TABLE draw; --")}));
+    ASSERT_TRUE(contest.addRound(QStringLiteral("A10")));
+    ASSERT_TRUE(contest.addGroup(1, {QStringLiteral("A'--"), {1}}));
+    auto store = created(contest);
+    ASSERT_TRUE(store);
+    const Signal said{5, SignalKind::DisplayMessage, QStringLiteral("'); DROP TABLE signal_log; --")};
+    store->log(said);
+    ASSERT_TRUE(store->recordProgress({1, QStringLiteral("A'); DROP TABLE progress;--"), PhaseKind::NoFly, 9}));
+    store.reset();
+
+    auto reopened = opened(path());
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->contest(), contest);
+    EXPECT_EQ(reopened->contest().pilot(1)->name, robert);
+    EXPECT_EQ(*reopened->signalsBetween(0, 10), QList<Signal>{said});
+    EXPECT_EQ((*reopened->lastProgress())->group, QStringLiteral("A'); DROP TABLE progress;--"));
+}
+
+TEST_F(ContestStoreTest, KeepsABoundedNumberOfPendingSignalsDroppingTheOldest) {
+    auto store = created(sampleContest());
+    ASSERT_TRUE(store);
+    for (qint64 at = 0; at <= ContestStore::kMostPendingSignals; ++at) {
+        store->log({at, SignalKind::Cue, QString(ContestStore::kMostSignalText + 1, u'x')});
+    }
+    auto logged = store->signalsBetween(0, ContestStore::kMostPendingSignals);
+    ASSERT_TRUE(logged);
+    ASSERT_EQ(logged->size(), ContestStore::kMostPendingSignals);
+    EXPECT_EQ(logged->first().atMs, 1);
+    EXPECT_EQ(logged->first().text.size(), ContestStore::kMostSignalText);
+}
+
+TEST_F(ContestStoreTest, ClosingFlushesThePendingSignals) {
+    auto store = created(sampleContest());
+    ASSERT_TRUE(store);
+    const Signal horn{7, SignalKind::Cue, QStringLiteral("horn")};
+    store->log(horn);
+    store.reset();
+    auto reopened = opened(path());
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(*reopened->signalsBetween(0, 10), QList<Signal>{horn});
+}
+
+}  // namespace
+}  // namespace veltaro::contest

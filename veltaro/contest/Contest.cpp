@@ -1,0 +1,114 @@
+#include "veltaro/contest/Contest.h"
+
+#include <QSet>
+#include <algorithm>
+#include <utility>
+
+#include "veltaro/fai/TaskCatalogue.h"
+
+namespace veltaro::contest {
+namespace {
+
+using platform::Status;
+
+Status checkText(const QString& text, const QString& what) {
+    if (text.trimmed().isEmpty()) {
+        return Status::failure(QStringLiteral("%1 is blank").arg(what));
+    }
+    if (text.size() > Contest::kMostTextLength) {
+        return Status::failure(QStringLiteral("%1 is longer than %2 characters")
+                                   .arg(what)
+                                   .arg(Contest::kMostTextLength));
+    }
+    return Status::success();
+}
+
+}  // namespace
+
+Contest::Contest(const QString& name) : name_(name.left(kMostTextLength)) {}
+
+const Pilot* Contest::pilot(int number) const {
+    const auto found = std::find_if(pilots_.cbegin(), pilots_.cend(),
+                                    [number](const Pilot& p) { return p.number == number; });
+    return found == pilots_.cend() ? nullptr : &*found;
+}
+
+Status Contest::addPilot(Pilot pilot) {
+    if (pilots_.size() >= kMostPilots) {
+        return Status::failure(QStringLiteral("more than %1 pilots").arg(kMostPilots));
+    }
+    if (pilot.number < 1 || pilot.number > kMostPilotNumber) {
+        return Status::failure(QStringLiteral("pilot number %1 is not from 1 to %2")
+                                   .arg(pilot.number)
+                                   .arg(kMostPilotNumber));
+    }
+    if (this->pilot(pilot.number)) {
+        return Status::failure(QStringLiteral("pilot number %1 is given twice").arg(pilot.number));
+    }
+    if (Status name = checkText(pilot.name, QStringLiteral("the name of pilot %1").arg(pilot.number));
+        !name) {
+        return name;
+    }
+    if (pilot.pronunciation.size() > kMostTextLength) {
+        return Status::failure(QStringLiteral("the pronunciation of pilot %1 is longer than %2 characters")
+                                   .arg(pilot.number)
+                                   .arg(kMostTextLength));
+    }
+    pilots_.append(std::move(pilot));
+    return Status::success();
+}
+
+Status Contest::addRound(const QString& taskId) {
+    if (rounds_.size() >= kMostRounds) {
+        return Status::failure(QStringLiteral("more than %1 rounds").arg(kMostRounds));
+    }
+    const fai::Task* task = fai::TaskCatalogue::find(taskId);
+    if (!task) {
+        return Status::failure(QStringLiteral("\"%1\" is no task of the catalogue").arg(taskId));
+    }
+    rounds_.append(Round{task->id, {}});
+    return Status::success();
+}
+
+Status Contest::addGroup(int round, Group group) {
+    if (round < 1 || round > rounds_.size()) {
+        return Status::failure(QStringLiteral("there is no round %1").arg(round));
+    }
+    Round& into = rounds_[round - 1];
+    if (into.groups.size() >= kMostGroups) {
+        return Status::failure(
+            QStringLiteral("round %1 has more than %2 groups").arg(round).arg(kMostGroups));
+    }
+    if (Status name = checkText(group.name, QStringLiteral("a group name of round %1").arg(round));
+        !name) {
+        return name;
+    }
+    if (group.pilots.isEmpty()) {
+        return Status::failure(
+            QStringLiteral("group %1 of round %2 has no pilots").arg(group.name).arg(round));
+    }
+    QSet<int> flying;
+    for (const Group& other : into.groups) {
+        if (other.name == group.name) {
+            return Status::failure(
+                QStringLiteral("round %1 has two groups %2").arg(round).arg(group.name));
+        }
+        flying.unite(QSet<int>(other.pilots.cbegin(), other.pilots.cend()));
+    }
+    for (int number : group.pilots) {
+        if (!pilot(number)) {
+            return Status::failure(QStringLiteral("pilot %1 of group %2 is not a pilot of the contest")
+                                       .arg(number)
+                                       .arg(group.name));
+        }
+        if (flying.contains(number)) {
+            return Status::failure(
+                QStringLiteral("pilot %1 flies twice in round %2").arg(number).arg(round));
+        }
+        flying.insert(number);
+    }
+    into.groups.append(std::move(group));
+    return Status::success();
+}
+
+}  // namespace veltaro::contest

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "platform/Status.h"
+
+namespace veltaro::contest {
+
+struct Pilot {
+    int number = 0;
+    QString name;
+    // How the call-up speaks the name, when the written name would be misread; empty
+    // when the name reads as written.
+    QString pronunciation;
+    friend bool operator==(const Pilot&, const Pilot&) = default;
+};
+
+// The pilots who fly one round together, by number, in the order of the draw.
+struct Group {
+    QString name;
+    QList<int> pilots;
+    friend bool operator==(const Group&, const Group&) = default;
+};
+
+struct Round {
+    // The catalogue's id of the task ("A10", "C3").
+    QString taskId;
+    QList<Group> groups;
+    friend bool operator==(const Round&, const Round&) = default;
+};
+
+// A contest: its pilots, its rounds and the draw of each round into groups. It is
+// valid at every moment: each addition is checked against what is there already and
+// refused with the reason, so a group can name only pilots added before it.
+class Contest {
+public:
+    static constexpr int kMostPilots = 999;
+    static constexpr int kMostPilotNumber = 9999;
+    static constexpr int kMostRounds = 99;
+    static constexpr int kMostGroups = 26;
+    static constexpr int kMostTextLength = 80;
+
+    Contest() = default;
+    // A name of at most kMostTextLength characters; longer is cut.
+    explicit Contest(const QString& name);
+
+    const QString& name() const { return name_; }
+    const QList<Pilot>& pilots() const { return pilots_; }
+    const QList<Round>& rounds() const { return rounds_; }
+    // The pilot with that number, or null.
+    const Pilot* pilot(int number) const;
+
+    // A number from 1 to kMostPilotNumber not given yet, a name that is not blank.
+    platform::Status addPilot(Pilot pilot);
+    // A task of the catalogue (letter case does not matter; the catalogue's id is kept).
+    platform::Status addRound(const QString& taskId);
+    // A group of round number `round` (from 1) with a name new in the round, of pilots
+    // who exist and fly in no other group of the round.
+    platform::Status addGroup(int round, Group group);
+
+    friend bool operator==(const Contest&, const Contest&) = default;
+
+private:
+    QString name_;
+    QList<Pilot> pilots_;
+    QList<Round> rounds_;
+};
+
+}  // namespace veltaro::contest

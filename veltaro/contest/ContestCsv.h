@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <optional>
+
+#include "veltaro/contest/Contest.h"
+
+namespace veltaro::contest {
+
+// A contest as one CSV file, the way a contest director exports it from a spreadsheet
+// (README.md, "Contests", has the columns):
+//
+//   veltaro-contest;1
+//   contest;Trofeo delle Alpi
+//   pilot;1;Nicolò Bianchi
+//   pilot;2;Gaël Rossi;Gaèl Rossi
+//   round;1;A10
+//   group;1;A;1;2
+//
+// UTF-8 (a leading byte-order mark is skipped), comma or semicolon as separator (the one
+// after "veltaro-contest" on the first line holds for the file), fields in double quotes
+// may hold the separator and doubled quotes. Blank rows and empty trailing fields (a
+// spreadsheet pads rows to the widest) are passed over. A bad row refuses the whole file.
+
+// At most this much is read; a file that goes on is refused at the line that passes it.
+// The rows are bounded by the contest's own limits (pilots, rounds, groups).
+inline constexpr qsizetype kMostCsvBytes = 1024 * 1024;
+inline constexpr int kMostCsvFields = 64;
+inline constexpr int kMostCsvFieldLength = 200;
+
+struct CsvImport {
+    // The contest, when the file was taken.
+    std::optional<Contest> contest;
+    // Otherwise the line that refused it (from 1; 0 for a file that cannot be read) and why.
+    int line = 0;
+    QString reason;
+
+    bool ok() const { return contest.has_value(); }
+    // "line 7: pilot number 3 is given twice"
+    QString message() const;
+};
+
+CsvImport importContestCsv(QByteArrayView bytes);
+// The file at path, as given.
+CsvImport readContestCsv(const QString& path);
+
+// The contest in the form importContestCsv reads, with semicolons (what a spreadsheet
+// in an Italian locale reads and writes).
+QByteArray exportContestCsv(const Contest& contest);
+
+}  // namespace veltaro::contest

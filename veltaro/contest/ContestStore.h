@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+#include <optional>
+
+#include "platform/Status.h"
+#include "veltaro/contest/Contest.h"
+#include "veltaro/fai/PhaseKind.h"
+
+class QSqlDatabase;
+
+namespace veltaro::contest {
+
+// Where the day has got to: a phase of a group's round began.
+struct Progress {
+    int round = 0;  // from 1
+    QString group;
+    fai::PhaseKind phase = fai::PhaseKind::Preparation;
+    qint64 startedAtMs = 0;  // wall clock, milliseconds since the epoch
+    friend bool operator==(const Progress&, const Progress&) = default;
+};
+
+enum class SignalKind { Cue, DisplayMessage };
+
+// Something the pilots heard or saw, and when: what settles a protest.
+struct Signal {
+    qint64 atMs = 0;  // wall clock, milliseconds since the epoch
+    SignalKind kind = SignalKind::Cue;
+    QString text;
+    friend bool operator==(const Signal&, const Signal&) = default;
+};
+
+// One contest in one SQLite file: the contest and its draw, the progress of the day and
+// the log of every signal. Progress is committed at once and durably; signals are kept
+// until flush(), which the caller runs at least once a second from the platform's
+// ticker, so a power cut loses at most the last second of the log and never the progress.
+// The times come from the caller; the store reads no clock.
+class ContestStore {
+public:
+    // Creates the file at path (which must not exist yet) holding the contest.
+    static platform::Result<std::shared_ptr<ContestStore>> create(const QString& path,
+                                                                  const Contest& contest);
+    // Opens an existing contest store read-write; refuses any other file.
+    static platform::Result<std::shared_ptr<ContestStore>> open(const QString& path);
+
+    // Flushes the pending signals.
+    ~ContestStore();
+    ContestStore(const ContestStore&) = delete;
+    ContestStore& operator=(const ContestStore&) = delete;
+
+    const Contest& contest() const { return contest_; }
+
+    // Written and committed before it returns, after the signals pending.
+    platform::Status recordProgress(const Progress& progress);
+    // The progress recorded last, or none before the first.
+    platform::Result<std::optional<Progress>> lastProgress() const;
+
+    // Kept in memory until the next flush(). The text is cut at kMostSignalText.
+    void log(Signal signal);
+    // Commits the pending signals in one transaction; on failure they stay pending.
+    platform::Status flush();
+    // The signals from fromMs to toMs, both included, in the order logged; pending
+    // ones are flushed first.
+    platform::Result<QList<Signal>> signalsBetween(qint64 fromMs, qint64 toMs);
+
+    static constexpr int kMostSignalText = 500;
+    // Pending signals beyond this (a store that cannot write) drop the oldest.
+    static constexpr int kMostPendingSignals = 10000;
+
+private:
+    struct Connection;
+    explicit ContestStore(std::unique_ptr<Connection> connection, Contest contest);
+    // Inserts the pending signals into the transaction open.
+    platform::Status writePending();
+
+    std::unique_ptr<Connection> connection_;
+    Contest contest_;
+    QList<Signal> pending_;
+};
+
+}  // namespace veltaro::contest
