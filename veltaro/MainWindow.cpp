@@ -33,6 +33,9 @@ namespace veltaro {
 
 namespace {
 
+// Told once when the desktop cannot keep the computer awake during the F3K rounds.
+constexpr auto kCannotKeepAwake = "IMPOSSIBILE BLOCCARE LA SOSPENSIONE";
+
 const QSize kClientSize = twipsSize(10950, 8265);
 const QColor kBackColor(0x00, 0xC0, 0xC0);  // &H00C0C000: blue-green
 const QColor kPanelColor(0xE0, 0xE0, 0xE0);
@@ -201,12 +204,9 @@ MainWindow::MainWindow(VeltaroServices services)
         FaiVoiceFolders{services_.faiVoiceFolder, services_.soundOverrideFolder},
         services_.cueProfile, services_.inhibitor);
     if (services_.inhibitor != nullptr) {
-        // Once, and beside the round: a box no longer holds anything up.
-        services_.inhibitor->setOnUnavailable([this](const platform::Status&) {
-            services_.dialogs.openMessageBox(
-                this, "Impossibile tenere sveglio il computer durante la gara", "InfoMessage",
-                platform::MessageButtons::Ok, platform::MessageIcon::Exclamation);
-        });
+        // In the status line, as the port's notice: a box would stand in front of STOP.
+        services_.inhibitor->setOnUnavailable(
+            [this](const platform::Status&) { statusLine_->setText(kCannotKeepAwake); });
     }
 
     connectHandlers();

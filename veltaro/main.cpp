@@ -142,5 +142,9 @@ int main(int argc, char** argv) {
     if (!cueProfileRefused.isEmpty()) {
         mainWindow->reportCueProfileRefused(cueProfileRefused);
     }
+    // Asked once now, so that a desktop that cannot keep the computer awake is told in
+    // the status line before the first round rather than during it.
+    inhibitor.inhibit(QStringLiteral("Veltaro is starting"));
+    inhibitor.release();
     return application.exec();
 }

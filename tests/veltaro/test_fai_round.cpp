@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The computer is kept awake from START until the round ends, or until RESET after STOP;
-// when the desktop cannot keep it awake the operator is told once, beside the round.
+// when the desktop cannot keep it awake the status line says so, and STOP stays at hand.
 TEST_F(FaiRoundTest, KeepsTheComputerAwakeWhileTheRoundRunsAndSaysOnceWhenItCannot) {
     const FaiRoundCase c{"A10", "A10", 10, 0};
     const ExpectedRound r = expectedRoundOf(c);
@@ -199,9 +199,8 @@ TEST_F(FaiRoundTest, KeepsTheComputerAwakeWhileTheRoundRunsAndSaysOnceWhenItCann
     EXPECT_EQ(inhibitor.calls().size(), 4);
 
     inhibitor.reportUnavailable("no session bus");
-    ASSERT_EQ(dialogs.shown().size(), 1);
-    EXPECT_EQ(dialogs.shown().front().text,
-              "Impossibile tenere sveglio il computer durante la gara");
+    EXPECT_EQ(statusLine()->text(), "IMPOSSIBILE BLOCCARE LA SOSPENSIONE");
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << "a box would stand in front of STOP";
 }
 
 // A contest's own cue profile is what its rounds sound: here the two horns alone.
