@@ -1,6 +1,6 @@
 # What `cmake --install` puts under the prefix, in three components that the Debian
 # packages follow:
-#   Runtime      the program, the control library, the test container, the voice pack,
+#   Runtime      the program, the control library, the test container, the voice packs,
 #                the glyphs, the desktop entry and its icons
 #   Development  the component host (static libraries and their headers), the Clock's
 #                contract and proxy, and the CMake package Kronel
@@ -14,22 +14,28 @@ install(TARGETS kronel
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Runtime NAMELINK_COMPONENT Runtime)
 install(TARGETS kronel-testcon RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime)
 
-# The voice pack is generated once per build tree (again only when its generator
-# changes), so that an install always has one to copy.
-set(VELTARO_VOICEPACK_DIR ${CMAKE_BINARY_DIR}/voicepack)
-set(VELTARO_VOICEPACK_GENERATOR ${PROJECT_SOURCE_DIR}/tools/voicepack/make-voicepack.sh)
-add_custom_command(
-  OUTPUT ${CMAKE_BINARY_DIR}/voicepack.stamp
-  COMMAND ${VELTARO_VOICEPACK_GENERATOR} ${VELTARO_VOICEPACK_DIR}
-  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/voicepack.stamp
-  DEPENDS ${VELTARO_VOICEPACK_GENERATOR}
-  COMMENT "Generating the voice pack to install"
-  VERBATIM)
-add_custom_target(voicepack_for_install ALL DEPENDS ${CMAKE_BINARY_DIR}/voicepack.stamp)
-install(DIRECTORY ${VELTARO_VOICEPACK_DIR}/
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/veltaro/voicepack
-        COMPONENT Runtime
-        FILES_MATCHING PATTERN "*.wav" PATTERN "*.WAV")
+# The voice packs are generated once per build tree (again only when their generator
+# or its sound tools change), so that an install always has them to copy and the
+# program run from the build tree finds them beside itself: the classic round's pack
+# and the F3K rounds' packs (it/ and en/).
+function(veltaro_voicepack_for_install name generator)
+  set(generator ${PROJECT_SOURCE_DIR}/tools/voicepack/${generator})
+  set(stamp ${CMAKE_BINARY_DIR}/${name}.stamp)
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND ${generator} ${CMAKE_BINARY_DIR}/${name}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${generator} ${PROJECT_SOURCE_DIR}/tools/voicepack/sound-tools.sh
+    COMMENT "Generating ${name} to install"
+    VERBATIM)
+  add_custom_target(${name}_for_install ALL DEPENDS ${stamp})
+  install(DIRECTORY ${CMAKE_BINARY_DIR}/${name}/
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/veltaro/${name}
+          COMPONENT Runtime
+          FILES_MATCHING PATTERN "*.wav" PATTERN "*.WAV")
+endfunction()
+veltaro_voicepack_for_install(voicepack make-voicepack.sh)
+veltaro_voicepack_for_install(fai-voicepacks make-fai-voicepacks.sh)
 
 # The glyphs are compiled into the library; the pictures are installed for hosts
 # that draw a matching face or document the control.

@@ -60,7 +60,14 @@ QByteArray DisplayLink::timeMessage(const std::function<QString()>& readClockTex
 }
 
 void DisplayLink::sendTime() {
-    const QByteArray message = timeMessage([this] { return roundClock_.clockToString(); });
+    send(timeMessage([this] { return roundClock_.clockToString(); }));
+}
+
+void DisplayLink::sendClockText(const QString& clockText) {
+    send(timeMessage([&clockText] { return clockText; }));
+}
+
+void DisplayLink::send(const QByteArray& message) {
     if (port_.isOpen()) {
         (void)port_.write(message);
     }

@@ -36,6 +36,9 @@ public:
     // closed the message is dropped: the display misses one second, the round
     // must not be held up by it.
     void sendTime();
+    // The same message for a clock text the caller gives ("hh.mm.ss"), for a round the
+    // round clock does not count.
+    void sendClockText(const QString& clockText);
 
     // The operator picked a port number from the list.
     void choosePort();
@@ -47,6 +50,7 @@ public:
     static QByteArray timeMessage(const std::function<QString()>& readClockText);
 
 private:
+    void send(const QByteArray& message);
     bool switchTo(const QString& portText);
     // After the error message of a failed choice: port 1 again, with its confirmation.
     void fallBackToPortOne();

@@ -13,15 +13,19 @@
 #include <QRadialGradient>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSpinBox>
 
 #include "platform/ui/Dialogs.h"
 #include "veltaro/AboutBox.h"
 #include "veltaro/DesignUnits.h"
 #include "veltaro/DisplayLink.h"
+#include "veltaro/FaiPanel.h"
+#include "veltaro/FaiRound.h"
 #include "veltaro/NotifyingLabel.h"
 #include "veltaro/ProgramInfo.h"
 #include "veltaro/RoundOptions.h"
 #include "veltaro/SetupPanel.h"
+#include "veltaro/round/RoundButtonPlace.h"
 #include "veltaro/round/RoundSequencer.h"
 
 namespace veltaro {
@@ -117,6 +121,22 @@ QFrame* line(QWidget* panel, const char* name, int x1, int y1, int x2, int y2) {
     return control;
 }
 
+// A panel in the place of the set-up panel, hidden until its button opens it. Created
+// after the status line so that, when shown, it covers it.
+QFrame* panelFrame(QWidget* window, const char* name) {
+    auto* panel = placed(new QFrame(window), name, twipsRect(1800, 3720, 7335, 3375));
+    panel->setFrameShape(QFrame::Box);
+    panel->setAutoFillBackground(true);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, kPanelColor);
+    panel->setPalette(palette);
+    // A little smaller than the window's own font, so the longest captions fit
+    // the designed widths.
+    panel->setFont(designFont(kPanelPoints));
+    panel->hide();
+    return panel;
+}
+
 void centreOnScreen(QWidget& window) {
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     if (!screen) {
@@ -146,6 +166,7 @@ MainWindow::MainWindow(VeltaroServices services)
 
     createControls();
     createSetupPanel();
+    createFaiPanel();
     createTickers();
 
     displayLink_ = std::make_unique<DisplayLink>(services_.serial, services_.dialogs, *this,
@@ -160,12 +181,23 @@ MainWindow::MainWindow(VeltaroServices services)
                                   sevenMinutesBox_, sixMinutesBox_,    fiveMinutesBox_,
                                   fourMinutesBox_,  threeMinutesBox_,  twoMinutesBox_,
                                   oneMinuteBox_,    thirtySecondsBox_, beepBox_};
+    roundButtonPlace_ = std::make_unique<RoundButtonPlace>(
+        std::vector<QPushButton*>{startButton_, stopButton_, resetButton_}, services_.runtime);
     sequencer_ = std::make_unique<RoundSequencer>(
         RoundControls{*roundClock_, *preparationClock_, *workingTimeClock_, *bigDisplay_,
                       *statusLine_, *startButton_, *stopButton_, *resetButton_, *landingButton_,
                       *startAnnouncementBox_, *loopBox_, *zokOption_},
         roundTickers_, CueChecks{*roundClock_, cueSwitches, cueFlags_, cuePlayer_}, *roundOptions_,
-        services_.runtime, services_.dialogs, *this);
+        *roundButtonPlace_, services_.dialogs, *this);
+    faiPanel_ = std::make_unique<FaiPanel>(
+        FaiPanel::Controls{*faiButton_, *faiPanelFrame_, *taskChoice_, *ruleLine_,
+                           *preparationChoice_, *audioLeadChoice_, *languageChoice_},
+        *setupPanel_);
+    faiRound_ = std::make_unique<FaiRound>(
+        FaiRound::Controls{*bigDisplay_, *statusLine_, *startButton_, *stopButton_, *resetButton_,
+                           *roundClock_},
+        *roundButtonPlace_, services_.runtime, services_.sound,
+        FaiVoiceFolders{services_.faiVoiceFolder, services_.soundOverrideFolder});
 
     connectHandlers();
 }
@@ -230,22 +262,13 @@ void MainWindow::createControls() {
     landingButton_->hide();
     setupButton_ = colouredButton(this, "setupButton", "SETUP", twipsRect(120, 7320, 1695, 495),
                                   QColor(192, 192, 192), designFont(18));
+    faiButton_ = colouredButton(this, "faiButton", "F3K", twipsRect(120, 6720, 1695, 495),
+                                QColor(192, 192, 192), designFont(18));
 }
 
 void MainWindow::createSetupPanel() {
-    // Created after the status line so that, when shown, it covers it.
-    setupPanelFrame_ =
-        placed(new QFrame(this), "setupPanelFrame", twipsRect(1800, 3720, 7335, 3375));
+    setupPanelFrame_ = panelFrame(this, "setupPanelFrame");
     QFrame* panel = setupPanelFrame_;
-    panel->setFrameShape(QFrame::Box);
-    panel->setAutoFillBackground(true);
-    QPalette palette = panel->palette();
-    palette.setColor(QPalette::Window, kPanelColor);
-    panel->setPalette(palette);
-    // A little smaller than the window's own font, so the longest captions fit
-    // the designed widths.
-    panel->setFont(designFont(kPanelPoints));
-    panel->hide();
 
     const QFont heading = designFont(kDefaultPoints, /*bold=*/true);
     label(panel, "voiceHeading", "VOCE", twipsRect(240, 120, 855, 255), heading);
@@ -294,6 +317,44 @@ void MainWindow::createSetupPanel() {
     disconnect(portChoice_->lineEdit(), nullptr, portChoice_, nullptr);
 }
 
+void MainWindow::createFaiPanel() {
+    faiPanelFrame_ = panelFrame(this, "faiPanelFrame");
+    QFrame* panel = faiPanelFrame_;
+    const QFont heading = designFont(kDefaultPoints, /*bold=*/true);
+    label(panel, "faiHeading", "TASK F3K", twipsRect(240, 120, 1695, 255), heading);
+
+    taskChoice_ = placed(new QComboBox(panel), "taskChoice", twipsRect(240, 480, 4200, 315));
+    taskChoice_->addItem("CLASSICO");
+    for (const fai::Task& task : fai::TaskCatalogue::tasks()) {
+        taskChoice_->addItem(task.id + ' ' + task.name.italian, task.id);
+    }
+    ruleLine_ = label(panel, "ruleLine", {}, twipsRect(240, 900, 6855, 255), panel->font());
+
+    struct Setting {
+        const char* labelName;
+        const char* caption;
+        int top;
+    };
+    for (const Setting& setting : {Setting{"preparationLabel", "PREPARAZIONE (min)", 1440},
+                                   Setting{"audioLeadLabel", "ANTICIPO AUDIO (ms)", 1920},
+                                   Setting{"languageLabel", "LINGUA", 2400}}) {
+        label(panel, setting.labelName, setting.caption, twipsRect(240, setting.top + 30, 2400, 255),
+              panel->font());
+    }
+    preparationChoice_ =
+        placed(new QSpinBox(panel), "preparationChoice", twipsRect(2760, 1440, 960, 315));
+    preparationChoice_->setRange(fai::rules::kMinimumPreparationSeconds / 60, 15);
+    preparationChoice_->setValue(fai::rules::kMinimumPreparationSeconds / 60);
+    audioLeadChoice_ =
+        placed(new QSpinBox(panel), "audioLeadChoice", twipsRect(2760, 1920, 960, 315));
+    audioLeadChoice_->setRange(0, 500);
+    audioLeadChoice_->setSingleStep(10);
+    languageChoice_ =
+        placed(new QComboBox(panel), "languageChoice", twipsRect(2760, 2400, 1455, 315));
+    // In the order of fai::Language.
+    languageChoice_->addItems({"Italiano", "English"});
+}
+
 void MainWindow::createTickers() {
     const auto ticker = [this](int intervalMs) {
         std::unique_ptr<platform::Ticker> created = services_.runtime.createTicker();
@@ -312,9 +373,20 @@ void MainWindow::createTickers() {
 
 void MainWindow::connectHandlers() {
     RoundSequencer& round = *sequencer_;
-    connect(startButton_, &QPushButton::clicked, this, [&round] { round.onStartClicked(); });
-    connect(stopButton_, &QPushButton::clicked, this, [&round] { round.onStopClicked(); });
-    connect(resetButton_, &QPushButton::clicked, this, [&round] { round.onResetClicked(); });
+    // The task chosen at START picks the round; STOP and RESET act on the round shown.
+    connect(startButton_, &QPushButton::clicked, this, [this, &round] {
+        if (const fai::Task* task = faiPanel_->chosenTask()) {
+            faiRound_->start(*task, faiPanel_->planOptions(), faiPanel_->language());
+        } else {
+            round.onStartClicked();
+        }
+    });
+    connect(stopButton_, &QPushButton::clicked, this, [this, &round] {
+        faiRound_->active() ? faiRound_->stop() : round.onStopClicked();
+    });
+    connect(resetButton_, &QPushButton::clicked, this, [this, &round] {
+        faiRound_->active() ? faiRound_->reset() : round.onResetClicked();
+    });
     connect(landingButton_, &QPushButton::clicked, this, [&round] { round.onLandingClicked(); });
     preparationClock_->setOnClick([&round] { round.onPreparationClockClicked(); });
     workingTimeClock_->setOnClick([&round] { round.onWorkingTimeClockClicked(); });
@@ -326,9 +398,20 @@ void MainWindow::connectHandlers() {
     tickers.cueFlagReset->setOnTick([&round] { round.onCueFlagResetTick(); });
     tickers.zokPreparation->setOnTick([&round] { round.onZokPreparationTick(); });
 
-    connect(bigDisplay_, &NotifyingLabel::textChanged, this, [this] { displayLink_->sendTime(); });
+    connect(bigDisplay_, &NotifyingLabel::textChanged, this, [this](const QString& text) {
+        faiRound_->active() ? displayLink_->sendClockText(text) : displayLink_->sendTime();
+    });
     connect(portChoice_, &QComboBox::activated, this, [this] { displayLink_->choosePort(); });
-    connect(setupButton_, &QPushButton::clicked, this, [this] { setupPanel_->onSetupClicked(); });
+    connect(setupButton_, &QPushButton::clicked, this, [this] {
+        setupPanel_->onSetupClicked();
+        if (setupPanel_->isOpen()) {
+            faiPanel_->close();
+        }
+    });
+    connect(faiButton_, &QPushButton::clicked, this, [this] { faiPanel_->onButtonClicked(); });
+    for (QComboBox* choice : {taskChoice_, languageChoice_}) {
+        connect(choice, &QComboBox::currentIndexChanged, this, [this] { faiPanel_->showRule(); });
+    }
     setupAutoCloseTicker_->setOnTick([this] { setupPanel_->onAutoCloseTick(); });
 
     for (QRadioButton* option : {provaEOption_, tenMinutesOption_, freeTimeOption_, zokOption_}) {
@@ -414,6 +497,7 @@ void MainWindow::askToEnd() {
 void MainWindow::endProgram() {
     displayLink_->close();
     ended_ = true;
+    faiRound_->end();
     // Nothing of the window may run once the operator has said Yes.
     const RoundTickers& round = roundTickers_;
     for (platform::Ticker* ticker :

@@ -17,12 +17,16 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 
 namespace veltaro {
 
 class AboutBox;
 class DisplayLink;
+class FaiPanel;
+class FaiRound;
 class NotifyingLabel;
+class RoundButtonPlace;
 class RoundOptions;
 class SetupPanel;
 
@@ -31,7 +35,8 @@ class SetupPanel;
 // Construction creates the window and its controls in their designed state, each
 // named by its object name; load() then runs the window's start-up and shows the
 // about box. The round, the display link, the set-up panel and the options are
-// run by units that see only the controls they need.
+// run by units that see only the controls they need. The round buttons run the
+// classic round, or the F3K round chosen in the F3K panel.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
@@ -74,6 +79,7 @@ protected:
 private:
     void createControls();
     void createSetupPanel();
+    void createFaiPanel();
     void createTickers();
     void connectHandlers();
     void showAfterAbout();
@@ -97,6 +103,8 @@ private:
     QPushButton* landingButton_;
     QPushButton* setupButton_;  // SETUP / CLOSE
     QFrame* setupPanelFrame_;
+    QPushButton* faiButton_;  // "F3K"
+    QFrame* faiPanelFrame_;   // in the set-up panel's place
 
     // Inside the set-up panel.
     QCheckBox* startAnnouncementBox_;  // " PREPARAZIONE"
@@ -122,6 +130,13 @@ private:
     QCheckBox* keepOnTopBox_;  // "TIMER IN PRIMO PIANO"
     QComboBox* portChoice_;    // "COM"
 
+    // Inside the F3K panel.
+    QComboBox* taskChoice_;
+    QLabel* ruleLine_;
+    QSpinBox* preparationChoice_;
+    QSpinBox* audioLeadChoice_;
+    QComboBox* languageChoice_;
+
     RoundTickers roundTickers_;
     std::unique_ptr<platform::Ticker> setupAutoCloseTicker_;  // 20 s
     CueFlags cueFlags_;
@@ -130,7 +145,10 @@ private:
     std::unique_ptr<DisplayLink> displayLink_;
     std::unique_ptr<SetupPanel> setupPanel_;
     std::unique_ptr<RoundOptions> roundOptions_;
+    std::unique_ptr<RoundButtonPlace> roundButtonPlace_;
     std::unique_ptr<RoundSequencer> sequencer_;
+    std::unique_ptr<FaiPanel> faiPanel_;
+    std::unique_ptr<FaiRound> faiRound_;
 };
 
 }  // namespace veltaro

@@ -26,9 +26,17 @@ void SetupPanel::onSetupClicked() {
 }
 
 void SetupPanel::onAutoCloseTick() {
+    close();
+    autoClose_.setEnabled(false);
+}
+
+void SetupPanel::close() {
     button_.setText(kClosedCaption);
     panel_.hide();
-    autoClose_.setEnabled(false);
+}
+
+bool SetupPanel::isOpen() const {
+    return !panel_.isHidden();
 }
 
 }  // namespace veltaro

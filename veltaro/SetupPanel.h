@@ -20,6 +20,10 @@ public:
     void onSetupClicked();
     void onAutoCloseTick();
 
+    // Closes the panel as its button would; the auto-close ticker runs on.
+    void close();
+    bool isOpen() const;
+
 private:
     QPushButton& button_;
     QWidget& panel_;

@@ -23,6 +23,10 @@ struct VeltaroServices {
     platform::Dialogs& dialogs;
     platform::component::ComponentHost& componentHost;
     QString soundFolder;  // the directory that holds the cue WAV files
+    // The F3K rounds' voice packs: a directory that holds "it" and "en".
+    QString faiVoiceFolder = {};
+    // Recorded sounds that override any F3K cue by name ("<cue>.wav"); empty for none.
+    QString soundOverrideFolder = {};
 };
 
 }  // namespace veltaro

@@ -31,18 +31,18 @@ ClassSource findClock(ComponentHost& host, const QString& programDir) {
         });
 }
 
-// VELTARO_SOUND_DIR, else the voice pack generated in the build tree, else the
-// installed one.
-QString findSoundFolder(const QString& programDir) {
-    const QString chosen = qEnvironmentVariable("VELTARO_SOUND_DIR");
+// The folder the environment variable names, else the one generated in the build
+// tree beside the program, else the installed one.
+QString findSoundFolder(const QString& programDir, const char* variable, const QString& name) {
+    const QString chosen = qEnvironmentVariable(variable);
     if (!chosen.isEmpty()) {
         return chosen;
     }
-    const QString built = QDir::cleanPath(QDir(programDir).filePath("../voicepack"));
+    const QString built = QDir::cleanPath(QDir(programDir).filePath("../" + name));
     if (QFileInfo(built).isDir()) {
         return built;
     }
-    return QDir::cleanPath(QDir(programDir).filePath("../share/veltaro/voicepack"));
+    return QDir::cleanPath(QDir(programDir).filePath("../share/veltaro/" + name));
 }
 
 QStringList soundFilesIn(const QString& folder) {
@@ -80,14 +80,20 @@ int main(int argc, char** argv) {
     ComponentHost host;
     const ClassSource clockSource = findClock(host, programDir);
 
-    const QString soundFolder = findSoundFolder(programDir);
+    const QString soundFolder = findSoundFolder(programDir, "VELTARO_SOUND_DIR", "voicepack");
+    const QString faiVoiceFolder =
+        findSoundFolder(programDir, "VELTARO_FAI_VOICE_DIR", "fai-voicepacks");
+    // Recorded sounds override the F3K packs only when the operator names their folder.
+    const QString soundOverrideFolder = qEnvironmentVariable("VELTARO_SOUND_DIR");
     // Decoded up front, so the first time a cue sounds it is not late.
-    sound.preload(soundFilesIn(soundFolder));
+    sound.preload(soundFilesIn(soundFolder) + soundFilesIn(QDir(faiVoiceFolder).filePath("it")) +
+                  soundFilesIn(QDir(faiVoiceFolder).filePath("en")));
 
     std::unique_ptr<veltaro::MainWindow> mainWindow;
     try {
         mainWindow = std::make_unique<veltaro::MainWindow>(
-            veltaro::VeltaroServices{runtime, sound, serial, dialogs, host, soundFolder});
+            veltaro::VeltaroServices{runtime, sound, serial, dialogs, host, soundFolder,
+                                     faiVoiceFolder, soundOverrideFolder});
     } catch (const platform::component::ComError& error) {
         dialogs.openMessageBox(nullptr, error.description(), veltaro::programTitle(),
                                platform::MessageButtons::Ok, platform::MessageIcon::Critical,

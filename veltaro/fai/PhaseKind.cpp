@@ -21,4 +21,26 @@ QString phaseColourName(PhaseKind kind) {
     return {};
 }
 
+LocalText phaseName(PhaseKind kind) {
+    switch (kind) {
+    case PhaseKind::Preparation:
+        return {QStringLiteral("PREPARAZIONE"), QStringLiteral("PREPARATION")};
+    case PhaseKind::TestWindow:
+        return {QStringLiteral("TEMPO DI PROVA"), QStringLiteral("TEST WINDOW")};
+    case PhaseKind::NoFly:
+        return {QStringLiteral("DIVIETO DI VOLO"), QStringLiteral("NO FLY")};
+    case PhaseKind::WorkingTime:
+        return {QStringLiteral("TEMPO OPERATIVO"), QStringLiteral("WORKING TIME")};
+    case PhaseKind::AttemptPreparation:
+        return {QStringLiteral("PREPARAZIONE PROVA"), QStringLiteral("ATTEMPT PREPARATION")};
+    case PhaseKind::Launch:
+        return {QStringLiteral("LANCIO"), QStringLiteral("LAUNCH")};
+    case PhaseKind::AttemptWindow:
+        return {QStringLiteral("PROVA"), QStringLiteral("ATTEMPT")};
+    case PhaseKind::LandingWindow:
+        return {QStringLiteral("ATTERRAGGIO"), QStringLiteral("LANDING")};
+    }
+    return {};
+}
+
 }  // namespace veltaro::fai

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "veltaro/fai/LocalText.h"
+
 namespace veltaro::fai {
 
 // The kinds of stretch an F3K round is made of, in the order they can follow each other.
@@ -21,5 +23,9 @@ enum class PhaseKind {
 // The colour the displays give the phase, by name ("green"), so that every output
 // (window, LED board, live page) agrees on it.
 QString phaseColourName(PhaseKind kind);
+
+// What the displays call the phase ("TEMPO DI PROVA"), in capitals as the status line
+// shows it.
+LocalText phaseName(PhaseKind kind);
 
 }  // namespace veltaro::fai

@@ -5,13 +5,9 @@
 #include <QStringView>
 #include <span>
 
-namespace veltaro::fai {
+#include "veltaro/fai/LocalText.h"
 
-// A text for the operator in both languages the program speaks.
-struct LocalText {
-    QString italian;
-    QString english;
-};
+namespace veltaro::fai {
 
 // One F3K task in one of its variants.
 struct Task {

@@ -5,17 +5,38 @@
 
 namespace veltaro::fai {
 
+namespace {
+
+QString packFolder(const QString& packsFolder, Language language) {
+    return QDir(packsFolder)
+        .filePath(language == Language::English ? QStringLiteral("en") : QStringLiteral("it"));
+}
+
+}  // namespace
+
+VoicePack::VoicePack(QStringList folders) : folders_(std::move(folders)) {
+    folders_.removeAll(QString());
+}
+
 VoicePack::VoicePack(QString folder, QString fallbackFolder)
-    : folder_(std::move(folder)), fallbackFolder_(std::move(fallbackFolder)) {}
+    : VoicePack(QStringList{std::move(folder), std::move(fallbackFolder)}) {}
+
+VoicePack VoicePack::forLanguage(Language language, const QString& packsFolder,
+                                 const QString& recordedFolder) {
+    const Language other = language == Language::English ? Language::Italian : Language::English;
+    return VoicePack(
+        {recordedFolder, packFolder(packsFolder, language), packFolder(packsFolder, other)});
+}
 
 QString VoicePack::fileFor(const QString& cue) const {
     const QString fileName = cue + QStringLiteral(".wav");
-    const QString voiced = QDir(folder_).filePath(fileName);
-    if (fallbackFolder_.isEmpty() || QFileInfo::exists(voiced)) {
-        return voiced;
+    for (const QString& folder : folders_) {
+        const QString file = QDir(folder).filePath(fileName);
+        if (QFileInfo::exists(file)) {
+            return file;
+        }
     }
-    const QString fallback = QDir(fallbackFolder_).filePath(fileName);
-    return QFileInfo::exists(fallback) ? fallback : voiced;
+    return QDir(folders_.value(0)).filePath(fileName);
 }
 
 }  // namespace veltaro::fai

@@ -27,7 +27,7 @@ constexpr auto kReady = "READY";
 }  // namespace
 
 RoundSequencer::RoundSequencer(RoundControls controls, RoundTickers& tickers, CueChecks cues,
-                               const RoundOptions& options, platform::Runtime& runtime,
+                               const RoundOptions& options, RoundButtonPlace& buttonPlace,
                                platform::Dialogs& dialogs, QWidget& window)
     : c_(controls),
       tickers_(tickers),
@@ -35,7 +35,7 @@ RoundSequencer::RoundSequencer(RoundControls controls, RoundTickers& tickers, Cu
       options_(options),
       dialogs_(dialogs),
       window_(window),
-      buttonPlace_({&c_.startButton, &c_.stopButton, &c_.resetButton}, runtime) {}
+      buttonPlace_(buttonPlace) {}
 
 void RoundSequencer::onStartClicked() {
     // The text the round clock shows stays as it is until the count's first tick.

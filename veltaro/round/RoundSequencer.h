@@ -14,7 +14,6 @@ class QWidget;
 
 namespace platform {
 class Dialogs;
-class Runtime;
 class Ticker;
 }  // namespace platform
 
@@ -62,9 +61,10 @@ struct RoundTickers {
 // starts; edits of them never reach a phase already running.
 class RoundSequencer {
 public:
-    // Messages go to the operator in boxes over `window`.
+    // Messages go to the operator in boxes over `window`. The button place holds the
+    // controls' START, STOP and RESET buttons.
     RoundSequencer(RoundControls controls, RoundTickers& tickers, CueChecks cues,
-                   const RoundOptions& options, platform::Runtime& runtime,
+                   const RoundOptions& options, RoundButtonPlace& buttonPlace,
                    platform::Dialogs& dialogs, QWidget& window);
 
     void onStartClicked();  // also the automatic restart of "Loop"
@@ -105,7 +105,7 @@ private:
     const RoundOptions& options_;
     platform::Dialogs& dialogs_;
     QWidget& window_;
-    RoundButtonPlace buttonPlace_;
+    RoundButtonPlace& buttonPlace_;
 };
 
 }  // namespace veltaro

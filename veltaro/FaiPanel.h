@@ -1,0 +1,49 @@
+#pragma once
+
+#include "veltaro/fai/LocalText.h"
+#include "veltaro/fai/RoundPlan.h"
+#include "veltaro/fai/TaskCatalogue.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QWidget;
+
+namespace veltaro {
+
+class SetupPanel;
+
+// The F3K panel, opened and closed by its button in the set-up panel's place (opening
+// either closes the other): the task, the preparation, the audio lead and the language
+// the next round is started with, and the chosen task's rule.
+class FaiPanel {
+public:
+    struct Controls {
+        QPushButton& button;
+        QWidget& frame;
+        QComboBox& taskChoice;  // "CLASSICO", then each task, its id as the item's data
+        QLabel& ruleLine;
+        QSpinBox& preparationChoice;  // minutes
+        QSpinBox& audioLeadChoice;    // ms
+        QComboBox& languageChoice;    // in the order of fai::Language
+    };
+
+    FaiPanel(Controls controls, SetupPanel& setupPanel);
+
+    void onButtonClicked();
+    void close();
+    // The task or the language has changed.
+    void showRule();
+
+    // The task chosen for the next round; null for the classic round.
+    const fai::Task* chosenTask() const;
+    fai::PlanOptions planOptions() const;
+    fai::Language language() const;
+
+private:
+    Controls c_;
+    SetupPanel& setupPanel_;
+};
+
+}  // namespace veltaro

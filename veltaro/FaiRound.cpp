@@ -1,0 +1,113 @@
+#include "veltaro/FaiRound.h"
+
+#include <QColor>
+#include <QLabel>
+#include <QPushButton>
+
+#include "platform/time/Runtime.h"
+#include "veltaro/ClockClient.h"
+#include "veltaro/NotifyingLabel.h"
+#include "veltaro/fai/CueProfile.h"
+#include "veltaro/round/RoundButtonPlace.h"
+
+namespace veltaro {
+
+namespace {
+
+// The classic round's text for a time, "hh.mm.ss", so that the display link sends the
+// same messages for both rounds.
+QString clockText(int seconds) {
+    return QStringLiteral("%1.%2.%3")
+        .arg(seconds / 3600, 2, 10, QChar('0'))
+        .arg(seconds / 60 % 60, 2, 10, QChar('0'))
+        .arg(seconds % 60, 2, 10, QChar('0'));
+}
+
+QString statusText(const fai::RoundState& state, fai::Language language) {
+    QString text = state.taskId + QStringLiteral("  ") + fai::phaseName(*state.phase).in(language);
+    if (state.attempts > 0) {
+        text += QStringLiteral(" %1/%2").arg(state.attempt).arg(state.attempts);
+    }
+    return text;
+}
+
+// Light text on the dark colours, so the status line reads on every phase.
+QString statusStyle(const QString& colourName) {
+    const QColor back(colourName);
+    const QColor text = back.lightness() < 140 ? QColor(Qt::white) : QColor(Qt::black);
+    return QStringLiteral("QLabel { background-color: %1; color: %2; }")
+        .arg(back.name(), text.name());
+}
+
+// What RESET writes in the status line, as the classic round's RESET does.
+constexpr auto kReady = "READY";
+
+}  // namespace
+
+FaiRound::FaiRound(Controls controls, RoundButtonPlace& buttonPlace, platform::Runtime& runtime,
+                   platform::SoundPlayer& player, FaiVoiceFolders voices)
+    : c_(controls),
+      buttonPlace_(buttonPlace),
+      runtime_(runtime),
+      player_(player),
+      voices_(std::move(voices)) {}
+
+FaiRound::~FaiRound() = default;
+
+void FaiRound::start(const fai::Task& task, const fai::PlanOptions& options,
+                     fai::Language language) {
+    language_ = language;
+    runner_ = std::make_unique<fai::RoundRunner>(
+        runtime_, player_, fai::VoicePack::forLanguage(language, voices_.packs, voices_.recorded));
+    runner_->setListener([this](const fai::RoundState& state) { show(state); });
+    buttonPlace_.show(&c_.stopButton);
+    runner_->start(fai::plan(task, fai::CueProfile::standard(), runtime_.localNow(), options));
+}
+
+void FaiRound::stop() {
+    buttonPlace_.show(&c_.resetButton);
+    runner_->stop();
+}
+
+void FaiRound::reset() {
+    runner_.reset();
+    buttonPlace_.show(&c_.startButton);
+    showReady();
+}
+
+void FaiRound::end() {
+    runner_.reset();
+}
+
+bool FaiRound::active() const {
+    if (!runner_) {
+        return false;
+    }
+    const fai::RoundStatus status = runner_->state().status;
+    return status == fai::RoundStatus::Running || status == fai::RoundStatus::Stopped;
+}
+
+void FaiRound::show(const fai::RoundState& state) {
+    switch (state.status) {
+    case fai::RoundStatus::Running:
+    case fai::RoundStatus::Stopped:
+        c_.bigDisplay.setText(clockText(state.secondsLeft));
+        c_.statusLine.setText(statusText(state, language_));
+        c_.statusLine.setStyleSheet(statusStyle(state.colour));
+        break;
+    case fai::RoundStatus::Finished:
+        buttonPlace_.show(&c_.startButton);
+        showReady();
+        break;
+    case fai::RoundStatus::Idle:
+        break;
+    }
+}
+
+void FaiRound::showReady() {
+    c_.statusLine.setStyleSheet({});
+    c_.statusLine.setText(kReady);
+    c_.bigDisplay.setText(c_.roundClock.clockToString());
+}
+
+}  // namespace veltaro

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "veltaro/fai/LocalText.h"
+#include "veltaro/fai/RoundPlan.h"
+#include "veltaro/fai/RoundRunner.h"
+#include "veltaro/fai/TaskCatalogue.h"
+
+class QLabel;
+class QPushButton;
+
+namespace platform {
+class Runtime;
+class SoundPlayer;
+}  // namespace platform
+
+namespace veltaro {
+
+class ClockClient;
+class NotifyingLabel;
+class RoundButtonPlace;
+
+// Where an F3K round's sounds come from.
+struct FaiVoiceFolders {
+    QString packs;     // holds the language packs "it" and "en"
+    QString recorded;  // sounds that override any cue by name; empty for none
+};
+
+// An F3K round run from the round buttons on a RoundRunner, and what the window shows
+// of it: the phase's time left on the big display, which the display link passes on,
+// and the task and phase in the status line on the phase's colour. Between its rounds
+// the window looks as the classic round leaves it.
+class FaiRound {
+public:
+    struct Controls {
+        NotifyingLabel& bigDisplay;
+        QLabel& statusLine;
+        QPushButton& startButton;
+        QPushButton& stopButton;
+        QPushButton& resetButton;
+        const ClockClient& roundClock;  // the classic round's, shown between rounds
+    };
+
+    FaiRound(Controls controls, RoundButtonPlace& buttonPlace, platform::Runtime& runtime,
+             platform::SoundPlayer& player, FaiVoiceFolders voices);
+    ~FaiRound();
+
+    // The round's options and language are fixed here: later choices wait for the next.
+    void start(const fai::Task& task, const fai::PlanOptions& options, fai::Language language);
+    void stop();
+    void reset();
+    // Silences the round for good: the program is ending.
+    void end();
+
+    // A round runs or stands stopped: STOP and RESET are its, the big display shows its
+    // time.
+    bool active() const;
+
+private:
+    void show(const fai::RoundState& state);
+    void showReady();
+
+    Controls c_;
+    RoundButtonPlace& buttonPlace_;
+    platform::Runtime& runtime_;
+    platform::SoundPlayer& player_;
+    FaiVoiceFolders voices_;
+    fai::Language language_ = fai::Language::Italian;
+    std::unique_ptr<fai::RoundRunner> runner_;
+};
+
+}  // namespace veltaro
