@@ -142,9 +142,10 @@ def press(env, window, control):
 
 
 def type_into(env, keys_before, text, keys_after):
-    subprocess.run(["xdotool", "key", "--delay", "50", *keys_before], env=env, check=True)
-    subprocess.run(["xdotool", "type", "--delay", "50", text], env=env, check=True)
-    subprocess.run(["xdotool", "key", "--delay", "50", *keys_after], env=env, check=True)
+    """Keys, then text, then keys, to the control that has the keyboard."""
+    for command, what in (("key", keys_before), ("type", [text]), ("key", keys_after)):
+        if what:
+            subprocess.run(["xdotool", command, "--delay", "50", *what], env=env, check=True)
 
 
 def choose_fai_task(env, main, task, audio_lead_ms):
@@ -161,7 +162,7 @@ def choose_fai_task(env, main, task, audio_lead_ms):
         time.sleep(0.3)
         type_into(env, ["ctrl+a"], str(audio_lead_ms), ["Tab"])
         time.sleep(0.3)
-    press(env, main, "setup")  # CLOSE while a panel is open
+    press(env, main, "fai")  # the button that opened the panel closes it
     time.sleep(0.5)
 
 

@@ -230,7 +230,8 @@ wait_for_window() {
 }
 
 # press <window> <control>: a left click on one of the program's controls, by its name in
-# headless/controls.py (about-ok, start, setup, loop), which knows where each one is.
+# headless/controls.py (about-ok, start, setup, loop, fai, task-choice, ...), which
+# knows where each one is.
 press() {
     local point
     point=$(headless_python controls "$2")
