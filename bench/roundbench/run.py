@@ -24,7 +24,9 @@ from . import audio, calibrate, report, tonepack
 
 ABOUT_TITLE_PREFIX = "Informazioni su "
 START_AT_FRACTION = 0.3  # START is pressed this far into a second, far from its edges
-FAI_FRAMES_FROM = 0.6  # into START's second: an F3K round's display messages count from here
+# An F3K round's display messages count from this long after START: the one the panel
+# sends at the press itself is not a second of the round.
+FAI_FRAMES_FROM_S = 0.5
 DELAYED_SINK = "late"  # run-round.sh's add_pulse_delayed_sink, with --audio-latency
 BENCH_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -225,6 +227,10 @@ def run(args):
         threads_before = thread_usage(program.pid)
         start_clicked_at = time.time()
         press(env, main, "start")
+        # The F3K round counts its seconds from the press (the program reads the clock
+        # when the click reaches it), so its origin is the press as xdotool has sent it;
+        # the classic round counts from the whole second the press fell within.
+        pressed_at = time.time()
         start_second = math.floor(start_clicked_at)
         if args.perf:
             # Sampling costs the program some CPU of its own; the figures of such a run
@@ -234,9 +240,8 @@ def run(args):
 
         if args.task:
             messages, sounds, last_due = schedule.fai_round_events(
-                start_second, args.task, working_seconds_measured=args.work_seconds)
-            # The panel's answer to the press is not a second of the round.
-            frames_from = start_second + FAI_FRAMES_FROM
+                pressed_at, args.task, working_seconds_measured=args.work_seconds)
+            frames_from = pressed_at + FAI_FRAMES_FROM_S
         else:
             messages, sounds, last_due = schedule.round_events(start_second, args.work_seconds)
             frames_from = start_clicked_at

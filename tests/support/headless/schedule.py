@@ -13,7 +13,8 @@ except the START announcement, "TO 10 MINUTI", no Loop, no ZOK.
 F3K round (fai_round_events): written from the FAI rules, not from the program. The
 preparation (5 min unless chosen otherwise) ends with the test window (45 s) and, in
 its last minute, the no-fly period; then the working time and a 30 s landing window.
-Each is a phase of its own on the display (its time left), as the classic phases are.
+Each is a phase of its own on the display (its time left), as the classic phases are;
+the seconds count from the press of START, not from whole wall-clock seconds.
 """
 
 from dataclasses import dataclass
@@ -25,11 +26,11 @@ LANDING_S = 30
 
 @dataclass(frozen=True)
 class Expected:
-    """One event of the round: a display message or a sound, due at a whole second."""
+    """One event of the round: a display message or a sound, due at one of its seconds."""
 
     phase: str
     what: str  # the message text "mmss" or the sound's file name
-    due: int  # the whole wall-clock second (Unix time) it belongs to
+    due: float  # the wall-clock instant (Unix time) of the second it belongs to
 
 
 def message_text(remaining_s):
@@ -164,24 +165,25 @@ def fai_phases(task_id, preparation_s=FAI_PREPARATION_S):
     ]
 
 
-def fai_round_events(start_second, task_id, preparation_s=FAI_PREPARATION_S,
+def fai_round_events(start, task_id, preparation_s=FAI_PREPARATION_S,
                      working_seconds_measured=None):
-    """The display messages and sounds due from START (pressed within start_second) of
-    the task's F3K round, as round_events: with working_seconds_measured below the
-    whole working time, only what falls due by then.
+    """The display messages and sounds due from START of the task's F3K round, as
+    round_events: with working_seconds_measured below the whole working time, only what
+    falls due by then. The F3K round counts its seconds from the press itself, so its
+    seconds are start (the instant START was pressed) plus whole seconds.
 
     The display counts each phase down to 0000 and shows the next phase's length at the
     transition, as the classic round does. The text shown at START is the panel's own,
     so the first message due is that of the second after it.
     """
     messages, candidates = [], []
-    begin = start_second
+    begin = start
     working_start = working_s = None
     for phase in fai_phases(task_id, preparation_s):
         end = begin + phase.length
         if phase.name == "working":
             working_start, working_s = begin, phase.length
-        if begin != start_second:
+        if begin != start:
             messages.append(Expected(phase.name, message_text(phase.length), begin))
         messages += _countdown(phase.name, end, phase.length)
         if phase.start_signal:
