@@ -172,9 +172,10 @@ def fai_round_events(start, task_id, preparation_s=FAI_PREPARATION_S,
     falls due by then. The F3K round counts its seconds from the press itself, so its
     seconds are start (the instant START was pressed) plus whole seconds.
 
-    The display counts each phase down to 0000 and shows the next phase's length at the
-    transition, as the classic round does. The text shown at START is the panel's own,
-    so the first message due is that of the second after it.
+    The display shows the time left of the phase the second is in: at a transition the
+    next phase's whole length, so only the last phase shows 0000, when the round ends.
+    The text shown at START is the panel's own, so the first message due is that of the
+    second after it.
     """
     messages, candidates = [], []
     begin = start
@@ -185,7 +186,8 @@ def fai_round_events(start, task_id, preparation_s=FAI_PREPARATION_S,
             working_start, working_s = begin, phase.length
         if begin != start:
             messages.append(Expected(phase.name, message_text(phase.length), begin))
-        messages += _countdown(phase.name, end, phase.length)
+        messages += [Expected(phase.name, message_text(r), end - r)
+                     for r in range(phase.length - 1, 0, -1)]
         if phase.start_signal:
             candidates.append((begin, _START_SIGNAL, phase.name, phase.start_signal))
         if phase.end_signal:
@@ -195,12 +197,13 @@ def fai_round_events(start, task_id, preparation_s=FAI_PREPARATION_S,
             candidates += [(end - 60 * m, _MINUTE_CALL, phase.name, "minutes_left_%d.wav" % m)
                            for m in range((phase.length - 1) // 60, 0, -1)]
         begin = end
+    messages.append(Expected(phase.name, message_text(0), begin))
 
     chosen = {}
-    for due, rank, phase, cue in candidates:
+    for due, rank, phase_name, cue in candidates:
         if due not in chosen or rank > chosen[due][0]:
-            chosen[due] = (rank, phase, cue)
-    sounds = [Expected(phase, cue, due) for due, (_, phase, cue) in sorted(chosen.items())]
+            chosen[due] = (rank, phase_name, cue)
+    sounds = [Expected(name, cue, due) for due, (_, name, cue) in sorted(chosen.items())]
 
     measured = working_s if working_seconds_measured is None else working_seconds_measured
     last_due = begin if measured >= working_s else working_start + measured
