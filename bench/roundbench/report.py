@@ -84,6 +84,8 @@ class Calibration:
     player: list  # the platform's player, play() to onset
     player_block_ms: list  # how long each play() held its caller
     drift_ms: float  # how far the sink's sample clock moved against the wall clock
+    delayed_player: list = ()  # the platform's player into the sink that adds latency
+    delayed_stream_after: list = ()  # delayed_stream again, after the round
 
 
 @dataclass
@@ -161,6 +163,10 @@ class Results:
              None),
             ("calibration", "added latency real, min..max ms",
              _span([d * 1000 - self.chain_ms for d in c.delayed_stream]), "", None),
+            ("calibration", "added latency real after the round, min..max ms",
+             _span([d * 1000 - self.chain_ms for d in c.delayed_stream_after]), "", None),
+            ("calibration", "player play() to onset via the delay, median ms",
+             _median([d * 1000 for d in c.delayed_player]), "", None),
         ] if self.added_latency_ms else []
         return [
             ("display", "messages expected", n, "", None),

@@ -10,6 +10,7 @@ plays into the session's delayed sink, which reaches the recorded sink that much
 """
 
 import argparse
+import ctypes
 import math
 import os
 import shlex
@@ -143,6 +144,36 @@ def press(env, window, control):
                    env=env, check=True)
 
 
+class TimedClick:
+    """A left click sent straight to the X server (XTest), timed: xdotool's own start-up
+    and pointer moves take tens of milliseconds, too uncertain for the instant a round
+    counts from. The pointer is placed beforehand."""
+
+    def __init__(self, display):
+        self._x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+        self._xtst = ctypes.cdll.LoadLibrary("libXtst.so.6")
+        self._x11.XOpenDisplay.restype = ctypes.c_void_p
+        self._x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self._x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self._x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self._xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                                    ctypes.c_ulong]
+        self._display = self._x11.XOpenDisplay(display.encode())
+        if not self._display:
+            raise RuntimeError("cannot open the display " + display)
+
+    def click(self):
+        """Presses and releases button 1; returns when the server has handled the release
+        (a button's click reaches the program then), with that time."""
+        self._xtst.XTestFakeButtonEvent(self._display, 1, 1, 0)
+        self._xtst.XTestFakeButtonEvent(self._display, 1, 0, 0)
+        self._x11.XSync(self._display, 0)
+        return time.time()
+
+    def close(self):
+        self._x11.XCloseDisplay(self._display)
+
+
 def type_into(env, keys_before, text, keys_after):
     """Keys, then text, then keys, to the control that has the keyboard."""
     for command, what in (("key", keys_before), ("type", [text]), ("key", keys_after)):
@@ -195,6 +226,9 @@ def run(args):
         paplay_times = calibrate.paplay(env, tone)
         player_times, player_block_ms = (calibrate.sound_player(env, args.sound_probe, tone)
                                          if args.sound_probe else ([], []))
+        delayed_player_times = (
+            calibrate.sound_player(dict(env, PULSE_SINK=DELAYED_SINK), args.sound_probe, tone)[0]
+            if args.sound_probe and args.audio_latency else [])
 
         watcher = processes.start(capture_module("xmap", path("maps.txt")), "xmap",
                                   recorder=True, env=env, stdout=subprocess.PIPE, text=True)
@@ -222,15 +256,20 @@ def run(args):
         if args.task:
             choose_fai_task(env, main, args.task, args.audio_lead)
 
+        x, y = controls.click_point("start")
+        subprocess.run(["xdotool", "mousemove", "--window", main, str(x), str(y)], env=env,
+                       check=True)
+        clicker = TimedClick(env["DISPLAY"])
         sleep_until(math.floor(time.time()) + 1 + START_AT_FRACTION)
         cpu_before, _ = proc_usage(program.pid)
         threads_before = thread_usage(program.pid)
         start_clicked_at = time.time()
-        press(env, main, "start")
         # The F3K round counts its seconds from the press (the program reads the clock
-        # when the click reaches it), so its origin is the press as xdotool has sent it;
-        # the classic round counts from the whole second the press fell within.
-        pressed_at = time.time()
+        # when the click reaches it), so its origin is the instant the X server has the
+        # release, at most a little before the program sees it; the classic round counts
+        # from the whole second the press fell within.
+        pressed_at = clicker.click()
+        clicker.close()
         start_second = math.floor(start_clicked_at)
         if args.perf:
             # Sampling costs the program some CPU of its own; the figures of such a run
@@ -256,6 +295,9 @@ def run(args):
         threads_after = thread_usage(program.pid)
         ended_at = time.time()
         load = os.getloadavg()
+        # The delayed sink again, to see whether its delay moved during the round.
+        delayed_after_times = (calibrate.open_stream(env["PULSE_SERVER"], tone, DELAYED_SINK)
+                               if args.audio_latency else [])
         processes.stop_all()
 
         frames = serial_line.messages(path("serial.txt"))
@@ -276,6 +318,8 @@ def run(args):
                 delayed_stream=report.match_stimuli(delayed_times, heard_at),
                 paplay=report.match_stimuli(paplay_times, heard_at),
                 player=report.match_stimuli(player_times, heard_at),
+                delayed_player=report.match_stimuli(delayed_player_times, heard_at),
+                delayed_stream_after=report.match_stimuli(delayed_after_times, heard_at),
                 player_block_ms=player_block_ms, drift_ms=clock.drift_ms),
             cpu_percent=100 * (cpu_after - cpu_before) / (ended_at - start_clicked_at),
             threads_percent={name: 100 * (cpu - threads_before.get(name, 0))
