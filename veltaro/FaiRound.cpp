@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 
 #include "platform/time/Runtime.h"
@@ -31,12 +32,23 @@ QString statusText(const fai::RoundState& state, fai::Language language) {
     return text;
 }
 
-// Light text on the dark colours, so the status line reads on every phase.
-QString statusStyle(const QString& colourName) {
+// The phase's colour behind the status line, with light text on the dark colours so
+// that it reads on every phase.
+void colourStatusLine(QLabel& line, const QString& colourName) {
     const QColor back(colourName);
-    const QColor text = back.lightness() < 140 ? QColor(Qt::white) : QColor(Qt::black);
-    return QStringLiteral("QLabel { background-color: %1; color: %2; }")
-        .arg(back.name(), text.name());
+    QPalette palette = line.palette();
+    palette.setColor(QPalette::Window, back);
+    // Perceived brightness: yellow and orange are light, red, green and blue dark.
+    const int brightness = (299 * back.red() + 587 * back.green() + 114 * back.blue()) / 1000;
+    palette.setColor(QPalette::WindowText, brightness < 140 ? Qt::white : Qt::black);
+    line.setPalette(palette);
+    line.setAutoFillBackground(true);
+}
+
+// The classic look: no background of its own, the window's palette.
+void uncolourStatusLine(QLabel& line) {
+    line.setAutoFillBackground(false);
+    line.setPalette(QPalette());
 }
 
 // What RESET writes in the status line, as the classic round's RESET does.
@@ -93,7 +105,7 @@ void FaiRound::show(const fai::RoundState& state) {
     case fai::RoundStatus::Stopped:
         c_.bigDisplay.setText(clockText(state.secondsLeft));
         c_.statusLine.setText(statusText(state, language_));
-        c_.statusLine.setStyleSheet(statusStyle(state.colour));
+        colourStatusLine(c_.statusLine, state.colour);
         break;
     case fai::RoundStatus::Finished:
         buttonPlace_.show(&c_.startButton);
@@ -105,7 +117,7 @@ void FaiRound::show(const fai::RoundState& state) {
 }
 
 void FaiRound::showReady() {
-    c_.statusLine.setStyleSheet({});
+    uncolourStatusLine(c_.statusLine);
     c_.statusLine.setText(kReady);
     c_.bigDisplay.setText(c_.roundClock.clockToString());
 }

@@ -35,5 +35,48 @@ TEST(VoicePack, LooksInTheVoiceFolderThenTheFallbackThenNamesTheMissingFile) {
     EXPECT_EQ(VoicePack(voices.path()).fileFor("seconds_30"), voices.path() + "/seconds_30.wav");
 }
 
+// A round's sounds: a recorded sound overrides any cue by name, then the round's
+// language, then the other language; a cue none has names the first folder's file.
+TEST(VoicePack, ARoundLooksInTheRecordedSoundsThenItsLanguageThenTheOther) {
+    QTemporaryDir recorded;
+    QTemporaryDir packs;
+    const QString it = packs.path() + "/it";
+    const QString en = packs.path() + "/en";
+    QDir().mkpath(it);
+    QDir().mkpath(en);
+    for (const QString& file : {recorded.path() + "/horn.wav", it + "/horn.wav", en + "/horn.wav",
+                                it + "/count_5.wav", en + "/count_5.wav", it + "/seconds_30.wav",
+                                en + "/seconds_20.wav"}) {
+        QFile touched(file);
+        ASSERT_TRUE(touched.open(QIODevice::WriteOnly)) << file.toStdString();
+    }
+
+    struct Case {
+        Language language;
+        bool withRecorded;
+        const char* cue;
+        QString expected;
+    };
+    const QString own = recorded.path();
+    for (const Case& c : {
+             Case{Language::Italian, true, "horn", own + "/horn.wav"},
+             Case{Language::English, true, "horn", own + "/horn.wav"},
+             Case{Language::Italian, false, "horn", it + "/horn.wav"},
+             Case{Language::English, false, "horn", en + "/horn.wav"},
+             Case{Language::Italian, true, "count_5", it + "/count_5.wav"},
+             Case{Language::English, true, "count_5", en + "/count_5.wav"},
+             Case{Language::English, true, "seconds_30", it + "/seconds_30.wav"},
+             Case{Language::Italian, false, "seconds_20", en + "/seconds_20.wav"},
+             Case{Language::Italian, true, "landing_end", own + "/landing_end.wav"},
+             Case{Language::English, false, "landing_end", en + "/landing_end.wav"},
+         }) {
+        const VoicePack pack =
+            VoicePack::forLanguage(c.language, packs.path(), c.withRecorded ? own : QString());
+        EXPECT_EQ(pack.fileFor(c.cue), c.expected)
+            << c.cue << (c.language == Language::English ? " en" : " it")
+            << (c.withRecorded ? " recorded" : "");
+    }
+}
+
 }  // namespace
 }  // namespace veltaro::fai

@@ -48,6 +48,7 @@ fi
 for file in bin/veltaro bin/kronel-testcon \
     share/veltaro/voicepack/10secondi.wav "share/veltaro/voicepack/Sirena di nave.wav" \
     "share/veltaro/voicepack/FINE ATTERRAGGIO.wav" share/veltaro/voicepack/BEEP3SEC.WAV \
+    share/veltaro/fai-voicepacks/it/horn.wav share/veltaro/fai-voicepacks/en/count_5.wav \
     share/kronel/glyphs/glyph01.png share/kronel/glyphs/editpointer.png \
     share/applications/veltaro.desktop share/icons/hicolor/scalable/apps/veltaro.svg \
     share/icons/hicolor/48x48/apps/veltaro.png \

@@ -212,6 +212,23 @@ start_program() {
     session_track "$VELTARO_PID"
 }
 
+# open_main_window_on_serial_line <veltaro binary>: the whole desktop of a session (Xvfb,
+# the serial line recorded into serial.txt in the scratch folder, the program) up to the
+# main window, with the about box's OK pressed; the main window's id is MAIN_WINDOW.
+open_main_window_on_serial_line() {
+    start_xvfb 1280x1024x24 || fail "Xvfb did not start"
+    start_serial_pair || fail "socat did not create the pseudo-terminals"
+    record_serial_line "$SESSION_DIR/serial.txt" || fail "the serial line's recorder did not start"
+    start_program "$1"
+    local about
+    about=$(wait_for_window 150 --name "^Informazioni su") || fail "the about box did not appear"
+    press "$about" about-ok
+    # shellcheck disable=SC2034  # read by the script that sourced this file
+    MAIN_WINDOW=$(wait_for_window 100 --pid "$VELTARO_PID") ||
+        fail "the main window did not appear after OK"
+    sleep 0.5  # let the window map fully before clicking into it
+}
+
 # wait_for_window <tenths of a second> <xdotool search criteria...>: prints the id of the
 # first visible window that matches (e.g. --name "^Veltaro$", or --pid 1234).
 wait_for_window() {
@@ -230,8 +247,8 @@ wait_for_window() {
 }
 
 # press <window> <control>: a left click on one of the program's controls, by its name in
-# headless/controls.py (about-ok, start, setup, loop, fai, task-choice, ...), which
-# knows where each one is.
+# headless/controls.py (about-ok, start, setup, loop, fai, task-choice, ...), which knows
+# where each one is.
 press() {
     local point
     point=$(headless_python controls "$2")

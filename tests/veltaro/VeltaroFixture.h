@@ -63,7 +63,8 @@ protected:
         ASSERT_TRUE(registered.ok()) << registered.reason().toStdString();
 
         mainWindow_ = std::make_unique<MainWindow>(
-            VeltaroServices{runtime, sound, serial, dialogs, *host, soundFolder});
+            VeltaroServices{runtime, sound, serial, dialogs, *host, soundFolder, faiVoiceFolder,
+                            soundOverrideFolder});
         mainWindow_->load();
         if (pressAboutOk) {
             ASSERT_NE(mainWindow_->aboutBox(), nullptr);
@@ -106,6 +107,8 @@ protected:
 
     bool pressAboutOk = true;
     QString soundFolder = QStringLiteral("/voicepack");
+    QString faiVoiceFolder = QStringLiteral("/fai-voicepacks");
+    QString soundOverrideFolder;
 
     platform::SimulatedRuntime runtime;
     platform::RecordingSoundPlayer sound;

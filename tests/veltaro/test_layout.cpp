@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 
 #include "tests/veltaro/VeltaroFixture.h"
+#include "veltaro/fai/PhaseKind.h"
+#include "veltaro/fai/TaskCatalogue.h"
 
 namespace veltaro::testing {
 namespace {
@@ -64,6 +66,35 @@ TEST_F(LayoutTest, EveryTextOfTheDisplayAndTheButtonsFits) {
         expectFits(statusLine(), text);
     }
     expectFits(button("setupButton"), "CLOSE");
+}
+
+TEST_F(LayoutTest, EveryTextOfTheF3KRoundsFits) {
+    auto* panel = control<QFrame>("faiPanelFrame");
+    for (QWidget* control : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (auto* label = qobject_cast<QLabel*>(control); label && !label->text().isEmpty()) {
+            expectFits(label, label->text());
+        } else if (auto* choice = qobject_cast<QComboBox*>(control)) {
+            SCOPED_TRACE(choice->objectName().toStdString());
+            EXPECT_LE(choice->sizeHint().width(), choice->width());
+        }
+    }
+    expectFits(button("faiButton"), "F3K");
+    using fai::PhaseKind;
+    for (const fai::Task& task : fai::TaskCatalogue::tasks()) {
+        for (const fai::Language language : {fai::Language::Italian, fai::Language::English}) {
+            expectFits(control<QLabel>("ruleLine"), task.rule.in(language));
+            for (const PhaseKind kind :
+                 {PhaseKind::Preparation, PhaseKind::TestWindow, PhaseKind::NoFly,
+                  PhaseKind::WorkingTime, PhaseKind::AttemptPreparation, PhaseKind::Launch,
+                  PhaseKind::AttemptWindow, PhaseKind::LandingWindow}) {
+                QString status = task.id + "  " + fai::phaseName(kind).in(language);
+                if (task.attempts > 0) {
+                    status += QString(" %1/%1").arg(task.attempts);
+                }
+                expectFits(statusLine(), status);
+            }
+        }
+    }
 }
 
 }  // namespace

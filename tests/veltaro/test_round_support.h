@@ -177,16 +177,17 @@ struct Seen {
 };
 
 // Compares what was recorded with what is due: same order, same content, each at its
-// due moment or at most kMaxLagMs later.
+// due moment or less than maxLagMs later.
 inline ::testing::AssertionResult matchesTimeline(const std::vector<Seen>& seen,
-                                                  const std::vector<Due>& due) {
+                                                  const std::vector<Due>& due,
+                                                  qint64 maxLagMs = kMaxLagMs) {
     const auto show = [](qint64 ms, const QString& what) {
         return QString::asprintf("%8.3f s  ", ms / 1000.0).toStdString() + what.toStdString();
     };
     const size_t common = std::min(seen.size(), due.size());
     size_t first = common;
     for (size_t i = 0; i < common; ++i) {
-        const bool onTime = seen[i].atMs >= due[i].atMs && seen[i].atMs < due[i].atMs + kMaxLagMs;
+        const bool onTime = seen[i].atMs >= due[i].atMs && seen[i].atMs < due[i].atMs + maxLagMs;
         if (seen[i].what != due[i].what || !onTime) {
             first = i;
             break;

@@ -32,7 +32,7 @@ LocalText phaseName(PhaseKind kind) {
     case PhaseKind::WorkingTime:
         return {QStringLiteral("TEMPO OPERATIVO"), QStringLiteral("WORKING TIME")};
     case PhaseKind::AttemptPreparation:
-        return {QStringLiteral("PREPARAZIONE PROVA"), QStringLiteral("ATTEMPT PREPARATION")};
+        return {QStringLiteral("PREPARAZIONE PROVA"), QStringLiteral("BEFORE ATTEMPT")};
     case PhaseKind::Launch:
         return {QStringLiteral("LANCIO"), QStringLiteral("LAUNCH")};
     case PhaseKind::AttemptWindow:
