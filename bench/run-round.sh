@@ -3,9 +3,15 @@
 # display message and each sound is after the wall-clock second it belongs to, with
 # the program's CPU, memory and start-up time. Builds the program first if needed.
 #
-# Usage: bench/run-round.sh [--short] [--work-seconds N] [--csv FILE] [--events FILE]
-#                           [--keep] [--perf FILE] [--build DIR]
-#   default      one full round: 30 s preparation, 10 min working time, 30 s landing
+# Usage: bench/run-round.sh [--task ID] [--audio-latency MS] [--audio-lead MS] [--short]
+#                           [--work-seconds N] [--csv FILE] [--events FILE] [--keep]
+#                           [--perf FILE] [--build DIR]
+#   default      one full classic round: 30 s preparation, 10 min working, 30 s landing
+#   --task ID    the F3K task's round instead (A10), chosen in the F3K panel: 5 min
+#                preparation with its test window and no-fly period, the task's
+#                working time, 30 s landing
+#   --audio-latency MS  the program plays into a sink that adds MS before the recorded one
+#   --audio-lead MS     the F3K panel's audio lead (default: the added latency)
 #   --short      the preparation and the first minute of working time
 # Exit status 0 when every target is met, 1 when one is missed, 2 on a failed run.
 set -euo pipefail
@@ -15,13 +21,19 @@ source_dir=$(dirname "$here")
 build_dir=${VELTARO_BUILD_DIR:-$source_dir/build}
 args=()
 keep=0
+audio_latency=0
 while [[ $# -gt 0 ]]; do
     case $1 in
         --short) args+=(--work-seconds 60) ;;
         --build) build_dir=${2:?--build needs a folder}; shift ;;
-        --work-seconds | --csv | --events | --perf) args+=("$1" "${2:?$1 needs a value}"); shift ;;
+        --work-seconds | --csv | --events | --perf | --task | --audio-lead)
+            args+=("$1" "${2:?$1 needs a value}"); shift ;;
+        --audio-latency)
+            audio_latency=${2:?--audio-latency needs a value}
+            [[ $audio_latency =~ ^[0-9]+$ ]] || { echo "$0: --audio-latency takes ms" >&2; exit 2; }
+            args+=("$1" "$2"); shift ;;
         --keep) keep=1 ;;
-        -h | --help) sed -n '2,11p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h | --help) sed -n '2,16p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "$0: unknown option $1" >&2; exit 2 ;;
     esac
     shift
@@ -59,10 +71,14 @@ if ((keep)); then
 fi
 start_xvfb 1280x1024x24 || set_up_failed "Xvfb did not start"
 start_pulse_null_sink || set_up_failed "the sound server did not start"
+if ((audio_latency > 0)); then
+    add_pulse_delayed_sink late "$audio_latency" || set_up_failed "the delayed sink did not load"
+fi
 start_serial_pair || set_up_failed "socat did not create the pseudo-terminals"
 realtime_recorders
 record_serial_line "$SESSION_DIR/serial.txt" || set_up_failed "the serial line's recorder did not start"
 program_environment "$SESSION_DIR/tones"
+export VELTARO_FAI_VOICE_DIR=$SESSION_DIR/fai-tones
 
 status=0
 PYTHONPATH="$here:$HEADLESS_SUPPORT_DIR${PYTHONPATH:+:$PYTHONPATH}" python3 -m roundbench.run \

@@ -49,9 +49,10 @@ _PA_SAMPLE_S16LE = 3
 _PA_DEFAULT = 0xFFFFFFFF
 
 
-def open_stream(server, tone_file):
+def open_stream(server, tone_file, sink=None):
     """The tone written into a playback stream that is already open, with 10 ms of
-    buffer: what remains is the sink's and the recorder's own delay."""
+    buffer: what remains is the sink's and the recorder's own delay (into another sink
+    than the server's default, the delay added on the way from it too)."""
     simple = ctypes.cdll.LoadLibrary("libpulse-simple.so.0")
     simple.pa_simple_new.restype = ctypes.c_void_p
     simple.pa_simple_new.argtypes = [
@@ -66,7 +67,8 @@ def open_stream(server, tone_file):
         pcm = tone.readframes(tone.getnframes())
     error = ctypes.c_int()
     attr = _BufferAttr(_PA_DEFAULT, rate * 2 // 100, _PA_DEFAULT, _PA_DEFAULT, _PA_DEFAULT)
-    stream = simple.pa_simple_new(server.encode(), b"veltaro-bench", _PA_STREAM_PLAYBACK, None,
+    stream = simple.pa_simple_new(server.encode(), b"veltaro-bench", _PA_STREAM_PLAYBACK,
+                                  sink.encode() if sink else None,
                                   b"calibration", ctypes.byref(_SampleSpec(_PA_SAMPLE_S16LE,
                                                                            rate, 1)),
                                   None, ctypes.byref(attr), ctypes.byref(error))

@@ -20,6 +20,10 @@ STIMULUS_WINDOW_S = (-0.02, 0.5)
 TARGETS = {
     "display lag p99": 20.0, "display lag max": 30.0, "sound lag p99": 45.0,
     "cpu": 3.0, "peak rss": 80.0, "start-up": 500.0,
+    # An F3K round schedules each cue ahead of its second by the audio lead: its own
+    # lag, and with a sink that adds latency (and the lead set to it) how far from its
+    # second each onset is heard after that sink, either way.
+    "f3k sound lag p99": 3.0, "f3k sound off p99, added latency": 5.0,
 }
 
 
@@ -75,10 +79,13 @@ class Calibration:
 
     serial: list  # frames written into the program's end of the pseudo-terminal
     open_stream: list  # a tone written into a playback stream already open
+    delayed_stream: list  # the same into the sink that adds latency, when there is one
     paplay: list  # a tone played by a fresh paplay
     player: list  # the platform's player, play() to onset
     player_block_ms: list  # how long each play() held its caller
     drift_ms: float  # how far the sink's sample clock moved against the wall clock
+    delayed_player: list = ()  # the platform's player into the sink that adds latency
+    delayed_stream_after: list = ()  # delayed_stream again, after the round
 
 
 @dataclass
@@ -95,6 +102,9 @@ class Results:
     round_seconds: float
     load_average: tuple
     source: str
+    task: str = None  # the F3K task's id; None for the classic round
+    added_latency_ms: int = 0  # what the sink the program plays into adds
+    audio_lead_ms: int = 0  # the F3K panel's audio lead
 
     def __post_init__(self):
         self.arrivals, self.unexpected_frames = match_messages(self.expected_messages,
@@ -110,6 +120,10 @@ class Results:
         # of cost and is shown for comparison only.)
         opened = self.calibration.open_stream
         self.chain_ms = statistics.median(opened) * 1000 if opened else float("nan")
+        delayed = self.calibration.delayed_stream
+        # The delay the loopback really adds, against what it was asked for.
+        self.added_ms = (statistics.median(delayed) * 1000 - self.chain_ms if delayed
+                         else float("nan"))
         self.rows = self._rows()
 
     def _rows(self):
@@ -126,6 +140,34 @@ class Results:
         n = len(self.expected_messages)
         s = len(self.expected_sounds)
         t = TARGETS
+        if self.task is None:
+            sound_target = t["sound lag p99"]
+        elif self.added_latency_ms:
+            sound_target = t["f3k sound off p99, added latency"]
+        else:
+            sound_target = t["f3k sound lag p99"]
+        if self.added_latency_ms:
+            off99 = percentile([abs(lag) for lag in own], 99)
+            judged = [
+                ("sound", "onset off its second p99 |ms|, after the delay", off99,
+                 "<= %g" % sound_target, off99 <= sound_target),
+                ("sound", "onset lag p99 ms, less the delay's error from the lead",
+                 percentile([lag - (self.added_ms - self.audio_lead_ms) for lag in own], 99),
+                 "", None)]
+        else:
+            judged = [("sound", "onset lag p99 ms, program's own", o99,
+                       "<= %g" % sound_target, o99 <= sound_target)]
+        delayed_rows = [
+            ("calibration", "added latency asked for, ms", self.added_latency_ms, "", None),
+            ("calibration", "added latency real (loopback), median ms", self.added_ms, "",
+             None),
+            ("calibration", "added latency real, min..max ms",
+             _span([d * 1000 - self.chain_ms for d in c.delayed_stream]), "", None),
+            ("calibration", "added latency real after the round, min..max ms",
+             _span([d * 1000 - self.chain_ms for d in c.delayed_stream_after]), "", None),
+            ("calibration", "player play() to onset via the delay, median ms",
+             _median([d * 1000 for d in c.delayed_player]), "", None),
+        ] if self.added_latency_ms else []
         return [
             ("display", "messages expected", n, "", None),
             ("display", "messages received", n - missing, "", n - missing == n),
@@ -146,12 +188,12 @@ class Results:
             ("sound", "onset lag raw p99 ms", r99, "", None),
             ("sound", "onset lag raw max ms", rmax, "", None),
             ("sound", "onset lag p50 ms, program's own", o50, "", None),
-            ("sound", "onset lag p99 ms, program's own", o99,
-             "<= %g" % t["sound lag p99"], o99 <= t["sound lag p99"]),
+            *judged,
             ("sound", "onset lag max ms, program's own", omax, "", None),
             ("calibration", "sound chain, open stream, median ms", self.chain_ms, "", None),
             ("calibration", "sound chain, open stream, min..max ms", _span(in_ms(c.open_stream)),
              "", None),
+            *delayed_rows,
             ("calibration", "paplay request to onset, median ms", _median(in_ms(c.paplay)), "",
              None),
             ("calibration", "player play() to onset, median ms", _median(in_ms(c.player)), "",
@@ -175,6 +217,8 @@ class Results:
             ("run", "measured seconds from START", self.round_seconds, "", None),
             ("run", "load average (1, 5, 15 min)",
              " ".join("%.2f" % x for x in self.load_average), "", None),
+            ("run", "round", ("F3K task %s, audio lead %d ms" % (self.task, self.audio_lead_ms)
+                              if self.task else "classic"), "", None),
             ("run", "source", self.source, "", None),
         ]
 

@@ -3,11 +3,14 @@
 bench/run-round.sh sets up the headless session with tests/support/headless-session.sh
 (a display, a PulseAudio server with a null sink, the serial line and its recorder) and
 exports the program's environment in it; this starts the program there with a tone
-pack as its voice pack and presses OK and START with xdotool. Recorders in processes of
-their own timestamp the sink's monitor (parec) and every window mapped.
+pack as its voice pack and presses OK and START with xdotool (for an F3K round, first
+chooses the task in the F3K panel). Recorders in processes of their own timestamp the
+sink's monitor (parec) and every window mapped. With added audio latency the program
+plays into the session's delayed sink, which reaches the recorded sink that much later.
 """
 
 import argparse
+import ctypes
 import math
 import os
 import shlex
@@ -22,6 +25,10 @@ from . import audio, calibrate, report, tonepack
 
 ABOUT_TITLE_PREFIX = "Informazioni su "
 START_AT_FRACTION = 0.3  # START is pressed this far into a second, far from its edges
+# An F3K round's display messages count from this long after START: the one the panel
+# sends at the press itself is not a second of the round.
+FAI_FRAMES_FROM_S = 0.5
+DELAYED_SINK = "late"  # run-round.sh's add_pulse_delayed_sink, with --audio-latency
 BENCH_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
@@ -137,6 +144,61 @@ def press(env, window, control):
                    env=env, check=True)
 
 
+class TimedClick:
+    """A left click sent straight to the X server (XTest), timed: xdotool's own start-up
+    and pointer moves take tens of milliseconds, too uncertain for the instant a round
+    counts from. The pointer is placed beforehand."""
+
+    def __init__(self, display):
+        self._x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+        self._xtst = ctypes.cdll.LoadLibrary("libXtst.so.6")
+        self._x11.XOpenDisplay.restype = ctypes.c_void_p
+        self._x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self._x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self._x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self._xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                                    ctypes.c_ulong]
+        self._display = self._x11.XOpenDisplay(display.encode())
+        if not self._display:
+            raise RuntimeError("cannot open the display " + display)
+
+    def click(self):
+        """Presses and releases button 1; returns when the server has handled the release
+        (a button's click reaches the program then), with that time."""
+        self._xtst.XTestFakeButtonEvent(self._display, 1, 1, 0)
+        self._xtst.XTestFakeButtonEvent(self._display, 1, 0, 0)
+        self._x11.XSync(self._display, 0)
+        return time.time()
+
+    def close(self):
+        self._x11.XCloseDisplay(self._display)
+
+
+def type_into(env, keys_before, text, keys_after):
+    """Keys, then text, then keys, to the control that has the keyboard."""
+    for command, what in (("key", keys_before), ("type", [text]), ("key", keys_after)):
+        if what:
+            subprocess.run(["xdotool", command, "--delay", "50", *what], env=env, check=True)
+
+
+def choose_fai_task(env, main, task, audio_lead_ms):
+    """Opens the F3K panel, chooses the task (its id typed into the open list), sets the
+    audio lead when one is asked for, and closes the panel again."""
+    press(env, main, "fai")
+    time.sleep(0.5)
+    press(env, main, "task-choice")
+    time.sleep(0.5)
+    type_into(env, [], task, ["Return"])
+    time.sleep(0.3)
+    if audio_lead_ms is not None:
+        press(env, main, "audio-lead")
+        time.sleep(0.3)
+        type_into(env, ["ctrl+a"], str(audio_lead_ms), ["Tab"])
+        time.sleep(0.3)
+    press(env, main, "fai")  # the button that opened the panel closes it
+    time.sleep(0.5)
+
+
 def run(args):
     source = source_revision()  # now, as built; others may commit during the round
     work = args.session
@@ -145,6 +207,7 @@ def run(args):
     env = dict(os.environ)  # the session's display, sound server and program environment
     try:
         tonepack.generate(env["VELTARO_SOUND_DIR"])
+        tonepack.generate_fai(env["VELTARO_FAI_VOICE_DIR"])
 
         parec = processes.start(["parec", "-d", "null.monitor", "--raw", "--format=s16le",
                                  "--rate=44100", "--channels=1", "--latency-msec=5"], "parec",
@@ -158,9 +221,14 @@ def run(args):
         print("bench: calibrating the sound path", file=sys.stderr)
         tone = os.path.join(env["VELTARO_SOUND_DIR"], schedule.PREPARATION_CUES[0][1])
         stream_times = calibrate.open_stream(env["PULSE_SERVER"], tone)
+        delayed_times = (calibrate.open_stream(env["PULSE_SERVER"], tone, DELAYED_SINK)
+                         if args.audio_latency else [])
         paplay_times = calibrate.paplay(env, tone)
         player_times, player_block_ms = (calibrate.sound_player(env, args.sound_probe, tone)
                                          if args.sound_probe else ([], []))
+        delayed_player_times = (
+            calibrate.sound_player(dict(env, PULSE_SINK=DELAYED_SINK), args.sound_probe, tone)[0]
+            if args.sound_probe and args.audio_latency else [])
 
         watcher = processes.start(capture_module("xmap", path("maps.txt")), "xmap",
                                   recorder=True, env=env, stdout=subprocess.PIPE, text=True)
@@ -168,7 +236,8 @@ def run(args):
             raise RuntimeError("the window watcher did not start")
 
         launched_at = time.time()
-        program = processes.start([args.binary], "veltaro", env=env)
+        program_env = dict(env, PULSE_SINK=DELAYED_SINK) if args.audio_latency else env
+        program = processes.start([args.binary], "veltaro", env=program_env)
 
         def about_box_mapped():
             for line in read_lines(path("maps.txt")):
@@ -184,12 +253,23 @@ def run(args):
         main = wait_for("the main window",
                         lambda: xdotool_window(env, "^%s$" % args.title), 10, 0.05)
         time.sleep(1.0)  # let it settle as a person would before pressing START
+        if args.task:
+            choose_fai_task(env, main, args.task, args.audio_lead)
 
+        x, y = controls.click_point("start")
+        subprocess.run(["xdotool", "mousemove", "--window", main, str(x), str(y)], env=env,
+                       check=True)
+        clicker = TimedClick(env["DISPLAY"])
         sleep_until(math.floor(time.time()) + 1 + START_AT_FRACTION)
         cpu_before, _ = proc_usage(program.pid)
         threads_before = thread_usage(program.pid)
         start_clicked_at = time.time()
-        press(env, main, "start")
+        # The F3K round counts its seconds from the press (the program reads the clock
+        # when the click reaches it), so its origin is the instant the X server has the
+        # release, at most a little before the program sees it; the classic round counts
+        # from the whole second the press fell within.
+        pressed_at = clicker.click()
+        clicker.close()
         start_second = math.floor(start_clicked_at)
         if args.perf:
             # Sampling costs the program some CPU of its own; the figures of such a run
@@ -197,7 +277,13 @@ def run(args):
             processes.start(["perf", "record", "-F", "997", "--call-graph", "dwarf,16384",
                            "-p", str(program.pid), "-o", args.perf], "perf")
 
-        messages, sounds, last_due = schedule.round_events(start_second, args.work_seconds)
+        if args.task:
+            messages, sounds, last_due = schedule.fai_round_events(
+                pressed_at, args.task, working_seconds_measured=args.work_seconds)
+            frames_from = pressed_at + FAI_FRAMES_FROM_S
+        else:
+            messages, sounds, last_due = schedule.round_events(start_second, args.work_seconds)
+            frames_from = start_clicked_at
         print("bench: round started; measuring until %s (%d s)"
               % (time.strftime("%H:%M:%S", time.localtime(last_due + report.LATE_LIMIT_S)),
                  last_due - start_second), file=sys.stderr)
@@ -209,6 +295,9 @@ def run(args):
         threads_after = thread_usage(program.pid)
         ended_at = time.time()
         load = os.getloadavg()
+        # The delayed sink again, to see whether its delay moved during the round.
+        delayed_after_times = (calibrate.open_stream(env["PULSE_SERVER"], tone, DELAYED_SINK)
+                               if args.audio_latency else [])
         processes.stop_all()
 
         frames = serial_line.messages(path("serial.txt"))
@@ -220,14 +309,17 @@ def run(args):
         heard_at = [o.time for o in onsets]
         results = report.Results(
             expected_messages=messages, expected_sounds=sounds,
-            frames=[f for f in frames if start_clicked_at <= f[0] < until],
+            frames=[f for f in frames if frames_from <= f[0] < until],
             onsets=[o for o in onsets if start_clicked_at <= o.time < until],
             calibration=report.Calibration(
                 serial=report.match_stimuli(
                     serial_times, [t for t, f in frames if f.startswith(b"C")]),
                 open_stream=report.match_stimuli(stream_times, heard_at),
+                delayed_stream=report.match_stimuli(delayed_times, heard_at),
                 paplay=report.match_stimuli(paplay_times, heard_at),
                 player=report.match_stimuli(player_times, heard_at),
+                delayed_player=report.match_stimuli(delayed_player_times, heard_at),
+                delayed_stream_after=report.match_stimuli(delayed_after_times, heard_at),
                 player_block_ms=player_block_ms, drift_ms=clock.drift_ms),
             cpu_percent=100 * (cpu_after - cpu_before) / (ended_at - start_clicked_at),
             threads_percent={name: 100 * (cpu - threads_before.get(name, 0))
@@ -235,7 +327,8 @@ def run(args):
                              for name, cpu in threads_after.items()},
             peak_rss_bytes=peak_rss, startup_s=about_mapped_at - launched_at,
             round_seconds=ended_at - start_clicked_at, load_average=load,
-            source=source)
+            source=source, task=args.task, added_latency_ms=args.audio_latency,
+            audio_lead_ms=args.audio_lead or 0)
         report.print_table(results, sys.stdout)
         if args.csv:
             report.write_csv(results, args.csv)
@@ -252,9 +345,17 @@ def main():
     parser.add_argument("--sound-probe", help="the sound-latency probe, to time the "
                         "platform's player on its own before the round")
     parser.add_argument("--title", default="Veltaro", help="the main window's title")
-    parser.add_argument("--work-seconds", type=int, default=schedule.WORKING_S,
+    parser.add_argument("--task", help="an F3K task's id (A10): run its round, chosen in "
+                        "the F3K panel, instead of the classic round")
+    parser.add_argument("--work-seconds", type=int,
                         help="seconds of working time to measure; the whole working time "
-                        "also measures the landing window (default %(default)s)")
+                        "also measures the landing window (default: all of it)")
+    parser.add_argument("--audio-latency", type=int, default=0, metavar="MS",
+                        help="the program plays into a sink that adds this much latency "
+                        "before the recorded one (default 0)")
+    parser.add_argument("--audio-lead", type=int, metavar="MS",
+                        help="the F3K panel's audio lead (default: the added latency, set "
+                        "only with --audio-latency)")
     parser.add_argument("--csv", help="write the table here as CSV")
     parser.add_argument("--events", help="write every expected event and its lag here as CSV")
     parser.add_argument("--session", required=True,
@@ -262,8 +363,21 @@ def main():
     parser.add_argument("--perf", metavar="FILE",
                         help="record a perf profile of the program from START on into FILE")
     args = parser.parse_args()
-    if not 1 <= args.work_seconds <= schedule.WORKING_S:
-        parser.error("--work-seconds must be 1 to %d" % schedule.WORKING_S)
+    try:
+        working_s = (schedule.fai_working_seconds(args.task) if args.task
+                     else schedule.WORKING_S)
+    except ValueError as not_one:
+        parser.error(str(not_one))
+    if args.work_seconds is None:
+        args.work_seconds = working_s
+    if not 1 <= args.work_seconds <= working_s:
+        parser.error("--work-seconds must be 1 to %d" % working_s)
+    if args.audio_latency < 0:
+        parser.error("--audio-latency must be 0 or more")
+    if args.audio_lead is None and args.audio_latency and args.task:
+        args.audio_lead = args.audio_latency
+    if args.audio_lead is not None and not args.task:
+        parser.error("--audio-lead is the F3K panel's; it needs --task")
     try:
         return run(args)
     except (RuntimeError, subprocess.CalledProcessError) as failure:

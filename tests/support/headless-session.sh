@@ -163,6 +163,17 @@ start_pulse_null_sink() {
     wait_for 50 pulse_answers
 }
 
+# add_pulse_delayed_sink <name> <ms>: a second null sink <name> whose sound reaches the
+# "null" sink <ms> later, through a loopback from its monitor, as a sound card or a
+# wireless speaker with that much latency would; a player sent to <name> (PULSE_SINK)
+# is heard on null.monitor. The loopback's real delay differs a little from <ms>: the
+# bench measures it.
+add_pulse_delayed_sink() {
+    pactl load-module module-null-sink "sink_name=$1" rate=44100 >/dev/null || return 1
+    pactl load-module module-loopback "source=$1.monitor" sink=null "latency_msec=$2" \
+        >/dev/null
+}
+
 # pulse_answers: the socket appears before the server accepts streams; pactl, where it is
 # installed, asks the server itself.
 pulse_answers() {

@@ -1,4 +1,5 @@
-"""What a default round should put on the display line and the speaker, and when.
+"""What a round should put on the display line and the speaker, and when: the default
+(classic) round and the F3K rounds of the FAI rules.
 
 The round clock counts each phase down by the wall clock in whole seconds, so every
 event of the round belongs to a whole second: the second at which the round clock
@@ -6,8 +7,14 @@ starts to show the text that triggers it. A phase that is started within the sec
 (START, or the transition from the phase before) ends at S + its length; it shows the
 remaining time r from the second (end - r) on.
 
-The set-up panel is left as the program starts: every cue switch on except the START
-announcement, "TO 10 MINUTI", no Loop, no ZOK.
+Classic round: the set-up panel is left as the program starts: every cue switch on
+except the START announcement, "TO 10 MINUTI", no Loop, no ZOK.
+
+F3K round (fai_round_events): written from the FAI rules, not from the program. The
+preparation (5 min unless chosen otherwise) ends with the test window (45 s) and, in
+its last minute, the no-fly period; then the working time and a 30 s landing window.
+Each is a phase of its own on the display (its time left), as the classic phases are;
+the seconds count from the press of START, not from whole wall-clock seconds.
 """
 
 from dataclasses import dataclass
@@ -19,11 +26,11 @@ LANDING_S = 30
 
 @dataclass(frozen=True)
 class Expected:
-    """One event of the round: a display message or a sound, due at a whole second."""
+    """One event of the round: a display message or a sound, due at one of its seconds."""
 
     phase: str
     what: str  # the message text "mmss" or the sound's file name
-    due: int  # the whole wall-clock second (Unix time) it belongs to
+    due: float  # the wall-clock instant (Unix time) of the second it belongs to
 
 
 def message_text(remaining_s):
@@ -91,5 +98,114 @@ def round_events(start_second, working_seconds_measured=WORKING_S):
 
     last_due = (landing_end if working_seconds_measured >= WORKING_S
                 else preparation_end + working_seconds_measured)
+    return ([m for m in messages if m.due <= last_due],
+            [s for s in sounds if s.due <= last_due], last_due)
+
+
+# The F3K round. Lengths in seconds; cues by their name in the voice pack, whose file is
+# <name>.wav in the language's folder.
+FAI_PREPARATION_S = 300  # the panel's default, 5 min
+FAI_TEST_WINDOW_S = 45
+FAI_NO_FLY_S = 60
+FAI_LANDING_S = 30
+
+# Every cue an F3K round can name: counts, minute calls up to a 15 min working time, the
+# calls of the last seconds, the signals and the launch count of task C.
+FAI_CUE_FILES = (
+    ["count_%d.wav" % n for n in range(10, 0, -1)]
+    + ["minutes_left_%d.wav" % m for m in range(14, 0, -1)]
+    + ["seconds_30.wav", "seconds_20.wav", "horn.wav", "test_window_start.wav",
+       "no_fly_start.wav", "landing_end.wav"]
+    + ["launch_count_%d.wav" % n for n in range(3, 0, -1)])
+
+# What sounds when several cues fall on one instant: a phase's start signal over the
+# previous phase's end signal, a signal over a call, a call over a minute call.
+_START_SIGNAL, _END_SIGNAL, _CALL, _MINUTE_CALL = 4, 3, 2, 1
+
+
+@dataclass(frozen=True)
+class FaiPhase:
+    name: str
+    length: int
+    start_signal: str = None
+    end_signal: str = None
+    calls: tuple = ()  # (seconds left, cue)
+    minute_calls: bool = False  # at each whole minute left, not at the phase's start
+
+
+def _count(n):
+    return tuple((left, "count_%d.wav" % left) for left in range(n, 0, -1))
+
+
+def fai_working_seconds(task_id):
+    """The working time of a task with one working time, from its id: its letter and the
+    minutes (A10: task A in 10 min). Task C flies attempts instead and is not one."""
+    letter, minutes = task_id[:1].upper(), task_id[1:]
+    if not letter.isalpha() or letter == "C" or not minutes.isdigit() or int(minutes) < 1:
+        raise ValueError("%s is not a task with one working time" % task_id)
+    return 60 * int(minutes)
+
+
+def fai_phases(task_id, preparation_s=FAI_PREPARATION_S):
+    """The phases of the task's round, in order."""
+    working_s = fai_working_seconds(task_id)
+    before_test = preparation_s - FAI_TEST_WINDOW_S - FAI_NO_FLY_S
+    if before_test < 1:
+        raise ValueError("a preparation of %d s leaves no time before the test window"
+                         % preparation_s)
+    return [
+        FaiPhase("preparation", before_test),
+        FaiPhase("test window", FAI_TEST_WINDOW_S, start_signal="test_window_start.wav",
+                 calls=_count(5)),
+        FaiPhase("no-fly", FAI_NO_FLY_S, start_signal="no_fly_start.wav", calls=_count(5)),
+        FaiPhase("working", working_s, start_signal="horn.wav", end_signal="horn.wav",
+                 calls=((30, "seconds_30.wav"), (20, "seconds_20.wav")) + _count(10),
+                 minute_calls=True),
+        FaiPhase("landing", FAI_LANDING_S, end_signal="landing_end.wav", calls=_count(10)),
+    ]
+
+
+def fai_round_events(start, task_id, preparation_s=FAI_PREPARATION_S,
+                     working_seconds_measured=None):
+    """The display messages and sounds due from START of the task's F3K round, as
+    round_events: with working_seconds_measured below the whole working time, only what
+    falls due by then. The F3K round counts its seconds from the press itself, so its
+    seconds are start (the instant START was pressed) plus whole seconds.
+
+    The display shows the time left of the phase the second is in: at a transition the
+    next phase's whole length, so only the last phase shows 0000, when the round ends.
+    The text shown at START is the panel's own, so the first message due is that of the
+    second after it.
+    """
+    messages, candidates = [], []
+    begin = start
+    working_start = working_s = None
+    for phase in fai_phases(task_id, preparation_s):
+        end = begin + phase.length
+        if phase.name == "working":
+            working_start, working_s = begin, phase.length
+        if begin != start:
+            messages.append(Expected(phase.name, message_text(phase.length), begin))
+        messages += [Expected(phase.name, message_text(r), end - r)
+                     for r in range(phase.length - 1, 0, -1)]
+        if phase.start_signal:
+            candidates.append((begin, _START_SIGNAL, phase.name, phase.start_signal))
+        if phase.end_signal:
+            candidates.append((end, _END_SIGNAL, phase.name, phase.end_signal))
+        candidates += [(end - left, _CALL, phase.name, cue) for left, cue in phase.calls]
+        if phase.minute_calls:
+            candidates += [(end - 60 * m, _MINUTE_CALL, phase.name, "minutes_left_%d.wav" % m)
+                           for m in range((phase.length - 1) // 60, 0, -1)]
+        begin = end
+    messages.append(Expected(phase.name, message_text(0), begin))
+
+    chosen = {}
+    for due, rank, phase_name, cue in candidates:
+        if due not in chosen or rank > chosen[due][0]:
+            chosen[due] = (rank, phase_name, cue)
+    sounds = [Expected(name, cue, due) for due, (_, name, cue) in sorted(chosen.items())]
+
+    measured = working_s if working_seconds_measured is None else working_seconds_measured
+    last_due = begin if measured >= working_s else working_start + measured
     return ([m for m in messages if m.due <= last_due],
             [s for s in sounds if s.due <= last_due], last_due)
