@@ -29,7 +29,8 @@ PcmSound synthesiseAlertTone() {
     tone.channelCount = 1;
     const int toneFrames = kRate * kToneMs / 1000;
     const int rampFrames = kRate * kRampMs / 1000;
-    tone.samples.resize(qsizetype(std::size(kFrequencies)) * toneFrames * qsizetype(sizeof(qint16)));
+    tone.samples.resize(qsizetype(std::size(kFrequencies)) * toneFrames *
+                        qsizetype(sizeof(qint16)));
     auto* out = reinterpret_cast<qint16*>(tone.samples.data());
     for (double frequency : kFrequencies) {
         for (int i = 0; i < toneFrames; ++i) {
@@ -65,24 +66,23 @@ public:
 
     // Opens the stream for the sound's format, unless it is open for it already.
     bool openFor(const PcmSound& sound) {
-        const pa_sample_spec spec{PA_SAMPLE_S16NE, uint32_t(sound.sampleRate),
-                                  uint8_t(sound.channelCount)};
-        if (stream_ && pa_sample_spec_equal(&spec, &spec_)) {
+        const pa_sample_spec format{PA_SAMPLE_S16NE, uint32_t(sound.sampleRate),
+                                    uint8_t(sound.channelCount)};
+        if (stream_ && pa_sample_spec_equal(&format, &streamFormat_)) {
             return true;
         }
         close();
-        const uint32_t bufferBytes = uint32_t(pa_usec_to_bytes(kStreamBufferMs * 1000, &spec));
+        const uint32_t bufferBytes = uint32_t(pa_usec_to_bytes(kStreamBufferMs * 1000, &format));
         // No pre-buffering: a sound starts with its first piece, however short it is.
-        const pa_buffer_attr attributes{uint32_t(-1), bufferBytes, 0, uint32_t(-1),
-                                        uint32_t(-1)};
+        const pa_buffer_attr attributes{uint32_t(-1), bufferBytes, 0, uint32_t(-1), uint32_t(-1)};
         int error = 0;
-        stream_ = pa_simple_new(nullptr, "Veltaro", PA_STREAM_PLAYBACK, nullptr, "cue", &spec,
+        stream_ = pa_simple_new(nullptr, "Veltaro", PA_STREAM_PLAYBACK, nullptr, "cue", &format,
                                 nullptr, &attributes, &error);
         if (!stream_) {
             reportUnreachable(error);
             return false;
         }
-        spec_ = spec;
+        streamFormat_ = format;
         serverWasAway_ = false;
         return true;
     }
@@ -125,7 +125,7 @@ private:
     }
 
     pa_simple* stream_ = nullptr;
-    pa_sample_spec spec_{};
+    pa_sample_spec streamFormat_{};
     bool serverWasAway_ = false;
 };
 
@@ -267,8 +267,8 @@ PulseSoundPlayer::~PulseSoundPlayer() {
     std::unique_lock lock(state_->mutex);
     state_->ending = true;
     state_->changed.notify_all();
-    const bool allEnded = state_->changed.wait_for(lock, kExitWait,
-                                                   [this] { return state_->runningThreads == 0; });
+    const bool allEnded =
+        state_->changed.wait_for(lock, kExitWait, [this] { return state_->runningThreads == 0; });
     lock.unlock();
     for (std::thread& thread : threads_) {
         if (allEnded) {
