@@ -73,7 +73,7 @@ TEST_P(BoxDuringRoundTest, TheRoundGoesOnSecondBySecondBeneathTheBox) {
     RoundTimeline t = startRound();
     const RoundRules rules{.working = 180, .silentMinutes = {3}};
     const int end = appendRound(t, 0, startedAtMs, rules);
-    t.messages.back() = {t.msOf(end), QString::asprintf("A00%02d<CR>", c.kind.preparationAfter)};
+    t.messages.back() = {t.msOf(end), displayMessage(c.kind.preparationAfter)};
     // The preparation time a click steps down to zero; the round clock is reset to it
     // at the end of the round.
     mainWindow().preparationClock().stringToClock("00.00.10");

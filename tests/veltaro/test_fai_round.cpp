@@ -46,14 +46,6 @@ QString phaseName(PhaseKind kind, bool english) {
     return english ? name.english : name.italian;
 }
 
-QString displayMessage(int seconds) {
-    return QString::asprintf("A%02d%02d<CR>", seconds % 3600 / 60, seconds % 60);
-}
-
-QString clockText(int seconds) {
-    return QString::asprintf("%02d.%02d.%02d", seconds / 3600, seconds % 3600 / 60, seconds % 60);
-}
-
 // What START, STOP and RESET of an F3K round are tested with.
 struct FaiRoundCase {
     const char* name;

@@ -6,10 +6,6 @@
 namespace veltaro::testing {
 namespace {
 
-QString clockText(int seconds) {
-    return QString::asprintf("%02d.%02d.%02d", seconds / 3600, seconds % 3600 / 60, seconds % 60);
-}
-
 using RoundScheduleTest = RoundTest;
 
 TEST_F(RoundScheduleTest, DefaultRoundSoundsEachCueAndShowsEachSecondOnce) {

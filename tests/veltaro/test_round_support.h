@@ -23,6 +23,16 @@ struct Due {
     QString what;
 };
 
+// The clock text "hh.mm.ss" of a time of `seconds`.
+inline QString clockText(int seconds) {
+    return QString::asprintf("%02d.%02d.%02d", seconds / 3600, seconds % 3600 / 60, seconds % 60);
+}
+
+// The display message for a clock text of `seconds`: minutes and seconds only.
+inline QString displayMessage(int seconds) {
+    return QString::asprintf("A%02d%02d<CR>", seconds % 3600 / 60, seconds % 60);
+}
+
 // The sounds and display messages a round must produce, built second by second from
 // the rules of the schedule, never from the program's tables.
 class RoundTimeline {
@@ -34,10 +44,8 @@ public:
     int secondOf(qint64 ms) const { return int((ms - secondZeroMs_) / 1000); }
 
     void sound(qint64 atMs, const QString& file) { sounds.push_back({atMs, file}); }
-    // The display message for a clock text of `remaining` seconds: minutes and seconds only.
     void message(qint64 atMs, int remaining) {
-        messages.push_back(
-            {atMs, QString::asprintf("A%02d%02d<CR>", remaining % 3600 / 60, remaining % 60)});
+        messages.push_back({atMs, displayMessage(remaining)});
     }
 
     // One phase counted down from `length` seconds, showing its full time in second
