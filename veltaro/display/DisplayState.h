@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "veltaro/fai/RoundRunner.h"
+
+namespace veltaro::display {
+
+// One round clock as the displays show it: the round's state and, in a contest, whose
+// round it is.
+struct GroupClock {
+    fai::RoundState round;
+    int roundNumber = 0;  // the contest's round, from 1; 0 outside a contest
+    QString group;        // the group's name; empty outside a contest
+    QStringList pilots;   // the group's pilots' names, in the order of the draw
+
+    bool operator==(const GroupClock&) const = default;
+};
+
+// What every display (the LED boards on the serial ports, the live page) shows at one
+// moment.
+struct DisplayState {
+    // The group in the air, or the only round running.
+    GroupClock current;
+    // The next group's preparation when it runs while the current group still flies.
+    std::optional<GroupClock> overlapping;
+    // Who flies after the current group; roundNumber 0 when nobody does.
+    GroupClock next;
+
+    bool operator==(const DisplayState&) const = default;
+};
+
+}  // namespace veltaro::display
