@@ -5,27 +5,13 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include "veltaro/SetupPanel.h"
+#include "veltaro/PanelPlace.h"
 
 namespace veltaro {
 
-FaiPanel::FaiPanel(Controls controls, SetupPanel& setupPanel)
-    : c_(controls), setupPanel_(setupPanel) {
+FaiPanel::FaiPanel(Controls controls, PanelPlace& place) : c_(controls) {
+    place.add(c_.button, c_.frame);
     showRule();
-}
-
-void FaiPanel::onButtonClicked() {
-    if (!c_.frame.isHidden()) {
-        close();
-        return;
-    }
-    setupPanel_.close();
-    c_.frame.show();
-    c_.frame.raise();
-}
-
-void FaiPanel::close() {
-    c_.frame.hide();
 }
 
 void FaiPanel::showRule() {

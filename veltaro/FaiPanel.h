@@ -12,11 +12,11 @@ class QWidget;
 
 namespace veltaro {
 
-class SetupPanel;
+class PanelPlace;
 
-// The F3K panel, opened and closed by its button in the set-up panel's place (opening
-// either closes the other): the task, the preparation, the audio lead and the language
-// the next round is started with, and the chosen task's rule.
+// The F3K panel, opened and closed by its button in the set-up panel's place: the task,
+// the preparation, the audio lead and the language the next round is started with, and
+// the chosen task's rule.
 class FaiPanel {
 public:
     struct Controls {
@@ -29,10 +29,8 @@ public:
         QComboBox& languageChoice;    // in the order of fai::Language
     };
 
-    FaiPanel(Controls controls, SetupPanel& setupPanel);
+    FaiPanel(Controls controls, PanelPlace& place);
 
-    void onButtonClicked();
-    void close();
     // The task or the language has changed.
     void showRule();
 
@@ -43,7 +41,6 @@ public:
 
 private:
     Controls c_;
-    SetupPanel& setupPanel_;
 };
 
 }  // namespace veltaro

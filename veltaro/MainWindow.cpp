@@ -23,6 +23,7 @@
 #include "veltaro/FaiPanel.h"
 #include "veltaro/FaiRound.h"
 #include "veltaro/NotifyingLabel.h"
+#include "veltaro/PanelPlace.h"
 #include "veltaro/ProgramInfo.h"
 #include "veltaro/RoundOptions.h"
 #include "veltaro/SetupPanel.h"
@@ -177,6 +178,7 @@ MainWindow::MainWindow(VeltaroServices services)
                                                  *roundClock_, *portChoice_);
     setupPanel_ =
         std::make_unique<SetupPanel>(*setupButton_, *setupPanelFrame_, *setupAutoCloseTicker_);
+    panelPlace_ = std::make_unique<PanelPlace>(*setupPanel_);
     roundOptions_ = std::make_unique<RoundOptions>(
         RoundOptions::Controls{*provaEOption_, *tenMinutesOption_, *freeTimeOption_, *zokOption_,
                                *workingTimeClock_, *statusLine_, *threeMinutesBox_, *keepOnTopBox_},
@@ -196,7 +198,7 @@ MainWindow::MainWindow(VeltaroServices services)
     faiPanel_ = std::make_unique<FaiPanel>(
         FaiPanel::Controls{*faiButton_, *faiPanelFrame_, *taskChoice_, *ruleLine_,
                            *preparationChoice_, *audioLeadChoice_, *languageChoice_},
-        *setupPanel_);
+        *panelPlace_);
     faiRound_ = std::make_unique<FaiRound>(
         FaiRound::Controls{*bigDisplay_, *statusLine_, *startButton_, *stopButton_, *resetButton_,
                            *roundClock_},
@@ -413,10 +415,9 @@ void MainWindow::connectHandlers() {
     connect(setupButton_, &QPushButton::clicked, this, [this] {
         setupPanel_->onSetupClicked();
         if (setupPanel_->isOpen()) {
-            faiPanel_->close();
+            panelPlace_->setupPanelOpened();
         }
     });
-    connect(faiButton_, &QPushButton::clicked, this, [this] { faiPanel_->onButtonClicked(); });
     for (QComboBox* choice : {taskChoice_, languageChoice_}) {
         connect(choice, &QComboBox::currentIndexChanged, this, [this] { faiPanel_->showRule(); });
     }

@@ -26,6 +26,7 @@ class DisplayLink;
 class FaiPanel;
 class FaiRound;
 class NotifyingLabel;
+class PanelPlace;
 class RoundButtonPlace;
 class RoundOptions;
 class SetupPanel;
@@ -147,6 +148,7 @@ private:
 
     std::unique_ptr<DisplayLink> displayLink_;
     std::unique_ptr<SetupPanel> setupPanel_;
+    std::unique_ptr<PanelPlace> panelPlace_;  // the set-up panel's place, shared
     std::unique_ptr<RoundOptions> roundOptions_;
     std::unique_ptr<RoundButtonPlace> roundButtonPlace_;
     std::unique_ptr<RoundSequencer> sequencer_;
