@@ -21,14 +21,21 @@ class QSpinBox;
 
 namespace veltaro {
 
+namespace display {
+class DisplayFeed;
+class SerialDisplay;
+}  // namespace display
+
 class AboutBox;
 class DisplayLink;
+class DisplayPanel;
 class FaiPanel;
 class FaiRound;
 class NotifyingLabel;
 class PanelPlace;
 class RoundButtonPlace;
 class RoundOptions;
+class RoundPublisher;
 class SetupPanel;
 
 // The operator's main window. Its controls are its settings: every handler reads
@@ -70,6 +77,8 @@ public:
     const RoundTickers& roundTickers() const { return roundTickers_; }
     const platform::Ticker& setupAutoCloseTicker() const { return *setupAutoCloseTicker_; }
     const CueFlags& cueFlags() const { return cueFlags_; }
+    // What every display shows, published by the round in progress.
+    display::DisplayFeed& displayFeed() { return *displayFeed_; }
 
 signals:
     // The operator confirmed the close prompt: the serial port is closed and the
@@ -84,10 +93,12 @@ private:
     void createControls();
     void createSetupPanel();
     void createFaiPanel();
+    void createDisplayPanel();
     void createTickers();
     void connectHandlers();
     void showAfterAbout();
     void askToEnd();
+    void closeSecondPort();
 
     VeltaroServices services_;
     QPixmap background_;
@@ -107,8 +118,10 @@ private:
     QPushButton* landingButton_;
     QPushButton* setupButton_;  // SETUP / CLOSE
     QFrame* setupPanelFrame_;
-    QPushButton* faiButton_;  // "F3K"
-    QFrame* faiPanelFrame_;   // in the set-up panel's place
+    QPushButton* faiButton_;      // "F3K"
+    QFrame* faiPanelFrame_;       // in the set-up panel's place
+    QPushButton* displayButton_;  // "DISPLAY"
+    QFrame* displayPanelFrame_;   // in the set-up panel's place
 
     // Inside the set-up panel.
     QCheckBox* startAnnouncementBox_;  // " PREPARAZIONE"
@@ -141,6 +154,12 @@ private:
     QSpinBox* audioLeadChoice_;
     QComboBox* languageChoice_;
 
+    // Inside the DISPLAY panel.
+    QComboBox* firstFormatChoice_;
+    QComboBox* secondPortChoice_;
+    QComboBox* secondFormatChoice_;
+    QComboBox* secondClockChoice_;
+
     RoundTickers roundTickers_;
     std::unique_ptr<platform::Ticker> setupAutoCloseTicker_;  // 20 s
     CueFlags cueFlags_;
@@ -154,6 +173,11 @@ private:
     std::unique_ptr<RoundSequencer> sequencer_;
     std::unique_ptr<FaiPanel> faiPanel_;
     std::unique_ptr<FaiRound> faiRound_;
+    std::unique_ptr<display::DisplayFeed> displayFeed_;
+    std::unique_ptr<RoundPublisher> roundPublisher_;
+    std::unique_ptr<display::SerialDisplay> firstPortDisplay_;   // port 1 beside the link
+    std::unique_ptr<display::SerialDisplay> secondPortDisplay_;  // null without port 2
+    std::unique_ptr<DisplayPanel> displayPanel_;
 };
 
 }  // namespace veltaro

@@ -22,7 +22,7 @@ namespace veltaro {
 struct VeltaroServices {
     platform::Runtime& runtime;
     platform::SoundPlayer& sound;
-    platform::SerialPort& serial;  // the link to the external display
+    platform::SerialPort& serial;  // the link to the external display: port 1
     platform::Dialogs& dialogs;
     platform::component::ComponentHost& componentHost;
     QString soundFolder;  // the directory that holds the cue WAV files
@@ -34,6 +34,9 @@ struct VeltaroServices {
     fai::CueProfile cueProfile = fai::CueProfile::standard();
     // Keeps the computer awake while an F3K round runs; none, none is kept.
     platform::Inhibitor* inhibitor = nullptr;
+    // The second display port, with a format and a clock of its own (DISPLAY panel);
+    // none, the panel offers port 1 only.
+    platform::SerialPort* secondSerial = nullptr;
 };
 
 }  // namespace veltaro

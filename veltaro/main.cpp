@@ -103,6 +103,7 @@ int main(int argc, char** argv) {
     platform::QtRuntime runtime;
     platform::PulseSoundPlayer sound;
     platform::QtSerialPort serial;
+    platform::QtSerialPort secondSerial;  // closed until chosen in the DISPLAY panel
     platform::QtDialogs dialogs;
     ComponentHost host;
     const ClassSource clockSource = findClock(host, programDir);
@@ -122,9 +123,9 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<veltaro::MainWindow> mainWindow;
     try {
-        mainWindow = std::make_unique<veltaro::MainWindow>(
-            veltaro::VeltaroServices{runtime, sound, serial, dialogs, host, soundFolder,
-                                     faiVoiceFolder, soundOverrideFolder, cueProfile, &inhibitor});
+        mainWindow = std::make_unique<veltaro::MainWindow>(veltaro::VeltaroServices{
+            runtime, sound, serial, dialogs, host, soundFolder, faiVoiceFolder, soundOverrideFolder,
+            cueProfile, &inhibitor, &secondSerial});
     } catch (const platform::component::ComError& error) {
         dialogs.openMessageBox(nullptr, error.description(), veltaro::programTitle(),
                                platform::MessageButtons::Ok, platform::MessageIcon::Critical,

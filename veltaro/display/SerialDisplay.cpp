@@ -23,6 +23,9 @@ void SerialDisplay::setFollowed(FollowedClock followed) {
 }
 
 void SerialDisplay::setOn(bool on) {
+    if (on == on_) {
+        return;
+    }
     on_ = on;
     lastSent_.clear();
     show();
