@@ -495,7 +495,10 @@ void MainWindow::connectHandlers() {
         }
         faiRound_->active() ? displayLink_->sendClockText(text) : displayLink_->sendTime();
     });
-    connect(portChoice_, &QComboBox::activated, this, [this] { displayLink_->choosePort(); });
+    connect(portChoice_, &QComboBox::activated, this, [this] {
+        displayLink_->choosePort();
+        firstPortDisplay_->portOpened();
+    });
     connect(setupButton_, &QPushButton::clicked, this, [this] {
         setupPanel_->onSetupClicked();
         if (setupPanel_->isOpen()) {

@@ -237,6 +237,18 @@ TEST_F(DisplayPortsTest, PortOneTakesItsOwnFormatAndBaud) {
                                            {t.msOf(3), "A0027<CR>"}}));
 }
 
+// A port chosen under COM shows the state at once, as a board newly plugged in needs.
+TEST_F(DisplayPortsTest, PortOneInAnotherFormatShowsTheStateOnTheNewlyChosenPort) {
+    button("displayButton")->click();
+    pick("firstFormatChoice", "ESTESO");
+    serial.clear();
+    portChoice()->setCurrentIndex(portChoice()->findText("2"));
+    emit portChoice()->activated(portChoice()->currentIndex());
+    EXPECT_EQ(serial.portNumber(), 2);
+    EXPECT_EQ(messagesSince(0).size(), 1u);
+    EXPECT_EQ(messagesSince(0).back().what, "R00G00T0030ST<CR>");
+}
+
 TEST_F(DisplayPortsTest, AMissingPortTwoIsToldAndLeftClosed) {
     secondPort.failOpenOf(3);
     button("displayButton")->click();
