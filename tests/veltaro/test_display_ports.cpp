@@ -216,6 +216,20 @@ TEST_F(DisplayPortsTest, StopAndResetShowTheStoppedAndTheReadyTime) {
     EXPECT_TRUE(matchesTimeline(writesSince(secondPort, 0), due));
 }
 
+// ZOK's ATTERRAGGIO ends the working time at once: the board goes to the landing window.
+TEST_F(DisplayPortsTest, TheLandingButtonStartsTheLandingWindowAtOnce) {
+    openPortTwo(Format::Extended);
+    option("zokOption")->click();
+    RoundTimeline t = startRound();
+    advanceTo(t, 40);
+    secondPort.clear();
+    const qint64 pressMs = now();
+    press(button("landingButton"));
+    advanceTo(t, 41);
+    EXPECT_TRUE(matchesTimeline(writesSince(secondPort, 0), {{pressMs, "R00G00T0030LT<CR>"},
+                                                             {t.msOf(41), "R00G00T0029LT<CR>"}}));
+}
+
 // Port 1 in another format sends that format in place of the six bytes, at its baud;
 // back in the classic format it sends exactly the six bytes again.
 TEST_F(DisplayPortsTest, PortOneTakesItsOwnFormatAndBaud) {
