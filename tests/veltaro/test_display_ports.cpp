@@ -7,6 +7,7 @@
 
 #include "test_round_support.h"
 #include "tests/fai/round_expectations.h"
+#include "veltaro/display/DisplayFeed.h"
 #include "veltaro/fai/TaskCatalogue.h"
 
 namespace veltaro::testing {
@@ -214,6 +215,39 @@ TEST_F(DisplayPortsTest, StopAndResetShowTheStoppedAndTheReadyTime) {
     due.push_back({faiStartMs + 1000, "R00G00T0314PT<CR>"});
     due.push_back({faiStopMs, "R00G00T0314ST<CR>"});
     EXPECT_TRUE(matchesTimeline(writesSince(secondPort, 0), due));
+}
+
+// What a contest day publishes besides the round (its round and groups, the overlapping
+// preparation) stays in the feed as the window publishes the round; a board that follows
+// the overlapping preparation shows it, and the group in the air once there is none.
+TEST_F(DisplayPortsTest, PortTwoFollowsTheOverlappingPreparationWhileThereIsOne) {
+    openPortTwo(Format::Extended);
+    button("displayButton")->click();
+    pick("secondClockChoice", "PREPARAZIONE SOVRAPPOSTA");
+    display::DisplayState contest = mainWindow().displayFeed().current();
+    contest.current.roundNumber = 4;
+    contest.current.group = "A";
+    contest.overlapping = display::GroupClock{};
+    contest.overlapping->roundNumber = 4;
+    contest.overlapping->group = "B";
+    contest.overlapping->round.status = fai::RoundStatus::Running;
+    contest.overlapping->round.phase = PhaseKind::Preparation;
+    contest.overlapping->round.secondsLeft = 300;
+    secondPort.clear();
+    mainWindow().displayFeed().publish(contest);
+    RoundTimeline t = startRound();
+    advanceTo(t, 3);
+    contest = mainWindow().displayFeed().current();
+    EXPECT_EQ(contest.current.round.secondsLeft, 27);  // the window's round, group A's
+    EXPECT_EQ(contest.current.group, "A");
+    contest.overlapping.reset();
+    mainWindow().displayFeed().publish(contest);
+    const QStringList expected{"R04G02T0500PT<CR>", "R04G01T0027PT<CR>"};
+    QStringList seen;
+    for (const Seen& write : writesSince(secondPort, 0)) {
+        seen << write.what;
+    }
+    EXPECT_EQ(seen, expected);
 }
 
 // ZOK's ATTERRAGGIO ends the working time at once: the board goes to the landing window.
