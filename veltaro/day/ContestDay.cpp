@@ -363,6 +363,7 @@ void ContestDay::Impl::onState(Run& run, const fai::RoundState& state) {
             air = std::move(overlapping);
         } else if (following) {
             setStatus(DayStatus::Between);
+            arm();  // for the seconds of the count to the next preparation
         } else {
             setStatus(DayStatus::Over);
         }
