@@ -165,5 +165,143 @@ TEST_F(ContestDayTest, WithOverlapNoSoundMasksAnotherAndTheGroupInTheAirKeepsIts
     EXPECT_FALSE(heardSet.count(shifted(rounds[1].cues.front(), starts[1])));
 }
 
+enum class Action { Pause, Proceed, Interrupt, Refly, Skip, Back };
+
+struct OperatorCase {
+    const char* what;
+    std::vector<std::pair<qint64, Action>> actions;
+    // A call-up heard at that moment, and nothing at all in the quiet stretches.
+    qint64 headingAtMs;
+    const char* heading;
+    std::vector<std::pair<qint64, qint64>> quiet;
+    // After the last action.
+    int slot;
+    DayStatus status;
+};
+
+class OperatorActions : public ContestDayTest,
+                        public ::testing::WithParamInterface<OperatorCase> {};
+
+// The first group (A7) flies 0..750 s, its working time from 300 s; the second is warned
+// at 570 s and starts at 870 s.
+TEST_P(OperatorActions, TakeTheDayWhereTheOperatorSays) {
+    const OperatorCase& c = GetParam();
+    ContestDay& d = makeDay();
+    d.start();
+    for (const auto& [atMs, action] : c.actions) {
+        runtime.advance(atMs - runtime.elapsed());
+        switch (action) {
+            case Action::Pause:
+                d.pause();
+                break;
+            case Action::Proceed:
+                d.proceed();
+                break;
+            case Action::Interrupt:
+                d.interrupt();
+                break;
+            case Action::Refly:
+                d.refly();
+                break;
+            case Action::Skip:
+                d.skip();
+                break;
+            case Action::Back:
+                d.back();
+                break;
+        }
+    }
+    qint64 until = c.headingAtMs;
+    for (const auto& [from, to] : c.quiet) {
+        until = std::max(until, to);
+    }
+    runtime.advance(until + 10'000 - runtime.elapsed());
+
+    const std::vector<std::string> heard = sounds();
+    EXPECT_NE(
+        std::find(heard.begin(), heard.end(), std::to_string(c.headingAtMs) + " " + c.heading),
+        heard.end());
+    for (const auto& [from, to] : c.quiet) {
+        EXPECT_EQ(sounds(from, to), std::vector<std::string>{}) << from;
+    }
+    EXPECT_EQ(d.currentSlot(), c.slot);
+    EXPECT_EQ(d.status(), c.status);
+    if (c.status == DayStatus::Interrupted) {
+        // Where it stood: the working time, 100 s into it.
+        const auto& stopped = feed.current().current.round;
+        EXPECT_EQ(stopped.status, veltaro::fai::RoundStatus::Stopped);
+        EXPECT_EQ(stopped.phase, PhaseKind::WorkingTime);
+        EXPECT_EQ(stopped.secondsLeft, 320);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OperatorActions,
+    ::testing::Values(
+        // Held: the round in the air lands, no warning, no next group until let go.
+        OperatorCase{"pause",
+                     {{100'000, Action::Pause}, {900'000, Action::Proceed}},
+                     900'000,
+                     "Round 1, gruppo 2",
+                     {{560'000, 599'999}, {752'000, 899'999}},
+                     1,
+                     DayStatus::Flying},
+        // Let go before the next group's moment: it keeps its moment.
+        OperatorCase{"pause between groups",
+                     {{760'000, Action::Pause}, {800'000, Action::Proceed}},
+                     870'000,
+                     "Round 1, gruppo 2",
+                     {{752'000, 869'999}},
+                     1,
+                     DayStatus::Flying},
+        OperatorCase{"interrupt",
+                     {{400'000, Action::Interrupt}},
+                     0,
+                     "Round 1, gruppo 1",
+                     {{400'001, 1'000'000}},
+                     0,
+                     DayStatus::Interrupted},
+        OperatorCase{"refly",
+                     {{400'000, Action::Interrupt}, {460'000, Action::Refly}},
+                     460'000,
+                     "Round 1, gruppo 1",
+                     {{400'001, 459'999}},
+                     0,
+                     DayStatus::Flying},
+        OperatorCase{"skip",
+                     {{400'000, Action::Skip}},
+                     400'000,
+                     "Round 1, gruppo 2",
+                     {},
+                     1,
+                     DayStatus::Flying},
+        OperatorCase{"back",
+                     {{400'000, Action::Skip}, {500'000, Action::Back}},
+                     500'000,
+                     "Round 1, gruppo 1",
+                     {},
+                     0,
+                     DayStatus::Flying},
+        OperatorCase{"back at the first group",
+                     {{100'000, Action::Back}},
+                     100'000,
+                     "Round 1, gruppo 1",
+                     {},
+                     0,
+                     DayStatus::Flying},
+        // Held through a skip: the group skipped to flies, the one after it waits.
+        OperatorCase{"skip while held",
+                     {{100'000, Action::Pause}, {200'000, Action::Skip}},
+                     200'000,
+                     "Round 1, gruppo 2",
+                     {{952'000, 1'200'000}},
+                     1,
+                     DayStatus::Between}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
 }  // namespace
 }  // namespace day_testing
