@@ -22,17 +22,6 @@ qint64 msOf(const QDateTime& moment) {
     return moment.toMSecsSinceEpoch();
 }
 
-int setPreparation(const DaySettings& settings) {
-    return std::max(settings.preparationSeconds, fai::rules::kMinimumPreparationSeconds);
-}
-
-qint64 workingStartMs(const fai::RoundPlan& plan) {
-    const auto working = std::find_if(plan.phases.cbegin(), plan.phases.cend(), [](const auto& p) {
-        return p.kind == fai::PhaseKind::WorkingTime || p.kind == fai::PhaseKind::Launch;
-    });
-    return msOf(working->start);
-}
-
 // How many of the round's phases began by atMs.
 qsizetype phasesBegunBy(const fai::RoundPlan& plan, qint64 atMs) {
     return std::count_if(plan.phases.cbegin(), plan.phases.cend(),
@@ -107,7 +96,7 @@ std::optional<DayPosition> resumePosition(const contest::Contest& contest,
         const RecordedRound& before = rounds[rounds.size() - 2];
         const PlacedRound inAir =
             place(before.slot, before.rows.constFirst().startedAtMs,
-                  recordedPreparation(before).value_or(setPreparation(settings)));
+                  recordedPreparation(before).value_or(alonePreparationSeconds(settings)));
         const qint64 overlapAtMs = followingStart(inAir.plan, latest.slot, settings).atMs;
         if (latest.slot == before.slot + 1 && ranOn(before, inAir) &&
             latestAtMs >= overlapAtMs - 1000) {
@@ -118,7 +107,8 @@ std::optional<DayPosition> resumePosition(const contest::Contest& contest,
             }
         }
     }
-    running.append(place(latest.slot, latestAtMs, preparation.value_or(setPreparation(settings))));
+    running.append(
+        place(latest.slot, latestAtMs, preparation.value_or(alonePreparationSeconds(settings))));
 
     // The day on by itself from the latest round.
     std::optional<GroupStart> waiting;
@@ -142,7 +132,7 @@ std::optional<DayPosition> resumePosition(const contest::Contest& contest,
         PlacedRound following = place(next, start.atMs, start.preparationSeconds);
         if (nowMs >= workingStartMs(following.plan)) {
             // Never called, and its working time would have begun: from its preparation now.
-            running.append(place(next, nowMs, setPreparation(settings)));
+            running.append(place(next, nowMs, alonePreparationSeconds(settings)));
             break;
         }
         running.append(following);
