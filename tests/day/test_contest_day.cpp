@@ -80,13 +80,20 @@ TEST_F(ContestDayTest, AWholeDayCallsEachGroupAndSoundsEachCueOnItsSecond) {
         EXPECT_EQ(landed.next.round.secondsLeft, slot < 11 ? 119 : 0);
     }
 
+    // The name not rendered: the alert tone in its place, said so in the log.
+    const auto otto = std::find_if(player.requests().begin(), player.requests().end(),
+                                   [&](const auto& r) { return what(r) == kUnrendered; });
+    ASSERT_NE(otto, player.requests().end());
+    EXPECT_TRUE(otto->alert);
+
     // The log: each sound played under its name at its moment, a display text each second.
     const QList<veltaro::contest::Signal> logged = valueOf(store->signalsBetween(0, INT64_MAX));
     std::vector<std::string> cuesLogged;
     std::set<qint64> secondsShown;
     for (const auto& signal : logged) {
         if (signal.kind == SignalKind::Cue) {
-            const QString text = QString(signal.text).remove("call-up: ");
+            const QString text =
+                QString(signal.text).remove("call-up: ").remove(" (not rendered: alert tone)");
             cuesLogged.push_back(std::to_string(signal.atMs - wallStartMs) + " " +
                                  text.toStdString());
         } else {
@@ -94,6 +101,9 @@ TEST_F(ContestDayTest, AWholeDayCallsEachGroupAndSoundsEachCueOnItsSecond) {
         }
     }
     EXPECT_EQ(cuesLogged, sounds());
+    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [](const auto& signal) {
+        return signal.text == "call-up: Otto (not rendered: alert tone)";
+    }));
     for (qint64 second = 0; second * 1000 < dayEnd; ++second) {
         ASSERT_TRUE(secondsShown.count(second)) << second;
     }

@@ -17,8 +17,6 @@ namespace {
 // How far a cue of the overlapping preparation may move to clear the sounds of the
 // group in the air: a count said more than this off its second would mislead.
 constexpr qint64 kCueShiftMs = 400;
-// How long a call-up may wait for room among the calls of the group in the air.
-constexpr qint64 kCallUpWaitMs = 120'000;
 
 callup::SpeechLanguage speechOf(fai::Language language) {
     return language == fai::Language::English ? callup::SpeechLanguage::English
@@ -87,7 +85,7 @@ struct ContestDay::Impl {
     const contest::Group& groupOf(int slot) const;
     callup::CallUpGroup callUpGroupOf(int slot) const;
     qint64 lengthOf(const QString& file);
-    QList<FixedSound> soundsOf(const Run& run, qint64 fromMs);
+    QList<FixedSound> soundsOf(const Run& run);
 
     std::unique_ptr<Run> makeRun(const GroupStart& start, qsizetype recordedPhases);
     void fitBeside(Run& run, const Run& inAir);
@@ -167,15 +165,12 @@ qint64 ContestDay::Impl::lengthOf(const QString& file) {
     return length;
 }
 
-// The run's cues from fromMs on, each sounding until its end or the run's next cue.
-QList<FixedSound> ContestDay::Impl::soundsOf(const Run& run, qint64 fromMs) {
+// The run's cues, each sounding until its end or the run's next cue.
+QList<FixedSound> ContestDay::Impl::soundsOf(const Run& run) {
     QList<FixedSound> sounds;
     const QList<fai::PlannedCue>& cues = run.plan.cues;
     for (qsizetype i = 0; i < cues.size(); ++i) {
         const qint64 at = msOf(cues[i].playAt);
-        if (at < fromMs) {
-            continue;
-        }
         qint64 length = lengthOf(voices.fileFor(cues[i].name));
         if (i + 1 < cues.size()) {
             length = std::min(length, msOf(cues[i + 1].playAt) - at);
@@ -199,8 +194,8 @@ std::unique_ptr<Run> ContestDay::Impl::makeRun(const GroupStart& start, qsizetyp
 
 // Moves or leaves out the run's cues that would sound over those of the group in the air.
 void ContestDay::Impl::fitBeside(Run& run, const Run& inAir) {
-    const QList<FixedSound> airSounds = soundsOf(inAir, msOf(run.plan.start));
-    const QList<FixedSound> ownSounds = soundsOf(run, msOf(run.plan.start));
+    const QList<FixedSound> airSounds = soundsOf(inAir);
+    const QList<FixedSound> ownSounds = soundsOf(run);
     QList<MovableSound> movable;
     for (const FixedSound& own : ownSounds) {
         movable.append({own.atMs, own.lengthMs, own.atMs - kCueShiftMs, own.atMs + kCueShiftMs});
@@ -237,7 +232,7 @@ void ContestDay::Impl::scheduleCallUp(int slot, qint64 wantedMs, qint64 latestMs
     QList<FixedSound> busy = callUpSounds;
     for (const Run* run : {air.get(), overlapping.get()}) {
         if (run != nullptr) {
-            busy += soundsOf(*run, wantedMs - kCallUpWaitMs);
+            busy += soundsOf(*run);
         }
     }
     const std::optional<qint64> at =
@@ -316,7 +311,8 @@ void ContestDay::Impl::startFollowing(const GroupStart& start) {
         [this, &started](const fai::RoundState& state) { onState(started, state); });
     scheduleCallUp(start.slot, std::max(now, start.atMs), workingStartMs(started.plan), false);
     scheduleFollowing(started);
-    setStatus(DayStatus::Flying);
+    status = DayStatus::Flying;
+    notify();
     started.runner->startAt(started.plan, now - start.atMs);
 }
 
@@ -379,10 +375,7 @@ void ContestDay::Impl::recordPhases(Run& run) {
 void ContestDay::Impl::wake() {
     const qint64 now = nowMs();
     while (!events.isEmpty() && events.constFirst().atMs <= now) {
-        const Event event = events.takeFirst();
-        if (event.action) {
-            event.action();
-        }
+        events.takeFirst().action();
     }
     callUpSounds.removeIf([now](const FixedSound& s) { return s.atMs + s.lengthMs < now; });
     publish();
