@@ -58,11 +58,9 @@ TEST_P(ResumeTest, TheDayResumesAtTheRightGroupAndPhaseWithinASecond) {
     day.reset();
     runtime.advance(c.downMs);
     const qint64 restartMs = runtime.elapsed();
-    const auto position =
-        resumePosition(store->contest(), valueOf(store->recentProgress(kResumeProgressRows)),
-                       settings, runtime.localNow().toMSecsSinceEpoch());
+    const auto position = makeDay(settings).resumable();
     ASSERT_TRUE(position);
-    makeDay(settings).resume(*position);
+    day->resume(*position);
     runtime.advance(kHorizonMs - restartMs);
 
     const auto expected = cuesOf(*this, referencePlayer, restartMs + 1000);

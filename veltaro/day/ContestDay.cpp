@@ -505,6 +505,15 @@ void ContestDay::start(int slot) {
     impl_->startAlone(std::clamp<int>(slot, 0, int(impl_->daySlots.size()) - 1));
 }
 
+std::optional<DayPosition> ContestDay::resumable() const {
+    const platform::Result<QList<contest::Progress>> rows =
+        impl_->store.recentProgress(kResumeProgressRows);
+    if (!rows) {
+        return std::nullopt;
+    }
+    return resumePosition(impl_->store.contest(), *rows, impl_->settings, impl_->nowMs());
+}
+
 void ContestDay::resume(const DayPosition& position) {
     Impl& d = *impl_;
     d.flushTicker->setEnabled(true);

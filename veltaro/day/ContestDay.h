@@ -79,8 +79,12 @@ public:
 
     // Starts the group of the slot (the first by default) with its preparation now.
     void start(int slot = 0);
-    // Takes the day up where `position` (from resumePosition) says: each running group's
-    // round started at its planned moment, so its cues fall on their wall-clock seconds; a
+    // Where the day stands now by the store's progress, had the program run on: what a
+    // restarted program offers to resume (resumePosition on the store's recent rows). None
+    // when the store holds no progress or cannot be read.
+    std::optional<DayPosition> resumable() const;
+    // Takes the day up where `position` (from resumable() or resumePosition) says: each running
+    // group's round started at its planned moment, so its cues fall on their wall-clock seconds; a
     // group whose working time has not begun is called again.
     void resume(const DayPosition& position);
 
