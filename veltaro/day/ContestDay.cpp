@@ -502,6 +502,10 @@ void ContestDay::setOnStoreFailed(std::function<void(const QString& reason)> onS
 
 void ContestDay::start(int slot) {
     impl_->flushTicker->setEnabled(true);
+    if (impl_->daySlots.isEmpty()) {
+        impl_->setStatus(DayStatus::Over);
+        return;
+    }
     impl_->startAlone(std::clamp<int>(slot, 0, int(impl_->daySlots.size()) - 1));
 }
 

@@ -77,7 +77,8 @@ public:
     // until it takes them again (the signals wait for the next flush meanwhile).
     void setOnStoreFailed(std::function<void(const QString& reason)> onStoreFailed);
 
-    // Starts the group of the slot (the first by default) with its preparation now.
+    // Starts the group of the slot (the first by default) with its preparation now; a
+    // contest without groups is over at once.
     void start(int slot = 0);
     // Where the day stands now by the store's progress, had the program run on: what a
     // restarted program offers to resume (resumePosition on the store's recent rows). None
