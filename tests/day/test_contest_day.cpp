@@ -175,6 +175,21 @@ TEST_F(ContestDayTest, WithOverlapNoSoundMasksAnotherAndTheGroupInTheAirKeepsIts
     EXPECT_FALSE(heardSet.count(shifted(rounds[1].cues.front(), starts[1])));
 }
 
+TEST_F(ContestDayTest, ADayMadeBeforeItStartsIsOnTheWallClockToTheWatchInterval) {
+    runtime.advance(300);  // 10:00:00.300, and the wall clock reads 10:00:00
+    ContestDay& d = makeDay();
+    EXPECT_FALSE(d.clockSet());
+    runtime.advance(1000);
+    EXPECT_TRUE(d.clockSet());
+
+    d.start();
+    const qint64 startedAtMs = wallStartMs + runtime.elapsed();
+    runtime.advance(1000);
+    const QList<Progress> rows = valueOf(store->recentProgress(1));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_LE(std::abs(rows.front().startedAtMs - startedAtMs), ContestDay::kClockWatchMs);
+}
+
 enum class Action { Pause, Proceed, Interrupt, Refly, Skip, Back };
 
 struct OperatorCase {

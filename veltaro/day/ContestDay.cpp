@@ -59,8 +59,10 @@ struct ContestDay::Impl {
     callup::CallUp callUp;
     std::unique_ptr<platform::Ticker> eventTicker;
     std::unique_ptr<platform::Ticker> flushTicker;
+    std::unique_ptr<platform::Ticker> clockWatch;
     qint64 baseWallMs;
     quint32 baseTick;
+    bool clockSet = false;
     QHash<QString, qint64> soundLengths;
 
     DayStatus status = DayStatus::Ready;
@@ -103,6 +105,7 @@ struct ContestDay::Impl {
     void arm();
     void publish();
     display::GroupClock clockOf(int slot, const fai::RoundState& state) const;
+    void watchClock();
     void keep(const platform::Status& written);
     void setStatus(DayStatus next);
     void notify();
@@ -123,8 +126,12 @@ ContestDay::Impl::Impl(platform::Runtime& runtime, platform::SoundPlayer& player
       callUp(runtime, this->player, names),
       eventTicker(runtime.createTicker()),
       flushTicker(runtime.createTicker()),
+      clockWatch(runtime.createTicker()),
       baseWallMs(runtime.localNow().toMSecsSinceEpoch()),
       baseTick(runtime.tickCount()) {
+    clockWatch->setOnTick([this] { watchClock(); });
+    clockWatch->setInterval(kClockWatchMs);
+    clockWatch->setEnabled(true);
     eventTicker->setOnTick([this] { wake(); });
     flushTicker->setOnTick([this] { keep(this->store.flush()); });
     flushTicker->setInterval(1000);
@@ -441,6 +448,23 @@ void ContestDay::Impl::publish() {
     }
 }
 
+// The wall clock's second has begun when its reading changes: the day's clock is set to it,
+// once, and never again once the day runs (that would move its moments). A clock that
+// does not change within two seconds is not watched longer.
+void ContestDay::Impl::watchClock() {
+    const qint64 wallMs = runtime.localNow().toMSecsSinceEpoch();
+    const bool changed = wallMs != baseWallMs;
+    if (status != DayStatus::Ready || quint32(runtime.tickCount() - baseTick) > 2000 || changed) {
+        clockWatch->setEnabled(false);
+    }
+    if (status == DayStatus::Ready && changed) {
+        baseWallMs = wallMs;
+        baseTick = runtime.tickCount();
+        clockSet = true;
+        notify();
+    }
+}
+
 void ContestDay::Impl::keep(const platform::Status& written) {
     if (!written && !storeFailing && onStoreFailed) {
         onStoreFailed(written.reason());
@@ -641,6 +665,10 @@ const QList<DaySlot>& ContestDay::daySlots() const {
 
 const DaySettings& ContestDay::settings() const {
     return impl_->settings;
+}
+
+bool ContestDay::clockSet() const {
+    return impl_->clockSet;
 }
 
 }  // namespace veltaro::day

@@ -50,11 +50,18 @@ enum class DayStatus {
 //   one after it and back() the one before it, each from its preparation at once and
 //   alone, whatever runs. Pause stays as set through them.
 //
-// The wall clock is read once at the start (Runtime::localNow()); every later moment is
-// that reading plus the tick counter's advance, so the day's seconds never jump.
+// The day's clock is the wall clock read once plus the tick counter's advance, so its
+// seconds never jump. The wall clock reads whole seconds only: until the day starts (or
+// resumes), its reading is taken again at the first change of second it sees, within
+// kClockWatchMs, so that the day's moments (and the log's) are the wall clock's to that
+// much rather than up to a second behind. Made a second or more before the operator
+// starts or resumes, the day is on time to the watch's interval.
 class ContestDay {
 public:
-    // Called whenever status(), paused() or currentSlot() change.
+    // How often the wall clock is read until its second changes.
+    static constexpr int kClockWatchMs = 10;
+
+    // Called whenever status(), paused(), currentSlot() or clockSet() change.
     using Listener = std::function<void()>;
 
     // The store's contest is the day's. The voice pack sounds the rounds' cues (its files'
@@ -105,6 +112,8 @@ public:
     int currentSlot() const;
     const QList<DaySlot>& daySlots() const;
     const DaySettings& settings() const;
+    // Whether the day's clock has been set at a change of the wall clock's second.
+    bool clockSet() const;
 
 private:
     struct Impl;
