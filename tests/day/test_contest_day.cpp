@@ -171,6 +171,14 @@ TEST_F(ContestDayTest, WithOverlapNoSoundMasksAnotherAndTheGroupInTheAirKeepsIts
             EXPECT_FALSE(shownAt(inAirFrom + 1000).overlapping);
         }
     }
+    // One display text a second, with both clocks' seconds, though each round wakes apart.
+    std::vector<qint64> shownTimes;
+    for (const auto& signal : valueOf(store->signalsBetween(0, INT64_MAX))) {
+        if (signal.kind == SignalKind::DisplayMessage) {
+            shownTimes.push_back(signal.atMs);
+        }
+    }
+    EXPECT_EQ(std::adjacent_find(shownTimes.begin(), shownTimes.end()), shownTimes.end());
     // The test window's signal of the second group would have fallen on a landing count.
     EXPECT_FALSE(heardSet.count(shifted(rounds[1].cues.front(), starts[1])));
 }

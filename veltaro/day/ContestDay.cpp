@@ -421,7 +421,7 @@ display::GroupClock ContestDay::Impl::clockOf(int slot, const fai::RoundState& s
 void ContestDay::Impl::publish() {
     display::DisplayState state;
     if (air) {
-        state.current = clockOf(air->start.slot, air->runner->state());
+        state.current = clockOf(air->start.slot, air->runner->stateNow());
     } else if (lastFlown >= 0) {
         fai::RoundState landed;
         landed.status = fai::RoundStatus::Finished;
@@ -429,7 +429,7 @@ void ContestDay::Impl::publish() {
         state.current = clockOf(lastFlown, landed);
     }
     if (overlapping) {
-        state.overlapping = clockOf(overlapping->start.slot, overlapping->runner->state());
+        state.overlapping = clockOf(overlapping->start.slot, overlapping->runner->stateNow());
     }
     const int next = latestSlot() + 1;
     if (next < daySlots.size()) {
