@@ -64,8 +64,9 @@ public:
     // Called whenever status(), paused(), currentSlot() or clockSet() change.
     using Listener = std::function<void()>;
 
-    // The store's contest is the day's. The voice pack sounds the rounds' cues (its files'
-    // lengths are read once each, to fit the sounds); names gives the call-ups' voices.
+    // The store's contest is the day's. The voice pack sounds the rounds' cues, in the
+    // settings' language (VoicePack::forLanguage); its files' lengths are read once each,
+    // to fit the sounds. names gives the call-ups' voices.
     ContestDay(platform::Runtime& runtime, platform::SoundPlayer& player,
                contest::ContestStore& store, const callup::NameVoices& names,
                display::DisplayFeed& feed, fai::VoicePack voices, fai::CueProfile profile,
@@ -99,9 +100,14 @@ public:
     // The gap for the groups to come; what is scheduled already keeps its moment.
     void setGapSeconds(int seconds);
 
+    // No group starts by itself (and no warning sounds) until proceed(), which starts at
+    // once a group whose moment came meanwhile.
     void pause();
     void proceed();
+    // While a round flies: stops it (and an overlapping one) where it stands.
     void interrupt();
+    // The current group again, the one after it (none after the last: nothing happens),
+    // the one before it (the first again at the first): from its preparation, now.
     void refly();
     void skip();
     void back();
