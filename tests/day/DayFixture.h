@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,20 @@ using veltaro::fai::PhaseKind;
 using veltaro::fai::testing::ExpectedRound;
 
 inline constexpr qint64 kHeadingMs = 1200;
+
+// A table case's name in the test's name: what it is, its words joined by underscores.
+template <typename Info>
+std::string caseName(const Info& info) {
+    std::string name;
+    for (const char* c = info.param.what; *c != '\0'; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c))) {
+            name += *c;
+        } else if (!name.empty() && name.back() != '_') {
+            name += '_';
+        }
+    }
+    return name;
+}
 
 // The value of a store's answer, which a test expects to succeed.
 template <typename T>

@@ -330,11 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {{952'000, 1'200'000}},
                      1,
                      DayStatus::Between}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        std::replace(name.begin(), name.end(), ' ', '_');
-        return name;
-    });
+    [](const auto& info) { return caseName(info); });
 
 }  // namespace
 }  // namespace day_testing

@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         ResumeCase{"during an overlapping preparation", true, 600'500, 3'000},
         ResumeCase{"down from the working time into the overlap", true, 500'000, 100'000},
         ResumeCase{"in a task C round's attempts", false, 2'100'000, 4'000}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    [](const auto& info) { return caseName(info); });
 
 class ResumeAfterLongStop : public DayFixture {};
 
@@ -215,11 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {{11, PhaseKind::Preparation, 0}, {11, PhaseKind::TestWindow, 195}},
                      5000,
                      {{}, std::nullopt, 11}}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        std::replace(name.begin(), name.end(), ' ', '_');
-        return name;
-    });
+    [](const auto& info) { return caseName(info); });
 
 TEST(ResumeWithoutRows, NothingToResume) {
     veltaro::contest::Contest contest;
