@@ -55,12 +55,20 @@ public:
     // Starts the round now; the plan's start stands for this moment (a plan made from
     // Runtime::localNow() is labelled to the whole second). A running round is replaced.
     void start(RoundPlan plan);
+    // Starts the round elapsedMs into its plan, as if start() had been called that long
+    // ago: the cues due before that moment are not played. For a round taken up again
+    // after the program stopped, or started a little late.
+    void startAt(RoundPlan plan, qint64 elapsedMs);
     // Silences the round where it stands; the state keeps the phase and time left.
     void stop();
     // Back to idle, with no round.
     void reset();
 
     const RoundState& state() const { return state_; }
+    // The state at this moment, before the runner's own wake publishes it: what a display
+    // of two rounds shows when the other round's wake comes first at the same instant.
+    // The published state when the round is not running.
+    RoundState stateNow() const;
 
 private:
     void wake();
