@@ -9,6 +9,7 @@
 #include "platform/time/Runtime.h"
 #include "veltaro/ClockClient.h"
 #include "veltaro/NotifyingLabel.h"
+#include "veltaro/display/DisplayFeed.h"
 #include "veltaro/round/RoundButtonPlace.h"
 
 namespace veltaro {
@@ -58,14 +59,15 @@ constexpr auto kReady = "READY";
 
 FaiRound::FaiRound(Controls controls, RoundButtonPlace& buttonPlace, platform::Runtime& runtime,
                    platform::SoundPlayer& player, FaiVoiceFolders voices, fai::CueProfile profile,
-                   platform::Inhibitor* inhibitor)
+                   platform::Inhibitor* inhibitor, display::DisplayFeed& feed)
     : c_(controls),
       buttonPlace_(buttonPlace),
       runtime_(runtime),
       player_(player),
       voices_(std::move(voices)),
       profile_(std::move(profile)),
-      inhibitor_(inhibitor) {}
+      inhibitor_(inhibitor),
+      feed_(feed) {}
 
 FaiRound::~FaiRound() = default;
 
@@ -92,6 +94,7 @@ void FaiRound::reset() {
     releaseInhibition();
     buttonPlace_.show(&c_.startButton);
     showReady();
+    feed_.publish({});
 }
 
 void FaiRound::end() {
@@ -129,6 +132,10 @@ void FaiRound::show(const fai::RoundState& state) {
         case fai::RoundStatus::Idle:
             break;
     }
+    // After the window's own outputs, so the display link's message goes first.
+    display::DisplayState shown;
+    shown.current.round = state;
+    feed_.publish(shown);
 }
 
 void FaiRound::showReady() {

@@ -19,6 +19,10 @@ class SoundPlayer;
 
 namespace veltaro {
 
+namespace display {
+class DisplayFeed;
+}
+
 class ClockClient;
 class NotifyingLabel;
 class RoundButtonPlace;
@@ -45,10 +49,10 @@ public:
     };
 
     // The inhibitor, when there is one, keeps the computer awake from START until the
-    // round ends or is reset.
+    // round ends or is reset. Each state of the round is published into the feed.
     FaiRound(Controls controls, RoundButtonPlace& buttonPlace, platform::Runtime& runtime,
              platform::SoundPlayer& player, FaiVoiceFolders voices, fai::CueProfile profile,
-             platform::Inhibitor* inhibitor);
+             platform::Inhibitor* inhibitor, display::DisplayFeed& feed);
     ~FaiRound();
 
     // The round's options and language are fixed here: later choices wait for the next.
@@ -74,6 +78,7 @@ private:
     FaiVoiceFolders voices_;
     fai::CueProfile profile_;
     platform::Inhibitor* inhibitor_;
+    display::DisplayFeed& feed_;
     fai::Language language_ = fai::Language::Italian;
     std::unique_ptr<fai::RoundRunner> runner_;
 };

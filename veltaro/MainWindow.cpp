@@ -22,6 +22,7 @@
 #include "veltaro/DisplayLink.h"
 #include "veltaro/FaiPanel.h"
 #include "veltaro/FaiRound.h"
+#include "veltaro/LivePanel.h"
 #include "veltaro/NotifyingLabel.h"
 #include "veltaro/PanelPlace.h"
 #include "veltaro/ProgramInfo.h"
@@ -172,6 +173,7 @@ MainWindow::MainWindow(VeltaroServices services)
     createControls();
     createSetupPanel();
     createFaiPanel();
+    createLivePanel();
     createTickers();
 
     displayLink_ = std::make_unique<DisplayLink>(services_.serial, services_.dialogs, *this,
@@ -204,7 +206,11 @@ MainWindow::MainWindow(VeltaroServices services)
                            *roundClock_},
         *roundButtonPlace_, services_.runtime, services_.sound,
         FaiVoiceFolders{services_.faiVoiceFolder, services_.soundOverrideFolder},
-        services_.cueProfile, services_.inhibitor);
+        services_.cueProfile, services_.inhibitor, displayFeed_);
+    livePanel_ = std::make_unique<LivePanel>(
+        LivePanel::Controls{*liveButton_, *livePanelFrame_, *liveOnBox_, *livePortChoice_,
+                            *liveAddressLine_, *liveQrCode_},
+        *panelPlace_, displayFeed_, services_.runtime, services_.liveSettingsFile);
     if (services_.inhibitor != nullptr) {
         // In the status line, as the port's notice: a box would stand in front of STOP.
         services_.inhibitor->setOnUnavailable(
@@ -276,6 +282,8 @@ void MainWindow::createControls() {
                                   QColor(192, 192, 192), designFont(18));
     faiButton_ = colouredButton(this, "faiButton", "F3K", twipsRect(120, 6720, 1695, 495),
                                 QColor(192, 192, 192), designFont(18));
+    liveButton_ = colouredButton(this, "liveButton", "WEB", twipsRect(120, 5520, 1695, 495),
+                                 QColor(192, 192, 192), designFont(18));
 }
 
 void MainWindow::createSetupPanel() {
@@ -367,6 +375,25 @@ void MainWindow::createFaiPanel() {
     languageChoice_->addItems({"Italiano", "English"});
 }
 
+void MainWindow::createLivePanel() {
+    livePanelFrame_ = panelFrame(this, "livePanelFrame");
+    QFrame* panel = livePanelFrame_;
+    label(panel, "liveHeading", "PAGINA LIVE", twipsRect(240, 120, 2400, 255),
+          designFont(kDefaultPoints, /*bold=*/true));
+    liveOnBox_ = checkBox(panel, "liveOnBox", "ATTIVA", 240, 480, 1695, false);
+    label(panel, "livePortLabel", "PORTA", twipsRect(240, 990, 1095, 255), panel->font());
+    livePortChoice_ =
+        placed(new QSpinBox(panel), "livePortChoice", twipsRect(1440, 960, 1200, 315));
+    livePortChoice_->setRange(1024, 65535);
+    livePortChoice_->setValue(LivePanel::kDefaultPort);
+    liveAddressLine_ = label(panel, "liveAddressLine", {}, twipsRect(240, 1560, 4440, 765),
+                             designFont(kDefaultPoints, /*bold=*/true));
+    liveAddressLine_->setWordWrap(true);
+    liveAddressLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    liveQrCode_ = label(panel, "liveQrCode", {}, twipsRect(4800, 180, 2400, 3000), panel->font());
+    liveQrCode_->setAlignment(Qt::AlignCenter);
+}
+
 void MainWindow::createTickers() {
     const auto ticker = [this](int intervalMs) {
         std::unique_ptr<platform::Ticker> created = services_.runtime.createTicker();
@@ -422,6 +449,8 @@ void MainWindow::connectHandlers() {
         connect(choice, &QComboBox::currentIndexChanged, this, [this] { faiPanel_->showRule(); });
     }
     setupAutoCloseTicker_->setOnTick([this] { setupPanel_->onAutoCloseTick(); });
+    connect(liveOnBox_, &QCheckBox::clicked, this, [this] { livePanel_->onChanged(); });
+    connect(livePortChoice_, &QSpinBox::valueChanged, this, [this] { livePanel_->onChanged(); });
 
     for (QRadioButton* option : {provaEOption_, tenMinutesOption_, freeTimeOption_, zokOption_}) {
         connect(option, &QRadioButton::clicked, this,
@@ -453,6 +482,7 @@ void MainWindow::load() {
     beepBox_->setChecked(true);
 
     roundOptions_->select(*tenMinutesOption_);
+    livePanel_->load();
     // Said once, after the load's own status texts; the round's texts replace it.
     if (!displayConnected) {
         statusLine_->setText(DisplayLink::kStartupPortMissing);

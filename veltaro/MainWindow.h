@@ -8,6 +8,7 @@
 #include "platform/time/Runtime.h"
 #include "veltaro/ClockClient.h"
 #include "veltaro/VeltaroServices.h"
+#include "veltaro/display/DisplayFeed.h"
 #include "veltaro/round/CueSchedule.h"
 #include "veltaro/round/RoundSequencer.h"
 
@@ -25,6 +26,7 @@ class AboutBox;
 class DisplayLink;
 class FaiPanel;
 class FaiRound;
+class LivePanel;
 class NotifyingLabel;
 class PanelPlace;
 class RoundButtonPlace;
@@ -70,6 +72,9 @@ public:
     const RoundTickers& roundTickers() const { return roundTickers_; }
     const platform::Ticker& setupAutoCloseTicker() const { return *setupAutoCloseTicker_; }
     const CueFlags& cueFlags() const { return cueFlags_; }
+    // What every display shows, published by the round in progress.
+    display::DisplayFeed& displayFeed() { return displayFeed_; }
+    const LivePanel& livePanel() const { return *livePanel_; }
 
 signals:
     // The operator confirmed the close prompt: the serial port is closed and the
@@ -84,12 +89,15 @@ private:
     void createControls();
     void createSetupPanel();
     void createFaiPanel();
+    void createLivePanel();
     void createTickers();
     void connectHandlers();
     void showAfterAbout();
     void askToEnd();
 
     VeltaroServices services_;
+    // Before the units that publish into it and read from it, so it outlives them.
+    display::DisplayFeed displayFeed_;
     QPixmap background_;
     QPointer<AboutBox> aboutBox_;
     bool ended_ = false;
@@ -141,6 +149,14 @@ private:
     QSpinBox* audioLeadChoice_;
     QComboBox* languageChoice_;
 
+    // Inside the live page's panel.
+    QPushButton* liveButton_;  // "WEB"
+    QFrame* livePanelFrame_;   // in the set-up panel's place
+    QCheckBox* liveOnBox_;
+    QSpinBox* livePortChoice_;
+    QLabel* liveAddressLine_;
+    QLabel* liveQrCode_;
+
     RoundTickers roundTickers_;
     std::unique_ptr<platform::Ticker> setupAutoCloseTicker_;  // 20 s
     CueFlags cueFlags_;
@@ -154,6 +170,7 @@ private:
     std::unique_ptr<RoundSequencer> sequencer_;
     std::unique_ptr<FaiPanel> faiPanel_;
     std::unique_ptr<FaiRound> faiRound_;
+    std::unique_ptr<LivePanel> livePanel_;
 };
 
 }  // namespace veltaro

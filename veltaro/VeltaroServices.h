@@ -34,6 +34,8 @@ struct VeltaroServices {
     fai::CueProfile cueProfile = fai::CueProfile::standard();
     // Keeps the computer awake while an F3K round runs; none, none is kept.
     platform::Inhibitor* inhibitor = nullptr;
+    // Where the live page's panel keeps its choices (an INI file); empty for none kept.
+    QString liveSettingsFile = {};
 };
 
 }  // namespace veltaro
