@@ -4,7 +4,8 @@
 # F3K round (A10) runs from the F3K panel and START: each second that reaches the serial
 # line shows on the page within that second, on the preparation's colour, and STOP turns
 # it grey. The program is then ended and started again: the page, left open, reconnects
-# by itself and shows the next round.
+# by itself and shows the next round, while hostile clients (hostile_clients.py: paths
+# out of the page, huge headers, three thousand connections) are all refused.
 #
 # Usage: test_live_page_e2e.sh <veltaro binary> <folder for the npm packages>
 # Exit 77 (skipped) when a tool the check needs is missing.
@@ -60,14 +61,20 @@ readonly FIRST_START=$START_AT FIRST_STOP=$STOP_AT
 # The program ends (SIGTERM ends it as the close prompt's Yes does) and starts again.
 ENDED_AT=$(date +%s.%N)
 readonly ENDED_AT
+lines_before_end=$(wc -l <"$SESSION_DIR/page.jsonl")
 kill -TERM "$VELTARO_PID"
 wait "$VELTARO_PID" 2>/dev/null || true
 start_program "$BINARY"
 about=$(wait_for_window 150 --name "^Informazioni su") || fail "the about box did not appear again"
 press "$about" about-ok
 main=$(wait_for_window 100 --pid "$VELTARO_PID") || fail "the main window did not appear again"
-sleep 0.5
+wait_for 100 eval 'tail -n +$((lines_before_end + 1)) "$SESSION_DIR/page.jsonl" | grep -q "\"link\":\"open\""' ||
+    fail "the page did not reconnect after the restart"
+python3 "$HERE/hostile_clients.py" "$PORT" >"$SESSION_DIR/hostile.log" 2>&1 &
+hostile=$!
 run_a10_round "$main"
+wait "$hostile" || fail "hostile clients: $(cat "$SESSION_DIR/hostile.log")"
+sed 's/^/  /' "$SESSION_DIR/hostile.log"
 kill -0 "$VELTARO_PID" 2>/dev/null || fail "the program ended during the round"
 
 PYTHONPATH=$HEADLESS_SUPPORT_DIR python3 - "$SESSION_DIR/serial.txt" "$SESSION_DIR/page.jsonl" \

@@ -41,6 +41,7 @@ bool asksForWebSocket(const QByteArray& buffered) {
 }
 
 constexpr int kSweepMs = 1000;
+constexpr int kListenBacklog = 1024;
 
 // A refused connection is given this long to read its answer and close.
 constexpr qint64 kClosingMs = 2000;
@@ -53,6 +54,9 @@ ConnectionGuard::ConnectionGuard(platform::Runtime& runtime, Limits limits, QObj
     : QTcpServer(parent), runtime_(runtime), limits_(limits) {
     limits_.connections = boundByDescriptors(limits_.connections);
     setMaxPendingConnections(limits_.connections);
+    // A crowd connecting at once is taken in and answered at once, not left to the
+    // kernel's retries of connections dropped from a short accept queue.
+    setListenBacklogSize(kListenBacklog);
     sweeper_ = runtime_.createTicker();
     sweeper_->setInterval(kSweepMs);
     sweeper_->setOnTick([this] { sweep(); });
