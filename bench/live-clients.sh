@@ -30,8 +30,10 @@ while [[ $# -gt 0 ]]; do
     esac
     shift
 done
-[[ $clients =~ ^[0-9]+$ ]] && ((clients >= 1 && clients <= 1000)) ||
-    { echo "$0: --clients takes 1 to 1000" >&2; exit 2; }
+if ! [[ $clients =~ ^[0-9]+$ ]] || ((clients < 1 || clients > 1000)); then
+    echo "$0: --clients takes 1 to 1000" >&2
+    exit 2
+fi
 if [[ -z $out ]]; then
     out=$(mktemp -d "${TMPDIR:-/tmp}/veltaro-live-bench-XXXXXX")
 fi

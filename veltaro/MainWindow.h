@@ -74,7 +74,6 @@ public:
     const CueFlags& cueFlags() const { return cueFlags_; }
     // What every display shows, published by the round in progress.
     display::DisplayFeed& displayFeed() { return displayFeed_; }
-    const LivePanel& livePanel() const { return *livePanel_; }
 
 signals:
     // The operator confirmed the close prompt: the serial port is closed and the

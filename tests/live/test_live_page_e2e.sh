@@ -13,7 +13,8 @@ set -euo pipefail
 
 readonly BINARY=${1:?veltaro binary}
 readonly NPM_FOLDER=${2:?folder for the npm packages}
-readonly HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+readonly HERE
 readonly SECONDS_READ=4
 
 # shellcheck source-path=SCRIPTDIR source=../support/headless-session.sh
@@ -68,8 +69,11 @@ start_program "$BINARY"
 about=$(wait_for_window 150 --name "^Informazioni su") || fail "the about box did not appear again"
 press "$about" about-ok
 main=$(wait_for_window 100 --pid "$VELTARO_PID") || fail "the main window did not appear again"
-wait_for 100 eval 'tail -n +$((lines_before_end + 1)) "$SESSION_DIR/page.jsonl" | grep -q "\"link\":\"open\""' ||
-    fail "the page did not reconnect after the restart"
+# reconnected: the page's link open again in what it reported since the end
+reconnected() {
+    tail -n +$((lines_before_end + 1)) "$SESSION_DIR/page.jsonl" | grep -q '"link":"open"'
+}
+wait_for 100 reconnected || fail "the page did not reconnect after the restart"
 python3 "$HERE/hostile_clients.py" "$PORT" >"$SESSION_DIR/hostile.log" 2>&1 &
 hostile=$!
 run_a10_round "$main"

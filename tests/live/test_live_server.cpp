@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/time/SimulatedRuntime.h"
+#include "tests/support/EventWait.h"
 #include "veltaro/display/DisplayFeed.h"
 #include "veltaro/live/LiveDisplayServer.h"
 
@@ -24,17 +25,7 @@ namespace {
 
 using display::DisplayState;
 
-// Lets the sockets' events run until `done`. Each pass waits for the next event; a
-// wake-up timer only bounds how long a test that fails takes to say so.
-bool runUntil(const std::function<bool()>& done) {
-    QTimer wakeUp;
-    wakeUp.start(20);
-    QEventLoop loop;
-    for (int pass = 0; pass < 500 && !done(); ++pass) {
-        loop.processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return done();
-}
+using testing::runEventsUntil;
 
 DisplayState stateShowing(int secondsLeft, fai::PhaseKind phase, const char* colour) {
     DisplayState state;
@@ -65,7 +56,8 @@ struct RawExchange {
             return false;
         }
         socket->connectToHost(QHostAddress::LocalHost, port);
-        return runUntil([this] { return socket->state() == QAbstractSocket::ConnectedState; });
+        return runEventsUntil(
+            [this] { return socket->state() == QAbstractSocket::ConnectedState; });
     }
     bool answered() const { return received.contains("\r\n\r\n"); }
     // A whole answer: its head, and as much body as it says it has.
@@ -98,7 +90,7 @@ protected:
         RawExchange exchange;
         EXPECT_TRUE(exchange.open(port));
         exchange.socket->write(method + " " + target + " HTTP/1.1\r\nHost: localhost\r\n\r\n");
-        EXPECT_TRUE(runUntil([&] { return exchange.answeredWhole() || exchange.closed; }))
+        EXPECT_TRUE(runEventsUntil([&] { return exchange.answeredWhole() || exchange.closed; }))
             << target.toStdString();
         return exchange.received;
     }
@@ -116,7 +108,7 @@ protected:
                          [p](const QString& message) { p->messages.append(message); });
         QObject::connect(p->socket.get(), &QWebSocket::disconnected, [p] { p->closed = true; });
         p->socket->open(QUrl(QStringLiteral("ws://127.0.0.1:%1%2").arg(port).arg(path)));
-        EXPECT_TRUE(runUntil([p] { return !p->messages.isEmpty() || p->closed; }));
+        EXPECT_TRUE(runEventsUntil([p] { return !p->messages.isEmpty() || p->closed; }));
         return page;
     }
 
@@ -184,7 +176,7 @@ TEST_F(LiveServerTest, APageGetsTheStateOnConnectingAndEachChangeAfter) {
 
     feed.publish(stateShowing(44, fai::PhaseKind::TestWindow, "yellow"));
     feed.publish(stateShowing(600, fai::PhaseKind::WorkingTime, "green"));
-    ASSERT_TRUE(runUntil([&] { return page->messages.size() >= 2; }));
+    ASSERT_TRUE(runEventsUntil([&] { return page->messages.size() >= 2; }));
     // Two changes before the page was written to go out as the later one.
     const QJsonObject working = current(page->messages.last());
     EXPECT_EQ(working.value("timeLeft").toString(), "10:00");
@@ -195,7 +187,7 @@ TEST_F(LiveServerTest, APageGetsTheStateOnConnectingAndEachChangeAfter) {
 
     // A phase-less state names no phase.
     feed.publish(DisplayState{});
-    ASSERT_TRUE(runUntil([&] { return page->messages.size() >= 3; }));
+    ASSERT_TRUE(runEventsUntil([&] { return page->messages.size() >= 3; }));
     EXPECT_TRUE(current(page->messages.last()).value("phase").isNull());
     EXPECT_EQ(current(page->messages.last()).value("status").toString(), "idle");
 }
@@ -212,11 +204,11 @@ TEST_F(LiveServerTest, WhatAClientSendsChangesNothing) {
     talker->socket->sendTextMessage(QStringLiteral("RESET"));
     talker->socket->sendBinaryMessage(QByteArray(64, '\x01'));
     talker->socket->sendTextMessage(QString(100'000, QLatin1Char('x')));
-    ASSERT_TRUE(runUntil([&] { return talker->closed; }));
+    ASSERT_TRUE(runEventsUntil([&] { return talker->closed; }));
     EXPECT_EQ(feed.current(), shown);
 
     feed.publish(stateShowing(119, fai::PhaseKind::WorkingTime, "green"));
-    ASSERT_TRUE(runUntil([&] { return listener->messages.size() == 2; }));
+    ASSERT_TRUE(runEventsUntil([&] { return listener->messages.size() == 2; }));
     EXPECT_EQ(current(listener->messages.last()).value("secondsLeft").toInt(), 119);
     EXPECT_EQ(server->clientCount(), 1);
 }
@@ -224,7 +216,7 @@ TEST_F(LiveServerTest, WhatAClientSendsChangesNothing) {
 TEST_F(LiveServerTest, AWebSocketElsewhereThanTheStateIsClosed) {
     serve();
     const auto page = openPage(QStringLiteral("/other"));
-    ASSERT_TRUE(runUntil([&] { return page->closed; }));
+    ASSERT_TRUE(runEventsUntil([&] { return page->closed; }));
     EXPECT_TRUE(page->messages.isEmpty());
 }
 
@@ -240,7 +232,7 @@ TEST_F(LiveServerTest, HugeHeadersAreRefused) {
         RawExchange exchange;
         ASSERT_TRUE(exchange.open(port));
         exchange.socket->write(request);
-        ASSERT_TRUE(runUntil([&] { return exchange.closed; }));
+        ASSERT_TRUE(runEventsUntil([&] { return exchange.closed; }));
         EXPECT_TRUE(exchange.received.startsWith("HTTP/1.1 431"))
             << exchange.received.toStdString();
     }
@@ -274,15 +266,15 @@ TEST_F(LiveServerTest, TheConnectionBoundsHoldAndTheServerKeepsServing) {
         }));
     };
     // 127.0.0.1 holds the page and 11 more; 127.0.0.2 twelve; 127.0.0.3 the six left.
-    ASSERT_TRUE(runUntil([&] { return refused() == 80 - 29; })) << refused();
+    ASSERT_TRUE(runEventsUntil([&] { return refused() == 80 - 29; })) << refused();
     EXPECT_EQ(server->connectionCount(), 30);
     EXPECT_FALSE(page->closed);
 
     feed.publish(stateShowing(299, fai::PhaseKind::Preparation, "blue"));
-    ASSERT_TRUE(runUntil([&] { return page->messages.size() == 2; }));
+    ASSERT_TRUE(runEventsUntil([&] { return page->messages.size() == 2; }));
 
     crowd.clear();
-    ASSERT_TRUE(runUntil([&] { return server->connectionCount() == 1; }))
+    ASSERT_TRUE(runEventsUntil([&] { return server->connectionCount() == 1; }))
         << server->connectionCount();
     const auto another = openPage();
     EXPECT_EQ(another->messages.size(), 1);
@@ -299,10 +291,10 @@ TEST_F(LiveServerTest, ASlowRequestIsClosedAndAPageStays) {
     slow.socket->write("GET / HTTP/1.1\r\n");
     for (int second = 0; second * 1000 <= limits.requestMs; ++second) {
         slow.socket->write("X: y\r\n");
-        runUntil([&] { return slow.socket->bytesToWrite() == 0; });
+        runEventsUntil([&] { return slow.socket->bytesToWrite() == 0; });
         runtime.advance(1000);
     }
-    ASSERT_TRUE(runUntil([&] { return slow.closed; }));
+    ASSERT_TRUE(runEventsUntil([&] { return slow.closed; }));
     EXPECT_FALSE(slow.answered());
     runtime.advance(60'000);
     EXPECT_FALSE(page->closed);
@@ -319,7 +311,7 @@ TEST_F(LiveServerTest, StopClosesThePagesAndAPortInUseIsRefusedWithTheReason) {
     EXPECT_FALSE(second.isRunning());
 
     server->stop();
-    ASSERT_TRUE(runUntil([&] { return page->closed; }));
+    ASSERT_TRUE(runEventsUntil([&] { return page->closed; }));
     EXPECT_FALSE(server->isRunning());
     // The port is free again.
     EXPECT_TRUE(second.start(port).ok());

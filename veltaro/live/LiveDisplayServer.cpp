@@ -91,10 +91,11 @@ platform::Result<quint16> LiveDisplayServer::start(quint16 port) {
 }
 
 void LiveDisplayServer::stop() {
+    // Each client goes before the HTTP server, whose guard holds the client's socket.
     for (QWebSocket* client : std::as_const(clients_)) {
         client->disconnect(this);
         client->abort();
-        client->deleteLater();
+        delete client;
     }
     clients_.clear();
     http_.reset();

@@ -6,7 +6,8 @@
 # Usage: install.sh <folder>
 set -euo pipefail
 
-readonly here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+readonly here
 readonly folder=${1:?folder to install into}
 
 mkdir -p "$folder"
