@@ -6,16 +6,26 @@ namespace veltaro::live {
 
 namespace {
 
-bool isPrivate(const QHostAddress& address) {
-    return address.isInSubnet(QHostAddress(QStringLiteral("10.0.0.0")), 8) ||
-           address.isInSubnet(QHostAddress(QStringLiteral("172.16.0.0")), 12) ||
-           address.isInSubnet(QHostAddress(QStringLiteral("192.168.0.0")), 16);
+// Which address the phones most likely share: a home or club router's 192.168.x.x first,
+// then 10.x.x.x, then 172.16-31.x.x (also where container bridges live), then any other.
+int preference(const QHostAddress& address) {
+    if (address.isInSubnet(QHostAddress(QStringLiteral("192.168.0.0")), 16)) {
+        return 0;
+    }
+    if (address.isInSubnet(QHostAddress(QStringLiteral("10.0.0.0")), 8)) {
+        return 1;
+    }
+    if (address.isInSubnet(QHostAddress(QStringLiteral("172.16.0.0")), 12)) {
+        return 2;
+    }
+    return 3;
 }
 
 }  // namespace
 
 QHostAddress lanAddress() {
-    QHostAddress other;
+    QHostAddress best(QHostAddress::LocalHost);
+    int bestPreference = 4;
     for (const QNetworkInterface& interface : QNetworkInterface::allInterfaces()) {
         const auto flags = interface.flags();
         if (!flags.testFlag(QNetworkInterface::IsUp) ||
@@ -25,18 +35,14 @@ QHostAddress lanAddress() {
         }
         for (const QNetworkAddressEntry& entry : interface.addressEntries()) {
             const QHostAddress address = entry.ip();
-            if (address.protocol() != QAbstractSocket::IPv4Protocol) {
-                continue;
-            }
-            if (isPrivate(address)) {
-                return address;
-            }
-            if (other.isNull()) {
-                other = address;
+            if (address.protocol() == QAbstractSocket::IPv4Protocol &&
+                preference(address) < bestPreference) {
+                best = address;
+                bestPreference = preference(address);
             }
         }
     }
-    return other.isNull() ? QHostAddress(QHostAddress::LocalHost) : other;
+    return best;
 }
 
 QString pageAddress(const QHostAddress& address, quint16 port) {

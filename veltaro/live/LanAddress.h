@@ -6,8 +6,9 @@
 namespace veltaro::live {
 
 // The machine's IPv4 address on the local network, where the pilots' phones reach it:
-// the first address of an interface that is up, running and not the loopback, private
-// ranges before others; the loopback address when there is none.
+// of the interfaces that are up, running and not the loopback, the address in the most
+// likely private range (192.168, then 10, then 172.16-31, then any); the loopback
+// address when there is none.
 QHostAddress lanAddress();
 
 // "http://192.168.1.20:8080/"
