@@ -239,6 +239,33 @@ TEST_F(LiveServerTest, HugeHeadersAreRefused) {
     EXPECT_TRUE(get("/").startsWith("HTTP/1.1 200"));
 }
 
+// A client that sends request after request and reads none of the answers is dropped
+// once they pile up past the bound, before its time is up; the others are served.
+TEST_F(LiveServerTest, AClientThatReadsNoAnswersIsDropped) {
+    ConnectionGuard::Limits limits;
+    limits.unsentBytes = 64 * 1024;
+    // Room for every request sent, so that it is the answers' bound that ends it.
+    limits.requestBytes = 1 << 20;
+    serve(limits);
+    QTcpSocket greedy;
+    // It takes next to nothing from the network, so the answers wait in the server.
+    greedy.setReadBufferSize(1);
+    greedy.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+    greedy.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(runEventsUntil([&] { return greedy.state() == QAbstractSocket::ConnectedState; }));
+    ASSERT_EQ(server->connectionCount(), 1);
+    // A few requests at a time, each well inside the bound on what a request may hold.
+    int sent = 0;
+    EXPECT_TRUE(runEventsUntil([&] {
+        for (int i = 0; i < 10; ++i, ++sent) {
+            greedy.write("GET /live.js HTTP/1.1\r\nHost: x\r\n\r\n");
+        }
+        return server->connectionCount() == 0;
+    })) << sent
+        << " requests sent";
+    EXPECT_TRUE(get("/").startsWith("HTTP/1.1 200"));
+}
+
 // The bounds on connections hold against a crowd: from one address beyond its share, and
 // from all beyond the total, the extra ones are answered 503 and closed; those already in
 // keep their state, and once the crowd is gone a new page connects.

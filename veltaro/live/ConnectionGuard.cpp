@@ -118,6 +118,13 @@ void ConnectionGuard::inspect(QTcpSocket* socket) {
     if (found == connections_.end() || found->webSocket) {
         return;
     }
+    // Requests sent one after another without reading the answers pile the answers up
+    // here; each request is inspected before it is answered, so this bounds the pile.
+    if (socket->bytesToWrite() > limits_.unsentBytes) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
     const QByteArray buffered = socket->peek(limits_.requestBytes);
     if (buffered.size() >= limits_.requestBytes) {
         forget(socket);
