@@ -33,7 +33,17 @@ packages=(
     dbus-daemon
     # the program under a virtual display in the end-to-end tests
     xvfb xauth xdotool imagemagick x11-apps python3
+    # the live display page: Qt's HTTP and WebSocket servers and the QR code of its address
+    qt6-httpserver-dev qt6-websockets-dev libqt6httpserver6 libqt6websockets6
+    libqrencode-dev libqrencode4
+    # the live page's browser test: headless Chromium driven by puppeteer-core on Node.js
+    chromium nodejs
 )
+# npm comes with Debian's nodejs as its own package, and inside another distribution's
+# nodejs build; only the first needs it installed.
+if ! command -v npm >/dev/null 2>&1; then
+    packages+=(npm)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -24,6 +24,7 @@
 #include "veltaro/DisplayPanel.h"
 #include "veltaro/FaiPanel.h"
 #include "veltaro/FaiRound.h"
+#include "veltaro/LivePanel.h"
 #include "veltaro/NotifyingLabel.h"
 #include "veltaro/PanelPlace.h"
 #include "veltaro/ProgramInfo.h"
@@ -178,6 +179,7 @@ MainWindow::MainWindow(VeltaroServices services)
     createSetupPanel();
     createFaiPanel();
     createDisplayPanel();
+    createLivePanel();
     createTickers();
 
     displayLink_ = std::make_unique<DisplayLink>(services_.serial, services_.dialogs, *this,
@@ -216,16 +218,15 @@ MainWindow::MainWindow(VeltaroServices services)
         services_.inhibitor->setOnUnavailable(
             [this](const platform::Status&) { statusLine_->setText(kCannotKeepAwake); });
     }
-    displayFeed_ = std::make_unique<display::DisplayFeed>();
     roundPublisher_ = std::make_unique<RoundPublisher>(
         RoundPublisher::Sources{*faiRound_, roundTickers_, *resetButton_, *bigDisplay_},
-        *displayFeed_);
+        displayFeed_);
     faiRound_->setOnShown([this] { roundPublisher_->publish(); });
-    firstPortDisplay_ = std::make_unique<display::SerialDisplay>(services_.serial, *displayFeed_);
+    firstPortDisplay_ = std::make_unique<display::SerialDisplay>(services_.serial, displayFeed_);
     firstPortDisplay_->setOn(false);
     if (services_.secondSerial != nullptr) {
         secondPortDisplay_ =
-            std::make_unique<display::SerialDisplay>(*services_.secondSerial, *displayFeed_);
+            std::make_unique<display::SerialDisplay>(*services_.secondSerial, displayFeed_);
     }
     displayPanel_ = std::make_unique<DisplayPanel>(
         DisplayPanel::Controls{*displayButton_, *displayPanelFrame_, *firstFormatChoice_,
@@ -233,6 +234,11 @@ MainWindow::MainWindow(VeltaroServices services)
         *panelPlace_, *firstPortDisplay_,
         DisplayPanel::Port{services_.secondSerial, secondPortDisplay_.get()}, services_.dialogs,
         *this);
+    // After the serial ports: a second's message goes to the boards before the page.
+    livePanel_ = std::make_unique<LivePanel>(
+        LivePanel::Controls{*liveButton_, *livePanelFrame_, *liveOnBox_, *livePortChoice_,
+                            *liveAddressLine_, *liveQrCode_},
+        *panelPlace_, displayFeed_, services_.runtime, services_.liveSettingsFile);
 
     connectHandlers();
 }
@@ -303,6 +309,8 @@ void MainWindow::createControls() {
     displayButton_ =
         colouredButton(this, "displayButton", "DISPLAY", twipsRect(120, 6120, 1695, 495),
                        QColor(192, 192, 192), designFont(18));
+    liveButton_ = colouredButton(this, "liveButton", "WEB", twipsRect(120, 5520, 1695, 495),
+                                 QColor(192, 192, 192), designFont(18));
 }
 
 void MainWindow::createSetupPanel() {
@@ -426,6 +434,25 @@ void MainWindow::createDisplayPanel() {
     }
 }
 
+void MainWindow::createLivePanel() {
+    livePanelFrame_ = panelFrame(this, "livePanelFrame");
+    QFrame* panel = livePanelFrame_;
+    label(panel, "liveHeading", "PAGINA LIVE", twipsRect(240, 120, 2400, 255),
+          designFont(kDefaultPoints, /*bold=*/true));
+    liveOnBox_ = checkBox(panel, "liveOnBox", "ATTIVA", 240, 480, 1695, false);
+    label(panel, "livePortLabel", "PORTA", twipsRect(240, 990, 1095, 255), panel->font());
+    livePortChoice_ =
+        placed(new QSpinBox(panel), "livePortChoice", twipsRect(1440, 960, 1200, 315));
+    livePortChoice_->setRange(1024, 65535);
+    livePortChoice_->setValue(LivePanel::kDefaultPort);
+    liveAddressLine_ = label(panel, "liveAddressLine", {}, twipsRect(240, 1560, 4440, 765),
+                             designFont(kDefaultPoints, /*bold=*/true));
+    liveAddressLine_->setWordWrap(true);
+    liveAddressLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    liveQrCode_ = label(panel, "liveQrCode", {}, twipsRect(4800, 180, 2400, 3000), panel->font());
+    liveQrCode_->setAlignment(Qt::AlignCenter);
+}
+
 void MainWindow::createTickers() {
     const auto ticker = [this](int intervalMs) {
         std::unique_ptr<platform::Ticker> created = services_.runtime.createTicker();
@@ -509,6 +536,8 @@ void MainWindow::connectHandlers() {
         connect(choice, &QComboBox::currentIndexChanged, this, [this] { faiPanel_->showRule(); });
     }
     setupAutoCloseTicker_->setOnTick([this] { setupPanel_->onAutoCloseTick(); });
+    connect(liveOnBox_, &QCheckBox::clicked, this, [this] { livePanel_->onChanged(); });
+    connect(livePortChoice_, &QSpinBox::valueChanged, this, [this] { livePanel_->onChanged(); });
 
     for (QRadioButton* option : {provaEOption_, tenMinutesOption_, freeTimeOption_, zokOption_}) {
         connect(option, &QRadioButton::clicked, this,
@@ -540,6 +569,7 @@ void MainWindow::load() {
     beepBox_->setChecked(true);
 
     roundOptions_->select(*tenMinutesOption_);
+    livePanel_->load();
     // Said once, after the load's own status texts; the round's texts replace it.
     if (!displayConnected) {
         statusLine_->setText(DisplayLink::kStartupPortMissing);

@@ -8,6 +8,7 @@
 #include "platform/time/Runtime.h"
 #include "veltaro/ClockClient.h"
 #include "veltaro/VeltaroServices.h"
+#include "veltaro/display/DisplayFeed.h"
 #include "veltaro/round/CueSchedule.h"
 #include "veltaro/round/RoundSequencer.h"
 
@@ -31,6 +32,7 @@ class DisplayLink;
 class DisplayPanel;
 class FaiPanel;
 class FaiRound;
+class LivePanel;
 class NotifyingLabel;
 class PanelPlace;
 class RoundButtonPlace;
@@ -78,7 +80,7 @@ public:
     const platform::Ticker& setupAutoCloseTicker() const { return *setupAutoCloseTicker_; }
     const CueFlags& cueFlags() const { return cueFlags_; }
     // What every display shows, published by the round in progress.
-    display::DisplayFeed& displayFeed() { return *displayFeed_; }
+    display::DisplayFeed& displayFeed() { return displayFeed_; }
 
 signals:
     // The operator confirmed the close prompt: the serial port is closed and the
@@ -94,6 +96,7 @@ private:
     void createSetupPanel();
     void createFaiPanel();
     void createDisplayPanel();
+    void createLivePanel();
     void createTickers();
     void connectHandlers();
     void showAfterAbout();
@@ -101,6 +104,8 @@ private:
     void closeSecondPort();
 
     VeltaroServices services_;
+    // Before the units that publish into it and read from it, so it outlives them.
+    display::DisplayFeed displayFeed_;
     QPixmap background_;
     QPointer<AboutBox> aboutBox_;
     bool ended_ = false;
@@ -159,6 +164,13 @@ private:
     QComboBox* secondPortChoice_;
     QComboBox* secondFormatChoice_;
     QComboBox* secondClockChoice_;
+    // Inside the live page's panel.
+    QPushButton* liveButton_;  // "WEB"
+    QFrame* livePanelFrame_;   // in the set-up panel's place
+    QCheckBox* liveOnBox_;
+    QSpinBox* livePortChoice_;
+    QLabel* liveAddressLine_;
+    QLabel* liveQrCode_;
 
     RoundTickers roundTickers_;
     std::unique_ptr<platform::Ticker> setupAutoCloseTicker_;  // 20 s
@@ -173,11 +185,11 @@ private:
     std::unique_ptr<RoundSequencer> sequencer_;
     std::unique_ptr<FaiPanel> faiPanel_;
     std::unique_ptr<FaiRound> faiRound_;
-    std::unique_ptr<display::DisplayFeed> displayFeed_;
     std::unique_ptr<RoundPublisher> roundPublisher_;
     std::unique_ptr<display::SerialDisplay> firstPortDisplay_;   // port 1 beside the link
     std::unique_ptr<display::SerialDisplay> secondPortDisplay_;  // null without port 2
     std::unique_ptr<DisplayPanel> displayPanel_;
+    std::unique_ptr<LivePanel> livePanel_;
 };
 
 }  // namespace veltaro

@@ -37,6 +37,8 @@ struct VeltaroServices {
     // The second display port, with a format and a clock of its own (DISPLAY panel);
     // none, the panel offers port 1 only.
     platform::SerialPort* secondSerial = nullptr;
+    // Where the live page's panel keeps its choices (an INI file); empty for none kept.
+    QString liveSettingsFile = {};
 };
 
 }  // namespace veltaro

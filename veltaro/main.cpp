@@ -121,11 +121,15 @@ int main(int argc, char** argv) {
     const veltaro::fai::CueProfile cueProfile = loadCueProfile(&cueProfileRefused);
     platform::DBusInhibitor inhibitor(veltaro::programTitle());
 
+    const QString liveSettingsFile =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+        QStringLiteral("/veltaro/live-page.ini");
+
     std::unique_ptr<veltaro::MainWindow> mainWindow;
     try {
         mainWindow = std::make_unique<veltaro::MainWindow>(veltaro::VeltaroServices{
             runtime, sound, serial, dialogs, host, soundFolder, faiVoiceFolder, soundOverrideFolder,
-            cueProfile, &inhibitor, &secondSerial});
+            cueProfile, &inhibitor, &secondSerial, liveSettingsFile});
     } catch (const platform::component::ComError& error) {
         dialogs.openMessageBox(nullptr, error.description(), veltaro::programTitle(),
                                platform::MessageButtons::Ok, platform::MessageIcon::Critical,

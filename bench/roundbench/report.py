@@ -24,6 +24,8 @@ TARGETS = {
     # lag, and with a sink that adds latency (and the lead set to it) how far from its
     # second each onset is heard after that sink, either way.
     "f3k sound lag p99": 3.0, "f3k sound off p99, added latency": 5.0,
+    # Each second's update on every client of the live page, after its second.
+    "live lag p99": 50.0,
 }
 
 
@@ -105,6 +107,9 @@ class Results:
     task: str = None  # the F3K task's id; None for the classic round
     added_latency_ms: int = 0  # what the sink the program plays into adds
     audio_lead_ms: int = 0  # the F3K panel's audio lead
+    live_clients: int = None  # the live page's clients; None when the page is off
+    live_connected: int = 0
+    live_frames: dict = None  # client -> its updates as display frames (arrival, bytes)
 
     def __post_init__(self):
         self.arrivals, self.unexpected_frames = match_messages(self.expected_messages,
@@ -124,7 +129,34 @@ class Results:
         # The delay the loopback really adds, against what it was asked for.
         self.added_ms = (statistics.median(delayed) * 1000 - self.chain_ms if delayed
                          else float("nan"))
+        self.live_lags, self.live_missing = [], 0
+        for updates in (self.live_frames or {}).values():
+            arrivals, _ = match_messages(self.expected_messages, updates)
+            self.live_lags += [(a[0] - e.due) * 1000
+                               for e, a in zip(self.expected_messages, arrivals) if a]
+            self.live_missing += sum(1 for a in arrivals if not a)
+        self.live_missing += ((self.live_connected - len(self.live_frames or {}))
+                              * len(self.expected_messages))
         self.rows = self._rows()
+
+    def _live_rows(self):
+        if self.live_clients is None:
+            return []
+        l50, l99, lmax = _spread(self.live_lags)
+        target = TARGETS["live lag p99"]
+        judged = bool(self.live_clients)
+        return [
+            ("live page", "clients asked for", self.live_clients, "", None),
+            ("live page", "clients connected", self.live_connected, "%d" % self.live_clients,
+             self.live_connected == self.live_clients),
+            ("live page", "updates received", len(self.live_lags), "", None),
+            ("live page", "updates missing", self.live_missing, "0",
+             self.live_missing == 0 if judged else None),
+            ("live page", "update lag p50 ms", l50, "", None),
+            ("live page", "update lag p99 ms", l99, "<= %g" % target,
+             l99 <= target if judged else None),
+            ("live page", "update lag max ms", lmax, "", None),
+        ]
 
     def _rows(self):
         missing = sum(1 for a in self.arrivals if not a)
@@ -205,6 +237,7 @@ class Results:
             ("calibration", "sink clock drift over the run ms", c.drift_ms, "", None),
             ("calibration", "serial chain (socat + reader), max ms",
              max(in_ms(c.serial) or [math.nan]), "", None),
+            *self._live_rows(),
             ("resources", "cpu % of one core, START to end", self.cpu_percent,
              "<= %g" % t["cpu"], self.cpu_percent <= t["cpu"]),
             *[("resources", "  thread %s" % name, percent, "", None)

@@ -15,6 +15,7 @@ import math
 import os
 import shlex
 import signal
+import socket
 import subprocess
 import sys
 import time
@@ -199,6 +200,32 @@ def choose_fai_task(env, main, task, audio_lead_ms):
     time.sleep(0.5)
 
 
+def serve_live_page(env):
+    """Turns the live page on in the program's settings file, on a free loopback port,
+    before the program starts; returns the port."""
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        port = probe.getsockname()[1]
+    folder = os.path.join(env["XDG_CONFIG_HOME"], "veltaro")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "live-page.ini"), "w") as f:
+        f.write("[live]\non=true\nport=%d\n" % port)
+    return port
+
+
+def live_updates(recording, since, until):
+    """Each live client's updates between since and until as display frames (arrival,
+    b"Ammss\\r"), so that they are matched to the round's seconds as the serial line's are."""
+    updates = {}
+    for line in read_lines(recording):
+        arrival, client, shown, _status = line.split()
+        arrival = float(arrival)
+        if since <= arrival < until:
+            frame = b"A" + shown.replace(":", "").encode() + b"\r"
+            updates.setdefault(int(client), []).append((arrival, frame))
+    return updates
+
+
 def run(args):
     source = source_revision()  # now, as built; others may commit during the round
     work = args.session
@@ -235,6 +262,8 @@ def run(args):
         if watcher.stdout.readline().strip() != "ready":
             raise RuntimeError("the window watcher did not start")
 
+        if args.live_clients is not None:
+            live_port = serve_live_page(env)
         launched_at = time.time()
         program_env = dict(env, PULSE_SINK=DELAYED_SINK) if args.audio_latency else env
         program = processes.start([args.binary], "veltaro", env=program_env)
@@ -255,6 +284,16 @@ def run(args):
         time.sleep(1.0)  # let it settle as a person would before pressing START
         if args.task:
             choose_fai_task(env, main, args.task, args.audio_lead)
+        live_connected = 0
+        if args.live_clients:
+            swarm = processes.start(
+                [sys.executable, "-m", "roundbench.live_clients", str(live_port),
+                 str(args.live_clients), path("live.txt")], "live-clients", recorder=True,
+                env=env, stdout=subprocess.PIPE, text=True)
+            ready = swarm.stdout.readline().split()
+            if not ready or ready[0] != "ready":
+                raise RuntimeError("the live page's clients did not connect")
+            live_connected = int(ready[1])
 
         x, y = controls.click_point("start")
         subprocess.run(["xdotool", "mousemove", "--window", main, str(x), str(y)], env=env,
@@ -303,6 +342,7 @@ def run(args):
         frames = serial_line.messages(path("serial.txt"))
         clock = audio.SampleClock(path("audio.log"))
         samples = audio.load_samples(path("audio.raw"))
+        live_frames = live_updates(path("live.txt"), frames_from, last_due + report.LATE_LIMIT_S)
         onsets = audio.find_onsets(samples, clock)
 
         until = last_due + report.LATE_LIMIT_S
@@ -328,7 +368,8 @@ def run(args):
             peak_rss_bytes=peak_rss, startup_s=about_mapped_at - launched_at,
             round_seconds=ended_at - start_clicked_at, load_average=load,
             source=source, task=args.task, added_latency_ms=args.audio_latency,
-            audio_lead_ms=args.audio_lead or 0)
+            audio_lead_ms=args.audio_lead or 0, live_clients=args.live_clients,
+            live_connected=live_connected, live_frames=live_frames)
         report.print_table(results, sys.stdout)
         if args.csv:
             report.write_csv(results, args.csv)
@@ -356,6 +397,9 @@ def main():
     parser.add_argument("--audio-lead", type=int, metavar="MS",
                         help="the F3K panel's audio lead (default: the added latency, set "
                         "only with --audio-latency)")
+    parser.add_argument("--live-clients", type=int, metavar="N",
+                        help="serve the live page, with N WebSocket clients on it from "
+                        "before START (0: served, no clients)")
     parser.add_argument("--csv", help="write the table here as CSV")
     parser.add_argument("--events", help="write every expected event and its lag here as CSV")
     parser.add_argument("--session", required=True,
@@ -376,6 +420,8 @@ def main():
         parser.error("--audio-latency must be 0 or more")
     if args.audio_lead is None and args.audio_latency and args.task:
         args.audio_lead = args.audio_latency
+    if args.live_clients is not None and not 0 <= args.live_clients <= 1000:
+        parser.error("--live-clients must be 0 to 1000")
     if args.audio_lead is not None and not args.task:
         parser.error("--audio-lead is the F3K panel's; it needs --task")
     try:

@@ -7,12 +7,15 @@
 #include <QFrame>
 #include <QImage>
 #include <QSpinBox>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWebSocket>
 
 #include "test_round_support.h"
 #include "tests/fai/round_expectations.h"
 #include "tests/platform/test_sound_files.h"
+#include "tests/support/EventWait.h"
 #include "veltaro/fai/TaskCatalogue.h"
 
 namespace veltaro::testing {
@@ -357,6 +360,42 @@ TEST_F(FaiRoundTest, TheF3KAndSetUpPanelsShareTheirPlace) {
     EXPECT_EQ(shown(), "F3K - SETUP");
     button("faiButton")->click();
     EXPECT_EQ(shown(), "- - SETUP");
+}
+
+// The WEB panel opens in the same place, and a page on it is sent each second of the
+// round once the serial line has had it.
+TEST_F(FaiRoundTest, TheRoundsSecondsReachTheLivePage) {
+    button("liveButton")->click();
+    EXPECT_FALSE(control<QFrame>("livePanelFrame")->isHidden());
+    EXPECT_TRUE(control<QFrame>("faiPanelFrame")->isHidden());
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+    control<QSpinBox>("livePortChoice")->setValue(port);
+    checkBox("liveOnBox")->click();
+    EXPECT_TRUE(control<QLabel>("liveAddressLine")->text().endsWith(QString(":%1/").arg(port)));
+
+    QWebSocket page;
+    QStringList shown;
+    QObject::connect(&page, &QWebSocket::textMessageReceived,
+                     [&shown](const QString& message) { shown.append(message); });
+    page.open(QUrl(QString("ws://127.0.0.1:%1/live").arg(port)));
+    ASSERT_TRUE(runEventsUntil([&] { return !shown.isEmpty(); }));
+    EXPECT_TRUE(shown.last().contains("\"status\":\"idle\"")) << shown.last().toStdString();
+
+    choose(kA10);
+    start();
+    advance(1000);
+    ASSERT_TRUE(serialMessages().contains(QByteArray("A0314\r")));
+    ASSERT_TRUE(runEventsUntil([&] { return shown.last().contains("\"timeLeft\":\"03:14\""); }))
+        << shown.last().toStdString();
+    EXPECT_TRUE(shown.last().contains("\"colour\":\"blue\""));
+    press(button("stopButton"));
+    ASSERT_TRUE(runEventsUntil([&] { return shown.last().contains("\"status\":\"stopped\""); }));
+    EXPECT_TRUE(shown.last().contains("\"colour\":\"grey\""));
 }
 
 // The task, settings and language are read at START: a change during the round is for

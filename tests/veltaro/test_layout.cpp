@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -105,6 +106,23 @@ TEST_F(LayoutTest, EveryTextOfTheF3KRoundsFits) {
 TEST_F(LayoutTest, EveryTextOfTheDisplayPanelFits) {
     expectPanelFits("displayPanelFrame");
     expectFits(button("displayButton"), "DISPLAY");
+}
+
+TEST_F(LayoutTest, EveryTextOfTheLivePanelFits) {
+    auto* panel = control<QFrame>("livePanelFrame");
+    for (QWidget* control : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (auto* label = qobject_cast<QLabel*>(control); label && !label->text().isEmpty()) {
+            expectFits(label, label->text());
+        } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
+            expectFits(box, box->text());
+        }
+    }
+    expectFits(button("liveButton"), "WEB");
+    for (const char* text :
+         {"http://255.255.255.255:65535/", "Pagina live spenta",
+          "Pagina live non disponibile, port 65535: The bound address is already in use"}) {
+        expectFits(control<QLabel>("liveAddressLine"), text);
+    }
 }
 
 }  // namespace

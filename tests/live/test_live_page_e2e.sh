@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# End to end: the live page in Debian's headless Chromium (puppeteer-core) against the
+# real program under Xvfb, with the page turned on in the program's settings file. An
+# F3K round (A10) runs from the F3K panel and START: each second that reaches the serial
+# line shows on the page within that second, on the preparation's colour, and STOP turns
+# it grey. The program is then ended and started again: the page, left open, reconnects
+# by itself and shows the next round, while hostile clients (hostile_clients.py: paths
+# out of the page, huge headers, three thousand connections) are all refused.
+#
+# Usage: test_live_page_e2e.sh <veltaro binary> <folder for the npm packages>
+# Exit 77 (skipped) when a tool the check needs is missing.
+set -euo pipefail
+
+readonly BINARY=${1:?veltaro binary}
+readonly NPM_FOLDER=${2:?folder for the npm packages}
+HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+readonly HERE
+readonly SECONDS_READ=4
+
+# shellcheck source-path=SCRIPTDIR source=../support/headless-session.sh
+source "$HERE/../support/headless-session.sh"
+skip_unless_tools Xvfb socat xdotool python3 node npm chromium
+[[ -x $BINARY ]] || { echo "FAIL: no program at $BINARY"; exit 1; }
+"$HERE/browser/install.sh" "$NPM_FOLDER" || fail "npm ci of the browser test's packages failed"
+session_begin
+
+PORT=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+readonly PORT
+mkdir -p "$SESSION_DIR/config/veltaro"
+printf '[live]\non=true\nport=%s\n' "$PORT" >"$SESSION_DIR/config/veltaro/live-page.ini"
+
+# run_a10_round <main window>: A10 chosen in the F3K panel, START, the first seconds,
+# STOP; sets START_AT and STOP_AT.
+run_a10_round() {
+    press "$1" fai
+    sleep 0.3
+    press "$1" task-choice
+    sleep 0.5
+    xdotool type "A10"
+    xdotool key Return
+    sleep 0.3
+    press "$1" fai
+    sleep 0.3
+    START_AT=$(date +%s.%N)
+    press "$1" start
+    sleep $((SECONDS_READ - 1)).5
+    STOP_AT=$(date +%s.%N)
+    press "$1" start  # STOP has taken START's place
+    sleep 1.5
+}
+
+open_main_window_on_serial_line "$BINARY"
+node "$HERE/browser/watch-page.cjs" "$NPM_FOLDER/node_modules" "$(command -v chromium)" \
+    "http://127.0.0.1:$PORT/" "$SESSION_DIR/page.jsonl" 90 2>"$SESSION_DIR/browser.log" &
+session_track $!
+wait_for 300 grep -q '"link":"open"' "$SESSION_DIR/page.jsonl" 2>/dev/null ||
+    fail "the page did not connect: $(tail -3 "$SESSION_DIR/browser.log")"
+
+run_a10_round "$MAIN_WINDOW"
+readonly FIRST_START=$START_AT FIRST_STOP=$STOP_AT
+
+# The program ends (SIGTERM ends it as the close prompt's Yes does) and starts again.
+ENDED_AT=$(date +%s.%N)
+readonly ENDED_AT
+lines_before_end=$(wc -l <"$SESSION_DIR/page.jsonl")
+kill -TERM "$VELTARO_PID"
+wait "$VELTARO_PID" 2>/dev/null || true
+start_program "$BINARY"
+about=$(wait_for_window 150 --name "^Informazioni su") || fail "the about box did not appear again"
+press "$about" about-ok
+main=$(wait_for_window 100 --pid "$VELTARO_PID") || fail "the main window did not appear again"
+# reconnected: the page's link open again in what it reported since the end
+reconnected() {
+    tail -n +$((lines_before_end + 1)) "$SESSION_DIR/page.jsonl" | grep -q '"link":"open"'
+}
+wait_for 100 reconnected || fail "the page did not reconnect after the restart"
+python3 "$HERE/hostile_clients.py" "$PORT" >"$SESSION_DIR/hostile.log" 2>&1 &
+hostile=$!
+run_a10_round "$main"
+wait "$hostile" || fail "hostile clients: $(cat "$SESSION_DIR/hostile.log")"
+sed 's/^/  /' "$SESSION_DIR/hostile.log"
+kill -0 "$VELTARO_PID" 2>/dev/null || fail "the program ended during the round"
+
+PYTHONPATH=$HEADLESS_SUPPORT_DIR python3 - "$SESSION_DIR/serial.txt" "$SESSION_DIR/page.jsonl" \
+    "$FIRST_START" "$FIRST_STOP" "$ENDED_AT" "$START_AT" "$STOP_AT" <<'PYTHON'
+import json
+import sys
+from headless import serial_line
+
+serial, page = sys.argv[1], sys.argv[2]
+first_start, first_stop, ended, second_start, second_stop = map(float, sys.argv[3:8])
+shown = [json.loads(line) for line in open(page)]
+for s in shown:
+    s["at"] /= 1000.0
+messages = [(t, serial_line.display_text(m)) for t, m in serial_line.messages(serial)]
+failures = []
+
+def check_round(name, start, stop):
+    seconds = [(t, text) for t, text in messages if start <= t < stop and text]
+    if len(seconds) < 3:
+        failures.append("%s: only %d seconds on the serial line" % (name, len(seconds)))
+    for t, text in seconds:
+        wanted = text[:2] + ":" + text[2:]
+        # Shown within the second that the serial line got it in, on the preparation's blue.
+        on_time = [s for s in shown if t - 0.1 <= s["at"] < t + 1.0 and s["time"] == wanted]
+        if not on_time:
+            failures.append("%s: %s (serial at +%.2f s) not shown within its second"
+                            % (name, wanted, t - start))
+        elif on_time[0]["colour"] != "blue" or on_time[0]["background"] != "rgb(0, 80, 208)":
+            failures.append("%s: %s shown on %s" % (name, wanted, on_time[0]["background"]))
+    if not any(stop <= s["at"] < stop + 1.0 and s["colour"] == "grey" for s in shown):
+        failures.append("%s: STOP did not turn the page grey within a second" % name)
+
+check_round("first round", first_start, first_stop)
+after_end = [s for s in shown if s["at"] >= ended]
+lost = next((i for i, s in enumerate(after_end) if s["link"] != "open"), None)
+if lost is None:
+    failures.append("the page did not see the program end")
+elif not any(s["link"] == "open" for s in after_end[lost:] if s["at"] < second_start):
+    failures.append("the page did not reconnect before the second round")
+check_round("after the restart", second_start, second_stop)
+
+if failures:
+    print("FAIL: the live page")
+    for failure in failures:
+        print("  " + failure)
+    print("  serial:", [(round(t - first_start, 2), x) for t, x in messages if t >= first_start])
+    print("  page:", [(round(s["at"] - first_start, 2), s["time"], s["colour"], s["link"]) for s in shown])
+    sys.exit(1)
+print("PASS: the page followed both rounds within each second, and reconnected after the restart")
+PYTHON

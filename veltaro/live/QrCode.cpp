@@ -1,0 +1,44 @@
+#include "veltaro/live/QrCode.h"
+
+#include <qrencode.h>
+#include <QPainter>
+#include <memory>
+
+namespace veltaro::live {
+
+namespace {
+
+constexpr int kQuietModules = 4;
+
+struct QrFree {
+    void operator()(QRcode* code) const { QRcode_free(code); }
+};
+
+}  // namespace
+
+QImage qrCode(const QString& text, int moduleSize) {
+    const QByteArray utf8 = text.toUtf8();
+    // Version 0: the smallest that holds the text; medium error correction, which a
+    // phone's camera reads off a screen at an angle.
+    const std::unique_ptr<QRcode, QrFree> code(
+        QRcode_encodeString(utf8.constData(), 0, QR_ECLEVEL_M, QR_MODE_8, 1));
+    if (!code) {
+        return {};
+    }
+    const int modules = code->width + 2 * kQuietModules;
+    QImage image(modules * moduleSize, modules * moduleSize, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    for (int y = 0; y < code->width; ++y) {
+        for (int x = 0; x < code->width; ++x) {
+            // Bit 0 of each module's byte is its colour: 1 dark.
+            if (code->data[y * code->width + x] & 1) {
+                painter.fillRect((x + kQuietModules) * moduleSize, (y + kQuietModules) * moduleSize,
+                                 moduleSize, moduleSize, Qt::black);
+            }
+        }
+    }
+    return image;
+}
+
+}  // namespace veltaro::live
