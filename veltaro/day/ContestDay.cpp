@@ -77,7 +77,7 @@ struct ContestDay::Impl {
     std::unique_ptr<Run> retired;      // landed; kept until its runner's call returns
     int lastFlown = -1;
     // The group that starts next by itself, whether its moment came while held, and whether
-    // its call-up's (planned ahead of that moment) did.
+    // the moment of its call-up (planned ahead) did.
     std::optional<GroupStart> following;
     bool followingDue = false;
     bool followingCallHeld = false;
