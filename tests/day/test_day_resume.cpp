@@ -139,6 +139,7 @@ struct HoldCase {
     DayStatus status;
     bool paused;
     int slot;
+    bool overlap = false;
 };
 
 class ResumeAfterTheOperator : public DayFixture, public ::testing::WithParamInterface<HoldCase> {};
@@ -147,7 +148,9 @@ class ResumeAfterTheOperator : public DayFixture, public ::testing::WithParamInt
 // warned at 570 s and start at 870 s.
 TEST_P(ResumeAfterTheOperator, AStoppedProgramHoldsTheDayAsTheOperatorLeftIt) {
     const HoldCase& c = GetParam();
-    makeDay().start();
+    DaySettings settings;
+    settings.overlap = c.overlap;
+    makeDay(settings).start();
     for (const auto& [atMs, action] : c.actions) {
         runtime.advance(atMs - runtime.elapsed());
         act(*day, action);
@@ -155,7 +158,7 @@ TEST_P(ResumeAfterTheOperator, AStoppedProgramHoldsTheDayAsTheOperatorLeftIt) {
     runtime.advance(c.stopAtMs - runtime.elapsed());
     day.reset();
     runtime.advance(c.restartAtMs - runtime.elapsed());
-    const auto position = makeDay().resumable();
+    const auto position = makeDay(settings).resumable();
     ASSERT_TRUE(position);
     day->resume(*position);
     runtime.advance(c.quiet.second - runtime.elapsed());
@@ -227,6 +230,19 @@ INSTANTIATE_TEST_SUITE_P(
                  DayStatus::Between,
                  true,
                  1},
+        // Skipped to after the rain, where an overlapping preparation would have started: the
+        // group stopped sounds no more.
+        HoldCase{"skipped to in the last minutes of an interrupted working time",
+                 {{500'000, Action::Interrupt}, {600'000, Action::Skip}},
+                 650'000,
+                 700'000,
+                 700'000,
+                 "Round 1, gruppo 2",
+                 {706'000, 790'000},
+                 DayStatus::Flying,
+                 false,
+                 1,
+                 true},
         // Let go before the next group's moment: it starts by itself, and is called again.
         HoldCase{"paused, then let go",
                  {{100'000, Action::Pause}, {200'000, Action::Proceed}},
