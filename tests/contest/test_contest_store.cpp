@@ -97,7 +97,7 @@ TEST_F(ContestStoreTest, RefusesAFileThatIsNotAContestStore) {
     created(sampleContest()).reset();
     const QString newer = path(QStringLiteral("newer.veltaro"));
     ASSERT_TRUE(QFile::copy(path(), newer));
-    runOn(newer, {QStringLiteral("PRAGMA user_version=2")});
+    runOn(newer, {QStringLiteral("PRAGMA user_version=3")});
     const QString invalid = path(QStringLiteral("invalid.veltaro"));
     ASSERT_TRUE(QFile::copy(path(), invalid));
     runOn(invalid, {QStringLiteral("UPDATE rounds SET task = 'Z9' WHERE number = 2")});
@@ -111,7 +111,7 @@ TEST_F(ContestStoreTest, RefusesAFileThatIsNotAContestStore) {
         {text, "not a contest store"},
         {empty, "not a contest store"},
         {otherDatabase, "not a contest store"},
-        {newer, "version 2, where this program reads 1"},
+        {newer, "version 3, where this program reads 2"},
         {invalid, "not a valid contest: \"Z9\" is no task"},
     };
     for (const Case& row : cases) {
@@ -159,6 +159,45 @@ TEST_F(ContestStoreTest, ProgressIsOnTheDiskAtOnceAndTheLastOneIsFound) {
     auto all = reopened->recentProgress(10);
     ASSERT_TRUE(all);
     EXPECT_EQ(*all, QList<Progress>({preparation, working, landing}));
+}
+
+TEST_F(ContestStoreTest, KeepsTheOperatorsActionsAmongTheProgressAndOpensAFirstVersionStore) {
+    auto first = created(sampleContest());
+    ASSERT_TRUE(first);
+    const Progress preparation{1, QStringLiteral("A"), PhaseKind::Preparation, 1'000};
+    ASSERT_TRUE(first->recordProgress(preparation));
+    first.reset();
+    // The file as the first version left it: the same tables, no action among the rows.
+    runOn(path(), {QStringLiteral("PRAGMA user_version=1")});
+
+    auto store = opened(path());
+    ASSERT_TRUE(store);
+    const QList<Progress> rows{
+        preparation,
+        {1, QStringLiteral("A"), PhaseKind::Preparation, 2'000, OperatorAction::Pause},
+        {1, QStringLiteral("A"), PhaseKind::Preparation, 3'000, OperatorAction::Interrupt},
+        {1, QStringLiteral("B"), PhaseKind::Preparation, 4'000, OperatorAction::Skip},
+        {1, QStringLiteral("B"), PhaseKind::Preparation, 4'000},
+    };
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+        ASSERT_TRUE(store->recordProgress(rows[i]));
+    }
+    store.reset();
+
+    // Marked as of this version, so that a program reading only the first refuses it.
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("mark"));
+        db.setDatabaseName(path());
+        ASSERT_TRUE(db.open());
+        QSqlQuery version(QStringLiteral("PRAGMA user_version"), db);
+        ASSERT_TRUE(version.next());
+        EXPECT_EQ(version.value(0).toInt(), 2);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("mark"));
+    auto reopened = opened(path());
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(*reopened->recentProgress(10), rows);
 }
 
 TEST_F(ContestStoreTest, SignalsAreOnTheDiskFromTheFlushOn) {

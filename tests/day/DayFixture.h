@@ -33,6 +33,32 @@ using veltaro::fai::testing::ExpectedRound;
 
 inline constexpr qint64 kHeadingMs = 1200;
 
+// What the operator does to the day.
+enum class Action { Pause, Proceed, Interrupt, Refly, Skip, Back };
+
+inline void act(ContestDay& day, Action action) {
+    switch (action) {
+        case Action::Pause:
+            day.pause();
+            break;
+        case Action::Proceed:
+            day.proceed();
+            break;
+        case Action::Interrupt:
+            day.interrupt();
+            break;
+        case Action::Refly:
+            day.refly();
+            break;
+        case Action::Skip:
+            day.skip();
+            break;
+        case Action::Back:
+            day.back();
+            break;
+    }
+}
+
 // A table case's name in the test's name: what it is, its words joined by underscores.
 template <typename Info>
 std::string caseName(const Info& info) {

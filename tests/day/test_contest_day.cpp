@@ -198,7 +198,46 @@ TEST_F(ContestDayTest, ADayMadeBeforeItStartsIsOnTheWallClockToTheWatchInterval)
     EXPECT_LE(std::abs(rows.front().startedAtMs - startedAtMs), ContestDay::kClockWatchMs);
 }
 
-enum class Action { Pause, Proceed, Interrupt, Refly, Skip, Back };
+TEST_F(ContestDayTest, CallUpsArePlayedTheAudioLeadEarlyAsTheCuesAre) {
+    DaySettings settings;
+    settings.audioLeadMs = 250;
+    makeDay(settings).start();
+    runtime.advance(900'000);
+
+    const std::vector<std::string> heard = sounds();
+    // The first group is called at once when the day starts; the second is warned at 570 s
+    // and called at 870 s, heard from those moments like the first test window's signal.
+    for (const char* expected : {"0 Round 1, gruppo 1", "194750 test_window_start",
+                                 "569750 Round 1, gruppo 2", "869750 Round 1, gruppo 2"}) {
+        EXPECT_NE(std::find(heard.begin(), heard.end(), expected), heard.end()) << expected;
+    }
+}
+
+TEST_F(ContestDayTest, ANameRenderedAfterItsCallUpWasFittedLeavesTheCallUpAsFitted) {
+    // Slot 4 (round 2, group B: task C) flies first; the warning and the call-up of the
+    // next group (Marta, Nadia, Otto, Anna) are fitted as it starts, Otto not rendered.
+    makeDay().start(4);
+    runtime.advance(1000);
+    names->renderAll(veltaro::callup::SpeechLanguage::Italian, {kUnrendered});
+    processes.renderLast(int(kNameMs));
+    const ExpectedRound flying = roundOf(2);
+    const qint64 warningAt = workingEndMs(flying) - 150'000;
+    const qint64 calledAt = flying.endMs + kGapMs;
+    runtime.advance(calledAt + 10'000);
+
+    // Each name where it was fitted, Otto taking the alert tone's length.
+    std::vector<std::string> expected;
+    expectCallUp(expected, warningAt, 2, 3);
+    expectCallUp(expected, calledAt, 2, 3);
+    const std::vector<std::string> heard = sounds();
+    for (const std::string& part : expected) {
+        EXPECT_NE(std::find(heard.begin(), heard.end(), part), heard.end()) << part;
+    }
+    // Logged as what was heard: Otto's own voice.
+    for (const auto& signal : valueOf(store->signalsBetween(0, INT64_MAX))) {
+        EXPECT_FALSE(signal.text.contains("not rendered")) << signal.text.toStdString();
+    }
+}
 
 struct OperatorCase {
     const char* what;
@@ -223,26 +262,7 @@ TEST_P(OperatorActions, TakeTheDayWhereTheOperatorSays) {
     d.start();
     for (const auto& [atMs, action] : c.actions) {
         runtime.advance(atMs - runtime.elapsed());
-        switch (action) {
-            case Action::Pause:
-                d.pause();
-                break;
-            case Action::Proceed:
-                d.proceed();
-                break;
-            case Action::Interrupt:
-                d.interrupt();
-                break;
-            case Action::Refly:
-                d.refly();
-                break;
-            case Action::Skip:
-                d.skip();
-                break;
-            case Action::Back:
-                d.back();
-                break;
-        }
+        act(d, action);
     }
     qint64 until = c.headingAtMs;
     for (const auto& [from, to] : c.quiet) {

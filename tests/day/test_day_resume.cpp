@@ -3,7 +3,9 @@
 namespace day_testing {
 namespace {
 
+using veltaro::contest::OperatorAction;
 using veltaro::day::DayPosition;
+using veltaro::day::DayStatus;
 using veltaro::day::GroupStart;
 using veltaro::day::kResumeProgressRows;
 using veltaro::day::resumePosition;
@@ -124,6 +126,136 @@ TEST_F(ResumeAfterLongStop,
     EXPECT_EQ(valueOf(store->lastProgress())->startedAtMs, nowMs);
 }
 
+struct HoldCase {
+    const char* what;
+    std::vector<std::pair<qint64, Action>> actions;
+    qint64 stopAtMs;     // the program stops
+    qint64 restartAtMs;  // and starts again
+    // Heard after the restart (none: ""), and nothing at all in the quiet stretch.
+    qint64 heardAtMs;
+    const char* heard;
+    std::pair<qint64, qint64> quiet;
+    // At the quiet stretch's end.
+    DayStatus status;
+    bool paused;
+    int slot;
+    bool overlap = false;
+};
+
+class ResumeAfterTheOperator : public DayFixture, public ::testing::WithParamInterface<HoldCase> {};
+
+// The first group (A7) flies 0..750 s, its working time from 300 s; the second would be
+// warned at 570 s and start at 870 s.
+TEST_P(ResumeAfterTheOperator, AStoppedProgramHoldsTheDayAsTheOperatorLeftIt) {
+    const HoldCase& c = GetParam();
+    DaySettings settings;
+    settings.overlap = c.overlap;
+    makeDay(settings).start();
+    for (const auto& [atMs, action] : c.actions) {
+        runtime.advance(atMs - runtime.elapsed());
+        act(*day, action);
+    }
+    runtime.advance(c.stopAtMs - runtime.elapsed());
+    day.reset();
+    runtime.advance(c.restartAtMs - runtime.elapsed());
+    const auto position = makeDay(settings).resumable();
+    ASSERT_TRUE(position);
+    day->resume(*position);
+    runtime.advance(c.quiet.second - runtime.elapsed());
+
+    const std::vector<std::string> heard = sounds(c.restartAtMs);
+    if (*c.heard != '\0') {
+        const std::string expected = std::to_string(c.heardAtMs) + " " + c.heard;
+        EXPECT_NE(std::find(heard.begin(), heard.end(), expected), heard.end()) << expected;
+    }
+    EXPECT_EQ(sounds(c.quiet.first, c.quiet.second), std::vector<std::string>{});
+    EXPECT_EQ(day->status(), c.status);
+    EXPECT_EQ(day->paused(), c.paused);
+    EXPECT_EQ(day->currentSlot(), c.slot);
+    if (c.status == DayStatus::Interrupted) {
+        // Where it stood: the working time, 100 s into it; the operator flies it again.
+        const auto& stopped = feed.current().current.round;
+        EXPECT_EQ(stopped.status, veltaro::fai::RoundStatus::Stopped);
+        EXPECT_EQ(stopped.phase, PhaseKind::WorkingTime);
+        EXPECT_EQ(stopped.secondsLeft, 320);
+        day->refly();
+        runtime.advance(1000);
+        EXPECT_EQ(sounds(c.quiet.second).front(),
+                  std::to_string(c.quiet.second) + " Round 1, gruppo 1");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ResumeAfterTheOperator,
+    ::testing::Values(
+        HoldCase{"interrupted",
+                 {{400'000, Action::Interrupt}},
+                 500'000,
+                 2'000'000,
+                 0,
+                 "",
+                 {2'000'000, 3'000'000},
+                 DayStatus::Interrupted,
+                 false,
+                 0},
+        HoldCase{"interrupted while paused",
+                 {{100'000, Action::Pause}, {400'000, Action::Interrupt}},
+                 500'000,
+                 600'000,
+                 0,
+                 "",
+                 {600'000, 1'500'000},
+                 DayStatus::Interrupted,
+                 true,
+                 0},
+        // The round in the air lands on its second; no group starts after it.
+        HoldCase{"paused",
+                 {{100'000, Action::Pause}},
+                 600'000,
+                 700'000,
+                 750'000,
+                 "landing_end",
+                 {752'000, 2'000'000},
+                 DayStatus::Between,
+                 true,
+                 0},
+        // The group skipped to under the hold is called again, and the one after it waits.
+        HoldCase{"skipped to while paused",
+                 {{100'000, Action::Pause}, {200'000, Action::Skip}},
+                 300'000,
+                 400'000,
+                 400'000,
+                 "Round 1, gruppo 2",
+                 {952'000, 2'000'000},
+                 DayStatus::Between,
+                 true,
+                 1},
+        // Skipped to after the rain, where an overlapping preparation would have started: the
+        // group stopped sounds no more.
+        HoldCase{"skipped to in the last minutes of an interrupted working time",
+                 {{500'000, Action::Interrupt}, {600'000, Action::Skip}},
+                 650'000,
+                 700'000,
+                 700'000,
+                 "Round 1, gruppo 2",
+                 {706'000, 790'000},
+                 DayStatus::Flying,
+                 false,
+                 1,
+                 true},
+        // Let go before the next group's moment: it starts by itself, and is called again.
+        HoldCase{"paused, then let go",
+                 {{100'000, Action::Pause}, {200'000, Action::Proceed}},
+                 600'000,
+                 900'000,
+                 900'000,
+                 "Round 1, gruppo 2",
+                 {910'000, 1'060'000},
+                 DayStatus::Flying,
+                 false,
+                 1}),
+    [](const auto& info) { return caseName(info); });
+
 struct PositionCase {
     const char* what;
     bool overlap;
@@ -131,6 +263,8 @@ struct PositionCase {
     std::vector<std::tuple<int, PhaseKind, int>> rows;
     int nowSeconds;
     DayPosition position;  // its times in s from the origin
+    // The operator's rows among them, (slot, action, s), each before the rows of its second.
+    std::vector<std::tuple<int, OperatorAction, int>> actions = {};
 };
 
 class ResumePositions : public DayFixture, public ::testing::WithParamInterface<PositionCase> {};
@@ -141,15 +275,32 @@ TEST_P(ResumePositions, FollowTheDayFromItsLastRows) {
     const PositionCase& c = GetParam();
     const qint64 origin = wallStartMs;
     const auto order = veltaro::day::slotsOf(store->contest());
-    QList<veltaro::contest::Progress> rows;
-    for (const auto& [slot, phase, seconds] : c.rows) {
+    const auto rowOf = [&](int slot, PhaseKind phase, int seconds) {
         const auto& round = store->contest().rounds()[order[slot].round - 1];
-        rows.append({order[slot].round, round.groups[order[slot].group].name, phase,
-                     origin + seconds * 1000LL});
+        return veltaro::contest::Progress{order[slot].round, round.groups[order[slot].group].name,
+                                          phase, origin + seconds * 1000LL};
+    };
+    QList<veltaro::contest::Progress> rows;
+    auto action = c.actions.begin();
+    const auto actionsUpTo = [&](int seconds) {
+        for (; action != c.actions.end() && std::get<2>(*action) <= seconds; ++action) {
+            rows.append(rowOf(std::get<0>(*action), PhaseKind::Preparation, std::get<2>(*action)));
+            rows.last().action = std::get<1>(*action);
+        }
+    };
+    for (const auto& [slot, phase, seconds] : c.rows) {
+        actionsUpTo(seconds);
+        rows.append(rowOf(slot, phase, seconds));
     }
+    actionsUpTo(INT_MAX);
     DayPosition expected = c.position;
-    for (GroupStart& start : expected.running) {
-        start.atMs = origin + start.atMs * 1000;
+    for (QList<GroupStart>* starts : {&expected.running, &expected.interrupted}) {
+        for (GroupStart& start : *starts) {
+            start.atMs = origin + start.atMs * 1000;
+        }
+    }
+    if (!expected.interrupted.isEmpty()) {
+        expected.interruptedAtMs = origin + expected.interruptedAtMs * 1000;
     }
     if (expected.waiting) {
         expected.waiting->atMs = origin + expected.waiting->atMs * 1000;
@@ -209,6 +360,43 @@ INSTANTIATE_TEST_SUITE_P(
                      withNextPreparationAt(400),
                      500,
                      {{{1, 400, 300}}, std::nullopt, -1}},
+        // Skipped to at 600 s, in the last three minutes of the working time: alone.
+        PositionCase{"skipped to where an overlapping preparation would start",
+                     true,
+                     withNextPreparationAt(600),
+                     700,
+                     {{{1, 600, 300}}, std::nullopt, -1},
+                     {{1, OperatorAction::Skip, 600}}},
+        // Stopped at 400 s: it stands there however long the program was down.
+        PositionCase{"interrupted",
+                     false,
+                     kFirstGroupInItsWorkingTime,
+                     2000,
+                     {{}, std::nullopt, -1, {{0, 0, 300}}, 400, false},
+                     {{0, OperatorAction::Interrupt, 400}}},
+        PositionCase{"interrupted, then flown again",
+                     false,
+                     {{0, PhaseKind::Preparation, 0},
+                      {0, PhaseKind::TestWindow, 195},
+                      {0, PhaseKind::NoFly, 240},
+                      {0, PhaseKind::WorkingTime, 300},
+                      {0, PhaseKind::Preparation, 460}},
+                     500,
+                     {{{0, 460, 300}}, std::nullopt, -1},
+                     {{0, OperatorAction::Interrupt, 400}, {0, OperatorAction::Refly, 460}}},
+        // Held at 100 s: the round in the air runs on, the next group (at 540 s) waits.
+        PositionCase{"paused with a round in the air",
+                     true,
+                     kFirstGroupInItsWorkingTime,
+                     600,
+                     {{{0, 0, 300}}, std::nullopt, -1, {}, 0, true},
+                     {{0, OperatorAction::Pause, 100}}},
+        PositionCase{"paused past the next group's moment",
+                     false,
+                     kFirstGroupFlown,
+                     900,
+                     {{}, GroupStart{1, 870, 300}, 0, {}, 0, true},
+                     {{0, OperatorAction::Pause, 100}}},
         // The last group's round ended: nothing is left.
         PositionCase{"the day over",
                      false,

@@ -40,7 +40,11 @@ QList<CallUp::Part> CallUp::partsOf(const CallUpGroup& group) const {
 }
 
 void CallUp::start(const CallUpGroup& group) {
-    parts_ = partsOf(group);
+    start(partsOf(group));
+}
+
+void CallUp::start(QList<Part> parts) {
+    parts_ = std::move(parts);
     playing_ = -1;
     playNext();
 }

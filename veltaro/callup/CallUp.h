@@ -53,6 +53,10 @@ public:
 
     // Starts the call-up (cutting off one still sounding) and returns at once.
     void start(const CallUpGroup& group);
+    // The same with the parts partsOf() gave when the call-up was planned: each part keeps
+    // its length, so a name rendered since (heard in the alert tone's place, cut to its
+    // length) does not make the call-up longer than planned.
+    void start(QList<Part> parts);
     // Ends the call-up before its next part.
     void stop();
     bool isRunning() const;

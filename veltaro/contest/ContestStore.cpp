@@ -19,10 +19,12 @@ using platform::Status;
 
 // "VLTC": tells a contest store from any other SQLite file.
 constexpr int kApplicationId = 0x564C5443;
-constexpr int kSchemaVersion = 1;
+// Version 2 records the operator's actions among the progress rows, in the phase column.
+constexpr int kSchemaVersion = 2;
+constexpr int kOldestVersionRead = 1;
 // The two marks as statements, kApplicationId and kSchemaVersion written out (a pragma
 // takes no bound value).
-constexpr const char* kMarks[] = {"PRAGMA application_id=1447842883", "PRAGMA user_version=1"};
+constexpr const char* kMarks[] = {"PRAGMA application_id=1447842883", "PRAGMA user_version=2"};
 
 constexpr const char* kSchema[] = {
     "CREATE TABLE contest (id INTEGER PRIMARY KEY CHECK (id = 1), name TEXT NOT NULL)",
@@ -57,6 +59,34 @@ std::optional<SignalKind> signalKindNamed(const QString& name) {
     }
     if (name == u"display") {
         return SignalKind::DisplayMessage;
+    }
+    return std::nullopt;
+}
+
+// The operator's actions as the progress rows name them, apart from every phase's name.
+constexpr std::pair<const char*, OperatorAction> kActionNames[] = {
+    {"pause", OperatorAction::Pause},         {"proceed", OperatorAction::Proceed},
+    {"interrupt", OperatorAction::Interrupt}, {"refly", OperatorAction::Refly},
+    {"skip", OperatorAction::Skip},           {"back", OperatorAction::Back},
+};
+
+QString progressWhat(const Progress& progress) {
+    if (!progress.action) {
+        return fai::phaseKindName(progress.phase);
+    }
+    for (const auto& [name, action] : kActionNames) {
+        if (action == *progress.action) {
+            return QLatin1String(name);
+        }
+    }
+    return {};
+}
+
+std::optional<OperatorAction> actionNamed(const QString& name) {
+    for (const auto& [actionName, action] : kActionNames) {
+        if (name == QLatin1String(actionName)) {
+            return action;
+        }
     }
     return std::nullopt;
 }
@@ -330,7 +360,7 @@ Result<std::shared_ptr<ContestStore>> ContestStore::open(const QString& path) {
         return Status::failure(QStringLiteral("contest store %1: not a contest store").arg(path));
     }
     Result<QVariant> version = connection->pragma("PRAGMA user_version");
-    if (!version || version->toInt() != kSchemaVersion) {
+    if (!version || version->toInt() < kOldestVersionRead || version->toInt() > kSchemaVersion) {
         return Status::failure(QStringLiteral("contest store %1: version %2, where this program reads %3")
                                    .arg(path)
                                    .arg(version ? version->toInt() : -1)
@@ -343,6 +373,12 @@ Result<std::shared_ptr<ContestStore>> ContestStore::open(const QString& path) {
     if (!contest) {
         return Status::failure(contest.reason());
     }
+    if (version->toInt() < kSchemaVersion) {
+        if (Result<Rows> marked = connection->run(QStringLiteral("mark its version"), kMarks[1]);
+            !marked) {
+            return Status::failure(marked.reason());
+        }
+    }
     return std::shared_ptr<ContestStore>(new ContestStore(std::move(connection), *contest));
 }
 
@@ -354,7 +390,7 @@ Status ContestStore::recordProgress(const Progress& progress) {
         Result<Rows> done = connection_->run(
             QStringLiteral("record the progress"),
             "INSERT INTO progress (round, group_name, phase, started_at_ms) VALUES (?, ?, ?, ?)",
-            {progress.round, text(progress.group), fai::phaseKindName(progress.phase), progress.startedAtMs});
+            {progress.round, text(progress.group), progressWhat(progress), progress.startedAtMs});
         return done ? Status::success() : Status::failure(done.reason());
     });
     if (recorded) {
@@ -382,12 +418,17 @@ Result<QList<Progress>> ContestStore::recentProgress(int most) const {
     QList<Progress> rows;
     QSqlQuery& row = **query;
     while (row.next()) {
-        const std::optional<fai::PhaseKind> phase = fai::phaseKindNamed(row.value(2).toString());
-        if (!phase) {
-            return Status::failure(QStringLiteral("contest store %1: a progress row names no phase (%2)")
-                                       .arg(connection_->path, row.value(2).toString()));
+        const QString what = row.value(2).toString();
+        const std::optional<fai::PhaseKind> phase = fai::phaseKindNamed(what);
+        const std::optional<OperatorAction> action = actionNamed(what);
+        if (!phase && !action) {
+            return Status::failure(
+                QStringLiteral("contest store %1: a progress row names no phase (%2)")
+                    .arg(connection_->path, what));
         }
-        rows.prepend({row.value(0).toInt(), row.value(1).toString(), *phase, row.value(3).toLongLong()});
+        rows.prepend({row.value(0).toInt(), row.value(1).toString(),
+                      phase.value_or(fai::PhaseKind::Preparation), row.value(3).toLongLong(),
+                      action});
     }
     return rows;
 }

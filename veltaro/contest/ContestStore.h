@@ -14,12 +14,19 @@ class QSqlDatabase;
 
 namespace veltaro::contest {
 
-// Where the day has got to: a phase of a group's round began.
+// What the operator did to the day: it holds the day, stops the round in the air, or
+// starts a group from its preparation out of turn.
+enum class OperatorAction { Pause, Proceed, Interrupt, Refly, Skip, Back };
+
+// Where the day has got to: a phase of a group's round began, or the operator acted.
 struct Progress {
-    int round = 0;  // from 1
+    int round = 0;  // from 1; 0 for an action before any group flew
     QString group;
-    fai::PhaseKind phase = fai::PhaseKind::Preparation;
+    fai::PhaseKind phase = fai::PhaseKind::Preparation;  // not read for an action
     qint64 startedAtMs = 0;  // wall clock, milliseconds since the epoch
+    // The operator's row: what they did at startedAtMs, to the group named (the group
+    // started, or the current one).
+    std::optional<OperatorAction> action = {};
     friend bool operator==(const Progress&, const Progress&) = default;
 };
 
@@ -43,7 +50,9 @@ public:
     // Creates the file at path (which must not exist yet) holding the contest.
     static platform::Result<std::shared_ptr<ContestStore>> create(const QString& path,
                                                                   const Contest& contest);
-    // Opens an existing contest store read-write; refuses any other file.
+    // Opens an existing contest store read-write; refuses any other file. A store of the
+    // first version (no operator's rows) is marked as of this one, so that a program that
+    // reads only the first refuses it once it may hold them.
     static platform::Result<std::shared_ptr<ContestStore>> open(const QString& path);
 
     // Flushes the pending signals.

@@ -50,6 +50,7 @@ struct ContestDay::Impl {
 
     platform::Runtime& runtime;
     contest::ContestStore& store;
+    const callup::NameVoices& names;
     display::DisplayFeed& feed;
     fai::VoicePack voices;
     fai::CueProfile profile;
@@ -75,9 +76,11 @@ struct ContestDay::Impl {
     std::unique_ptr<Run> overlapping;  // the next group's preparation beside it
     std::unique_ptr<Run> retired;      // landed; kept until its runner's call returns
     int lastFlown = -1;
-    // The group that starts next by itself, and whether its moment came while held.
+    // The group that starts next by itself, whether its moment came while held, and whether
+    // the moment of its call-up (planned ahead) did.
     std::optional<GroupStart> following;
     bool followingDue = false;
+    bool followingCallHeld = false;
     QList<Event> events;             // in time order
     QList<FixedSound> callUpSounds;  // the call-ups scheduled, so that none overlaps another
     QString lastDisplayText;
@@ -92,11 +95,14 @@ struct ContestDay::Impl {
     std::unique_ptr<Run> makeRun(const GroupStart& start, qsizetype recordedPhases);
     void fitBeside(Run& run, const Run& inAir);
     void scheduleCallUp(int slot, qint64 wantedMs, qint64 latestMs, bool warning);
+    void nameParts(const callup::CallUpGroup& group, const QList<callup::CallUp::Part>& parts);
     void scheduleFollowing(const Run& run);
     void scheduleStart(const GroupStart& start);
     void schedule(qint64 atMs, std::function<void()> action);
-    void startFollowing(const GroupStart& start);
+    void startFollowing(const GroupStart& start, bool calledAhead);
     void startAlone(int slot);
+    void startByOperator(contest::OperatorAction action, int slot);
+    void recordAction(contest::OperatorAction action, int slot);
     void stopAll();
 
     void onState(Run& run, const fai::RoundState& state);
@@ -117,6 +123,7 @@ ContestDay::Impl::Impl(platform::Runtime& runtime, platform::SoundPlayer& player
                        DaySettings settings)
     : runtime(runtime),
       store(store),
+      names(names),
       feed(feed),
       voices(std::move(voices)),
       profile(std::move(profile)),
@@ -221,20 +228,17 @@ void ContestDay::Impl::fitBeside(Run& run, const Run& inAir) {
     run.plan.cues = cues;
 }
 
-// The call-up of the slot's group at the first moment from wantedMs on, up to latestMs,
-// where it sounds over no cue of a running round and no other call-up; left out without.
-// A warning is not given while the day is held.
+// The call-up of the slot's group heard at the first moment from wantedMs on, up to
+// latestMs, where it sounds over no cue of a running round and no other call-up; left out
+// without. Like the cues it is played the audio lead early (one due now, now), with the
+// parts it has now: a name rendered later does not make it longer than fitted. While the
+// day is held, a warning is not given, nor the call-up of a group that has not started.
 void ContestDay::Impl::scheduleCallUp(int slot, qint64 wantedMs, qint64 latestMs, bool warning) {
     const callup::CallUpGroup group = callUpGroupOf(slot);
-    qint64 length = 0;
-    const QStringList texts = callup::CallUp::textsOf(group);
     const QList<callup::CallUp::Part> parts = callUp.partsOf(group);
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        length += parts[i].durationMs + callup::CallUp::kPauseMs;
-        player.name(parts[i].file,
-                    parts[i].missing
-                        ? QStringLiteral("call-up: %1 (not rendered: alert tone)").arg(texts[i])
-                        : QStringLiteral("call-up: %1").arg(texts[i]));
+    qint64 length = 0;
+    for (const callup::CallUp::Part& part : parts) {
+        length += part.durationMs + callup::CallUp::kPauseMs;
     }
     QList<FixedSound> busy = callUpSounds;
     for (const Run* run : {air.get(), overlapping.get()}) {
@@ -242,21 +246,43 @@ void ContestDay::Impl::scheduleCallUp(int slot, qint64 wantedMs, qint64 latestMs
             busy += soundsOf(*run);
         }
     }
+    const qint64 now = nowMs();
+    const qint64 wanted = std::max(wantedMs - settings.audioLeadMs, now);
+    const qint64 latest = std::max(wanted, latestMs - settings.audioLeadMs);
     const std::optional<qint64> at =
-        fitSounds(busy, {{wantedMs, length, wantedMs, std::max(wantedMs, latestMs)}}).constFirst();
+        fitSounds(busy, {{wanted, length, wanted, latest}}).constFirst();
     if (!at) {
         return;
     }
     callUpSounds.append({*at, length});
-    const auto call = [this, group, warning] {
-        if (!(warning && paused)) {
-            callUp.start(group);
+    const auto call = [this, slot, group, parts, warning] {
+        if (paused && warning) {
+            return;
         }
+        if (paused && following && following->slot == slot) {
+            followingCallHeld = true;
+            return;
+        }
+        nameParts(group, parts);
+        callUp.start(parts);
     };
-    if (*at <= nowMs()) {
+    if (*at <= now) {
         call();
     } else {
         schedule(*at, call);
+    }
+}
+
+// What the log calls the call-up's parts when it starts: a name rendered since the call-up
+// was fitted is heard, and logged, as itself.
+void ContestDay::Impl::nameParts(const callup::CallUpGroup& group,
+                                 const QList<callup::CallUp::Part>& parts) {
+    const QStringList texts = callup::CallUp::textsOf(group);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const bool missing = parts[i].missing && !names.fileFor(group.language, texts[i]);
+        player.name(parts[i].file,
+                    missing ? QStringLiteral("call-up: %1 (not rendered: alert tone)").arg(texts[i])
+                            : QStringLiteral("call-up: %1").arg(texts[i]));
     }
 }
 
@@ -270,6 +296,7 @@ void ContestDay::Impl::scheduleFollowing(const Run& run) {
     const GroupStart start = followingStart(run.plan, next, settings);
     following = start;
     followingDue = false;
+    followingCallHeld = false;
     const qint64 warning = warningAtMs(run.plan);
     if (!settings.overlap && warning >= nowMs()) {
         scheduleCallUp(next, warning, msOf(run.plan.end), true);
@@ -277,15 +304,17 @@ void ContestDay::Impl::scheduleFollowing(const Run& run) {
     scheduleStart(start);
 }
 
-// The group's start by itself at its moment, unless the day is held then.
+// The group's start by itself at its moment, unless the day is held then; its call-up is
+// fitted now, to be heard from that moment (to the start of its working time).
 void ContestDay::Impl::scheduleStart(const GroupStart& start) {
+    scheduleCallUp(start.slot, start.atMs, start.atMs + start.preparationSeconds * 1000LL, false);
     schedule(start.atMs, [this, start] {
         if (paused) {
             followingDue = true;
             publish();
             return;
         }
-        startFollowing(start);
+        startFollowing(start, !followingCallHeld);
     });
 }
 
@@ -297,7 +326,8 @@ void ContestDay::Impl::schedule(qint64 atMs, std::function<void()> action) {
 }
 
 // The next group from its preparation: beside the group in the air when that still flies.
-void ContestDay::Impl::startFollowing(const GroupStart& start) {
+// Its call-up now unless it was called ahead of its moment.
+void ContestDay::Impl::startFollowing(const GroupStart& start, bool calledAhead) {
     following.reset();
     followingDue = false;
     auto run = makeRun(start, 0);
@@ -316,7 +346,9 @@ void ContestDay::Impl::startFollowing(const GroupStart& start) {
     }
     started.runner->setListener(
         [this, &started](const fai::RoundState& state) { onState(started, state); });
-    scheduleCallUp(start.slot, std::max(now, start.atMs), workingStartMs(started.plan), false);
+    if (!calledAhead) {
+        scheduleCallUp(start.slot, std::max(now, start.atMs), workingStartMs(started.plan), false);
+    }
     scheduleFollowing(started);
     status = DayStatus::Flying;
     notify();
@@ -329,6 +361,7 @@ void ContestDay::Impl::stopAll() {
     callUpSounds.clear();
     following.reset();
     followingDue = false;
+    followingCallHeld = false;
     eventTicker->setEnabled(false);
     for (Run* run : {air.get(), overlapping.get()}) {
         if (run != nullptr) {
@@ -345,7 +378,30 @@ void ContestDay::Impl::startAlone(int slot) {
         air.reset();
     }
     const qint64 now = nowMs();
-    startFollowing({slot, now, alonePreparationSeconds(settings)});
+    startFollowing({slot, now, alonePreparationSeconds(settings)}, false);
+}
+
+void ContestDay::Impl::startByOperator(contest::OperatorAction action, int slot) {
+    recordAction(action, slot);
+    startAlone(slot);
+    if (paused) {
+        // Recorded again, so that the hold is among the last rows however many groups the
+        // operator flies under it.
+        recordAction(contest::OperatorAction::Pause, slot);
+    }
+}
+
+// A progress row of the operator's action on the slot's group (-1: none yet), at once, so
+// that a program started again holds the day as the operator left it.
+void ContestDay::Impl::recordAction(contest::OperatorAction action, int slot) {
+    contest::Progress row;
+    row.startedAtMs = nowMs();
+    row.action = action;
+    if (slot >= 0) {
+        row.round = daySlots[slot].round;
+        row.group = groupOf(slot).name;
+    }
+    keep(store.recordProgress(row));
 }
 
 void ContestDay::Impl::onState(Run& run, const fai::RoundState& state) {
@@ -549,6 +605,7 @@ void ContestDay::resume(const DayPosition& position) {
     d.overlapping.reset();
     d.air.reset();
     d.lastFlown = position.lastFlown;
+    d.paused = position.paused;
     const platform::Result<std::optional<contest::Progress>> last = d.store.lastProgress();
     const qint64 recordedUpTo = last && *last ? (*last)->startedAtMs : 0;
     const qint64 now = d.nowMs();
@@ -573,7 +630,18 @@ void ContestDay::resume(const DayPosition& position) {
             d.scheduleCallUp(start.slot, now, workingStartMs(resumed.plan), false);
         }
     }
-    if (const Run* latest = d.overlapping ? d.overlapping.get() : d.air.get()) {
+    for (const GroupStart& start : position.interrupted) {
+        // Where it stood when the operator stopped it, sounding nothing.
+        auto run = d.makeRun(start, 0);
+        fai::RoundPlan silent = run->plan;
+        silent.cues.clear();
+        run->runner->startAt(silent, position.interruptedAtMs - start.atMs);
+        run->runner->stop();
+        (d.air ? d.overlapping : d.air) = std::move(run);
+    }
+    if (!position.interrupted.isEmpty()) {
+        d.setStatus(DayStatus::Interrupted);
+    } else if (const Run* latest = d.overlapping ? d.overlapping.get() : d.air.get()) {
         d.scheduleFollowing(*latest);
         d.setStatus(DayStatus::Flying);
         for (Run* run : {d.air.get(), d.overlapping.get()}) {
@@ -589,6 +657,7 @@ void ContestDay::resume(const DayPosition& position) {
         d.setStatus(DayStatus::Over);
     }
     d.publish();
+    d.notify();
 }
 
 void ContestDay::setGapSeconds(int seconds) {
@@ -596,6 +665,9 @@ void ContestDay::setGapSeconds(int seconds) {
 }
 
 void ContestDay::pause() {
+    if (!impl_->paused) {
+        impl_->recordAction(contest::OperatorAction::Pause, currentSlot());
+    }
     impl_->paused = true;
     impl_->publish();
     impl_->notify();
@@ -603,6 +675,9 @@ void ContestDay::pause() {
 
 void ContestDay::proceed() {
     Impl& d = *impl_;
+    if (d.paused) {
+        d.recordAction(contest::OperatorAction::Proceed, currentSlot());
+    }
     d.paused = false;
     if (d.followingDue && d.following) {
         const Run* latest = d.overlapping ? d.overlapping.get()
@@ -611,7 +686,7 @@ void ContestDay::proceed() {
         const GroupStart start =
             latest ? followingStartAt(latest->plan, d.following->slot, d.nowMs(), d.settings)
                    : *d.following;
-        d.startFollowing(start);
+        d.startFollowing(start, false);
     }
     d.publish();
     d.arm();
@@ -623,6 +698,7 @@ void ContestDay::interrupt() {
     if (d.status != DayStatus::Flying) {
         return;
     }
+    d.recordAction(contest::OperatorAction::Interrupt, currentSlot());
     d.stopAll();
     d.setStatus(DayStatus::Interrupted);
     d.publish();
@@ -630,20 +706,20 @@ void ContestDay::interrupt() {
 
 void ContestDay::refly() {
     if (currentSlot() >= 0) {
-        impl_->startAlone(currentSlot());
+        impl_->startByOperator(contest::OperatorAction::Refly, currentSlot());
     }
 }
 
 void ContestDay::skip() {
     const int next = currentSlot() + 1;
     if (next < impl_->daySlots.size()) {
-        impl_->startAlone(next);
+        impl_->startByOperator(contest::OperatorAction::Skip, next);
     }
 }
 
 void ContestDay::back() {
     if (currentSlot() >= 0) {
-        impl_->startAlone(std::max(currentSlot() - 1, 0));
+        impl_->startByOperator(contest::OperatorAction::Back, std::max(currentSlot() - 1, 0));
     }
 }
 

@@ -38,9 +38,12 @@ enum class DayStatus {
 // - Overlapping preparation: the next group's round runs beside the one in the air. The
 //   group in the air keeps every cue as planned; the other's cues and call-up are moved
 //   a little or left out (fitSounds) so that no two sounds overlap.
-// - The store gets a progress row at each phase start (its planned moment) and a signal
-//   for every sound played and every display state published (the display text, each
-//   second while a round runs); the signals are flushed each second.
+// - Call-ups are played the settings' audio lead early, as the cues are; the next group's
+//   is fitted when its start is scheduled, and sounds with the parts it was fitted with.
+// - The store gets a progress row at each phase start (its planned moment), one at each
+//   operator's action (at once, so that a restart holds the day as it was left), and a
+//   signal for every sound played and every display state published (the display text,
+//   each second while a round runs); the signals are flushed each second.
 // - The display feed gets the current group (the group in the air, or the one that flew
 //   last between groups), the overlapping one, and the next: between groups its round is
 //   idle, secondsLeft counting to its preparation (0 when held).
@@ -94,7 +97,8 @@ public:
     std::optional<DayPosition> resumable() const;
     // Takes the day up where `position` (from resumable() or resumePosition) says: each running
     // group's round started at its planned moment, so its cues fall on their wall-clock seconds; a
-    // group whose working time has not begun is called again.
+    // group whose working time has not begun is called again. Interrupted, the rounds stand
+    // stopped where they were, silent; paused, the day is held.
     void resume(const DayPosition& position);
 
     // The gap for the groups to come; what is scheduled already keeps its moment.

@@ -18,12 +18,19 @@ struct DayPosition {
     std::optional<GroupStart> waiting;
     // When nothing runs: the slot that flew last, or -1.
     int lastFlown = -1;
+    // Interrupted by the operator: the groups whose rounds it stopped (as running would
+    // list them) and when, where they stand until the operator flies a group again; running
+    // and waiting are then empty.
+    QList<GroupStart> interrupted = {};
+    qint64 interruptedAtMs = 0;
+    // Held by the operator: no group starts by itself (nor is warned) until proceed().
+    bool paused = false;
 
     bool operator==(const DayPosition&) const = default;
 };
 
 // How many of the last progress rows resumePosition() needs: the phases of two groups'
-// rounds of the longest task.
+// rounds of the longest task (and the operator's few rows among them).
 inline constexpr int kResumeProgressRows = 64;
 
 // Where the day would be at nowMs had the program not stopped, from the progress rows
@@ -35,10 +42,14 @@ inline constexpr int kResumeProgressRows = 64;
 //   last row) and whose working time would have begun already starts its preparation
 //   now instead: pilots never miss a round they were not called to;
 // - a group started again by the operator (refly, skip, back) takes the place of the one
-//   it cut off (with overlap, one started next in the last three minutes of the working
-//   time of the group before it, before that group's next phase, reads as its overlapping
-//   preparation). An interruption itself leaves no row: a day interrupted when the program
-//   stopped resumes as if it had run on.
+//   it cut off, alone; with overlap, a group started next by the day in the last three
+//   minutes of the working time of the group before it reads as its overlapping
+//   preparation;
+// - the operator's rows hold the day as it was left: interrupted, it stays so (the rounds
+//   stopped at that moment, nothing sounding); paused, the rounds in the air run on by the
+//   wall clock, but no group starts by itself (the next one waits, its moment perhaps
+//   passed). Rows of a store that recorded no hold read a next group's moment passed
+//   without a row as held, and start it now.
 // None when there is nothing to resume (no rows, or rows of another contest).
 std::optional<DayPosition> resumePosition(const contest::Contest& contest,
                                           const QList<contest::Progress>& recent,
