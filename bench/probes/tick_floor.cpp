@@ -53,13 +53,13 @@ int main(int argc, char** argv) {
     const QDateTime end = runtime.localNow().addSecs(seconds + 1);
     qint64 remaining = seconds + 1;
     qint64 shown = remaining;
-    long cronoTicks = 0;
+    long countingTicks = 0;
     std::vector<double> lagsMs;
 
-    auto crono = runtime.createTicker();
-    crono->setInterval(1);
-    crono->setOnTick([&] {
-        ++cronoTicks;
+    auto countingTicker = runtime.createTicker();
+    countingTicker->setInterval(1);
+    countingTicker->setOnTick([&] {
+        ++countingTicks;
         runtime.sleep(5);
         remaining = runtime.localNow().secsTo(end);
         if (remaining <= 0) {
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
 
     const double cpuBefore = cpuSeconds();
     const auto wallBefore = std::chrono::steady_clock::now();
-    crono->setEnabled(true);
+    countingTicker->setEnabled(true);
     phase->setEnabled(true);
     minuteBeeps->setEnabled(true);
     application.exec();
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
         lagsMs.erase(lagsMs.begin());
     }
     std::printf("cpu %% of one core     %.1f\n", 100 * (cpuSeconds() - cpuBefore) / wall);
-    std::printf("round clock ticks/s   %.0f\n", cronoTicks / wall);
+    std::printf("round clock ticks/s   %.0f\n", countingTicks / wall);
     std::printf("second seen after ms  p50 %.1f  p99 %.1f  max %.1f  (%zu seconds)\n",
                 percentile(lagsMs, 50), percentile(lagsMs, 99), percentile(lagsMs, 100),
                 lagsMs.size());

@@ -23,8 +23,8 @@ namespace {
 
 std::atomic<int> liveClocks{0};
 
-constexpr int kCronoIntervalMs = 1;
-constexpr int kTimer1IntervalMs = 180;
+constexpr int kCountingTickerIntervalMs = 1;
+constexpr int kTimeOfDayTickerIntervalMs = 180;
 constexpr int kStandardPointer = 1;
 constexpr int kEditPointer = 99;
 
@@ -81,22 +81,22 @@ std::optional<QTime> readTime(const QString& text) {
 Clock::Clock(platform::component::Site& site, QWidget* parent)
     : QWidget(parent),
       site_(site),
-      crono_(site.runtime().createTicker()),
-      timer1_(site.runtime().createTicker()),
+      countingTicker_(site.runtime().createTicker()),
+      timeOfDayTicker_(site.runtime().createTicker()),
       face_(*this),
       counting_(*this),
       timeOfDay_(*this) {
     ++liveClocks;
-    crono_->setInterval(kCronoIntervalMs);
-    crono_->setOnTick([this] { counting_.onCronoTick(); });
-    timer1_->setInterval(kTimer1IntervalMs);
-    timer1_->setOnTick([this] { timeOfDay_.onTimer1Tick(); });
+    countingTicker_->setInterval(kCountingTickerIntervalMs);
+    countingTicker_->setOnTick([this] { counting_.onCountingTick(); });
+    timeOfDayTicker_->setInterval(kTimeOfDayTickerIntervalMs);
+    timeOfDayTicker_->setOnTick([this] { timeOfDay_.onTimeOfDayTick(); });
     face_.onNotification = [this](const CellNotification& n) { onCellNotification(n); };
 }
 
 Clock::~Clock() {
-    crono_->setEnabled(false);
-    timer1_->setEnabled(false);
+    countingTicker_->setEnabled(false);
+    timeOfDayTicker_->setEnabled(false);
     --liveClocks;
 }
 
@@ -138,7 +138,7 @@ void Clock::readProperties(const PropertyBag& bag) {
     applyTipoLayout(*this, face_, state_.m_Tipo);
     if (state_.m_EnableClock && userMode()) {
         timeOfDay_.loadTimeOfDay();
-        timer1_->setEnabled(true);
+        timeOfDayTicker_->setEnabled(true);
     }
 }
 
@@ -157,8 +157,8 @@ void Clock::hideEvent(QHideEvent* event) {
     // hide (minimising) is not the host's: a count or time of day runs on beneath it,
     // and nothing would start them again on restore.
     if (!event->spontaneous()) {
-        timer1_->setEnabled(false);
-        crono_->setEnabled(false);
+        timeOfDayTicker_->setEnabled(false);
+        countingTicker_->setEnabled(false);
     }
     QWidget::hideEvent(event);
 }
@@ -239,15 +239,15 @@ void Clock::setEnableClock(bool enabled) {
     if (userMode()) {
         if (state_.m_EnableClock) {
             timeOfDay_.loadTimeOfDay();
-            timer1_->setEnabled(true);
+            timeOfDayTicker_->setEnabled(true);
         } else {
-            timer1_->setEnabled(false);
+            timeOfDayTicker_->setEnabled(false);
         }
     }
     // The counting modes never run the time of day.
     if (tipo() == Cronometro || (tipo() == CountDown && enabled)) {
         state_.m_EnableClock = false;
-        timer1_->setEnabled(false);
+        timeOfDayTicker_->setEnabled(false);
     }
     notifyChanged("EnableClock");
 }

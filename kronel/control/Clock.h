@@ -72,8 +72,8 @@ public:
     Q_INVOKABLE QSize sizeTwips() const { return face_.controlTwips(); }
     // 0 as designed, 1 the standard arrow, 99 the edit pointer.
     Q_INVOKABLE int mousePointer() const { return mousePointer_; }
-    Q_INVOKABLE bool cronoEnabled() const { return crono_->isEnabled(); }
-    Q_INVOKABLE bool timer1Enabled() const { return timer1_->isEnabled(); }
+    Q_INVOKABLE bool countingTickerEnabled() const { return countingTicker_->isEnabled(); }
+    Q_INVOKABLE bool timeOfDayTickerEnabled() const { return timeOfDayTicker_->isEnabled(); }
     // A cell notification as a real mouse would give it (kind: CellNotificationKind).
     Q_INVOKABLE void notifyCell(int cell, int kind, int button = 0, int shift = 0, double x = 0,
                                 double y = 0);
@@ -85,8 +85,8 @@ private:
     // FaceContext and TimekeepingContext
     ClockState& state() override { return state_; }
     platform::Runtime& runtime() override;
-    platform::Ticker& crono() override { return *crono_; }
-    platform::Ticker& timer1() override { return *timer1_; }
+    platform::Ticker& countingTicker() override { return *countingTicker_; }
+    platform::Ticker& timeOfDayTicker() override { return *timeOfDayTicker_; }
     void paintCell(int cell, int glyph) override { face_.paintCell(cell, glyph); }
     void showClockText(const QString& text) override;
     void raiseEvent(int eventId) override;
@@ -98,8 +98,8 @@ private:
     void notifyChanged(const char* property);
 
     platform::component::Site& site_;
-    std::unique_ptr<platform::Ticker> crono_;
-    std::unique_ptr<platform::Ticker> timer1_;
+    std::unique_ptr<platform::Ticker> countingTicker_;
+    std::unique_ptr<platform::Ticker> timeOfDayTicker_;
     ClockState state_;
     ClockFace face_;
     CountingEngine counting_;

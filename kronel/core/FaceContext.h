@@ -13,8 +13,8 @@ namespace kronel {
 class FaceContext {
 public:
     virtual ClockState& state() = 0;
-    virtual platform::Ticker& crono() = 0;   // the counting ticker
-    virtual platform::Ticker& timer1() = 0;  // the time-of-day ticker
+    virtual platform::Ticker& countingTicker() = 0;   // the counting ticker
+    virtual platform::Ticker& timeOfDayTicker() = 0;  // the time-of-day ticker
 
     // The Tipo property, read through its get.
     virtual qint32 tipo() const = 0;

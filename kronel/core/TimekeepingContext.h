@@ -17,8 +17,8 @@ class TimekeepingContext {
 public:
     virtual ClockState& state() = 0;
     virtual platform::Runtime& runtime() = 0;
-    virtual platform::Ticker& crono() = 0;   // the counting ticker, 1 ms requested
-    virtual platform::Ticker& timer1() = 0;  // the time-of-day ticker, 180 ms
+    virtual platform::Ticker& countingTicker() = 0;   // the counting ticker, 1 ms requested
+    virtual platform::Ticker& timeOfDayTicker() = 0;  // the time-of-day ticker, 180 ms
 
     // The Tipo property, read through its get.
     virtual qint32 tipo() const = 0;

@@ -22,21 +22,21 @@ void applyTipoLayout(FaceContext& clock, ClockFace& face, qint32 tipo) {
             face.setBorderWidth(1680);
             azzera(clock);
             face.fitControlToBorder();
-            clock.crono().setEnabled(false);
-            clock.timer1().setEnabled(false);
+            clock.countingTicker().setEnabled(false);
+            clock.timeOfDayTicker().setEnabled(false);
             break;
         case Ora24:
             face.setBorderWidth(1935);
             face.setCellWidth(kIndicatorCell, 315);
             face.setCellLeft(9, 1990);
             face.paintCell(kIndicatorCell, kAmGlyph);
-            clock.crono().setEnabled(false);
-            clock.timer1().setEnabled(false);
+            clock.countingTicker().setEnabled(false);
+            clock.timeOfDayTicker().setEnabled(false);
             azzera(clock);
             face.fitControlToBorder();
             break;
         case Cronometro:
-            clock.crono().setEnabled(false);
+            clock.countingTicker().setEnabled(false);
             clock.setEnableClock(false);
             face.setBorderWidth(2532);
             face.paintCell(kIndicatorCell, kColonGlyph);
@@ -48,7 +48,7 @@ void applyTipoLayout(FaceContext& clock, ClockFace& face, qint32 tipo) {
             face.fitControlToBorder();
             break;
         case CountDown:
-            clock.crono().setEnabled(false);
+            clock.countingTicker().setEnabled(false);
             clock.setEnableClock(false);
             face.setBorderWidth(1680);
             face.fitControlToBorder();

@@ -2,8 +2,8 @@
 
 #include <QLocale>
 
-#include "kronel/core/TimekeepingContext.h"
 #include "kronel/core/ClockText.h"
+#include "kronel/core/TimekeepingContext.h"
 #include "kronel/timekeeping/TimeDisplay.h"
 #include "kronel/timekeeping/TimeOfDay.h"
 #include "platform/time/Runtime.h"
@@ -30,15 +30,15 @@ void CountingEngine::cronoStart() {
         return;
     }
     // A running count is neither restarted nor changed, whatever the preset is now.
-    if (clock_.crono().isEnabled()) {
+    if (clock_.countingTicker().isEnabled()) {
         return;
     }
     markCronoStart();
-    clock_.crono().setEnabled(true);
+    clock_.countingTicker().setEnabled(true);
 }
 
 void CountingEngine::cronoStop() {
-    clock_.crono().setEnabled(false);
+    clock_.countingTicker().setEnabled(false);
     ClockState& state = clock_.state();
     state.m_Paused = false;
     // A held display catches up with the last tick; the copy keeps the text alive
@@ -52,7 +52,7 @@ void CountingEngine::cronoPause() {
     state.m_Paused = !state.m_Paused;
 }
 
-void CountingEngine::onCronoTick() {
+void CountingEngine::onCountingTick() {
     switch (clock_.tipo()) {
         case CountDown:
             countdownTick();
@@ -102,7 +102,7 @@ void CountingEngine::countdownTick() {
 }
 
 void CountingEngine::endCountdown() {
-    clock_.crono().setEnabled(false);
+    clock_.countingTicker().setEnabled(false);
     clock_.raiseEvent(event::EndContDown);
 }
 

@@ -4,8 +4,8 @@ namespace kronel {
 
 class TimekeepingContext;
 
-// The stopwatch and the countdown, on the Crono ticker. The running state is the
-// enabled state of Crono; nothing else is kept between ticks.
+// The stopwatch and the countdown, on the counting ticker. The running state is the
+// enabled state of the counting ticker; nothing else is kept between ticks.
 class CountingEngine {
 public:
     explicit CountingEngine(TimekeepingContext& clock);
@@ -13,14 +13,15 @@ public:
     void cronoStart();
     void cronoStop();
     void cronoPause();
-    // The handler of the Crono ticker.
-    void onCronoTick();
+    // The handler of the counting ticker.
+    void onCountingTick();
 
 private:
     void markCronoStart();
     void countdownTick();
     void stopwatchTick();
-    // Crono is off before the host hears of the end, so its handler may start a new count.
+    // The counting ticker is off before the host hears of the end, so its handler may start a new
+    // count.
     void endCountdown();
 
     TimekeepingContext& clock_;

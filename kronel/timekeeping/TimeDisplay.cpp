@@ -1,7 +1,7 @@
 #include "kronel/timekeeping/TimeDisplay.h"
 
-#include "kronel/core/TimekeepingContext.h"
 #include "kronel/core/ClockMembers.h"
+#include "kronel/core/TimekeepingContext.h"
 
 namespace kronel {
 

@@ -2,9 +2,9 @@
 
 #include <QDateTime>
 
-#include "kronel/core/TimekeepingContext.h"
 #include "kronel/core/ClockMembers.h"
 #include "kronel/core/ClockText.h"
+#include "kronel/core/TimekeepingContext.h"
 #include "kronel/timekeeping/TimeDisplay.h"
 #include "platform/time/Runtime.h"
 
@@ -52,7 +52,7 @@ void TimeOfDay::loadTimeOfDay() {
     state.m_SecondsOfDay = static_cast<qint32>(withinDay(localSeconds + offsetSeconds));
 }
 
-void TimeOfDay::onTimer1Tick() {
+void TimeOfDay::onTimeOfDayTick() {
     platform::Runtime& runtime = clock_.runtime();
     runtime.sleep(kTickSleepMs);
     ClockState& state = clock_.state();
@@ -84,7 +84,7 @@ void TimeOfDay::onTimer1Tick() {
     // that also stopped the clock keeps its text: after a change of Tipo the face shows
     // zeros in the new mode, and storing the time of day (or raising Sveglia) there
     // would leave a text that no later tick brings back in step with the cells.
-    if (!clock_.timer1().isEnabled() && state.m_ClockText != textBeforePass) {
+    if (!clock_.timeOfDayTicker().isEnabled() && state.m_ClockText != textBeforePass) {
         return;
     }
     state.m_ClockText = digitsToClockText(digits);

@@ -7,15 +7,15 @@ namespace kronel {
 class TimekeepingContext;
 
 // The time-of-day clock (modes ora and Ora24) with its hour offset and alarm,
-// on the Timer1 ticker.
+// on the time-of-day ticker.
 class TimeOfDay {
 public:
     explicit TimeOfDay(TimekeepingContext& clock);
 
     // Synchronises the shown time with the wall clock and the hour offset.
     void loadTimeOfDay();
-    // The handler of the Timer1 ticker.
-    void onTimer1Tick();
+    // The handler of the time-of-day ticker.
+    void onTimeOfDayTick();
 
 private:
     TimekeepingContext& clock_;

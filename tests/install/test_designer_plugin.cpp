@@ -27,9 +27,9 @@ QWidget* hostedClock(QWidget* designed) {
     return designed->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-bool timer1Enabled(QWidget* designed) {
+bool timeOfDayTickerEnabled(QWidget* designed) {
     bool enabled = true;
-    EXPECT_TRUE(QMetaObject::invokeMethod(hostedClock(designed), "timer1Enabled",
+    EXPECT_TRUE(QMetaObject::invokeMethod(hostedClock(designed), "timeOfDayTickerEnabled",
                                           Q_RETURN_ARG(bool, enabled)));
     return enabled;
 }
@@ -109,13 +109,13 @@ TEST_F(DesignerPluginTest, ADroppedClockHasItsFirstPropertiesAndItsTimeOfDayDoes
     EXPECT_EQ(clock->property("BorderColor").value<QColor>(), QColor(255, 0, 0));
     EXPECT_EQ(clock->property("ImpostaSveglia").toString(), "hh.mm.ss");
     EXPECT_EQ(clock->property("ImpostaCountReverse").toString(), "00.00.00");
-    EXPECT_FALSE(timer1Enabled(clock));
+    EXPECT_FALSE(timeOfDayTickerEnabled(clock));
 
     // Switched on in the designer, the time of day still stays still.
     clock->setProperty("EnableClock", false);
     clock->setProperty("EnableClock", true);
     EXPECT_TRUE(clock->property("EnableClock").toBool());
-    EXPECT_FALSE(timer1Enabled(clock));
+    EXPECT_FALSE(timeOfDayTickerEnabled(clock));
 }
 
 TEST_F(DesignerPluginTest, PropertiesReachTheControl) {

@@ -139,8 +139,8 @@ protected:
     }
     // 0 as designed, 1 the standard arrow, 99 the edit pointer.
     int mousePointer() const { return intQuery("mousePointer"); }
-    bool cronoEnabled() const { return boolQuery("cronoEnabled"); }
-    bool timer1Enabled() const { return boolQuery("timer1Enabled"); }
+    bool countingTickerEnabled() const { return boolQuery("countingTickerEnabled"); }
+    bool timeOfDayTickerEnabled() const { return boolQuery("timeOfDayTickerEnabled"); }
 
     // A mouse notification of one cell, as the cell would report it.
     void mouse(Mouse kind, int cell, int button = 0, int shift = 0, double x = 0, double y = 0) {

@@ -13,8 +13,8 @@ namespace kronel::testing {
 class FakeClockContext : public FaceContext {
 public:
     ClockState& state() override { return state_; }
-    platform::Ticker& crono() override { throw std::logic_error("no ticker"); }
-    platform::Ticker& timer1() override { throw std::logic_error("no ticker"); }
+    platform::Ticker& countingTicker() override { throw std::logic_error("no ticker"); }
+    platform::Ticker& timeOfDayTicker() override { throw std::logic_error("no ticker"); }
     qint32 tipo() const override { return state_.m_Tipo; }
     void paintCell(int cell, int glyph) override { cells.at(cell) = glyph; }
     void setEnableClock(bool) override {}

@@ -27,8 +27,8 @@ class ClockLifecycle : public FirstValuesFixture {};
 TEST_F(ClockLifecycle, NewInstanceHasFirstPropertiesAndRunsNothing) {
     createNew();
     expectFirstValues();
-    EXPECT_FALSE(cronoEnabled());
-    EXPECT_FALSE(timer1Enabled());
+    EXPECT_FALSE(countingTickerEnabled());
+    EXPECT_FALSE(timeOfDayTickerEnabled());
     EXPECT_TRUE(notifications.isEmpty());
     // The design layout: 1681 wide, zeros and the two colons.
     EXPECT_EQ(sizeTwips(), QSize(1681, 315));
@@ -51,22 +51,22 @@ TEST_F(ClockSavedProperties, AnEmptySetGivesTheFirstValuesAndStartsTheTimeOfDay)
     expectFirstValues();
     // Unlike a new instance, the layout of the mode is applied and the clock runs.
     EXPECT_EQ(sizeTwips(), QSize(1680, 315));
-    EXPECT_TRUE(timer1Enabled());
-    EXPECT_FALSE(cronoEnabled());
+    EXPECT_TRUE(timeOfDayTickerEnabled());
+    EXPECT_FALSE(countingTickerEnabled());
     EXPECT_TRUE(notifications.isEmpty());
 }
 
 TEST_F(ClockSavedProperties, ADesignerNeverStartsTheTimeOfDay) {
     createFromSaved(PropertyBag(), /*userMode=*/false);
     EXPECT_EQ(get(m::EnableClock).toBool(), true);
-    EXPECT_FALSE(timer1Enabled());
+    EXPECT_FALSE(timeOfDayTickerEnabled());
 }
 
 TEST_F(ClockSavedProperties, CountDownWithEnableClockTrueLoadsWithTheClockOff) {
     createFromSaved(savedSet("Tipo = 4\nEnableClock = -1 (Boolean)\n"));
     EXPECT_EQ(get(m::Tipo).toInt(), 4);
     EXPECT_EQ(get(m::EnableClock).toBool(), false);
-    EXPECT_FALSE(timer1Enabled());
+    EXPECT_FALSE(timeOfDayTickerEnabled());
     EXPECT_EQ(notifications, QStringList{"EnableClock"});
 }
 
@@ -90,7 +90,7 @@ TEST_F(ClockSavedProperties, KeysMatchInAnyCaseAndValuesAreStoredUnchecked) {
     // Outside the four modes the design layout stays.
     EXPECT_EQ(sizeTwips(), QSize(1681, 315));
     EXPECT_EQ(mousePointer(), 99);
-    EXPECT_FALSE(timer1Enabled());
+    EXPECT_FALSE(timeOfDayTickerEnabled());
 }
 
 TEST_F(ClockSavedProperties, WritesTheSevenKeysInOrderWithTheirTypes) {
@@ -231,7 +231,7 @@ TEST_F(ClockProperties, EnableClockRunsTheTimeOfDayOnlyInItsModesAndOnlyInAHost)
         bool value;
         bool userMode;
         bool reads;
-        bool timer1;
+        bool timeOfDayTicker;
     };
     const EnableClockCase cases[] = {
         {1, true, true, true, true},   {2, true, true, true, true},
@@ -246,7 +246,7 @@ TEST_F(ClockProperties, EnableClockRunsTheTimeOfDayOnlyInItsModesAndOnlyInAHost)
         put(m::Tipo, c.tipo);
         put(m::EnableClock, c.value);
         EXPECT_EQ(get(m::EnableClock).toBool(), c.reads);
-        EXPECT_EQ(timer1Enabled(), c.timer1);
+        EXPECT_EQ(timeOfDayTickerEnabled(), c.timeOfDayTicker);
     }
 }
 
@@ -255,11 +255,11 @@ TEST_F(ClockProperties, ChangingTipoStopsTheTimeOfDayUntilEnableClockAgain) {
     runtime.advance(1000);
     ASSERT_NE(clockText(), "00.00.00");
     put(m::Tipo, 1);
-    EXPECT_FALSE(timer1Enabled());
+    EXPECT_FALSE(timeOfDayTickerEnabled());
     EXPECT_EQ(clockText(), "00.00.00");
     EXPECT_EQ(get(m::EnableClock).toBool(), true);
     put(m::EnableClock, true);
-    EXPECT_TRUE(timer1Enabled());
+    EXPECT_TRUE(timeOfDayTickerEnabled());
 }
 
 TEST_F(ClockProperties, ATipoOutsideTheModesIsStoredAndChangesNothingElse) {
@@ -291,17 +291,17 @@ TEST_F(ClockProperties, HidingStopsBothTickers) {
     parent.show();
     createFromSaved(PropertyBag());
     widget()->show();
-    ASSERT_TRUE(timer1Enabled());
+    ASSERT_TRUE(timeOfDayTickerEnabled());
     widget()->hide();
-    EXPECT_FALSE(timer1Enabled());
+    EXPECT_FALSE(timeOfDayTickerEnabled());
 
     put(m::Tipo, 4);
     put(m::ImpostaCountReverse, "00.00.10");
     widget()->show();
     call(m::CronoStart);
-    ASSERT_TRUE(cronoEnabled());
+    ASSERT_TRUE(countingTickerEnabled());
     parent.hide();
-    EXPECT_FALSE(cronoEnabled());
+    EXPECT_FALSE(countingTickerEnabled());
     EXPECT_TRUE(events.isEmpty());
 }
 
@@ -331,12 +331,12 @@ TEST_F(ClockProperties, MinimisingAndRestoringTheWindowLeaveBothTickersRunning) 
         // spontaneous hide, and shows them again the same way on restore.
         parent.setWindowState(Qt::WindowMinimized);
         ASSERT_TRUE(parent.isMinimized());
-        EXPECT_EQ(c.countdown ? cronoEnabled() : timer1Enabled(), true);
+        EXPECT_EQ(c.countdown ? countingTickerEnabled() : timeOfDayTickerEnabled(), true);
         runtime.advance(2000);
         parent.setWindowState(Qt::WindowNoState);
         ASSERT_FALSE(parent.isMinimized());
         runtime.advance(2500);
-        EXPECT_EQ(c.countdown ? cronoEnabled() : timer1Enabled(), true);
+        EXPECT_EQ(c.countdown ? countingTickerEnabled() : timeOfDayTickerEnabled(), true);
         EXPECT_EQ(clockText(), c.textAfter);
         EXPECT_TRUE(events.isEmpty());
     }

@@ -24,7 +24,7 @@ TEST_P(CountdownStartedPastASecond, CountsEveryWallSecondAndEndsOnceAtZero) {
     QList<bool> cronoInHandler;
     onEvent = [&](int, QVariantList&) {
         textsInHandler.append(clockText());
-        cronoInHandler.append(cronoEnabled());
+        cronoInHandler.append(countingTickerEnabled());
     };
 
     call(m::CronoStart);
@@ -46,7 +46,7 @@ TEST_P(CountdownStartedPastASecond, CountsEveryWallSecondAndEndsOnceAtZero) {
     EXPECT_EQ(textsInHandler, QStringList{"00.00.00"});
     EXPECT_EQ(cronoInHandler, QList<bool>{false});
     EXPECT_EQ(shownDigits(), "000000");
-    EXPECT_FALSE(cronoEnabled());
+    EXPECT_FALSE(countingTickerEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, CountdownStartedPastASecond, ::testing::Values(0, 250, 990));
@@ -69,7 +69,7 @@ TEST_F(Countdown, AHandlerOfTheEndCanStartTheNextCount) {
     // The new count starts a few ms into a wall second, so it ends at the next but one.
     EXPECT_GE(ends.at(1).atMs, 4000);
     EXPECT_LT(ends.at(1).atMs, 4012);
-    EXPECT_FALSE(cronoEnabled());
+    EXPECT_FALSE(countingTickerEnabled());
 }
 
 TEST_F(Countdown, APresetOfZeroEndsAtTheFirstTick) {
@@ -80,7 +80,7 @@ TEST_F(Countdown, APresetOfZeroEndsAtTheFirstTick) {
     EXPECT_EQ(eventIds(), QList<int>{event::EndContDown});
     EXPECT_EQ(clockText(), "00.00.00");
     EXPECT_EQ(shownDigits(), "000000");
-    EXPECT_FALSE(cronoEnabled());
+    EXPECT_FALSE(countingTickerEnabled());
 }
 
 TEST_F(Countdown, APresetFromASavedSetIsReadFieldByField) {
@@ -130,7 +130,7 @@ TEST_P(CountdownEnd, EndsOnceWithTheZeroTextWhateverTheDisplayShows) {
         EXPECT_TRUE(QRegularExpression("^\\d\\d\\.\\d\\d\\.\\d\\d$").match(text).hasMatch())
             << text.toStdString();
     }
-    EXPECT_FALSE(cronoEnabled());
+    EXPECT_FALSE(countingTickerEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -215,7 +215,7 @@ TEST_F(Countdown, ARemainderOfAHundredHoursShowsTheLargestTwoDigitTime) {
     runtime.advance(1000);
     EXPECT_EQ(clockText(), "99.59.59");
     EXPECT_EQ(shownDigits(), "995959");
-    EXPECT_TRUE(cronoEnabled());
+    EXPECT_TRUE(countingTickerEnabled());
 }
 
 TEST_F(Countdown, TheHeldDisplayFreezesWhileTheTextCounts) {
@@ -264,7 +264,7 @@ TEST_P(CountdownAzzera, ShowsZerosUntilTheNextTickWithoutRestarting) {
     runtime.advance(600);
     EXPECT_EQ(clockText(), "00.00.07");
     EXPECT_EQ(shownDigits(), held ? "000000" : "000007");
-    EXPECT_TRUE(cronoEnabled());
+    EXPECT_TRUE(countingTickerEnabled());
     EXPECT_TRUE(events.isEmpty());
 }
 
@@ -287,7 +287,7 @@ TEST_F(Countdown, CronoStopThenCronoStartBeginsFromTheFullPreset) {
     call(m::CronoStart);
     runtime.advance(4500);
     call(m::CronoStop);
-    EXPECT_FALSE(cronoEnabled());
+    EXPECT_FALSE(countingTickerEnabled());
     EXPECT_EQ(clockText(), "00.00.06");
     runtime.advance(3000);
     EXPECT_EQ(clockText(), "00.00.06");
@@ -302,7 +302,7 @@ TEST_F(Countdown, SettingTipoStopsTheCountWithoutAnEvent) {
     call(m::CronoStart);
     runtime.advance(1500);
     put(m::Tipo, CountDown);
-    EXPECT_FALSE(cronoEnabled());
+    EXPECT_FALSE(countingTickerEnabled());
     EXPECT_EQ(clockText(), "00.00.00");
     runtime.advance(10000);
     EXPECT_EQ(eventIds(), QList<int>{});
@@ -316,7 +316,7 @@ TEST_P(CronoStartInAClockMode, DoesNothing) {
     put(m::Tipo, GetParam());
     put(m::ImpostaCountReverse, "00.00.05");
     call(m::CronoStart);
-    EXPECT_FALSE(cronoEnabled());
+    EXPECT_FALSE(countingTickerEnabled());
     runtime.advance(6000);
     EXPECT_EQ(clockText(), "00.00.00");
     EXPECT_TRUE(events.isEmpty());
@@ -346,7 +346,7 @@ TEST_F(Countdown, HostTickersRunInsideEachTickAndSeeItFinished) {
         const QString text = seen.section('/', 0, 0);
         EXPECT_EQ(text.left(2) + text.mid(3, 2) + text.mid(6, 2), seen.section('/', 1, 1));
     }
-    EXPECT_FALSE(cronoEnabled());
+    EXPECT_FALSE(countingTickerEnabled());
     EXPECT_EQ(clockText(), "00.00.01");
     EXPECT_TRUE(events.isEmpty());
 }

@@ -119,7 +119,7 @@ TEST_F(Stopwatch, PastNinetyNineHoursItStaysAtTheLargestReadingAndRuns) {
     EXPECT_EQ(allDigits(), "995959999");
     nextTickReads(start, 1000u * 3600000u);
     EXPECT_EQ(clockText(), "99.59.59.999");
-    EXPECT_TRUE(cronoEnabled());
+    EXPECT_TRUE(countingTickerEnabled());
 
     call(m::CronoStop);
     EXPECT_EQ(allDigits(), "995959999");
@@ -138,7 +138,7 @@ TEST_F(Stopwatch, CronoStopRepaintsAllNineCellsOfAHeldDisplay) {
     EXPECT_EQ(allDigits(), "000000000");
 
     call(m::CronoStop);
-    EXPECT_FALSE(cronoEnabled());
+    EXPECT_FALSE(countingTickerEnabled());
     EXPECT_EQ(allDigits(), "001234567");
     EXPECT_EQ(clockText(), "00.12.34.567");
     runtime.advance(1000);

@@ -162,7 +162,7 @@ TEST_F(TimeOfDayClock, EnableClockFalseStopsTheClockAndKeepsTheLastTime) {
     runtime.advance(1100);
     put(m::EnableClock, false);
     runtime.advance(5000);
-    EXPECT_FALSE(timer1Enabled());
+    EXPECT_FALSE(timeOfDayTickerEnabled());
     EXPECT_EQ(clockText(), "08.00.01");
     EXPECT_EQ(shownDigits(), "080001");
     // Switched on again it synchronises with the wall clock.
@@ -178,7 +178,7 @@ TEST_P(TimeOfDayTipoChange, StopsTheClockOnZerosUntilEnableClock) {
     runtime.advance(1000);
     put(m::Tipo, GetParam());
     runtime.advance(5000);
-    EXPECT_FALSE(timer1Enabled());
+    EXPECT_FALSE(timeOfDayTickerEnabled());
     EXPECT_EQ(clockText(), "00.00.00");
     EXPECT_EQ(shownDigits(), "000000");
     EXPECT_EQ(get(m::EnableClock).toBool(), true);
@@ -195,7 +195,7 @@ TEST_F(TimeOfDayClock, ACountingModeEndsTheClock) {
     put(m::Tipo, Cronometro);
     put(m::EnableClock, true);
     runtime.advance(5000);
-    EXPECT_FALSE(timer1Enabled());
+    EXPECT_FALSE(timeOfDayTickerEnabled());
     EXPECT_EQ(get(m::EnableClock).toBool(), false);
     EXPECT_EQ(clockText(), "00.00.00");
 }
@@ -311,7 +311,7 @@ TEST_F(TimeOfDayClock, AnAlarmSecondWithoutATickPassesSilently) {
     EXPECT_TRUE(eventsOf(event::Sveglia).isEmpty());
 }
 
-// A host ticker due with Timer1 runs inside Timer1's pending-event pass.
+// A host ticker due with the time-of-day ticker runs inside that ticker's pending-event pass.
 class TimeOfDayInsideATick : public TimeOfDayClock {
 protected:
     void startHostTicker(std::function<void()> onTick) {
@@ -379,7 +379,7 @@ TEST_F(TimeOfDayInsideATick, ATipoChangeInsideTheTickLeavesZerosAndTheClockStopp
         }
     });
     runtime.advance(2000);
-    EXPECT_FALSE(timer1Enabled());
+    EXPECT_FALSE(timeOfDayTickerEnabled());
     EXPECT_EQ(clockText(), "00.00.00");
     EXPECT_EQ(shownDigits(), "000000");
 }

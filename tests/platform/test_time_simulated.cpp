@@ -122,7 +122,7 @@ TEST(SimulatedScheduler, PendingEventsRunOtherTickersButNeverReenterTheRunningOn
     TickLog log(rt);
     int depth = 0;
     int deepest = 0;
-    auto crono = log.make("C", 1, [&] {
+    auto countingTicker = log.make("C", 1, [&] {
         ++depth;
         deepest = std::max(deepest, depth);
         rt.sleep(5);
@@ -132,7 +132,7 @@ TEST(SimulatedScheduler, PendingEventsRunOtherTickersButNeverReenterTheRunningOn
     bool phaseTickInsideCrono = false;
     auto phase =
         log.make("P", 10, [&] { phaseTickInsideCrono = phaseTickInsideCrono || depth > 0; });
-    crono->setEnabled(true);
+    countingTicker->setEnabled(true);
     phase->setEnabled(true);
     rt.advance(30);
     EXPECT_EQ(deepest, 1);
@@ -175,12 +175,12 @@ TEST(SimulatedScheduler, NestedPendingPassesRunEachDueTickerOnce) {
 TEST(SimulatedScheduler, PostedInputRunsInTheNextPendingPassBeforeItsTickers) {
     SimulatedRuntime rt;
     TickLog log(rt);
-    auto crono = log.make("C", 1, [&] {
+    auto countingTicker = log.make("C", 1, [&] {
         rt.sleep(5);
         rt.processPendingEvents();
     });
     auto phase = log.make("P", 10);
-    crono->setEnabled(true);
+    countingTicker->setEnabled(true);
     phase->setEnabled(true);
     rt.advance(3);
     rt.postInput([&] {

@@ -13,10 +13,10 @@ TWIPS_PER_PIXEL = 15
 
 # name: (window, left, top, width, height) in twips of the window's client area.
 CONTROLS = {
-    "about-ok": ("the about box", 4245, 2625, 1260, 345),  # cmdOK
-    "start": ("the main window", 3960, 7320, 2895, 615),  # Command5, START
-    "setup": ("the main window", 120, 7320, 1695, 495),  # Command1, SETUP and CLOSE
-    # Check17, "Loop", at 3840, 2520 in the set-up panel (Frame1 at 1800, 3720): the
+    "about-ok": ("the about box", 4245, 2625, 1260, 345),  # the about box's OK
+    "start": ("the main window", 3960, 7320, 2895, 615),  # START, STOP and RESET in one place
+    "setup": ("the main window", 120, 7320, 1695, 495),  # SETUP and CLOSE
+    # "Loop", at 3840, 2520 in the set-up panel (at 1800, 3720): the
     # click goes to its box, the 240-twip square at its left end.
     "loop": ("the main window", 1800 + 3840, 3720 + 2520, 240, 240),
     "fai": ("the main window", 120, 6720, 1695, 495),  # faiButton, F3K, above SETUP
