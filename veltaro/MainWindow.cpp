@@ -219,7 +219,7 @@ MainWindow::MainWindow(VeltaroServices services)
     displayFeed_ = std::make_unique<display::DisplayFeed>();
     roundPublisher_ = std::make_unique<RoundPublisher>(
         RoundPublisher::Sources{*faiRound_, roundTickers_, *resetButton_, *bigDisplay_},
-        *displayFeed_);
+        services_.runtime, *displayFeed_);
     faiRound_->setOnShown([this] { roundPublisher_->publish(); });
     firstPortDisplay_ = std::make_unique<display::SerialDisplay>(services_.serial, *displayFeed_);
     firstPortDisplay_->setOn(false);
@@ -608,6 +608,7 @@ void MainWindow::endProgram() {
           setupAutoCloseTicker_.get()}) {
         ticker->setEnabled(false);
     }
+    roundPublisher_->end();
     emit programEnded();
 }
 

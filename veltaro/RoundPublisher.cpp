@@ -34,10 +34,14 @@ std::optional<fai::PhaseKind> classicPhase(const RoundTickers& tickers) {
 
 }  // namespace
 
-RoundPublisher::RoundPublisher(Sources sources, display::DisplayFeed& feed)
-    : s_(sources), feed_(feed) {}
+RoundPublisher::RoundPublisher(Sources sources, platform::Runtime& runtime,
+                               display::DisplayFeed& feed)
+    : s_(sources), feed_(feed), timeOfDay_(runtime, [this] { publish(); }) {}
 
 void RoundPublisher::publish() {
+    if (ended_) {
+        return;
+    }
     display::DisplayState state = feed_.current();
     if (const std::optional<fai::RoundState> fai = s_.faiRound.state()) {
         state.current.round = *fai;
@@ -53,7 +57,13 @@ void RoundPublisher::publish() {
         classic.secondsLeft = secondsOf(s_.bigDisplay.text());
         state.current.round = classic;
     }
+    timeOfDay_.stamp(state);
     feed_.publish(state);
+}
+
+void RoundPublisher::end() {
+    ended_ = true;
+    timeOfDay_.stop();
 }
 
 }  // namespace veltaro
