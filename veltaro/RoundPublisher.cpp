@@ -39,9 +39,6 @@ RoundPublisher::RoundPublisher(Sources sources, platform::Runtime& runtime,
     : s_(sources), feed_(feed), timeOfDay_(runtime, [this] { publish(); }) {}
 
 void RoundPublisher::publish() {
-    if (ended_) {
-        return;
-    }
     display::DisplayState state = feed_.current();
     if (const std::optional<fai::RoundState> fai = s_.faiRound.state()) {
         state.current.round = *fai;
@@ -62,7 +59,6 @@ void RoundPublisher::publish() {
 }
 
 void RoundPublisher::end() {
-    ended_ = true;
     timeOfDay_.stop();
 }
 

@@ -38,14 +38,13 @@ public:
     // the middle of a change of phase the tickers are not yet those of the new phase).
     // The feed passes it on only when it changed.
     void publish();
-    // The program has ended: nothing more is published, not even the next minute.
+    // The program has ended (its tickers are off): the next minute is not published either.
     void end();
 
 private:
     Sources s_;
     display::DisplayFeed& feed_;
     display::TimeOfDayClock timeOfDay_;
-    bool ended_ = false;
 };
 
 }  // namespace veltaro

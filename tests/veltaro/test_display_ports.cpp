@@ -326,7 +326,8 @@ TEST_F(DisplayPortsTest, PortOneInAnotherFormatShowsTheStateOnTheNewlyChosenPort
 }
 
 // From start-up, between rounds, the extended board shows the time of day and each new
-// minute on its boundary, while port 1 in the classic format sends nothing at the minutes.
+// minute on its boundary, while port 1 in the classic format sends nothing at the minutes;
+// the minutes stop with the program.
 TEST_F(DisplayPortsTest, BetweenRoundsPortTwoShowsEachMinuteAndPortOneItsReadyTime) {
     openPortTwo(Format::Extended);
     const qint64 openedMs = now();
@@ -339,6 +340,10 @@ TEST_F(DisplayPortsTest, BetweenRoundsPortTwoShowsEachMinuteAndPortOneItsReadyTi
                                                              {120'000, "R00G00T1002DT<CR>"},
                                                              {180'000, "R00G00T1003DT<CR>"}}));
     EXPECT_TRUE(messagesSince(0).empty());
+    // Once the program has ended, no minute runs on.
+    mainWindow().endProgram();
+    advance(60'000);
+    EXPECT_EQ(mainWindow().displayFeed().current().timeOfDay, QTime(10, 3));
 }
 
 TEST_F(DisplayPortsTest, AMissingPortTwoIsToldAndLeftClosed) {
