@@ -220,7 +220,7 @@ MainWindow::MainWindow(VeltaroServices services)
     }
     roundPublisher_ = std::make_unique<RoundPublisher>(
         RoundPublisher::Sources{*faiRound_, roundTickers_, *resetButton_, *bigDisplay_},
-        displayFeed_);
+        services_.runtime, displayFeed_);
     faiRound_->setOnShown([this] { roundPublisher_->publish(); });
     firstPortDisplay_ = std::make_unique<display::SerialDisplay>(services_.serial, displayFeed_);
     firstPortDisplay_->setOn(false);
@@ -638,6 +638,7 @@ void MainWindow::endProgram() {
           setupAutoCloseTicker_.get()}) {
         ticker->setEnabled(false);
     }
+    roundPublisher_->end();
     emit programEnded();
 }
 

@@ -34,8 +34,9 @@ std::optional<fai::PhaseKind> classicPhase(const RoundTickers& tickers) {
 
 }  // namespace
 
-RoundPublisher::RoundPublisher(Sources sources, display::DisplayFeed& feed)
-    : s_(sources), feed_(feed) {}
+RoundPublisher::RoundPublisher(Sources sources, platform::Runtime& runtime,
+                               display::DisplayFeed& feed)
+    : s_(sources), feed_(feed), timeOfDay_(runtime, [this] { publish(); }) {}
 
 void RoundPublisher::publish() {
     display::DisplayState state = feed_.current();
@@ -53,7 +54,12 @@ void RoundPublisher::publish() {
         classic.secondsLeft = secondsOf(s_.bigDisplay.text());
         state.current.round = classic;
     }
+    timeOfDay_.stamp(state);
     feed_.publish(state);
+}
+
+void RoundPublisher::end() {
+    timeOfDay_.stop();
 }
 
 }  // namespace veltaro

@@ -29,6 +29,12 @@ protected:
         }
         return starts;
     }
+
+    // The local time of day at virtual ms, to the minute, as the displays show it.
+    QTime minuteAt(qint64 ms) const {
+        const QTime wall = QDateTime::fromMSecsSinceEpoch(wallStartMs + ms).time();
+        return QTime(wall.hour(), wall.minute());
+    }
 };
 
 TEST_F(ContestDayTest, AWholeDayCallsEachGroupAndSoundsEachCueOnItsSecond) {
@@ -60,7 +66,8 @@ TEST_F(ContestDayTest, AWholeDayCallsEachGroupAndSoundsEachCueOnItsSecond) {
     EXPECT_EQ(valueOf(store->recentProgress(1000)), progress);
     EXPECT_EQ(day->status(), DayStatus::Over);
 
-    // What the displays show at each group's preparation, test window and after its landing.
+    // What the displays show at each group's preparation, test window and after its landing
+    // (the time of day, between groups only).
     for (int slot = 0; slot < 12; ++slot) {
         SCOPED_TRACE(slot);
         const int round = slot / 3 + 1;
@@ -71,6 +78,7 @@ TEST_F(ContestDayTest, AWholeDayCallsEachGroupAndSoundsEachCueOnItsSecond) {
         EXPECT_EQ(atStart.current.round.phase, PhaseKind::Preparation);
         EXPECT_EQ(atStart.current.round.secondsLeft, 195);
         EXPECT_FALSE(atStart.overlapping);
+        EXPECT_FALSE(atStart.timeOfDay.isValid());
         EXPECT_EQ(atStart.next.roundNumber, slot < 11 ? (slot + 1) / 3 + 1 : 0);
         EXPECT_EQ(shownAt(starts[slot] + 195'000).current.round.phase, PhaseKind::TestWindow);
         EXPECT_EQ(shownAt(starts[slot] + 195'000).current.round.secondsLeft, 45);
@@ -78,7 +86,11 @@ TEST_F(ContestDayTest, AWholeDayCallsEachGroupAndSoundsEachCueOnItsSecond) {
         EXPECT_EQ(landed.current.round.status, veltaro::fai::RoundStatus::Finished);
         EXPECT_EQ(landed.current.group, QString(QChar('A' + slot % 3)));
         EXPECT_EQ(landed.next.round.secondsLeft, slot < 11 ? 119 : 0);
+        EXPECT_EQ(landed.timeOfDay, minuteAt(starts[slot] + roundOf(round).endMs + 1000));
     }
+    // The day over, the next minute.
+    EXPECT_EQ(feed.current().timeOfDay, minuteAt(runtime.elapsed()));
+    EXPECT_NE(feed.current().timeOfDay, minuteAt(dayEnd));
 
     // The name not rendered: the alert tone in its place, said so in the log.
     const auto otto = std::find_if(player.requests().begin(), player.requests().end(),
@@ -237,6 +249,21 @@ TEST_F(ContestDayTest, ANameRenderedAfterItsCallUpWasFittedLeavesTheCallUpAsFitt
     for (const auto& signal : valueOf(store->signalsBetween(0, INT64_MAX))) {
         EXPECT_FALSE(signal.text.contains("not rendered")) << signal.text.toStdString();
     }
+}
+
+// Held between groups the count to the next preparation stands, and the time of day goes
+// on: the first group (A7) lands at 750 s (10:12:30), the minutes begin at 780 s and 840 s.
+TEST_F(ContestDayTest, HeldBetweenGroupsTheDisplaysShowEachNewMinute) {
+    ContestDay& d = makeDay();
+    d.start();
+    runtime.advance(100'000);
+    d.pause();
+    runtime.advance(900'000 - runtime.elapsed());
+    EXPECT_FALSE(shownAt(749'000).timeOfDay.isValid());
+    EXPECT_EQ(shownAt(779'999).timeOfDay, QTime(10, 12));
+    EXPECT_EQ(shownAt(780'000).timeOfDay, QTime(10, 13));
+    EXPECT_EQ(shownAt(840'000).timeOfDay, QTime(10, 14));
+    EXPECT_EQ(shownAt(840'000).current.round.status, veltaro::fai::RoundStatus::Finished);
 }
 
 struct OperatorCase {

@@ -1,5 +1,6 @@
-// A serial port showing the display feed: one write per change of what it shows, on the
-// clock it follows, and nothing while it is closed or off.
+// A serial port showing the display feed: one write per change of what it shows (the time
+// of day's minute between rounds), on the clock it follows, and nothing while it is closed
+// or off.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -75,6 +76,28 @@ TEST_F(SerialDisplayTest, FollowsTheOverlappingPreparationWhileThereIsOne) {
     feed.publish(state);
     EXPECT_EQ(written(),
               (QList<QByteArray>{"R02G01T0140WT\r", "R02G02T0500PT\r", "R02G02T0459PT\r"}));
+}
+
+// Between rounds a new minute is a new message on a board that shows the time of day,
+// and none on one that shows the ready time.
+TEST_F(SerialDisplayTest, WritesEachNewMinuteBetweenRoundsWhereTheFormatShowsIt) {
+    platform::RecordingSerialPort classicPort([] { return qint64(0); });
+    (void)classicPort.open();
+    SerialDisplay extended(port, feed);
+    extended.setFormat(SerialFormat::Extended);
+    SerialDisplay classic(classicPort, feed);
+    classic.setFormat(SerialFormat::Classic);
+    DisplayState idle;
+    idle.current.round.secondsLeft = 30;
+    feed.publish(idle);
+    port.clear();
+    classicPort.clear();
+    for (const QTime minute : {QTime(9, 59), QTime(10, 0)}) {
+        idle.timeOfDay = minute;
+        feed.publish(idle);
+    }
+    EXPECT_EQ(written(), (QList<QByteArray>{"R00G00T0959DT\r", "R00G00T1000DT\r"}));
+    EXPECT_TRUE(classicPort.writes().isEmpty());
 }
 
 TEST_F(SerialDisplayTest, SendsNothingWhileClosedOrOffAndTheStateAgainOnceOpenOrOn) {

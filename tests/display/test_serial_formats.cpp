@@ -1,5 +1,5 @@
 // Every serial format byte for byte, for every phase and status of a round clock, in and
-// outside a contest.
+// outside a contest, with and without the time of day between rounds.
 #include <gtest/gtest.h>
 
 #include "veltaro/DisplayLink.h"
@@ -20,6 +20,7 @@ struct ClockCase {
     const char* extended;
     const char* extendedTestNoFly;
     const char* pandora;
+    QTime timeOfDay = {};  // as the publisher puts it on the state between rounds
     friend void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -46,11 +47,13 @@ class SerialFormatBytes : public ::testing::TestWithParam<ClockCase> {};
 
 TEST_P(SerialFormatBytes, AreTheFormatsOwn) {
     const ClockCase& c = GetParam();
-    EXPECT_EQ(message(SerialFormat::Classic, c.clock), QByteArray(c.classic));
-    EXPECT_EQ(message(SerialFormat::MinutesSeconds, c.clock), QByteArray(c.minutesSeconds));
-    EXPECT_EQ(message(SerialFormat::Extended, c.clock), QByteArray(c.extended));
-    EXPECT_EQ(message(SerialFormat::ExtendedTestNoFly, c.clock), QByteArray(c.extendedTestNoFly));
-    EXPECT_EQ(message(SerialFormat::Pandora, c.clock), QByteArray(c.pandora));
+    EXPECT_EQ(message(SerialFormat::Classic, c.clock, c.timeOfDay), QByteArray(c.classic));
+    EXPECT_EQ(message(SerialFormat::MinutesSeconds, c.clock, c.timeOfDay),
+              QByteArray(c.minutesSeconds));
+    EXPECT_EQ(message(SerialFormat::Extended, c.clock, c.timeOfDay), QByteArray(c.extended));
+    EXPECT_EQ(message(SerialFormat::ExtendedTestNoFly, c.clock, c.timeOfDay),
+              QByteArray(c.extendedTestNoFly));
+    EXPECT_EQ(message(SerialFormat::Pandora, c.clock, c.timeOfDay), QByteArray(c.pandora));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -77,11 +80,30 @@ INSTANTIATE_TEST_SUITE_P(
         ClockCase{"Stopped", clock(RoundStatus::Stopped, PhaseKind::WorkingTime, 123), "A0203\r",
                   "0203\r", "R00G00T0203ST\r", "R00G00T0203ST\r",
                   "P|00|00|0|A10\r\nR00G00T0203ST\r"},
-        // Between rounds: the classic round's ready time, no task.
+        // Between rounds without a time of day: the classic round's ready time, no task.
         ClockCase{"Idle", clock(RoundStatus::Idle, std::nullopt, 30, ""), "A0030\r", "0030\r",
                   "R00G00T0030ST\r", "R00G00T0030ST\r", "P|00|00|0|\r\nR00G00T0030ST\r"},
         ClockCase{"Finished", clock(RoundStatus::Finished, std::nullopt, 0), "A0000\r", "0000\r",
                   "R00G00T0000ST\r", "R00G00T0000ST\r", "P|00|00|0|A10\r\nR00G00T0000ST\r"},
+        // Between rounds with one: the extended lines show it, the classic and mmss formats
+        // the ready time as ever.
+        ClockCase{"IdleAtTimeOfDay", clock(RoundStatus::Idle, std::nullopt, 30, ""), "A0030\r",
+                  "0030\r", "R00G00T0905DT\r", "R00G00T0905DT\r", "P|00|00|0|\r\nR00G00T0905DT\r",
+                  QTime(9, 5)},
+        ClockCase{"IdleAtMidnight", clock(RoundStatus::Idle, std::nullopt, 30, ""), "A0030\r",
+                  "0030\r", "R00G00T0000DT\r", "R00G00T0000DT\r", "P|00|00|0|\r\nR00G00T0000DT\r",
+                  QTime(0, 0)},
+        ClockCase{"ContestGroupLandedAtTimeOfDay",
+                  clock(RoundStatus::Finished, std::nullopt, 0, "B3", 0, 3, "B"), "A0000\r",
+                  "0000\r", "R03G02T2359DT\r", "R03G02T2359DT\r", "P|03|02|0|B3\r\nR03G02T2359DT\r",
+                  QTime(23, 59)},
+        // A stopped round keeps its time, a running one its phase, whatever the time of day.
+        ClockCase{"StoppedAtTimeOfDay", clock(RoundStatus::Stopped, PhaseKind::WorkingTime, 123),
+                  "A0203\r", "0203\r", "R00G00T0203ST\r", "R00G00T0203ST\r",
+                  "P|00|00|0|A10\r\nR00G00T0203ST\r", QTime(14, 30)},
+        ClockCase{"NoFlyAtTimeOfDay", running(PhaseKind::NoFly, 60), "A0100\r", "0100\r",
+                  "R00G00T0100PT\r", "R00G00T0100NF\r", "P|00|00|0|A10\r\nR00G00T0100PT\r",
+                  QTime(14, 30)},
         // A classic working time of an hour and more: the minutes and seconds, as ever.
         ClockCase{"OverAnHour", running(PhaseKind::WorkingTime, 3725, ""), "A0205\r", "0205\r",
                   "R00G00T0205WT\r", "R00G00T0205WT\r", "P|00|00|0|\r\nR00G00T0205WT\r"},
@@ -103,13 +125,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The classic format sends what the display link has always sent for the same time,
-// for every minute and second the display can show.
+// for every minute and second the display can show, in a round and between rounds.
 TEST(ClassicSerialFormat, IsTheDisplayLinksSixBytes) {
     for (int seconds = 0; seconds < 3600; ++seconds) {
         const QString text = QString::asprintf("00.%02d.%02d", seconds / 60, seconds % 60);
+        const QByteArray link = DisplayLink::timeMessage([&text] { return text; });
         ASSERT_EQ(message(SerialFormat::Classic,
-                          clock(RoundStatus::Running, PhaseKind::WorkingTime, seconds)),
-                  DisplayLink::timeMessage([&text] { return text; }))
+                          clock(RoundStatus::Running, PhaseKind::WorkingTime, seconds), QTime()),
+                  link)
+            << text.toStdString();
+        ASSERT_EQ(message(SerialFormat::Classic, clock(RoundStatus::Idle, std::nullopt, seconds),
+                          QTime(seconds / 60 % 24, seconds % 60)),
+                  link)
             << text.toStdString();
     }
 }

@@ -1,9 +1,10 @@
 // The display ports as the operator sets them in the DISPLAY panel, in virtual time: the
-// classic and the F3K round on port 2 in every format, second by second, and port 1's
-// own format beside the classic six bytes.
+// classic and the F3K round on port 2 in every format, second by second, the time of day
+// between rounds, and port 1's own format beside the classic six bytes.
 #include <QComboBox>
 #include <QFrame>
 #include <QRegularExpression>
+#include <QTime>
 
 #include "test_round_support.h"
 #include "tests/fai/round_expectations.h"
@@ -44,6 +45,30 @@ QString line(Format format, const QString& state, int seconds, const QString& ta
             return extended;
         case Format::Pandora:
             return QString("P|00|00|%1|%2<CR><LF>").arg(flight).arg(task) + extended;
+    }
+    return {};
+}
+
+// The time of day at virtual ms, to the minute: the fixture's wall clock starts at 10:00:00
+// (SimulatedRuntime's default) and is never set in these tests.
+QTime timeOfDayAt(qint64 ms) {
+    const QTime wall = QTime(10, 0).addMSecs(int(ms));
+    return QTime(wall.hour(), wall.minute());
+}
+
+// What a board shows between rounds: the time of day (DT hhmm) where the format carries
+// the state, the classic round's ready time where it does not.
+QString betweenRounds(Format format, qint64 atMs) {
+    const QString extended = "R00G00T" + timeOfDayAt(atMs).toString("HHmm") + "DT<CR>";
+    switch (format) {
+        case Format::Classic:
+        case Format::MinutesSeconds:
+            return line(format, "ST", 30);
+        case Format::Extended:
+        case Format::ExtendedTestNoFly:
+            return extended;
+        case Format::Pandora:
+            return "P|00|00|0|<CR><LF>" + extended;
     }
     return {};
 }
@@ -116,7 +141,9 @@ class ClassicRoundOnPortTwo : public DisplayPortsTest,
                               public ::testing::WithParamInterface<Format> {};
 
 // Each second its time left in the phase, the new phase's whole time at each change, and
-// the ready time once the landing window is over; port 1 sends its six bytes as ever.
+// what it shows between rounds once the landing window is over, the time of day of that
+// minute (none of the two minutes begun in the round on the way); port 1 sends its six
+// bytes as ever.
 TEST_P(ClassicRoundOnPortTwo, ShowsEachSecondInItsFormat) {
     const Format format = GetParam();
     openPortTwo(format);
@@ -131,7 +158,7 @@ TEST_P(ClassicRoundOnPortTwo, ShowsEachSecondInItsFormat) {
 
     // START changes what the board shows only where the format carries the state.
     std::vector<Due> due;
-    if (line(format, "PT", 30) != line(format, "ST", 30)) {
+    if (line(format, "PT", 30) != betweenRounds(format, startedAtMs)) {
         due.push_back({startedAtMs, line(format, "PT", 30)});
     }
     for (int s = 1; s < end; ++s) {
@@ -146,7 +173,8 @@ TEST_P(ClassicRoundOnPortTwo, ShowsEachSecondInItsFormat) {
                                                      : "LT",
                                        left)});
     }
-    due.push_back({t.msOf(end), line(format, "ST", 30)});
+    due.push_back({t.msOf(end), betweenRounds(format, t.msOf(end))});
+    ASSERT_NE(timeOfDayAt(startedAtMs), timeOfDayAt(t.msOf(end)));
     EXPECT_TRUE(matchesTimeline(writesSince(secondPort, 0), due));
 
     // Port 1 the classic round's own messages: one a second, and both ends of each change.
@@ -178,13 +206,13 @@ TEST_P(FaiRoundOnPortTwo, ShowsEachSecondOfEveryPhaseInItsFormat) {
                            line(format, stateOf(p.kind), p.seconds - k, "C3", p.attempt)});
         }
     }
-    due.push_back({startMs + r.endMs, line(format, "ST", 30)});
+    due.push_back({startMs + r.endMs, betweenRounds(format, startMs + r.endMs)});
     EXPECT_TRUE(matchesTimeline(writesSince(secondPort, startMs), due, 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFormat, FaiRoundOnPortTwo, kEveryFormat, formatTestName);
 
-// STOP freezes the board on its time as stopped, RESET shows the ready time; the F3K
+// STOP freezes the board on its time as stopped, RESET shows the time of day; the F3K
 // round's STOP the same.
 TEST_F(DisplayPortsTest, StopAndResetShowTheStoppedAndTheReadyTime) {
     openPortTwo(Format::Extended);
@@ -210,7 +238,7 @@ TEST_F(DisplayPortsTest, StopAndResetShowTheStoppedAndTheReadyTime) {
         due.push_back({t.msOf(s), line(Format::Extended, "PT", 30 - s)});
     }
     due.push_back({stopMs, "R00G00T0025ST<CR>"});
-    due.push_back({resetMs, "R00G00T0030ST<CR>"});
+    due.push_back({resetMs, "R00G00T1000DT<CR>"});
     due.push_back({faiStartMs, "R00G00T0315PT<CR>"});
     due.push_back({faiStartMs + 1000, "R00G00T0314PT<CR>"});
     due.push_back({faiStopMs, "R00G00T0314ST<CR>"});
@@ -278,7 +306,7 @@ TEST_F(DisplayPortsTest, PortOneTakesItsOwnFormatAndBaud) {
     EXPECT_EQ(serial.settings(), "9600,n,8,1");
     advanceTo(t, 3);
     EXPECT_TRUE(
-        matchesTimeline(messagesSince(0), {{0, "P|00|00|0|<CR>\nR00G00T0030ST<CR>"},
+        matchesTimeline(messagesSince(0), {{0, "P|00|00|0|<CR>\nR00G00T1000DT<CR>"},
                                            {startedAtMs, "P|00|00|0|<CR>\nR00G00T0030PT<CR>"},
                                            {t.msOf(1), "P|00|00|0|<CR>\nR00G00T0029PT<CR>"},
                                            {t.msOf(2), "P|00|00|0|<CR>\nR00G00T0028PT<CR>"},
@@ -294,7 +322,28 @@ TEST_F(DisplayPortsTest, PortOneInAnotherFormatShowsTheStateOnTheNewlyChosenPort
     emit portChoice()->activated(portChoice()->currentIndex());
     EXPECT_EQ(serial.portNumber(), 2);
     EXPECT_EQ(messagesSince(0).size(), 1u);
-    EXPECT_EQ(messagesSince(0).back().what, "R00G00T0030ST<CR>");
+    EXPECT_EQ(messagesSince(0).back().what, "R00G00T1000DT<CR>");
+}
+
+// From start-up, between rounds, the extended board shows the time of day and each new
+// minute on its boundary, while port 1 in the classic format sends nothing at the minutes;
+// the minutes stop with the program.
+TEST_F(DisplayPortsTest, BetweenRoundsPortTwoShowsEachMinuteAndPortOneItsReadyTime) {
+    openPortTwo(Format::Extended);
+    const qint64 openedMs = now();
+    serial.clear();
+    advance(3 * 60'000 - now());
+    // The port opens in the classic format before it takes ESTESO.
+    EXPECT_TRUE(matchesTimeline(writesSince(secondPort, 0), {{openedMs, "A0030<CR>"},
+                                                             {openedMs, "R00G00T1000DT<CR>"},
+                                                             {60'000, "R00G00T1001DT<CR>"},
+                                                             {120'000, "R00G00T1002DT<CR>"},
+                                                             {180'000, "R00G00T1003DT<CR>"}}));
+    EXPECT_TRUE(messagesSince(0).empty());
+    // Once the program has ended, no minute runs on.
+    mainWindow().endProgram();
+    advance(60'000);
+    EXPECT_EQ(mainWindow().displayFeed().current().timeOfDay, QTime(10, 3));
 }
 
 TEST_F(DisplayPortsTest, AMissingPortTwoIsToldAndLeftClosed) {

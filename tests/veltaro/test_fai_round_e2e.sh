@@ -5,7 +5,7 @@
 # presses START, then STOP and RESET in the same place, and reads both lines: port 1's
 # display messages, the preparation's first seconds counting down from 3:15, each second
 # once and in order, then the classic ready time after RESET; port 2 the same seconds in
-# the extended protocol, then the stopped time at STOP and the ready time at RESET.
+# the extended protocol, then the stopped time at STOP and the time of day at RESET.
 #
 # Usage: test_fai_round_e2e.sh <veltaro binary>
 # Exit 77 (skipped) when a tool the check needs is missing.
@@ -64,18 +64,33 @@ kill -0 "$VELTARO_PID" 2>/dev/null || fail "the program ended during the round"
 PYTHONPATH=$HEADLESS_SUPPORT_DIR python3 - "$SESSION_DIR/serial.txt" "$SESSION_DIR/serial2.txt" \
     "$START_AT" "$RESET_AT" "$SECONDS_READ" <<'PYTHON'
 import sys
+import time
 from headless import serial_line
 
 first, second = sys.argv[1], sys.argv[2]
 start_at, reset_at, seconds_read = float(sys.argv[3]), float(sys.argv[4]), int(sys.argv[5])
+
+
+def time_of_day(t):
+    """The extended line of the time of day the program read just before the line took
+    it at t (its clock reads whole seconds: that second or the one before)."""
+    return [b"R00G00T%sDT\r" % time.strftime("%H%M", time.localtime(at)).encode()
+            for at in (t, t - 1)]
+
+
 # A10's preparation: 3:15 before the test window, counted down a second at a time.
 left = [300 + 15 - s for s in range(seconds_read)]
 failed = False
-for name, recording, expected in (
-        ("port 1", first, [b"A%04d\r" % s for s in left] + [b"A0030\r"]),
+for name, recording, expected, between_rounds in (
+        ("port 1", first, [b"A%04d\r" % s for s in left] + [b"A0030\r"], False),
         ("port 2", second, [b"R00G00T%04dPT\r" % s for s in left]
-         + [b"R00G00T%04dST\r" % left[-1], b"R00G00T0030ST\r"])):
+         + [b"R00G00T%04dST\r" % left[-1]], True)):
     received = [(t, m) for t, m in serial_line.messages(recording) if t >= start_at]
+    if between_rounds:
+        # After RESET the time of day, and again should a minute begin before the end.
+        after_round = received[len(expected):]
+        if after_round and all(m in time_of_day(t) for t, m in after_round):
+            expected = expected + [m for _, m in after_round]
     if [m for _, m in received] != expected or received[-1][0] < reset_at:
         print("FAIL: %s's display messages after START differ" % name)
         print("  expected:", expected)
@@ -89,5 +104,5 @@ for name, recording, expected in (
 if failed:
     sys.exit(1)
 print("PASS: %d seconds of A10's preparation on port 1 and, in the extended format, on"
-      " port 2, then the ready time after RESET" % seconds_read)
+      " port 2, then the ready time (port 2: the time of day) after RESET" % seconds_read)
 PYTHON

@@ -8,6 +8,7 @@
 #include "veltaro/callup/CallUp.h"
 #include "veltaro/day/CueFitting.h"
 #include "veltaro/day/SignalLog.h"
+#include "veltaro/display/TimeOfDayClock.h"
 #include "veltaro/fai/RoundRunner.h"
 
 namespace veltaro::day {
@@ -61,6 +62,7 @@ struct ContestDay::Impl {
     std::unique_ptr<platform::Ticker> eventTicker;
     std::unique_ptr<platform::Ticker> flushTicker;
     std::unique_ptr<platform::Ticker> clockWatch;
+    display::TimeOfDayClock timeOfDay;  // on the displays between groups and once the day is over
     qint64 baseWallMs;
     quint32 baseTick;
     bool clockSet = false;
@@ -134,6 +136,7 @@ ContestDay::Impl::Impl(platform::Runtime& runtime, platform::SoundPlayer& player
       eventTicker(runtime.createTicker()),
       flushTicker(runtime.createTicker()),
       clockWatch(runtime.createTicker()),
+      timeOfDay(runtime, [this] { publish(); }),
       baseWallMs(runtime.localNow().toMSecsSinceEpoch()),
       baseTick(runtime.tickCount()) {
     clockWatch->setOnTick([this] { watchClock(); });
@@ -496,6 +499,7 @@ void ContestDay::Impl::publish() {
         }
         state.next = clockOf(next, waiting);
     }
+    timeOfDay.stamp(state);
     feed.publish(state);
     const QString text = displayText(state, settings.language);
     if (text != lastDisplayText) {

@@ -46,7 +46,8 @@ enum class DayStatus {
 //   each second while a round runs); the signals are flushed each second.
 // - The display feed gets the current group (the group in the air, or the one that flew
 //   last between groups), the overlapping one, and the next: between groups its round is
-//   idle, secondsLeft counting to its preparation (0 when held).
+//   idle, secondsLeft counting to its preparation (0 when held); while no round runs,
+//   the time of day (TimeOfDayClock), each new minute.
 // - Operator actions: pause() holds the day (the round running goes on to its end; no
 //   group starts by itself until proceed()); interrupt() stops the round in the air (and
 //   an overlapping one) where it stands; refly() flies the current group again, skip() the

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 #include <optional>
 
 #include "veltaro/fai/RoundRunner.h"
@@ -29,6 +30,9 @@ struct DisplayState {
     std::optional<GroupClock> overlapping;
     // Who flies after the current group; roundNumber 0 when nobody does.
     GroupClock next;
+    // The local time of day to the minute, which the boards show between rounds; invalid
+    // while a round runs (TimeOfDayClock).
+    QTime timeOfDay;
 
     bool operator==(const DisplayState&) const = default;
 };

@@ -40,7 +40,8 @@ void SerialDisplay::show() {
     if (!on_ || !port_.isOpen()) {
         return;
     }
-    const QByteArray next = message(format_, followedClock(feed_.current(), followed_));
+    const DisplayState& state = feed_.current();
+    const QByteArray next = message(format_, followedClock(state, followed_), state.timeOfDay);
     if (next == lastSent_) {
         return;
     }

@@ -59,10 +59,21 @@ QByteArray extendedState(const fai::RoundState& round, bool testAndNoFly) {
     return "ST";
 }
 
-QByteArray extendedLine(const GroupClock& clock, bool testAndNoFly) {
+// Between the clock's rounds (none yet, or the last one over) the time of day, when there
+// is one; a stopped round keeps its time, as the field waits for it to go on.
+bool showsTimeOfDay(const GroupClock& clock, QTime timeOfDay) {
+    const fai::RoundStatus status = clock.round.status;
+    return timeOfDay.isValid() &&
+           (status == fai::RoundStatus::Idle || status == fai::RoundStatus::Finished);
+}
+
+QByteArray extendedLine(const GroupClock& clock, QTime timeOfDay, bool testAndNoFly) {
+    const QByteArray timeAndState =
+        showsTimeOfDay(clock, timeOfDay)
+            ? twoDigits(timeOfDay.hour()) + twoDigits(timeOfDay.minute()) + "DT"
+            : minutesSeconds(clock.round.secondsLeft) + extendedState(clock.round, testAndNoFly);
     return 'R' + twoDigits(clock.roundNumber) + 'G' + twoDigits(groupNumber(clock.group)) + 'T' +
-           minutesSeconds(clock.round.secondsLeft) + extendedState(clock.round, testAndNoFly) +
-           kCarriageReturn;
+           timeAndState + kCarriageReturn;
 }
 
 // The task id, only as the catalogue spells ids (letters and digits), so that no field
@@ -105,21 +116,21 @@ QString lineSettings(SerialFormat format) {
                                            : QStringLiteral("9600,n,8,1");
 }
 
-QByteArray message(SerialFormat format, const GroupClock& clock) {
+QByteArray message(SerialFormat format, const GroupClock& clock, QTime timeOfDay) {
     switch (format) {
         case SerialFormat::Classic:
             return 'A' + minutesSeconds(clock.round.secondsLeft) + kCarriageReturn;
         case SerialFormat::MinutesSeconds:
             return minutesSeconds(clock.round.secondsLeft) + kCarriageReturn;
         case SerialFormat::Extended:
-            return extendedLine(clock, false);
+            return extendedLine(clock, timeOfDay, false);
         case SerialFormat::ExtendedTestNoFly:
-            return extendedLine(clock, true);
+            return extendedLine(clock, timeOfDay, true);
         case SerialFormat::Pandora:
             return "P|" + twoDigits(clock.roundNumber) + '|' + twoDigits(groupNumber(clock.group)) +
                    '|' + QByteArray::number(clock.round.attempt) + '|' +
                    taskField(clock.round.taskId) + kCarriageReturn + kLineFeed +
-                   extendedLine(clock, false);
+                   extendedLine(clock, timeOfDay, false);
     }
     return {};
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QTime>
 
 #include "veltaro/display/DisplayState.h"
 
@@ -10,7 +11,8 @@ namespace veltaro::display {
 
 // The line formats of the LED boards and devices on the serial ports, one chosen per port.
 // Every message ends its line; the time is the minutes and seconds of the clock's time
-// left, as the big display shows them ("mmss").
+// left, as the big display shows them ("mmss"), except that between rounds the extended
+// formats show the time of day ("hhmm", state DT).
 enum class SerialFormat {
     Classic,         // "A" mmss CR: the program's own six bytes
     MinutesSeconds,  // mmss CR
@@ -31,8 +33,11 @@ QString serialFormatName(SerialFormat format);
 // The line settings of the format's devices: 19200 baud for Pandora, 9600 otherwise, 8N1.
 QString lineSettings(SerialFormat format);
 
-// The message that shows the clock in the format.
-QByteArray message(SerialFormat format, const GroupClock& clock);
+// The message that shows the clock in the format. While the clock's round is idle or
+// finished, the extended formats (ESTESO, ESTESO NF/TT, the Pandora line's) show
+// timeOfDay as DT hhmm when it is valid, and the time left as ST otherwise; the classic
+// and mmss formats show the time left whatever the time of day.
+QByteArray message(SerialFormat format, const GroupClock& clock, QTime timeOfDay);
 
 // Which of the feed's clocks a display follows.
 enum class FollowedClock {
