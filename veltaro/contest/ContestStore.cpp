@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QUuid>
 #include <QVariant>
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -381,23 +382,32 @@ Status ContestStore::recordProgress(const Progress& progress) {
 }
 
 Result<std::optional<Progress>> ContestStore::lastProgress() const {
+    Result<QList<Progress>> last = recentProgress(1);
+    if (!last) {
+        return Status::failure(last.reason());
+    }
+    return last->isEmpty() ? std::optional<Progress>() : std::optional<Progress>(last->constFirst());
+}
+
+Result<QList<Progress>> ContestStore::recentProgress(int most) const {
     Result<Rows> query = connection_->run(
         QStringLiteral("read the progress"),
-        "SELECT round, group_name, phase, started_at_ms FROM progress ORDER BY id DESC LIMIT 1");
+        "SELECT round, group_name, phase, started_at_ms FROM progress ORDER BY id DESC LIMIT ?",
+        {std::max(most, 0)});
     if (!query) {
         return Status::failure(query.reason());
     }
+    QList<Progress> rows;
     QSqlQuery& row = **query;
-    if (!row.next()) {
-        return std::optional<Progress>();
+    while (row.next()) {
+        const std::optional<fai::PhaseKind> phase = fai::phaseKindNamed(row.value(2).toString());
+        if (!phase) {
+            return Status::failure(QStringLiteral("contest store %1: a progress row names no phase (%2)")
+                                       .arg(connection_->path, row.value(2).toString()));
+        }
+        rows.prepend({row.value(0).toInt(), row.value(1).toString(), *phase, row.value(3).toLongLong()});
     }
-    const std::optional<fai::PhaseKind> phase = fai::phaseKindNamed(row.value(2).toString());
-    if (!phase) {
-        return Status::failure(QStringLiteral("contest store %1: the last progress names no phase (%2)")
-                                   .arg(connection_->path, row.value(2).toString()));
-    }
-    return std::optional<Progress>(
-        Progress{row.value(0).toInt(), row.value(1).toString(), *phase, row.value(3).toLongLong()});
+    return rows;
 }
 
 void ContestStore::log(Signal signal) {

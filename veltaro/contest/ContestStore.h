@@ -60,6 +60,8 @@ public:
     platform::Status recordProgress(const Progress& progress);
     // The progress recorded last, or none before the first.
     platform::Result<std::optional<Progress>> lastProgress() const;
+    // The last `most` progress rows (fewer when there are fewer), oldest first.
+    platform::Result<QList<Progress>> recentProgress(int most) const;
 
     // Kept in memory until the next flush(). The text is cut at kMostSignalText.
     void log(Signal signal);

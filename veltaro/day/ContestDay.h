@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/sound/SoundPlayer.h"
+#include "platform/time/Runtime.h"
+#include "veltaro/callup/NameVoices.h"
+#include "veltaro/contest/ContestStore.h"
+#include "veltaro/day/DayResume.h"
+#include "veltaro/day/DaySchedule.h"
+#include "veltaro/display/DisplayFeed.h"
+#include "veltaro/fai/CueProfile.h"
+#include "veltaro/fai/VoicePack.h"
+
+namespace veltaro::day {
+
+enum class DayStatus {
+    Ready,        // not started
+    Flying,       // a group's round runs (and maybe an overlapping preparation)
+    Between,      // between two groups: the gap, or held by pause()
+    Interrupted,  // the operator stopped the group's round: refly(), skip() or back() go on
+    Over,         // the last group has landed
+};
+
+// The contest day run by itself: group after group of the contest's rounds, each
+// group's round planned on the wall clock and run on the platform's time, its call-up
+// ("Round 2, gruppo 3" and the pilots' names) at the start of its preparation.
+//
+// - Between groups: the gap of the settings after a landing window, then the next
+//   preparation. Without overlap the next group is called once more as a warning during
+//   the working time of the group in the air (DaySchedule's warningAtMs), fitted between
+//   its calls; with overlap the next preparation's own call-up is the warning.
+// - Overlapping preparation: the next group's round runs beside the one in the air. The
+//   group in the air keeps every cue as planned; the other's cues and call-up are moved
+//   a little or left out (fitSounds) so that no two sounds overlap.
+// - The store gets a progress row at each phase start (its planned moment) and a signal
+//   for every sound played and every display state published (the display text, each
+//   second while a round runs); the signals are flushed each second.
+// - The display feed gets the current group (the group in the air, or the one that flew
+//   last between groups), the overlapping one, and the next: between groups its round is
+//   idle, secondsLeft counting to its preparation (0 when held).
+// - Operator actions: pause() holds the day (the round running goes on to its end; no
+//   group starts by itself until proceed()); interrupt() stops the round in the air (and
+//   an overlapping one) where it stands; refly() flies the current group again, skip() the
+//   one after it and back() the one before it, each from its preparation at once and
+//   alone, whatever runs. Pause stays as set through them.
+//
+// The wall clock is read once at the start (Runtime::localNow()); every later moment is
+// that reading plus the tick counter's advance, so the day's seconds never jump.
+class ContestDay {
+public:
+    // Called whenever status(), paused() or currentSlot() change.
+    using Listener = std::function<void()>;
+
+    // The store's contest is the day's. The voice pack sounds the rounds' cues (its files'
+    // lengths are read once each, to fit the sounds); names gives the call-ups' voices.
+    ContestDay(platform::Runtime& runtime, platform::SoundPlayer& player,
+               contest::ContestStore& store, const callup::NameVoices& names,
+               display::DisplayFeed& feed, fai::VoicePack voices, fai::CueProfile profile,
+               DaySettings settings);
+    ~ContestDay();
+
+    ContestDay(const ContestDay&) = delete;
+    ContestDay& operator=(const ContestDay&) = delete;
+
+    // Every text the day's call-ups speak, for NameVoices::renderAll when the contest is
+    // loaded: each group's heading and each pilot's name (or pronunciation).
+    static QStringList callUpTexts(const contest::Contest& contest, fai::Language language);
+
+    void setListener(Listener listener);
+
+    // Starts the group of the slot (the first by default) with its preparation now.
+    void start(int slot = 0);
+    // Takes the day up where `position` (from resumePosition) says: each running group's
+    // round started at its planned moment, so its cues fall on their wall-clock seconds; a
+    // group whose working time has not begun is called again.
+    void resume(const DayPosition& position);
+
+    // The gap for the groups to come; what is scheduled already keeps its moment.
+    void setGapSeconds(int seconds);
+
+    void pause();
+    void proceed();
+    void interrupt();
+    void refly();
+    void skip();
+    void back();
+
+    DayStatus status() const;
+    bool paused() const;
+    // The group in the air, the one interrupted, or the one that flew last; -1 before start.
+    int currentSlot() const;
+    const QList<DaySlot>& daySlots() const;
+    const DaySettings& settings() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace veltaro::day

@@ -1,0 +1,90 @@
+#include "veltaro/day/DaySchedule.h"
+
+#include <algorithm>
+
+#include "veltaro/fai/TaskCatalogue.h"
+
+namespace veltaro::day {
+
+namespace {
+
+// The next group's preparation begins this long before the working time ends.
+constexpr qint64 kOverlapBeforeEndMs = 180'000;
+// The warning's moment before the working time ends: between the calls at three and two
+// minutes left.
+constexpr qint64 kWarningBeforeEndMs = 150'000;
+
+qint64 msOf(const QDateTime& moment) {
+    return moment.toMSecsSinceEpoch();
+}
+
+int preparationOf(const DaySettings& settings) {
+    return std::max(settings.preparationSeconds, fai::rules::kMinimumPreparationSeconds);
+}
+
+// The last phase of the kind, which every plan of the tasks that fly it has.
+const fai::PlannedPhase& lastPhase(const fai::RoundPlan& plan, fai::PhaseKind kind) {
+    return *std::find_if(plan.phases.crbegin(), plan.phases.crend(),
+                         [kind](const fai::PlannedPhase& phase) { return phase.kind == kind; });
+}
+
+// The start of the working time that ends last and its end: task C's last attempt from
+// its launch signal.
+std::pair<qint64, qint64> lastWorkingTime(const fai::RoundPlan& air) {
+    if (air.attempts > 0) {
+        return {msOf(lastPhase(air, fai::PhaseKind::Launch).start),
+                msOf(lastPhase(air, fai::PhaseKind::AttemptWindow).end)};
+    }
+    const fai::PlannedPhase& working = lastPhase(air, fai::PhaseKind::WorkingTime);
+    return {msOf(working.start), msOf(working.end)};
+}
+
+}  // namespace
+
+QList<DaySlot> slotsOf(const contest::Contest& contest) {
+    QList<DaySlot> daySlots;
+    for (qsizetype round = 0; round < contest.rounds().size(); ++round) {
+        for (qsizetype group = 0; group < contest.rounds()[round].groups.size(); ++group) {
+            daySlots.append({int(round + 1), int(group)});
+        }
+    }
+    return daySlots;
+}
+
+fai::RoundPlan planOf(const contest::Contest& contest, const QList<DaySlot>& daySlots,
+                      const GroupStart& start, const fai::CueProfile& profile,
+                      const DaySettings& settings) {
+    const contest::Round& round = contest.rounds()[daySlots[start.slot].round - 1];
+    // The contest keeps only tasks of the catalogue.
+    const fai::Task& task = *fai::TaskCatalogue::find(round.taskId);
+    return fai::plan(task, profile, QDateTime::fromMSecsSinceEpoch(start.atMs),
+                     {start.preparationSeconds, settings.audioLeadMs});
+}
+
+GroupStart followingStart(const fai::RoundPlan& air, int followingSlot,
+                          const DaySettings& settings) {
+    if (!settings.overlap) {
+        return {followingSlot, msOf(air.end) + settings.gapSeconds * 1000LL,
+                preparationOf(settings)};
+    }
+    const qint64 at = air.attempts > 0 ? lastWorkingTime(air).first
+                                       : lastWorkingTime(air).second - kOverlapBeforeEndMs;
+    return followingStartAt(air, followingSlot, at, settings);
+}
+
+GroupStart followingStartAt(const fai::RoundPlan& air, int followingSlot, qint64 atMs,
+                            const DaySettings& settings) {
+    int preparation = preparationOf(settings);
+    if (settings.overlap && atMs < msOf(air.end)) {
+        const qint64 toWorkingMs = msOf(air.end) + settings.gapSeconds * 1000LL - atMs;
+        preparation = std::max<qint64>(preparation, (toWorkingMs + 999) / 1000);
+    }
+    return {followingSlot, atMs, preparation};
+}
+
+qint64 warningAtMs(const fai::RoundPlan& air) {
+    const auto [start, end] = lastWorkingTime(air);
+    return std::max(start, end - kWarningBeforeEndMs);
+}
+
+}  // namespace veltaro::day
