@@ -18,6 +18,8 @@
 #include "platform/power/Inhibitor.h"
 #include "platform/ui/Dialogs.h"
 #include "veltaro/AboutBox.h"
+#include "veltaro/ContestPanel.h"
+#include "veltaro/ContestRun.h"
 #include "veltaro/DesignUnits.h"
 #include "veltaro/DisplayLink.h"
 #include "veltaro/FaiPanel.h"
@@ -27,6 +29,10 @@
 #include "veltaro/ProgramInfo.h"
 #include "veltaro/RoundOptions.h"
 #include "veltaro/SetupPanel.h"
+#include "veltaro/callup/NameVoices.h"
+#include "veltaro/callup/ProcessStarter.h"
+#include "veltaro/contest/ContestStore.h"
+#include "veltaro/day/DayResume.h"
 #include "veltaro/round/RoundButtonPlace.h"
 #include "veltaro/round/RoundSequencer.h"
 
@@ -172,6 +178,7 @@ MainWindow::MainWindow(VeltaroServices services)
     createControls();
     createSetupPanel();
     createFaiPanel();
+    createContestPanel();
     createTickers();
 
     displayLink_ = std::make_unique<DisplayLink>(services_.serial, services_.dialogs, *this,
@@ -205,6 +212,33 @@ MainWindow::MainWindow(VeltaroServices services)
         *roundButtonPlace_, services_.runtime, services_.sound,
         FaiVoiceFolders{services_.faiVoiceFolder, services_.soundOverrideFolder},
         services_.cueProfile, services_.inhibitor);
+    callup::ProcessStarter* processes = services_.processes;
+    if (processes == nullptr) {
+        ownProcesses_ = std::make_unique<callup::QtProcessStarter>();
+        processes = ownProcesses_.get();
+    }
+    callup::NameVoices::Settings voiceSettings;
+    if (!services_.voiceCacheFolder.isEmpty()) {
+        voiceSettings.cacheFolder = services_.voiceCacheFolder;
+    }
+    voiceSettings.renderScript = services_.renderScript;
+    nameVoices_ =
+        std::make_unique<callup::NameVoices>(services_.runtime, *processes, voiceSettings);
+    contestPanel_ = std::make_unique<ContestPanel>(
+        ContestPanel::Controls{*contestButton_, *contestPanelFrame_, *contestLine_,
+                               *newContestButton_, *openContestButton_, *importCsvButton_,
+                               *exportCsvButton_, *contestTableButton_, *voicesLine_, *gapChoice_,
+                               *overlapBox_, *contestLanguageChoice_},
+        *panelPlace_, services_.dialogs, *this, *nameVoices_,
+        ContestFiles(services_.contestFolder));
+    contestRun_ = std::make_unique<ContestRun>(
+        ContestRun::Controls{*bigDisplay_, *statusLine_, *dayLine_, *startDayButton_,
+                             *pauseDayButton_, *interruptDayButton_, *reflyButton_, *skipButton_,
+                             *backButton_, *roundClock_},
+        ContestRun::Services{
+            services_.runtime, services_.sound, *nameVoices_, displayFeed_,
+            FaiVoiceFolders{services_.faiVoiceFolder, services_.soundOverrideFolder},
+            services_.cueProfile, services_.inhibitor});
     if (services_.inhibitor != nullptr) {
         // In the status line, as the port's notice: a box would stand in front of STOP.
         services_.inhibitor->setOnUnavailable(
@@ -276,6 +310,9 @@ void MainWindow::createControls() {
                                   QColor(192, 192, 192), designFont(18));
     faiButton_ = colouredButton(this, "faiButton", "F3K", twipsRect(120, 6720, 1695, 495),
                                 QColor(192, 192, 192), designFont(18));
+    // 6120 and 5520 are kept for the buttons of the displays' panels.
+    contestButton_ = colouredButton(this, "contestButton", "GARA", twipsRect(120, 4920, 1695, 495),
+                                    QColor(192, 192, 192), designFont(18));
 }
 
 void MainWindow::createSetupPanel() {
@@ -367,6 +404,49 @@ void MainWindow::createFaiPanel() {
     languageChoice_->addItems({"Italiano", "English"});
 }
 
+void MainWindow::createContestPanel() {
+    contestPanelFrame_ = panelFrame(this, "contestPanelFrame");
+    QFrame* panel = contestPanelFrame_;
+    const QFont heading = designFont(kDefaultPoints, /*bold=*/true);
+    label(panel, "contestHeading", "GARA", twipsRect(240, 120, 855, 255), heading);
+    contestLine_ = label(panel, "contestLine", {}, twipsRect(1140, 120, 5955, 255), panel->font());
+
+    const auto panelButton = [panel](const char* name, const char* caption, int left, int top,
+                                     int width) {
+        return placed(new QPushButton(caption, panel), name, twipsRect(left, top, width, 375));
+    };
+    newContestButton_ = panelButton("newContestButton", "NUOVA", 240, 480, 1335);
+    openContestButton_ = panelButton("openContestButton", "APRI", 1620, 480, 1335);
+    importCsvButton_ = panelButton("importCsvButton", "IMPORTA CSV", 3000, 480, 1335);
+    exportCsvButton_ = panelButton("exportCsvButton", "ESPORTA CSV", 4380, 480, 1335);
+    contestTableButton_ = panelButton("contestTableButton", "TABELLA", 5760, 480, 1335);
+    voicesLine_ = label(panel, "voicesLine", {}, twipsRect(240, 960, 6855, 255), panel->font());
+
+    label(panel, "gapLabel", "PAUSA TRA GRUPPI (min)", twipsRect(240, 1410, 2040, 255),
+          panel->font());
+    gapChoice_ = placed(new QSpinBox(panel), "gapChoice", twipsRect(2280, 1380, 720, 315));
+    gapChoice_->setRange(0, 60);
+    gapChoice_->setValue(day::DaySettings{}.gapSeconds / 60);
+    overlapBox_ =
+        checkBox(panel, "overlapBox", "PREPARAZIONE SOVRAPPOSTA", 3240, 1410, 2400, false);
+    contestLanguageChoice_ =
+        placed(new QComboBox(panel), "contestLanguageChoice", twipsRect(5760, 1380, 1335, 315));
+    // In the order of fai::Language.
+    contestLanguageChoice_->addItems({"Italiano", "English"});
+
+    constexpr int kDayTop = 1860;
+    constexpr int kDayWidth = 1095;
+    constexpr int kDayStep = 1140;
+    startDayButton_ = panelButton("startDayButton", "INIZIA", 240, kDayTop, kDayWidth);
+    pauseDayButton_ = panelButton("pauseDayButton", "PAUSA", 240 + kDayStep, kDayTop, kDayWidth);
+    interruptDayButton_ =
+        panelButton("interruptDayButton", "FERMA", 240 + 2 * kDayStep, kDayTop, kDayWidth);
+    reflyButton_ = panelButton("reflyButton", "RIPETI", 240 + 3 * kDayStep, kDayTop, kDayWidth);
+    skipButton_ = panelButton("skipButton", "SALTA", 240 + 4 * kDayStep, kDayTop, kDayWidth);
+    backButton_ = panelButton("backButton", "INDIETRO", 240 + 5 * kDayStep, kDayTop, kDayWidth);
+    dayLine_ = label(panel, "dayLine", {}, twipsRect(240, 2400, 6855, 255), panel->font());
+}
+
 void MainWindow::createTickers() {
     const auto ticker = [this](int intervalMs) {
         std::unique_ptr<platform::Ticker> created = services_.runtime.createTicker();
@@ -409,7 +489,8 @@ void MainWindow::connectHandlers() {
     tickers.zokPreparation->setOnTick([&round] { round.onZokPreparationTick(); });
 
     connect(bigDisplay_, &NotifyingLabel::textChanged, this, [this](const QString& text) {
-        faiRound_->active() ? displayLink_->sendClockText(text) : displayLink_->sendTime();
+        faiRound_->active() || contestRun_->active() ? displayLink_->sendClockText(text)
+                                                     : displayLink_->sendTime();
     });
     connect(portChoice_, &QComboBox::activated, this, [this] { displayLink_->choosePort(); });
     connect(setupButton_, &QPushButton::clicked, this, [this] {
@@ -429,6 +510,92 @@ void MainWindow::connectHandlers() {
     }
     connect(keepOnTopBox_, &QCheckBox::clicked, this,
             [this] { roundOptions_->onKeepOnTopClicked(); });
+
+    ContestPanel& panel = *contestPanel_;
+    connect(newContestButton_, &QPushButton::clicked, this, [&panel] { panel.newContest(); });
+    connect(openContestButton_, &QPushButton::clicked, this, [&panel] { panel.openContest(); });
+    connect(importCsvButton_, &QPushButton::clicked, this, [&panel] { panel.importCsv(); });
+    connect(exportCsvButton_, &QPushButton::clicked, this, [&panel] { panel.exportCsv(); });
+    connect(contestTableButton_, &QPushButton::clicked, this, [&panel] { panel.showTable(); });
+    panel.setOnLoaded([this] { contestRun_->setStore(contestPanel_->store()); });
+    ContestRun& day = *contestRun_;
+    connect(startDayButton_, &QPushButton::clicked, this, [this] { startDay(); });
+    connect(pauseDayButton_, &QPushButton::clicked, this, [&day] { day.pauseOrProceed(); });
+    connect(interruptDayButton_, &QPushButton::clicked, this, [&day] { day.interrupt(); });
+    connect(reflyButton_, &QPushButton::clicked, this, [&day] { day.refly(); });
+    connect(skipButton_, &QPushButton::clicked, this, [&day] { day.skip(); });
+    connect(backButton_, &QPushButton::clicked, this, [&day] { day.back(); });
+    connect(gapChoice_, &QSpinBox::valueChanged, this, [this](int minutes) {
+        contestRun_->setGapSeconds(minutes * 60);
+        // A resume finds its place by the gap the day runs with now.
+        if (const std::optional<day::DaySettings> settings = contestRun_->settings()) {
+            contestPanel_->files().rememberDaySettings(*settings);
+        }
+    });
+    // While the day runs the round buttons and the contest stay as they are.
+    day.setOnActiveChanged([this](bool active) {
+        startButton_->setEnabled(!active);
+        contestPanel_->lockContest(active);
+    });
+}
+
+void MainWindow::startDay() {
+    // STOP or RESET in START's place: a round runs, or stands stopped.
+    if (startButton_->isHidden()) {
+        services_.dialogs.openMessageBox(this, "Un round è in corso: fermarlo prima.", "Gara",
+                                         platform::MessageButtons::Ok,
+                                         platform::MessageIcon::Exclamation);
+        return;
+    }
+    const fai::PlanOptions options = faiPanel_->planOptions();
+    const day::DaySettings settings =
+        contestPanel_->daySettings(options.preparationSeconds, options.audioLeadMs);
+    contestPanel_->files().rememberDaySettings(settings);
+    contestRun_->start(settings);
+}
+
+void MainWindow::offerResume() {
+    const QString last = contestPanel_->files().lastOpened();
+    if (last.isEmpty()) {
+        return;
+    }
+    if (platform::Status loaded = contestPanel_->load(last); !loaded) {
+        statusLine_->setText("Gara non aperta: " + loaded.reason());
+        return;
+    }
+    const day::DaySettings settings = contestPanel_->files().lastDaySettings();
+    // Where the day is by the wall clock, asked again when the operator answers.
+    const auto position = [this, settings]() -> std::optional<day::DayPosition> {
+        const std::shared_ptr<contest::ContestStore>& store = contestPanel_->store();
+        if (!store) {
+            return std::nullopt;
+        }
+        const auto recent = store->recentProgress(day::kResumeProgressRows);
+        if (!recent) {
+            return std::nullopt;
+        }
+        std::optional<day::DayPosition> at = day::resumePosition(
+            store->contest(), *recent, settings, services_.runtime.localNow().toMSecsSinceEpoch());
+        if (at && at->running.isEmpty() && !at->waiting) {
+            return std::nullopt;  // the day is over
+        }
+        return at;
+    };
+    if (!position()) {
+        return;
+    }
+    contestPanel_->showDaySettings(settings);
+    services_.dialogs.openMessageBox(
+        this, "Riprendere la gara?\n" + contestPanel_->store()->contest().name(), programTitle(),
+        platform::MessageButtons::YesNo, platform::MessageIcon::Question,
+        [this, settings, position](platform::MessageAnswer answer) {
+            if (answer != platform::MessageAnswer::Yes) {
+                return;
+            }
+            if (const std::optional<day::DayPosition> at = position()) {
+                contestRun_->resume(settings, *at);
+            }
+        });
 }
 
 void MainWindow::load() {
@@ -482,6 +649,7 @@ AboutBox* MainWindow::aboutBox() const {
 void MainWindow::showAfterAbout() {
     show();
     centreOnScreen(*this);
+    offerResume();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -511,6 +679,7 @@ void MainWindow::endProgram() {
     displayLink_->close();
     ended_ = true;
     faiRound_->end();
+    contestRun_->end();
     // Nothing of the window may run once the operator has said Yes.
     const RoundTickers& round = roundTickers_;
     for (platform::Ticker* ticker :

@@ -8,6 +8,7 @@
 #include "platform/time/Runtime.h"
 #include "veltaro/ClockClient.h"
 #include "veltaro/VeltaroServices.h"
+#include "veltaro/display/DisplayFeed.h"
 #include "veltaro/round/CueSchedule.h"
 #include "veltaro/round/RoundSequencer.h"
 
@@ -21,7 +22,14 @@ class QSpinBox;
 
 namespace veltaro {
 
+namespace callup {
+class NameVoices;
+class ProcessStarter;
+}  // namespace callup
+
 class AboutBox;
+class ContestPanel;
+class ContestRun;
 class DisplayLink;
 class FaiPanel;
 class FaiRound;
@@ -37,7 +45,8 @@ class SetupPanel;
 // named by its object name; load() then runs the window's start-up and shows the
 // about box. The round, the display link, the set-up panel and the options are
 // run by units that see only the controls they need. The round buttons run the
-// classic round, or the F3K round chosen in the F3K panel.
+// classic round, or the F3K round chosen in the F3K panel; the contest panel runs a
+// contest day, which the big display and the status line show while it runs.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
@@ -70,6 +79,8 @@ public:
     const RoundTickers& roundTickers() const { return roundTickers_; }
     const platform::Ticker& setupAutoCloseTicker() const { return *setupAutoCloseTicker_; }
     const CueFlags& cueFlags() const { return cueFlags_; }
+    // What every display shows, published by the contest day while it runs.
+    display::DisplayFeed& displayFeed() { return displayFeed_; }
 
 signals:
     // The operator confirmed the close prompt: the serial port is closed and the
@@ -84,6 +95,10 @@ private:
     void createControls();
     void createSetupPanel();
     void createFaiPanel();
+    void createContestPanel();
+    // After the about box: the contest opened last, when its day was left unfinished.
+    void offerResume();
+    void startDay();
     void createTickers();
     void connectHandlers();
     void showAfterAbout();
@@ -107,8 +122,10 @@ private:
     QPushButton* landingButton_;
     QPushButton* setupButton_;  // SETUP / CLOSE
     QFrame* setupPanelFrame_;
-    QPushButton* faiButton_;  // "F3K"
-    QFrame* faiPanelFrame_;   // in the set-up panel's place
+    QPushButton* faiButton_;      // "F3K"
+    QFrame* faiPanelFrame_;       // in the set-up panel's place
+    QPushButton* contestButton_;  // "GARA"
+    QFrame* contestPanelFrame_;   // in the set-up panel's place
 
     // Inside the set-up panel.
     QCheckBox* startAnnouncementBox_;  // " PREPARAZIONE"
@@ -141,6 +158,25 @@ private:
     QSpinBox* audioLeadChoice_;
     QComboBox* languageChoice_;
 
+    // Inside the contest panel.
+    QLabel* contestLine_;
+    QPushButton* newContestButton_;
+    QPushButton* openContestButton_;
+    QPushButton* importCsvButton_;
+    QPushButton* exportCsvButton_;
+    QPushButton* contestTableButton_;
+    QLabel* voicesLine_;
+    QSpinBox* gapChoice_;  // minutes
+    QCheckBox* overlapBox_;
+    QComboBox* contestLanguageChoice_;
+    QPushButton* startDayButton_;
+    QPushButton* pauseDayButton_;
+    QPushButton* interruptDayButton_;
+    QPushButton* reflyButton_;
+    QPushButton* skipButton_;
+    QPushButton* backButton_;
+    QLabel* dayLine_;
+
     RoundTickers roundTickers_;
     std::unique_ptr<platform::Ticker> setupAutoCloseTicker_;  // 20 s
     CueFlags cueFlags_;
@@ -154,6 +190,11 @@ private:
     std::unique_ptr<RoundSequencer> sequencer_;
     std::unique_ptr<FaiPanel> faiPanel_;
     std::unique_ptr<FaiRound> faiRound_;
+    display::DisplayFeed displayFeed_;
+    std::unique_ptr<callup::ProcessStarter> ownProcesses_;  // when the services give none
+    std::unique_ptr<callup::NameVoices> nameVoices_;
+    std::unique_ptr<ContestPanel> contestPanel_;
+    std::unique_ptr<ContestRun> contestRun_;
 };
 
 }  // namespace veltaro

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "veltaro/FaiRound.h"
+#include "veltaro/day/ContestDay.h"
+
+class QLabel;
+class QPushButton;
+
+namespace platform {
+class Inhibitor;
+class Runtime;
+class SoundPlayer;
+}  // namespace platform
+
+namespace veltaro {
+
+class ClockClient;
+class NotifyingLabel;
+
+// The contest day run from the contest panel's buttons on a ContestDay, and what the
+// window shows of it, as an F3K round shows: the current group's phase and time left on
+// the big display (which the display link passes on), the round, group, task and phase in
+// the status line on the phase's colour, and between groups the time to the next
+// group's preparation. The day publishes on the display feed itself; the computer is kept
+// awake while it runs.
+class ContestRun {
+public:
+    struct Controls {
+        NotifyingLabel& bigDisplay;
+        QLabel& statusLine;
+        QLabel& dayLine;  // in the contest panel: where the day is
+        QPushButton& startDayButton;
+        QPushButton& pauseButton;  // PAUSA, or RIPRENDI while held
+        QPushButton& interruptButton;
+        QPushButton& reflyButton;
+        QPushButton& skipButton;
+        QPushButton& backButton;
+        const ClockClient& roundClock;  // the classic round's, shown when the day is over
+    };
+    struct Services {
+        platform::Runtime& runtime;
+        platform::SoundPlayer& player;
+        const callup::NameVoices& names;
+        display::DisplayFeed& feed;
+        FaiVoiceFolders voices;
+        fai::CueProfile profile;
+        platform::Inhibitor* inhibitor;
+    };
+    // Called when a day begins to run and when it ends.
+    using ActiveChanged = std::function<void(bool active)>;
+
+    ContestRun(Controls controls, Services services);
+    ~ContestRun();
+
+    void setOnActiveChanged(ActiveChanged onActiveChanged);
+
+    // The store the next day runs on; null for none, which disables the day's buttons.
+    void setStore(std::shared_ptr<contest::ContestStore> store);
+
+    void start(const day::DaySettings& settings);
+    // Where resumePosition says, with the settings the day ran with.
+    void resume(const day::DaySettings& settings, const day::DayPosition& position);
+    void pauseOrProceed();
+    void interrupt();
+    void refly();
+    void skip();
+    void back();
+    void setGapSeconds(int seconds);
+    // Silences the day for good: the program is ending.
+    void end();
+
+    // A day runs: the big display and the status line are its.
+    bool active() const;
+    // The settings of the day started last, as it runs now; none before the first.
+    std::optional<day::DaySettings> settings() const;
+
+private:
+    void begin(const day::DaySettings& settings);
+    void dayChanged();
+    void show(const display::DisplayState& state);
+    void showButtons();
+
+    Controls c_;
+    Services s_;
+    ActiveChanged onActiveChanged_;
+    std::shared_ptr<contest::ContestStore> store_;
+    std::unique_ptr<day::ContestDay> day_;
+    bool wasActive_ = false;
+};
+
+}  // namespace veltaro
