@@ -1,45 +1,646 @@
 #include "veltaro/day/ContestDay.h"
 
+#include <QHash>
+#include <algorithm>
+
+#include "platform/sound/PulseSoundPlayer.h"
+#include "platform/sound/SoundFile.h"
+#include "veltaro/callup/CallUp.h"
+#include "veltaro/day/CueFitting.h"
+#include "veltaro/day/SignalLog.h"
+#include "veltaro/fai/RoundRunner.h"
+
 namespace veltaro::day {
 
-struct ContestDay::Impl {
-    DaySettings settings;
-    QList<DaySlot> daySlots;
+namespace {
+
+// How far a cue of the overlapping preparation may move to clear the sounds of the
+// group in the air: a count said more than this off its second would mislead.
+constexpr qint64 kCueShiftMs = 400;
+// How long a call-up may wait for room among the calls of the group in the air.
+constexpr qint64 kCallUpWaitMs = 120'000;
+
+callup::SpeechLanguage speechOf(fai::Language language) {
+    return language == fai::Language::English ? callup::SpeechLanguage::English
+                                              : callup::SpeechLanguage::Italian;
+}
+
+qint64 msOf(const QDateTime& moment) {
+    return moment.toMSecsSinceEpoch();
+}
+
+// Where the round's working time (task C: its first launch signal) begins.
+qint64 workingStartMs(const fai::RoundPlan& plan) {
+    const auto working = std::find_if(plan.phases.cbegin(), plan.phases.cend(), [](const auto& p) {
+        return p.kind == fai::PhaseKind::WorkingTime || p.kind == fai::PhaseKind::Launch;
+    });
+    return msOf(working->start);
+}
+
+}  // namespace
+
+// One group's round running on the day's time.
+struct Run {
+    GroupStart start;
+    fai::RoundPlan plan;
+    std::unique_ptr<fai::RoundRunner> runner;
+    qsizetype recordedPhases = 0;  // the plan's first phases with a progress row
 };
 
-ContestDay::ContestDay(platform::Runtime&, platform::SoundPlayer&, contest::ContestStore& store,
-                       const callup::NameVoices&, display::DisplayFeed&, fai::VoicePack,
-                       fai::CueProfile, DaySettings settings)
-    : impl_(std::make_unique<Impl>(Impl{settings, slotsOf(store.contest())})) {}
+struct ContestDay::Impl {
+    Impl(platform::Runtime& runtime, platform::SoundPlayer& player, contest::ContestStore& store,
+         const callup::NameVoices& names, display::DisplayFeed& feed, fai::VoicePack voices,
+         fai::CueProfile profile, DaySettings settings);
 
-ContestDay::~ContestDay() = default;
+    // A moment the day acts at, on its wall clock.
+    struct Event {
+        qint64 atMs;
+        std::function<void()> action;
+    };
 
-QStringList ContestDay::callUpTexts(const contest::Contest&, fai::Language) {
-    return {};
+    platform::Runtime& runtime;
+    contest::ContestStore& store;
+    display::DisplayFeed& feed;
+    fai::VoicePack voices;
+    fai::CueProfile profile;
+    DaySettings settings;
+    QList<DaySlot> daySlots;
+    LoggingSoundPlayer player;
+    callup::CallUp callUp;
+    std::unique_ptr<platform::Ticker> eventTicker;
+    std::unique_ptr<platform::Ticker> flushTicker;
+    qint64 baseWallMs;
+    quint32 baseTick;
+    QHash<QString, qint64> soundLengths;
+
+    DayStatus status = DayStatus::Ready;
+    bool paused = false;
+    Listener listener;
+    std::function<void(const QString&)> onStoreFailed;
+    bool storeFailing = false;
+
+    std::unique_ptr<Run> air;          // the group in the air, or interrupted
+    std::unique_ptr<Run> overlapping;  // the next group's preparation beside it
+    std::unique_ptr<Run> retired;      // landed; kept until its runner's call returns
+    int lastFlown = -1;
+    // The group that starts next by itself, and whether its moment came while held.
+    std::optional<GroupStart> following;
+    bool followingDue = false;
+    QList<Event> events;             // in time order
+    QList<FixedSound> callUpSounds;  // the call-ups scheduled, so that none overlaps another
+    QString lastDisplayText;
+
+    qint64 nowMs() const { return baseWallMs + quint32(runtime.tickCount() - baseTick); }
+    int latestSlot() const;
+    const contest::Group& groupOf(int slot) const;
+    callup::CallUpGroup callUpGroupOf(int slot) const;
+    qint64 lengthOf(const QString& file);
+    QList<FixedSound> soundsOf(const Run& run, qint64 fromMs);
+
+    std::unique_ptr<Run> makeRun(const GroupStart& start, qsizetype recordedPhases);
+    void fitBeside(Run& run, const Run& inAir);
+    void scheduleCallUp(int slot, qint64 wantedMs, qint64 latestMs, bool warning);
+    void scheduleFollowing(const Run& run);
+    void scheduleStart(const GroupStart& start);
+    void schedule(qint64 atMs, std::function<void()> action);
+    void startFollowing(const GroupStart& start);
+    void startAlone(int slot);
+    void stopAll();
+
+    void onState(Run& run, const fai::RoundState& state);
+    void recordPhases(Run& run);
+    void wake();
+    void arm();
+    void publish();
+    display::GroupClock clockOf(int slot, const fai::RoundState& state) const;
+    void keep(const platform::Status& written);
+    void setStatus(DayStatus next);
+    void notify();
+};
+
+ContestDay::Impl::Impl(platform::Runtime& runtime, platform::SoundPlayer& player,
+                       contest::ContestStore& store, const callup::NameVoices& names,
+                       display::DisplayFeed& feed, fai::VoicePack voices, fai::CueProfile profile,
+                       DaySettings settings)
+    : runtime(runtime),
+      store(store),
+      feed(feed),
+      voices(std::move(voices)),
+      profile(std::move(profile)),
+      settings(settings),
+      daySlots(slotsOf(store.contest())),
+      player(player, store, [this] { return nowMs(); }),
+      callUp(runtime, this->player, names),
+      eventTicker(runtime.createTicker()),
+      flushTicker(runtime.createTicker()),
+      baseWallMs(runtime.localNow().toMSecsSinceEpoch()),
+      baseTick(runtime.tickCount()) {
+    eventTicker->setOnTick([this] { wake(); });
+    flushTicker->setOnTick([this] { keep(this->store.flush()); });
+    flushTicker->setInterval(1000);
 }
 
-void ContestDay::setListener(Listener) {}
-void ContestDay::start(int) {}
-void ContestDay::resume(const DayPosition&) {}
-void ContestDay::setGapSeconds(int) {}
-void ContestDay::pause() {}
-void ContestDay::proceed() {}
-void ContestDay::interrupt() {}
-void ContestDay::refly() {}
-void ContestDay::skip() {}
-void ContestDay::back() {}
+int ContestDay::Impl::latestSlot() const {
+    if (overlapping) {
+        return overlapping->start.slot;
+    }
+    return air ? air->start.slot : lastFlown;
+}
+
+const contest::Group& ContestDay::Impl::groupOf(int slot) const {
+    const DaySlot& s = daySlots[slot];
+    return store.contest().rounds()[s.round - 1].groups[s.group];
+}
+
+callup::CallUpGroup ContestDay::Impl::callUpGroupOf(int slot) const {
+    callup::CallUpGroup group{
+        speechOf(settings.language), daySlots[slot].round, daySlots[slot].group + 1, {}};
+    for (const int number : groupOf(slot).pilots) {
+        const contest::Pilot* pilot = store.contest().pilot(number);
+        group.names.append(pilot->pronunciation.isEmpty() ? pilot->name : pilot->pronunciation);
+    }
+    return group;
+}
+
+qint64 ContestDay::Impl::lengthOf(const QString& file) {
+    const auto known = soundLengths.constFind(file);
+    if (known != soundLengths.cend()) {
+        return *known;
+    }
+    // A file that does not play sounds the alert tone in its place.
+    const std::optional<platform::PcmSound> sound = platform::loadSoundFile(file);
+    const qint64 length =
+        sound ? sound->durationMs() : platform::PulseSoundPlayer::alertTone().durationMs();
+    soundLengths.insert(file, length);
+    return length;
+}
+
+// The run's cues from fromMs on, each sounding until its end or the run's next cue.
+QList<FixedSound> ContestDay::Impl::soundsOf(const Run& run, qint64 fromMs) {
+    QList<FixedSound> sounds;
+    const QList<fai::PlannedCue>& cues = run.plan.cues;
+    for (qsizetype i = 0; i < cues.size(); ++i) {
+        const qint64 at = msOf(cues[i].playAt);
+        if (at < fromMs) {
+            continue;
+        }
+        qint64 length = lengthOf(voices.fileFor(cues[i].name));
+        if (i + 1 < cues.size()) {
+            length = std::min(length, msOf(cues[i + 1].playAt) - at);
+        }
+        sounds.append({at, length});
+    }
+    return sounds;
+}
+
+std::unique_ptr<Run> ContestDay::Impl::makeRun(const GroupStart& start, qsizetype recordedPhases) {
+    auto run = std::make_unique<Run>();
+    run->start = start;
+    run->plan = planOf(store.contest(), daySlots, start, profile, settings);
+    run->recordedPhases = recordedPhases;
+    run->runner = std::make_unique<fai::RoundRunner>(runtime, player, voices);
+    for (const fai::PlannedCue& cue : std::as_const(run->plan.cues)) {
+        player.name(voices.fileFor(cue.name), cue.name);
+    }
+    return run;
+}
+
+// Moves or leaves out the run's cues that would sound over those of the group in the air.
+void ContestDay::Impl::fitBeside(Run& run, const Run& inAir) {
+    const QList<FixedSound> airSounds = soundsOf(inAir, msOf(run.plan.start));
+    const QList<FixedSound> ownSounds = soundsOf(run, msOf(run.plan.start));
+    QList<MovableSound> movable;
+    for (const FixedSound& own : ownSounds) {
+        movable.append({own.atMs, own.lengthMs, own.atMs - kCueShiftMs, own.atMs + kCueShiftMs});
+    }
+    const QList<std::optional<qint64>> placed = fitSounds(airSounds + callUpSounds, movable);
+    QList<fai::PlannedCue> cues;
+    for (qsizetype i = 0; i < run.plan.cues.size(); ++i) {
+        if (placed[i]) {
+            const qint64 shift = *placed[i] - movable[i].wantedAtMs;
+            const fai::PlannedCue& cue = run.plan.cues[i];
+            cues.append({cue.name, cue.audibleAt.addMSecs(shift), cue.playAt.addMSecs(shift)});
+        }
+    }
+    std::stable_sort(cues.begin(), cues.end(),
+                     [](const auto& a, const auto& b) { return a.playAt < b.playAt; });
+    run.plan.cues = cues;
+}
+
+// The call-up of the slot's group at the first moment from wantedMs on, up to latestMs,
+// where it sounds over no cue of a running round and no other call-up; left out without.
+// A warning is not given while the day is held.
+void ContestDay::Impl::scheduleCallUp(int slot, qint64 wantedMs, qint64 latestMs, bool warning) {
+    const callup::CallUpGroup group = callUpGroupOf(slot);
+    qint64 length = 0;
+    const QStringList texts = callup::CallUp::textsOf(group);
+    const QList<callup::CallUp::Part> parts = callUp.partsOf(group);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        length += parts[i].durationMs + callup::CallUp::kPauseMs;
+        player.name(parts[i].file,
+                    parts[i].missing
+                        ? QStringLiteral("call-up: %1 (not rendered: alert tone)").arg(texts[i])
+                        : QStringLiteral("call-up: %1").arg(texts[i]));
+    }
+    QList<FixedSound> busy = callUpSounds;
+    for (const Run* run : {air.get(), overlapping.get()}) {
+        if (run != nullptr) {
+            busy += soundsOf(*run, wantedMs - kCallUpWaitMs);
+        }
+    }
+    const std::optional<qint64> at =
+        fitSounds(busy, {{wantedMs, length, wantedMs, std::max(wantedMs, latestMs)}}).constFirst();
+    if (!at) {
+        return;
+    }
+    callUpSounds.append({*at, length});
+    const auto call = [this, group, warning] {
+        if (!(warning && paused)) {
+            callUp.start(group);
+        }
+    };
+    if (*at <= nowMs()) {
+        call();
+    } else {
+        schedule(*at, call);
+    }
+}
+
+// The next group's start by itself after the run, and its warning.
+void ContestDay::Impl::scheduleFollowing(const Run& run) {
+    const int next = run.start.slot + 1;
+    if (next >= daySlots.size()) {
+        following.reset();
+        return;
+    }
+    const GroupStart start = followingStart(run.plan, next, settings);
+    following = start;
+    followingDue = false;
+    const qint64 warning = warningAtMs(run.plan);
+    if (!settings.overlap && warning >= nowMs()) {
+        scheduleCallUp(next, warning, msOf(run.plan.end), true);
+    }
+    scheduleStart(start);
+}
+
+// The group's start by itself at its moment, unless the day is held then.
+void ContestDay::Impl::scheduleStart(const GroupStart& start) {
+    schedule(start.atMs, [this, start] {
+        if (paused) {
+            followingDue = true;
+            publish();
+            return;
+        }
+        startFollowing(start);
+    });
+}
+
+void ContestDay::Impl::schedule(qint64 atMs, std::function<void()> action) {
+    const auto at = std::upper_bound(events.begin(), events.end(), atMs,
+                                     [](qint64 ms, const Event& e) { return ms < e.atMs; });
+    events.insert(at, {atMs, std::move(action)});
+    arm();
+}
+
+// The next group from its preparation: beside the group in the air when that still flies.
+void ContestDay::Impl::startFollowing(const GroupStart& start) {
+    following.reset();
+    followingDue = false;
+    auto run = makeRun(start, 0);
+    const qint64 now = nowMs();
+    Run& started = *run;
+    const bool beside = air && air->runner->state().status == fai::RoundStatus::Running;
+    if (beside) {
+        fitBeside(started, *air);
+        overlapping = std::move(run);
+    } else {
+        if (air) {
+            lastFlown = air->start.slot;
+            retired = std::move(air);
+        }
+        air = std::move(run);
+    }
+    started.runner->setListener(
+        [this, &started](const fai::RoundState& state) { onState(started, state); });
+    scheduleCallUp(start.slot, std::max(now, start.atMs), workingStartMs(started.plan), false);
+    scheduleFollowing(started);
+    setStatus(DayStatus::Flying);
+    started.runner->startAt(started.plan, now - start.atMs);
+}
+
+void ContestDay::Impl::stopAll() {
+    callUp.stop();
+    events.clear();
+    callUpSounds.clear();
+    following.reset();
+    followingDue = false;
+    eventTicker->setEnabled(false);
+    for (Run* run : {air.get(), overlapping.get()}) {
+        if (run != nullptr) {
+            run->runner->stop();
+        }
+    }
+}
+
+void ContestDay::Impl::startAlone(int slot) {
+    stopAll();
+    overlapping.reset();
+    if (air) {
+        lastFlown = air->start.slot;
+        air.reset();
+    }
+    const qint64 now = nowMs();
+    startFollowing(
+        {slot, now, std::max(settings.preparationSeconds, fai::rules::kMinimumPreparationSeconds)});
+}
+
+void ContestDay::Impl::onState(Run& run, const fai::RoundState& state) {
+    recordPhases(run);
+    if (state.status == fai::RoundStatus::Finished && &run == air.get()) {
+        lastFlown = run.start.slot;
+        retired = std::move(air);
+        if (overlapping) {
+            air = std::move(overlapping);
+        } else if (following) {
+            setStatus(DayStatus::Between);
+        } else {
+            setStatus(DayStatus::Over);
+        }
+        notify();
+    }
+    publish();
+}
+
+// A progress row for each phase begun since the last, at its planned moment.
+void ContestDay::Impl::recordPhases(Run& run) {
+    const qint64 now = nowMs();
+    const contest::Group& group = groupOf(run.start.slot);
+    while (run.recordedPhases < run.plan.phases.size() &&
+           msOf(run.plan.phases[run.recordedPhases].start) <= now) {
+        const fai::PlannedPhase& phase = run.plan.phases[run.recordedPhases];
+        keep(store.recordProgress(
+            {daySlots[run.start.slot].round, group.name, phase.kind, msOf(phase.start)}));
+        ++run.recordedPhases;
+    }
+}
+
+void ContestDay::Impl::wake() {
+    const qint64 now = nowMs();
+    while (!events.isEmpty() && events.constFirst().atMs <= now) {
+        const Event event = events.takeFirst();
+        if (event.action) {
+            event.action();
+        }
+    }
+    callUpSounds.removeIf([now](const FixedSound& s) { return s.atMs + s.lengthMs < now; });
+    publish();
+    arm();
+}
+
+// For the next event, or the next second of the count to the next preparation.
+void ContestDay::Impl::arm() {
+    const qint64 now = nowMs();
+    std::optional<qint64> next;
+    if (!events.isEmpty()) {
+        next = events.constFirst().atMs;
+    }
+    if (status == DayStatus::Between && following && !paused) {
+        const qint64 left = following->atMs - now;
+        if (left > 0) {
+            const qint64 second = now + (left % 1000 == 0 ? 1000 : left % 1000);
+            next = next ? std::min(*next, second) : second;
+        }
+    }
+    eventTicker->setEnabled(false);
+    if (next) {
+        eventTicker->setInterval(int(std::clamp<qint64>(*next - now, 1, 24 * 3600 * 1000)));
+        eventTicker->setEnabled(true);
+    }
+}
+
+display::GroupClock ContestDay::Impl::clockOf(int slot, const fai::RoundState& state) const {
+    display::GroupClock clock{state, daySlots[slot].round, groupOf(slot).name, {}};
+    for (const int number : groupOf(slot).pilots) {
+        clock.pilots.append(store.contest().pilot(number)->name);
+    }
+    return clock;
+}
+
+void ContestDay::Impl::publish() {
+    display::DisplayState state;
+    if (air) {
+        state.current = clockOf(air->start.slot, air->runner->state());
+    } else if (lastFlown >= 0) {
+        fai::RoundState landed;
+        landed.status = fai::RoundStatus::Finished;
+        landed.taskId = store.contest().rounds()[daySlots[lastFlown].round - 1].taskId;
+        state.current = clockOf(lastFlown, landed);
+    }
+    if (overlapping) {
+        state.overlapping = clockOf(overlapping->start.slot, overlapping->runner->state());
+    }
+    const int next = latestSlot() + 1;
+    if (next < daySlots.size()) {
+        fai::RoundState waiting;
+        waiting.taskId = store.contest().rounds()[daySlots[next].round - 1].taskId;
+        if (status == DayStatus::Between && following && !paused) {
+            waiting.secondsLeft = int(std::max<qint64>(0, following->atMs - nowMs() + 999) / 1000);
+        }
+        state.next = clockOf(next, waiting);
+    }
+    feed.publish(state);
+    const QString text = displayText(state, settings.language);
+    if (text != lastDisplayText) {
+        lastDisplayText = text;
+        store.log({nowMs(), contest::SignalKind::DisplayMessage, text});
+    }
+}
+
+void ContestDay::Impl::keep(const platform::Status& written) {
+    if (!written && !storeFailing && onStoreFailed) {
+        onStoreFailed(written.reason());
+    }
+    storeFailing = !written;
+}
+
+void ContestDay::Impl::setStatus(DayStatus next) {
+    if (status != next) {
+        status = next;
+        notify();
+    }
+}
+
+void ContestDay::Impl::notify() {
+    if (listener) {
+        listener();
+    }
+}
+
+ContestDay::ContestDay(platform::Runtime& runtime, platform::SoundPlayer& player,
+                       contest::ContestStore& store, const callup::NameVoices& names,
+                       display::DisplayFeed& feed, fai::VoicePack voices, fai::CueProfile profile,
+                       DaySettings settings)
+    : impl_(std::make_unique<Impl>(runtime, player, store, names, feed, std::move(voices),
+                                   std::move(profile), settings)) {}
+
+ContestDay::~ContestDay() {
+    // Silently: nothing is published to the feed or the listener on the way out.
+    impl_->callUp.stop();
+    impl_->overlapping.reset();
+    impl_->air.reset();
+    impl_->keep(impl_->store.flush());
+}
+
+QStringList ContestDay::callUpTexts(const contest::Contest& contest, fai::Language language) {
+    QStringList texts;
+    for (qsizetype round = 0; round < contest.rounds().size(); ++round) {
+        const QList<contest::Group>& groups = contest.rounds()[round].groups;
+        for (qsizetype group = 0; group < groups.size(); ++group) {
+            texts.append(
+                callup::CallUp::headingText(speechOf(language), int(round + 1), int(group + 1)));
+        }
+    }
+    for (const contest::Pilot& pilot : contest.pilots()) {
+        texts.append(pilot.pronunciation.isEmpty() ? pilot.name : pilot.pronunciation);
+    }
+    texts.removeDuplicates();
+    return texts;
+}
+
+void ContestDay::setListener(Listener listener) {
+    impl_->listener = std::move(listener);
+}
+
+void ContestDay::setOnStoreFailed(std::function<void(const QString& reason)> onStoreFailed) {
+    impl_->onStoreFailed = std::move(onStoreFailed);
+}
+
+void ContestDay::start(int slot) {
+    impl_->flushTicker->setEnabled(true);
+    impl_->startAlone(std::clamp<int>(slot, 0, int(impl_->daySlots.size()) - 1));
+}
+
+void ContestDay::resume(const DayPosition& position) {
+    Impl& d = *impl_;
+    d.flushTicker->setEnabled(true);
+    d.stopAll();
+    d.overlapping.reset();
+    d.air.reset();
+    d.lastFlown = position.lastFlown;
+    const platform::Result<std::optional<contest::Progress>> last = d.store.lastProgress();
+    const qint64 recordedUpTo = last && *last ? (*last)->startedAtMs : 0;
+    const qint64 now = d.nowMs();
+    for (const GroupStart& start : position.running) {
+        auto run = d.makeRun(start, 0);
+        // The phases the program recorded before it stopped.
+        while (run->recordedPhases < run->plan.phases.size() &&
+               msOf(run->plan.phases[run->recordedPhases].start) <= recordedUpTo &&
+               start.atMs <= recordedUpTo) {
+            ++run->recordedPhases;
+        }
+        Run& resumed = *run;
+        if (d.air) {
+            d.fitBeside(resumed, *d.air);
+            d.overlapping = std::move(run);
+        } else {
+            d.air = std::move(run);
+        }
+        resumed.runner->setListener(
+            [&d, &resumed](const fai::RoundState& state) { d.onState(resumed, state); });
+        if (now < workingStartMs(resumed.plan)) {
+            d.scheduleCallUp(start.slot, now, workingStartMs(resumed.plan), false);
+        }
+    }
+    if (const Run* latest = d.overlapping ? d.overlapping.get() : d.air.get()) {
+        d.scheduleFollowing(*latest);
+        d.setStatus(DayStatus::Flying);
+        for (Run* run : {d.air.get(), d.overlapping.get()}) {
+            if (run != nullptr) {
+                run->runner->startAt(run->plan, now - run->start.atMs);
+            }
+        }
+    } else if (position.waiting) {
+        d.following = *position.waiting;
+        d.setStatus(DayStatus::Between);
+        d.scheduleStart(*position.waiting);
+    } else {
+        d.setStatus(DayStatus::Over);
+    }
+    d.publish();
+}
+
+void ContestDay::setGapSeconds(int seconds) {
+    impl_->settings.gapSeconds = std::max(seconds, 0);
+}
+
+void ContestDay::pause() {
+    impl_->paused = true;
+    impl_->publish();
+    impl_->notify();
+}
+
+void ContestDay::proceed() {
+    Impl& d = *impl_;
+    d.paused = false;
+    if (d.followingDue && d.following) {
+        const Run* latest = d.overlapping ? d.overlapping.get()
+                            : d.air       ? d.air.get()
+                                          : d.retired.get();
+        const GroupStart start =
+            latest ? followingStartAt(latest->plan, d.following->slot, d.nowMs(), d.settings)
+                   : *d.following;
+        d.startFollowing(start);
+    }
+    d.publish();
+    d.arm();
+    d.notify();
+}
+
+void ContestDay::interrupt() {
+    Impl& d = *impl_;
+    if (d.status != DayStatus::Flying) {
+        return;
+    }
+    d.stopAll();
+    d.setStatus(DayStatus::Interrupted);
+    d.publish();
+}
+
+void ContestDay::refly() {
+    if (currentSlot() >= 0) {
+        impl_->startAlone(currentSlot());
+    }
+}
+
+void ContestDay::skip() {
+    const int next = currentSlot() + 1;
+    if (next < impl_->daySlots.size()) {
+        impl_->startAlone(next);
+    }
+}
+
+void ContestDay::back() {
+    if (currentSlot() >= 0) {
+        impl_->startAlone(std::max(currentSlot() - 1, 0));
+    }
+}
+
 DayStatus ContestDay::status() const {
-    return DayStatus::Ready;
+    return impl_->status;
 }
+
 bool ContestDay::paused() const {
-    return false;
+    return impl_->paused;
 }
+
 int ContestDay::currentSlot() const {
-    return -1;
+    return impl_->air ? impl_->air->start.slot : impl_->lastFlown;
 }
+
 const QList<DaySlot>& ContestDay::daySlots() const {
     return impl_->daySlots;
 }
+
 const DaySettings& ContestDay::settings() const {
     return impl_->settings;
 }

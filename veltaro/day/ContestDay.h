@@ -73,6 +73,9 @@ public:
     static QStringList callUpTexts(const contest::Contest& contest, fai::Language language);
 
     void setListener(Listener listener);
+    // Called with the reason when the store refuses a progress row or the signals, once
+    // until it takes them again (the signals wait for the next flush meanwhile).
+    void setOnStoreFailed(std::function<void(const QString& reason)> onStoreFailed);
 
     // Starts the group of the slot (the first by default) with its preparation now.
     void start(int slot = 0);

@@ -32,6 +32,17 @@ void RoundRunner::start(RoundPlan plan) {
     wake();
 }
 
+void RoundRunner::startAt(RoundPlan plan, qint64 elapsedMs) {
+    plan_ = std::move(plan);
+    startTick_ = runtime_.tickCount() - quint32(elapsedMs);
+    nextCue_ = 0;
+    while (nextCue_ < plan_.cues.size() &&
+           plan_.start.msecsTo(plan_.cues[nextCue_].playAt) < elapsedMs) {
+        ++nextCue_;
+    }
+    wake();
+}
+
 void RoundRunner::stop() {
     if (state_.status != RoundStatus::Running) {
         return;

@@ -55,6 +55,10 @@ public:
     // Starts the round now; the plan's start stands for this moment (a plan made from
     // Runtime::localNow() is labelled to the whole second). A running round is replaced.
     void start(RoundPlan plan);
+    // Starts the round elapsedMs into its plan, as if start() had been called that long
+    // ago: the cues due before that moment are not played. For a round taken up again
+    // after the program stopped, or started a little late.
+    void startAt(RoundPlan plan, qint64 elapsedMs);
     // Silences the round where it stands; the state keeps the phase and time left.
     void stop();
     // Back to idle, with no round.

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <functional>
+
+#include "platform/sound/SoundPlayer.h"
+#include "veltaro/contest/ContestStore.h"
+#include "veltaro/display/DisplayState.h"
+#include "veltaro/fai/LocalText.h"
+
+namespace veltaro::day {
+
+// Plays through another player and logs each sound to the contest store at the moment
+// it is handed on, under the name it was given (a cue's, a call-up's text), so that the
+// log says what the pilots heard rather than which file.
+class LoggingSoundPlayer : public platform::SoundPlayer {
+public:
+    LoggingSoundPlayer(platform::SoundPlayer& player, contest::ContestStore& store,
+                       std::function<qint64()> wallMs);
+
+    // What the log calls the file from now on.
+    void name(const QString& file, const QString& label);
+    void play(const QString& fileName) override;
+
+private:
+    platform::SoundPlayer& player_;
+    contest::ContestStore& store_;
+    std::function<qint64()> wallMs_;
+    QHash<QString, QString> labels_;
+};
+
+// What every display shows, as one line of the signal log:
+// "R2 B TEMPO DI LAVORO 04:59 + R2 C PREPARAZIONE 05:20 | next R3 A".
+QString displayText(const display::DisplayState& state, fai::Language language);
+
+}  // namespace veltaro::day
