@@ -5,6 +5,7 @@
 
 #include "platform/power/Inhibitor.h"
 #include "veltaro/ClockClient.h"
+#include "veltaro/DesignUnits.h"
 #include "veltaro/NotifyingLabel.h"
 #include "veltaro/RoundLook.h"
 
@@ -14,13 +15,9 @@ namespace {
 
 using day::DayStatus;
 
-// "ROUND 2 GRUPPO B", "ROUND 2 GROUP B".
-QString groupText(const display::GroupClock& clock, fai::Language language) {
-    return QStringLiteral("ROUND %1 %2 %3")
-        .arg(clock.roundNumber)
-        .arg(language == fai::Language::English ? QStringLiteral("GROUP")
-                                                : QStringLiteral("GRUPPO"))
-        .arg(clock.group);
+// "R2 B": round 2, group B.
+QString groupText(const display::GroupClock& clock) {
+    return QStringLiteral("R%1 %2").arg(clock.roundNumber).arg(clock.group);
 }
 
 bool runs(const fai::RoundState& round) {
@@ -29,8 +26,12 @@ bool runs(const fai::RoundState& round) {
 
 }  // namespace
 
+QFont ContestRun::statusFont() {
+    return designFont(14);
+}
+
 ContestRun::ContestRun(Controls controls, Services services)
-    : c_(controls), s_(std::move(services)) {
+    : c_(controls), s_(std::move(services)), classicStatusFont_(c_.statusLine.font()) {
     s_.feed.subscribe([this](const display::DisplayState& state) {
         if (active()) {
             show(state);
@@ -138,6 +139,7 @@ void ContestRun::dayChanged() {
             nowActive ? s_.inhibitor->inhibit(QStringLiteral("A contest day is running"))
                       : s_.inhibitor->release();
         }
+        c_.statusLine.setFont(nowActive ? statusFont() : classicStatusFont_);
         if (!nowActive) {
             uncolourStatusLine(c_.statusLine);
             c_.statusLine.setText(day_ ? QStringLiteral("GARA FINITA") : QStringLiteral("READY"));
@@ -157,7 +159,7 @@ void ContestRun::show(const display::DisplayState& state) {
     const fai::Language language = day_->settings().language;
     if (runs(state.current.round)) {
         c_.bigDisplay.setText(clockText(state.current.round.secondsLeft));
-        c_.statusLine.setText(groupText(state.current, language) + QStringLiteral("  ") +
+        c_.statusLine.setText(groupText(state.current) + QStringLiteral("  ") +
                               roundStatusText(state.current.round, language));
         colourStatusLine(c_.statusLine, state.current.round.colour);
         return;
@@ -170,7 +172,7 @@ void ContestRun::show(const display::DisplayState& state) {
     } else {
         c_.statusLine.setText(
             (day_->paused() ? QStringLiteral("IN PAUSA  ") : QStringLiteral("PROSSIMO  ")) +
-            groupText(state.next, language));
+            groupText(state.next));
     }
 }
 

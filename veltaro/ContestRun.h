@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -53,6 +54,10 @@ public:
     // Called when a day begins to run and when it ends.
     using ActiveChanged = std::function<void(bool active)>;
 
+    // The status line's font while the day runs, smaller than the classic one: it says the
+    // round and group besides the task and phase.
+    static QFont statusFont();
+
     ContestRun(Controls controls, Services services);
     ~ContestRun();
 
@@ -89,6 +94,7 @@ private:
     ActiveChanged onActiveChanged_;
     std::shared_ptr<contest::ContestStore> store_;
     std::unique_ptr<day::ContestDay> day_;
+    QFont classicStatusFont_;
     bool wasActive_ = false;
 };
 

@@ -427,8 +427,7 @@ void MainWindow::createContestPanel() {
     gapChoice_ = placed(new QSpinBox(panel), "gapChoice", twipsRect(2280, 1380, 720, 315));
     gapChoice_->setRange(0, 60);
     gapChoice_->setValue(day::DaySettings{}.gapSeconds / 60);
-    overlapBox_ =
-        checkBox(panel, "overlapBox", "PREPARAZIONE SOVRAPPOSTA", 3240, 1410, 2400, false);
+    overlapBox_ = checkBox(panel, "overlapBox", "SOVRAPPOSTA", 3240, 1410, 2400, false);
     contestLanguageChoice_ =
         placed(new QComboBox(panel), "contestLanguageChoice", twipsRect(5760, 1380, 1335, 315));
     // In the order of fai::Language.

@@ -66,7 +66,8 @@ protected:
 
         mainWindow_ = std::make_unique<MainWindow>(
             VeltaroServices{runtime, sound, serial, dialogs, *host, soundFolder, faiVoiceFolder,
-                            soundOverrideFolder, cueProfile, &inhibitor});
+                            soundOverrideFolder, cueProfile, &inhibitor, processes, renderScript,
+                            voiceCacheFolder, contestFolder});
         mainWindow_->load();
         if (pressAboutOk) {
             ASSERT_NE(mainWindow_->aboutBox(), nullptr);
@@ -113,6 +114,11 @@ protected:
     QString soundOverrideFolder;
     fai::CueProfile cueProfile = fai::CueProfile::standard();
     platform::RecordingInhibitor inhibitor;
+    // The contest's call-ups and stores; none by default, as the classic round needs none.
+    callup::ProcessStarter* processes = nullptr;
+    QString renderScript;
+    QString voiceCacheFolder;
+    QString contestFolder;
 
     platform::SimulatedRuntime runtime;
     platform::RecordingSoundPlayer sound;
