@@ -170,6 +170,16 @@ TEST_F(ContestStoreTest, ProgressIsOnTheDiskAtOnceAndTheLastOneIsFound) {
     ASSERT_TRUE(last);
     ASSERT_TRUE(last->has_value());
     EXPECT_EQ(**last, working);
+
+    // The recent rows oldest first, as many as asked for and there are.
+    const Progress landing{2, QStringLiteral("B"), PhaseKind::LandingWindow, 1'766'000'900'250};
+    ASSERT_TRUE(reopened->recordProgress(landing));
+    auto two = reopened->recentProgress(2);
+    ASSERT_TRUE(two);
+    EXPECT_EQ(*two, QList<Progress>({working, landing}));
+    auto all = reopened->recentProgress(10);
+    ASSERT_TRUE(all);
+    EXPECT_EQ(*all, QList<Progress>({preparation, working, landing}));
 }
 
 TEST_F(ContestStoreTest, SignalsAreOnTheDiskFromTheFlushOn) {

@@ -29,14 +29,6 @@ qint64 msOf(const QDateTime& moment) {
     return moment.toMSecsSinceEpoch();
 }
 
-// Where the round's working time (task C: its first launch signal) begins.
-qint64 workingStartMs(const fai::RoundPlan& plan) {
-    const auto working = std::find_if(plan.phases.cbegin(), plan.phases.cend(), [](const auto& p) {
-        return p.kind == fai::PhaseKind::WorkingTime || p.kind == fai::PhaseKind::Launch;
-    });
-    return msOf(working->start);
-}
-
 }  // namespace
 
 // One group's round running on the day's time.
@@ -350,8 +342,7 @@ void ContestDay::Impl::startAlone(int slot) {
         air.reset();
     }
     const qint64 now = nowMs();
-    startFollowing(
-        {slot, now, std::max(settings.preparationSeconds, fai::rules::kMinimumPreparationSeconds)});
+    startFollowing({slot, now, alonePreparationSeconds(settings)});
 }
 
 void ContestDay::Impl::onState(Run& run, const fai::RoundState& state) {
@@ -363,6 +354,7 @@ void ContestDay::Impl::onState(Run& run, const fai::RoundState& state) {
             air = std::move(overlapping);
         } else if (following) {
             setStatus(DayStatus::Between);
+            arm();  // for the seconds of the count to the next preparation
         } else {
             setStatus(DayStatus::Over);
         }

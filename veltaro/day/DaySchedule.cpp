@@ -18,10 +18,6 @@ qint64 msOf(const QDateTime& moment) {
     return moment.toMSecsSinceEpoch();
 }
 
-int preparationOf(const DaySettings& settings) {
-    return std::max(settings.preparationSeconds, fai::rules::kMinimumPreparationSeconds);
-}
-
 // The last phase of the kind, which every plan of the tasks that fly it has.
 const fai::PlannedPhase& lastPhase(const fai::RoundPlan& plan, fai::PhaseKind kind) {
     return *std::find_if(plan.phases.crbegin(), plan.phases.crend(),
@@ -40,6 +36,17 @@ std::pair<qint64, qint64> lastWorkingTime(const fai::RoundPlan& air) {
 }
 
 }  // namespace
+
+int alonePreparationSeconds(const DaySettings& settings) {
+    return std::max(settings.preparationSeconds, fai::rules::kMinimumPreparationSeconds);
+}
+
+qint64 workingStartMs(const fai::RoundPlan& plan) {
+    const auto working = std::find_if(plan.phases.cbegin(), plan.phases.cend(), [](const auto& p) {
+        return p.kind == fai::PhaseKind::WorkingTime || p.kind == fai::PhaseKind::Launch;
+    });
+    return msOf(working->start);
+}
 
 QList<DaySlot> slotsOf(const contest::Contest& contest) {
     QList<DaySlot> daySlots;
@@ -65,7 +72,7 @@ GroupStart followingStart(const fai::RoundPlan& air, int followingSlot,
                           const DaySettings& settings) {
     if (!settings.overlap) {
         return {followingSlot, msOf(air.end) + settings.gapSeconds * 1000LL,
-                preparationOf(settings)};
+                alonePreparationSeconds(settings)};
     }
     const qint64 at = air.attempts > 0 ? lastWorkingTime(air).first
                                        : lastWorkingTime(air).second - kOverlapBeforeEndMs;
@@ -74,7 +81,7 @@ GroupStart followingStart(const fai::RoundPlan& air, int followingSlot,
 
 GroupStart followingStartAt(const fai::RoundPlan& air, int followingSlot, qint64 atMs,
                             const DaySettings& settings) {
-    int preparation = preparationOf(settings);
+    int preparation = alonePreparationSeconds(settings);
     if (settings.overlap && atMs < msOf(air.end)) {
         const qint64 toWorkingMs = msOf(air.end) + settings.gapSeconds * 1000LL - atMs;
         preparation = std::max<qint64>(preparation, (toWorkingMs + 999) / 1000);

@@ -49,6 +49,14 @@ struct GroupStart {
     bool operator==(const GroupStart&) const = default;
 };
 
+// The preparation of a group that starts with no other in the air: the set one, raised to
+// the rules' minimum.
+int alonePreparationSeconds(const DaySettings& settings);
+
+// Where the round's working time (task C: its first launch signal) begins, in ms since the
+// epoch.
+qint64 workingStartMs(const fai::RoundPlan& plan);
+
 // The round the group of the slot flies from that start.
 fai::RoundPlan planOf(const contest::Contest& contest, const QList<DaySlot>& daySlots,
                       const GroupStart& start, const fai::CueProfile& profile,

@@ -1,0 +1,307 @@
+#include "DayFixture.h"
+
+namespace day_testing {
+namespace {
+
+using veltaro::contest::Progress;
+using veltaro::contest::SignalKind;
+using veltaro::day::DayStatus;
+
+// "<ms> <what>" shifted by byMs.
+std::string shifted(const std::string& timed, qint64 byMs) {
+    const auto space = timed.find(' ');
+    return std::to_string(std::stoll(timed.substr(0, space)) + byMs) + timed.substr(space);
+}
+
+std::vector<std::string> sorted(std::vector<std::string> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+class ContestDayTest : public DayFixture {
+protected:
+    // Each group's preparation start without overlap: its landing window's end and the gap
+    // after the group before.
+    static std::vector<qint64> startsOneAfterAnother() {
+        std::vector<qint64> starts{0};
+        for (int slot = 0; slot < 11; ++slot) {
+            starts.push_back(starts.back() + roundOf(slot / 3 + 1).endMs + kGapMs);
+        }
+        return starts;
+    }
+};
+
+TEST_F(ContestDayTest, AWholeDayCallsEachGroupAndSoundsEachCueOnItsSecond) {
+    makeDay().start();
+    const std::vector<qint64> starts = startsOneAfterAnother();
+    const qint64 dayEnd = starts[11] + roundOf(4).endMs;
+    runtime.advance(dayEnd + 60'000);
+
+    std::vector<std::string> expected;
+    QList<Progress> progress;
+    for (int slot = 0; slot < 12; ++slot) {
+        const int round = slot / 3 + 1;
+        const ExpectedRound r = roundOf(round);
+        expectCallUp(expected, starts[slot], round, slot % 3 + 1);
+        for (const std::string& cue : r.cues) {
+            expected.push_back(shifted(cue, starts[slot]));
+        }
+        if (slot < 11) {
+            // The next group warned two and a half minutes before the working time ends.
+            expectCallUp(expected, starts[slot] + workingEndMs(r) - 150'000, (slot + 1) / 3 + 1,
+                         (slot + 1) % 3 + 1);
+        }
+        for (const auto& phase : r.phases) {
+            progress.append({round, QString(QChar('A' + slot % 3)), phase.kind,
+                             wallStartMs + starts[slot] + phase.startMs});
+        }
+    }
+    EXPECT_EQ(sorted(sounds()), sorted(expected));
+    EXPECT_EQ(valueOf(store->recentProgress(1000)), progress);
+    EXPECT_EQ(day->status(), DayStatus::Over);
+
+    // What the displays show at each group's preparation, test window and after its landing.
+    for (int slot = 0; slot < 12; ++slot) {
+        SCOPED_TRACE(slot);
+        const int round = slot / 3 + 1;
+        const auto& atStart = shownAt(starts[slot]);
+        EXPECT_EQ(atStart.current.roundNumber, round);
+        EXPECT_EQ(atStart.current.group, QString(QChar('A' + slot % 3)));
+        EXPECT_EQ(atStart.current.pilots.size(), 4);
+        EXPECT_EQ(atStart.current.round.phase, PhaseKind::Preparation);
+        EXPECT_EQ(atStart.current.round.secondsLeft, 195);
+        EXPECT_FALSE(atStart.overlapping);
+        EXPECT_EQ(atStart.next.roundNumber, slot < 11 ? (slot + 1) / 3 + 1 : 0);
+        EXPECT_EQ(shownAt(starts[slot] + 195'000).current.round.phase, PhaseKind::TestWindow);
+        EXPECT_EQ(shownAt(starts[slot] + 195'000).current.round.secondsLeft, 45);
+        const auto& landed = shownAt(starts[slot] + roundOf(round).endMs + 1000);
+        EXPECT_EQ(landed.current.round.status, veltaro::fai::RoundStatus::Finished);
+        EXPECT_EQ(landed.current.group, QString(QChar('A' + slot % 3)));
+        EXPECT_EQ(landed.next.round.secondsLeft, slot < 11 ? 119 : 0);
+    }
+
+    // The log: each sound played under its name at its moment, a display text each second.
+    const QList<veltaro::contest::Signal> logged = valueOf(store->signalsBetween(0, INT64_MAX));
+    std::vector<std::string> cuesLogged;
+    std::set<qint64> secondsShown;
+    for (const auto& signal : logged) {
+        if (signal.kind == SignalKind::Cue) {
+            const QString text = QString(signal.text).remove("call-up: ");
+            cuesLogged.push_back(std::to_string(signal.atMs - wallStartMs) + " " +
+                                 text.toStdString());
+        } else {
+            secondsShown.insert((signal.atMs - wallStartMs) / 1000);
+        }
+    }
+    EXPECT_EQ(cuesLogged, sounds());
+    for (qint64 second = 0; second * 1000 < dayEnd; ++second) {
+        ASSERT_TRUE(secondsShown.count(second)) << second;
+    }
+}
+
+TEST_F(ContestDayTest, WithOverlapNoSoundMasksAnotherAndTheGroupInTheAirKeepsItsCues) {
+    DaySettings settings;
+    settings.overlap = true;
+    // The next test window's signal then falls on the landing count of the group in the air.
+    settings.gapSeconds = 100;
+    makeDay(settings).start();
+
+    // The next preparation three minutes before the working time ends (task C: at its last
+    // attempt's launch signal, 213 s before its landing window's end), its working time
+    // the gap after the landing window.
+    std::vector<qint64> starts{0};
+    std::vector<ExpectedRound> rounds{roundOf(1)};
+    for (int slot = 1; slot < 12; ++slot) {
+        const ExpectedRound& air = rounds.back();
+        const bool airIsC = kTasks[(slot - 1) / 3].attempts > 0;
+        const qint64 airEnd = starts.back() + air.endMs;
+        const qint64 at = airEnd - (airIsC ? 213'000 : 210'000);
+        const int preparation = int(std::max<qint64>(300, (airEnd + 100'000 - at) / 1000));
+        const RoundTask& task = kTasks[slot / 3];
+        starts.push_back(at);
+        rounds.push_back(
+            veltaro::fai::testing::expectedRound(preparation, task.minutes, task.attempts));
+    }
+    runtime.advance(starts[11] + rounds[11].endMs + 60'000);
+
+    const auto& requests = player.requests();
+    for (qsizetype i = 1; i < requests.size(); ++i) {
+        EXPECT_GE(requests[i].atMs, requests[i - 1].atMs + lengthOf(requests[i - 1]))
+            << what(requests[i - 1]).toStdString() << " cut off by "
+            << what(requests[i]).toStdString();
+    }
+    const std::vector<std::string> heard = sounds();
+    const std::set<std::string> heardSet(heard.begin(), heard.end());
+    for (int slot = 0; slot < 12; ++slot) {
+        SCOPED_TRACE(slot);
+        // From the landing of the group before it, the group is the one in the air.
+        const qint64 inAirFrom = slot == 0 ? 0 : starts[slot - 1] + rounds[slot - 1].endMs;
+        for (const std::string& cue : rounds[slot].cues) {
+            const std::string at = shifted(cue, starts[slot]);
+            if (std::stoll(at) >= inAirFrom) {
+                EXPECT_TRUE(heardSet.count(at)) << at;
+            }
+        }
+        // The call-up, at its preparation or as soon after as it masks nothing.
+        const std::string heading =
+            "Round " + std::to_string(slot / 3 + 1) + ", gruppo " + std::to_string(slot % 3 + 1);
+        const auto call = std::find_if(heard.begin(), heard.end(), [&](const std::string& s) {
+            return s.substr(s.find(' ') + 1) == heading;
+        });
+        ASSERT_NE(call, heard.end());
+        EXPECT_GE(std::stoll(*call), starts[slot]);
+        EXPECT_LT(std::stoll(*call), starts[slot] + 10'000);
+        if (slot > 0) {
+            const auto& during = shownAt(starts[slot] + 1000);
+            ASSERT_TRUE(during.overlapping);
+            EXPECT_EQ(during.overlapping->roundNumber, slot / 3 + 1);
+            EXPECT_EQ(during.overlapping->round.phase, PhaseKind::Preparation);
+            EXPECT_EQ(during.current.roundNumber, (slot - 1) / 3 + 1);
+            EXPECT_EQ(during.next.roundNumber, slot < 11 ? (slot + 1) / 3 + 1 : 0);
+            EXPECT_FALSE(shownAt(inAirFrom + 1000).overlapping);
+        }
+    }
+    // The test window's signal of the second group would have fallen on a landing count.
+    EXPECT_FALSE(heardSet.count(shifted(rounds[1].cues.front(), starts[1])));
+}
+
+enum class Action { Pause, Proceed, Interrupt, Refly, Skip, Back };
+
+struct OperatorCase {
+    const char* what;
+    std::vector<std::pair<qint64, Action>> actions;
+    // A call-up heard at that moment, and nothing at all in the quiet stretches.
+    qint64 headingAtMs;
+    const char* heading;
+    std::vector<std::pair<qint64, qint64>> quiet;
+    // After the last action.
+    int slot;
+    DayStatus status;
+};
+
+class OperatorActions : public ContestDayTest,
+                        public ::testing::WithParamInterface<OperatorCase> {};
+
+// The first group (A7) flies 0..750 s, its working time from 300 s; the second is warned
+// at 570 s and starts at 870 s.
+TEST_P(OperatorActions, TakeTheDayWhereTheOperatorSays) {
+    const OperatorCase& c = GetParam();
+    ContestDay& d = makeDay();
+    d.start();
+    for (const auto& [atMs, action] : c.actions) {
+        runtime.advance(atMs - runtime.elapsed());
+        switch (action) {
+            case Action::Pause:
+                d.pause();
+                break;
+            case Action::Proceed:
+                d.proceed();
+                break;
+            case Action::Interrupt:
+                d.interrupt();
+                break;
+            case Action::Refly:
+                d.refly();
+                break;
+            case Action::Skip:
+                d.skip();
+                break;
+            case Action::Back:
+                d.back();
+                break;
+        }
+    }
+    qint64 until = c.headingAtMs;
+    for (const auto& [from, to] : c.quiet) {
+        until = std::max(until, to);
+    }
+    runtime.advance(until + 10'000 - runtime.elapsed());
+
+    const std::vector<std::string> heard = sounds();
+    EXPECT_NE(
+        std::find(heard.begin(), heard.end(), std::to_string(c.headingAtMs) + " " + c.heading),
+        heard.end());
+    for (const auto& [from, to] : c.quiet) {
+        EXPECT_EQ(sounds(from, to), std::vector<std::string>{}) << from;
+    }
+    EXPECT_EQ(d.currentSlot(), c.slot);
+    EXPECT_EQ(d.status(), c.status);
+    if (c.status == DayStatus::Interrupted) {
+        // Where it stood: the working time, 100 s into it.
+        const auto& stopped = feed.current().current.round;
+        EXPECT_EQ(stopped.status, veltaro::fai::RoundStatus::Stopped);
+        EXPECT_EQ(stopped.phase, PhaseKind::WorkingTime);
+        EXPECT_EQ(stopped.secondsLeft, 320);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OperatorActions,
+    ::testing::Values(
+        // Held: the round in the air lands, no warning, no next group until let go.
+        OperatorCase{"pause",
+                     {{100'000, Action::Pause}, {900'000, Action::Proceed}},
+                     900'000,
+                     "Round 1, gruppo 2",
+                     {{560'000, 599'999}, {752'000, 899'999}},
+                     1,
+                     DayStatus::Flying},
+        // Let go before the next group's moment: it keeps its moment.
+        OperatorCase{"pause between groups",
+                     {{760'000, Action::Pause}, {800'000, Action::Proceed}},
+                     870'000,
+                     "Round 1, gruppo 2",
+                     {{752'000, 869'999}},
+                     1,
+                     DayStatus::Flying},
+        OperatorCase{"interrupt",
+                     {{400'000, Action::Interrupt}},
+                     0,
+                     "Round 1, gruppo 1",
+                     {{400'001, 1'000'000}},
+                     0,
+                     DayStatus::Interrupted},
+        OperatorCase{"refly",
+                     {{400'000, Action::Interrupt}, {460'000, Action::Refly}},
+                     460'000,
+                     "Round 1, gruppo 1",
+                     {{400'001, 459'999}},
+                     0,
+                     DayStatus::Flying},
+        OperatorCase{"skip",
+                     {{400'000, Action::Skip}},
+                     400'000,
+                     "Round 1, gruppo 2",
+                     {},
+                     1,
+                     DayStatus::Flying},
+        OperatorCase{"back",
+                     {{400'000, Action::Skip}, {500'000, Action::Back}},
+                     500'000,
+                     "Round 1, gruppo 1",
+                     {},
+                     0,
+                     DayStatus::Flying},
+        OperatorCase{"back at the first group",
+                     {{100'000, Action::Back}},
+                     100'000,
+                     "Round 1, gruppo 1",
+                     {},
+                     0,
+                     DayStatus::Flying},
+        // Held through a skip: the group skipped to flies, the one after it waits.
+        OperatorCase{"skip while held",
+                     {{100'000, Action::Pause}, {200'000, Action::Skip}},
+                     200'000,
+                     "Round 1, gruppo 2",
+                     {{952'000, 1'200'000}},
+                     1,
+                     DayStatus::Between}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
+}  // namespace
+}  // namespace day_testing
