@@ -12,6 +12,7 @@
 #include "veltaro/DesignUnits.h"
 #include "veltaro/contest/ContestCsv.h"
 #include "veltaro/contest/ContestStore.h"
+#include "veltaro/day/DaySchedule.h"
 
 namespace veltaro::testing {
 namespace {
@@ -219,6 +220,83 @@ TEST_F(ContestPanelTest, ANewContestIsAnEmptyStoreAndAnOpenedOneIsLoaded) {
     EXPECT_TRUE(lastBoxText().contains("not a contest store"));
     EXPECT_TRUE(control<QLabel>("contestLine")->text().contains("Trofeo delle Dolomiti F3K"));
     EXPECT_EQ(ContestFiles(contestFolder).lastOpened(), QFileInfo(sample).absoluteFilePath());
+}
+
+// The day on the window: A10's preparation of group A of round 1 first.
+TEST_F(ContestPanelTest, TheDayShowsItsGroupOnTheBigDisplayAndTheStatusLineAndKeepsTheContest) {
+    const QString path = importSample();
+    serial.clear();
+    button("startDayButton")->click();
+    EXPECT_EQ(bigDisplay()->text(), "00.03.15");
+    EXPECT_EQ(statusLine()->text(), "R1 A  A10  PREPARAZIONE");
+    EXPECT_TRUE(statusLine()->autoFillBackground());
+    advance(1000);
+    EXPECT_EQ(bigDisplay()->text(), "00.03.14");
+    EXPECT_TRUE(serialMessages().contains("A0315\r"));
+    EXPECT_TRUE(serialMessages().contains("A0314\r"));
+    EXPECT_TRUE(inhibitor.isInhibited());
+    EXPECT_EQ(mainWindow().displayFeed().current().current.group, "A");
+
+    // While it runs the round buttons and the contest stay as they are.
+    EXPECT_FALSE(button("startButton")->isEnabled());
+    EXPECT_FALSE(button("importCsvButton")->isEnabled());
+    EXPECT_FALSE(button("startDayButton")->isEnabled());
+    button("contestTableButton")->click();
+    auto* pilots = findControl<QTableWidget>(control<QWidget>("contestTableWindow"), "pilotTable");
+    pilots->item(0, 1)->setText("Anna Neri");
+    EXPECT_TRUE(lastBoxText().contains("la giornata è in corso"));
+    EXPECT_EQ(storedContest(path), sampleContest());
+
+    button("pauseDayButton")->click();
+    EXPECT_EQ(button("pauseDayButton")->text(), "RIPRENDI");
+    auto store = ContestStore::open(path);
+    ASSERT_TRUE(store);
+    const auto last = (*store)->lastProgress();
+    ASSERT_TRUE(last && *last);
+    EXPECT_EQ((*last)->round, 1);
+    EXPECT_EQ((*last)->group, "A");
+}
+
+class ContestResumeTest : public ContestPanelTest {
+protected:
+    // A contest opened before the start, its day in its preparation since 10 s ago.
+    void SetUp() override {
+        const QString path = ContestFiles(contestFolder).newStorePath("sample-contest");
+        QDir().mkpath(contestFolder);
+        {
+            auto store = ContestStore::create(path, sampleContest());
+            ASSERT_TRUE(store);
+            const qint64 now = runtime.localNow().toMSecsSinceEpoch();
+            ASSERT_TRUE(
+                (*store)->recordProgress({1, "A", fai::PhaseKind::Preparation, now - 10'000}));
+        }
+        ContestFiles(contestFolder).remember(path);
+        ContestFiles(contestFolder).rememberDaySettings(day::DaySettings{});
+        dialogs.queueAnswer(answer);
+        ContestPanelTest::SetUp();
+    }
+    platform::MessageAnswer answer = platform::MessageAnswer::Yes;
+};
+
+TEST_F(ContestResumeTest, AnUnfinishedDayIsOfferedAfterTheAboutBoxAndYesResumesItByTheWallClock) {
+    ASSERT_FALSE(dialogs.shown().isEmpty());
+    EXPECT_TRUE(dialogs.shown().last().text.startsWith("Riprendere la gara?"));
+    EXPECT_EQ(dialogs.shown().last().buttons, platform::MessageButtons::YesNo);
+    EXPECT_EQ(bigDisplay()->text(), "00.03.05");
+    EXPECT_EQ(statusLine()->text(), "R1 A  A10  PREPARAZIONE");
+    EXPECT_TRUE(control<QLabel>("contestLine")->text().contains("Trofeo delle Dolomiti F3K"));
+}
+
+class ContestResumeRefusedTest : public ContestResumeTest {
+protected:
+    ContestResumeRefusedTest() { answer = platform::MessageAnswer::No; }
+};
+
+TEST_F(ContestResumeRefusedTest, NoLeavesTheContestOpenAndTheDayNotStarted) {
+    ASSERT_FALSE(dialogs.shown().isEmpty());
+    EXPECT_EQ(statusLine()->text().trimmed(), "READY");
+    EXPECT_TRUE(button("startDayButton")->isEnabled());
+    EXPECT_FALSE(inhibitor.isInhibited());
 }
 
 }  // namespace
