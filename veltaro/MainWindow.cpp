@@ -585,7 +585,7 @@ void MainWindow::offerResume() {
     }
     contestPanel_->showDaySettings(settings);
     services_.dialogs.openMessageBox(
-        this, "Riprendere la gara?\n" + contestPanel_->store()->contest().name(), programTitle(),
+        this, "Riprendere la gara?\n" + contestPanel_->store()->contest().name(), "Gara",
         platform::MessageButtons::YesNo, platform::MessageIcon::Question,
         [this, settings, position](platform::MessageAnswer answer) {
             if (answer != platform::MessageAnswer::Yes) {
