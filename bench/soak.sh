@@ -93,13 +93,7 @@ press_and_wait "$about" about-ok
 main=$(wait_for_window 100 --pid "$VELTARO_PID") || fail "the main window did not appear after OK"
 sleep 0.5
 if $contest; then
-    press_and_wait "$main" contest  # opens the contest panel
-    press_and_wait "$main" import-csv
-    chooser=$(wait_for_window 50 --name "^Importa CSV$") || fail "the file chooser did not open"
-    sleep 0.5
-    xdotool windowfocus --sync "$chooser" 2>/dev/null || true
-    xdotool type --delay 5 "$csv"
-    xdotool key Return
+    import_contest_csv "$main" "$csv"
     wait_for 100 test -f "$STORE" || fail "no contest store after the import: $STORE"
     "$HERE/soak/store_sampler.sh" "$VELTARO_PID" "$STORE" 10 "$out/store-size.txt" &
     session_track $!

@@ -88,27 +88,9 @@ void ContestRun::pauseOrProceed() {
     }
 }
 
-void ContestRun::interrupt() {
+void ContestRun::operate(void (day::ContestDay::*action)()) {
     if (active()) {
-        day_->interrupt();
-    }
-}
-
-void ContestRun::refly() {
-    if (active()) {
-        day_->refly();
-    }
-}
-
-void ContestRun::skip() {
-    if (active()) {
-        day_->skip();
-    }
-}
-
-void ContestRun::back() {
-    if (active()) {
-        day_->back();
+        (day_.get()->*action)();
     }
 }
 

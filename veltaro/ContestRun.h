@@ -5,22 +5,11 @@
 #include <memory>
 #include <optional>
 
+// Declares the window's controls and the platform's services the round shows and uses.
 #include "veltaro/FaiRound.h"
 #include "veltaro/day/ContestDay.h"
 
-class QLabel;
-class QPushButton;
-
-namespace platform {
-class Inhibitor;
-class Runtime;
-class SoundPlayer;
-}  // namespace platform
-
 namespace veltaro {
-
-class ClockClient;
-class NotifyingLabel;
 
 // The contest day run from the contest panel's buttons on a ContestDay, and what the
 // window shows of it, as an F3K round shows: the current group's phase and time left on
@@ -70,10 +59,8 @@ public:
     // Where resumePosition says, with the settings the day ran with.
     void resume(const day::DaySettings& settings, const day::DayPosition& position);
     void pauseOrProceed();
-    void interrupt();
-    void refly();
-    void skip();
-    void back();
+    // One of the day's own actions (interrupt, refly, skip, back) while it runs.
+    void operate(void (day::ContestDay::*action)());
     void setGapSeconds(int seconds);
     // Silences the day for good: the program is ending.
     void end();

@@ -517,13 +517,17 @@ void MainWindow::connectHandlers() {
     connect(exportCsvButton_, &QPushButton::clicked, this, [&panel] { panel.exportCsv(); });
     connect(contestTableButton_, &QPushButton::clicked, this, [&panel] { panel.showTable(); });
     panel.setOnLoaded([this] { contestRun_->setStore(contestPanel_->store()); });
-    ContestRun& day = *contestRun_;
+    ContestRun& run = *contestRun_;
     connect(startDayButton_, &QPushButton::clicked, this, [this] { startDay(); });
-    connect(pauseDayButton_, &QPushButton::clicked, this, [&day] { day.pauseOrProceed(); });
-    connect(interruptDayButton_, &QPushButton::clicked, this, [&day] { day.interrupt(); });
-    connect(reflyButton_, &QPushButton::clicked, this, [&day] { day.refly(); });
-    connect(skipButton_, &QPushButton::clicked, this, [&day] { day.skip(); });
-    connect(backButton_, &QPushButton::clicked, this, [&day] { day.back(); });
+    connect(pauseDayButton_, &QPushButton::clicked, this, [&run] { run.pauseOrProceed(); });
+    for (const auto& [button, action] :
+         {std::pair{interruptDayButton_, &day::ContestDay::interrupt},
+          std::pair{reflyButton_, &day::ContestDay::refly},
+          std::pair{skipButton_, &day::ContestDay::skip},
+          std::pair{backButton_, &day::ContestDay::back}}) {
+        connect(button, &QPushButton::clicked, this,
+                [&run, action = action] { run.operate(action); });
+    }
     connect(gapChoice_, &QSpinBox::valueChanged, this, [this](int minutes) {
         contestRun_->setGapSeconds(minutes * 60);
         // A resume finds its place by the gap the day runs with now.
@@ -532,7 +536,7 @@ void MainWindow::connectHandlers() {
         }
     });
     // While the day runs the round buttons and the contest stay as they are.
-    day.setOnActiveChanged([this](bool active) {
+    run.setOnActiveChanged([this](bool active) {
         startButton_->setEnabled(!active);
         contestPanel_->lockContest(active);
     });

@@ -249,12 +249,31 @@ TEST_F(ContestPanelTest, TheDayShowsItsGroupOnTheBigDisplayAndTheStatusLineAndKe
 
     button("pauseDayButton")->click();
     EXPECT_EQ(button("pauseDayButton")->text(), "RIPRENDI");
+    button("pauseDayButton")->click();
+    EXPECT_EQ(button("pauseDayButton")->text(), "PAUSA");
+
+    // The operator's buttons: the group stopped where it stands, flown again, skipped.
+    button("interruptDayButton")->click();
+    const QString stoppedAt = bigDisplay()->text();
+    advance(2000);
+    EXPECT_EQ(bigDisplay()->text(), stoppedAt);
+    EXPECT_TRUE(control<QLabel>("dayLine")->text().contains("interrotta"));
+    button("reflyButton")->click();
+    EXPECT_EQ(bigDisplay()->text(), "00.03.15");
+    EXPECT_EQ(statusLine()->text(), "R1 A  A10  PREPARAZIONE");
+    button("skipButton")->click();
+    EXPECT_EQ(statusLine()->text(), "R1 B  A10  PREPARAZIONE");
+    // A gap changed while the day runs is what a resume will find it by.
+    control<QSpinBox>("gapChoice")->setValue(5);
+    EXPECT_EQ(ContestFiles(contestFolder).lastDaySettings().gapSeconds, 300);
+    // The skip is on the disk: the store's last progress is group B's preparation.
     auto store = ContestStore::open(path);
     ASSERT_TRUE(store);
     const auto last = (*store)->lastProgress();
     ASSERT_TRUE(last && *last);
     EXPECT_EQ((*last)->round, 1);
-    EXPECT_EQ((*last)->group, "A");
+    EXPECT_EQ((*last)->group, "B");
+    EXPECT_EQ((*last)->phase, fai::PhaseKind::Preparation);
 }
 
 class ContestResumeTest : public ContestPanelTest {

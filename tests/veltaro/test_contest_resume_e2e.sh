@@ -28,14 +28,7 @@ readonly STORE=$XDG_DATA_HOME/veltaro/contests/$(basename "${CSV%.*}").veltaro
 start_pulse_null_sink || fail "the sound server did not start"
 open_main_window_on_serial_line "$BINARY"
 
-press "$MAIN_WINDOW" contest
-sleep 0.3
-press "$MAIN_WINDOW" import-csv
-chooser=$(wait_for_window 50 --name "^Importa CSV$") || fail "the file chooser did not open"
-sleep 0.5
-xdotool windowfocus --sync "$chooser" 2>/dev/null || true
-xdotool type --delay 5 "$CSV"
-xdotool key Return
+import_contest_csv "$MAIN_WINDOW" "$CSV"
 wait_for 50 test -f "$STORE" || fail "no contest store after the import: $STORE"
 kill -TERM "$VELTARO_PID"
 wait "$VELTARO_PID" 2>/dev/null || true
