@@ -76,7 +76,8 @@ record_serial_line "$out/serial.txt" || fail "the serial line's recorder did not
 if $contest; then
     # The store, kept for the analysis, and the call-ups' voices rendered afresh.
     export XDG_DATA_HOME=$out/data XDG_CACHE_HOME=$out/cache
-    readonly STORE=$XDG_DATA_HOME/veltaro/contests/$(basename "${csv%.*}").veltaro
+    STORE=$XDG_DATA_HOME/veltaro/contests/$(basename "${csv%.*}").veltaro
+    readonly STORE
     echo "$STORE" >"$out/store.txt"
 fi
 start_program "$BINARY" "$VOICEPACK"

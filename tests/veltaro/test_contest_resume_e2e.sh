@@ -24,7 +24,8 @@ skip_unless_tools Xvfb socat xdotool python3 pulseaudio
 session_begin
 # The stores, the last one opened and the rendered names in the session's folder.
 export XDG_DATA_HOME=$SESSION_DIR/data XDG_CACHE_HOME=$SESSION_DIR/cache
-readonly STORE=$XDG_DATA_HOME/veltaro/contests/$(basename "${CSV%.*}").veltaro
+STORE=$XDG_DATA_HOME/veltaro/contests/$(basename "${CSV%.*}").veltaro
+readonly STORE
 start_pulse_null_sink || fail "the sound server did not start"
 open_main_window_on_serial_line "$BINARY"
 
