@@ -8,10 +8,12 @@
 #include <QHash>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/sound/PulseSoundPlayer.h"
 #include "platform/sound/RecordingSoundPlayer.h"
 #include "platform/time/SimulatedRuntime.h"
 #include "tests/callup/FakeProcessStarter.h"
@@ -31,6 +33,20 @@ using veltaro::fai::testing::ExpectedRound;
 
 inline constexpr qint64 kHeadingMs = 1200;
 
+// A table case's name in the test's name: what it is, its words joined by underscores.
+template <typename Info>
+std::string caseName(const Info& info) {
+    std::string name;
+    for (const char* c = info.param.what; *c != '\0'; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c))) {
+            name += *c;
+        } else if (!name.empty() && name.back() != '_') {
+            name += '_';
+        }
+    }
+    return name;
+}
+
 // The value of a store's answer, which a test expects to succeed.
 template <typename T>
 T valueOf(const platform::Result<T>& result) {
@@ -39,6 +55,9 @@ T valueOf(const platform::Result<T>& result) {
 }
 inline constexpr qint64 kNameMs = 700;
 inline constexpr qint64 kGapMs = 120'000;
+// The one name espeak-ng could not render: its call-ups sound the alert tone in its place.
+inline const QString kUnrendered = "Otto";
+inline const qint64 kAlertMs = platform::PulseSoundPlayer::alertTone().durationMs();
 
 // The length each cue's sound has in the fixture's voice pack: none is cut off by the next
 // cue of its own round, so any sound cut off is one that two rounds overlapped.
@@ -105,7 +124,11 @@ public:
         for (const QString& text :
              ContestDay::callUpTexts(contest, veltaro::fai::Language::Italian)) {
             names->renderAll(veltaro::callup::SpeechLanguage::Italian, {text});
-            processes.renderLast(int(text.startsWith("Round") ? kHeadingMs : kNameMs));
+            if (text == kUnrendered) {
+                processes.finishLast(false, {}, "espeak-ng: failed");
+            } else {
+                processes.renderLast(int(text.startsWith("Round") ? kHeadingMs : kNameMs));
+            }
             said.insert(names->cachePath(veltaro::callup::SpeechLanguage::Italian, text), text);
         }
         feed.subscribe([this](const veltaro::display::DisplayState& state) {
@@ -127,7 +150,7 @@ public:
     qint64 lengthOf(const platform::RecordingSoundPlayer::Request& request) const {
         const QString text = what(request);
         if (said.contains(request.fileName)) {
-            return text.startsWith("Round") ? kHeadingMs : kNameMs;
+            return text.startsWith("Round") ? kHeadingMs : text == kUnrendered ? kAlertMs : kNameMs;
         }
         return cueLengthMs(text);
     }
@@ -155,7 +178,8 @@ public:
         qint64 at = atMs + kHeadingMs + veltaro::callup::CallUp::kPauseMs;
         for (const int number : store->contest().rounds()[round - 1].groups[group - 1].pilots) {
             out.push_back(std::to_string(at) + " " + kPilots[number - 1].toStdString());
-            at += kNameMs + veltaro::callup::CallUp::kPauseMs;
+            at += (kPilots[number - 1] == kUnrendered ? kAlertMs : kNameMs) +
+                  veltaro::callup::CallUp::kPauseMs;
         }
     }
 

@@ -80,13 +80,20 @@ TEST_F(ContestDayTest, AWholeDayCallsEachGroupAndSoundsEachCueOnItsSecond) {
         EXPECT_EQ(landed.next.round.secondsLeft, slot < 11 ? 119 : 0);
     }
 
+    // The name not rendered: the alert tone in its place, said so in the log.
+    const auto otto = std::find_if(player.requests().begin(), player.requests().end(),
+                                   [&](const auto& r) { return what(r) == kUnrendered; });
+    ASSERT_NE(otto, player.requests().end());
+    EXPECT_TRUE(otto->alert);
+
     // The log: each sound played under its name at its moment, a display text each second.
     const QList<veltaro::contest::Signal> logged = valueOf(store->signalsBetween(0, INT64_MAX));
     std::vector<std::string> cuesLogged;
     std::set<qint64> secondsShown;
     for (const auto& signal : logged) {
         if (signal.kind == SignalKind::Cue) {
-            const QString text = QString(signal.text).remove("call-up: ");
+            const QString text =
+                QString(signal.text).remove("call-up: ").remove(" (not rendered: alert tone)");
             cuesLogged.push_back(std::to_string(signal.atMs - wallStartMs) + " " +
                                  text.toStdString());
         } else {
@@ -94,6 +101,9 @@ TEST_F(ContestDayTest, AWholeDayCallsEachGroupAndSoundsEachCueOnItsSecond) {
         }
     }
     EXPECT_EQ(cuesLogged, sounds());
+    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [](const auto& signal) {
+        return signal.text == "call-up: Otto (not rendered: alert tone)";
+    }));
     for (qint64 second = 0; second * 1000 < dayEnd; ++second) {
         ASSERT_TRUE(secondsShown.count(second)) << second;
     }
@@ -161,8 +171,31 @@ TEST_F(ContestDayTest, WithOverlapNoSoundMasksAnotherAndTheGroupInTheAirKeepsIts
             EXPECT_FALSE(shownAt(inAirFrom + 1000).overlapping);
         }
     }
+    // One display text a second, with both clocks' seconds, though each round wakes apart.
+    std::vector<qint64> shownTimes;
+    for (const auto& signal : valueOf(store->signalsBetween(0, INT64_MAX))) {
+        if (signal.kind == SignalKind::DisplayMessage) {
+            shownTimes.push_back(signal.atMs);
+        }
+    }
+    EXPECT_EQ(std::adjacent_find(shownTimes.begin(), shownTimes.end()), shownTimes.end());
     // The test window's signal of the second group would have fallen on a landing count.
     EXPECT_FALSE(heardSet.count(shifted(rounds[1].cues.front(), starts[1])));
+}
+
+TEST_F(ContestDayTest, ADayMadeBeforeItStartsIsOnTheWallClockToTheWatchInterval) {
+    runtime.advance(300);  // 10:00:00.300, and the wall clock reads 10:00:00
+    ContestDay& d = makeDay();
+    EXPECT_FALSE(d.clockSet());
+    runtime.advance(1000);
+    EXPECT_TRUE(d.clockSet());
+
+    d.start();
+    const qint64 startedAtMs = wallStartMs + runtime.elapsed();
+    runtime.advance(1000);
+    const QList<Progress> rows = valueOf(store->recentProgress(1));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_LE(std::abs(rows.front().startedAtMs - startedAtMs), ContestDay::kClockWatchMs);
 }
 
 enum class Action { Pause, Proceed, Interrupt, Refly, Skip, Back };
@@ -297,11 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {{952'000, 1'200'000}},
                      1,
                      DayStatus::Between}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        std::replace(name.begin(), name.end(), ' ', '_');
-        return name;
-    });
+    [](const auto& info) { return caseName(info); });
 
 }  // namespace
 }  // namespace day_testing

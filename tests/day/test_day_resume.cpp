@@ -58,11 +58,9 @@ TEST_P(ResumeTest, TheDayResumesAtTheRightGroupAndPhaseWithinASecond) {
     day.reset();
     runtime.advance(c.downMs);
     const qint64 restartMs = runtime.elapsed();
-    const auto position =
-        resumePosition(store->contest(), valueOf(store->recentProgress(kResumeProgressRows)),
-                       settings, runtime.localNow().toMSecsSinceEpoch());
+    const auto position = makeDay(settings).resumable();
     ASSERT_TRUE(position);
-    makeDay(settings).resume(*position);
+    day->resume(*position);
     runtime.advance(kHorizonMs - restartMs);
 
     const auto expected = cuesOf(*this, referencePlayer, restartMs + 1000);
@@ -102,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         ResumeCase{"during an overlapping preparation", true, 600'500, 3'000},
         ResumeCase{"down from the working time into the overlap", true, 500'000, 100'000},
         ResumeCase{"in a task C round's attempts", false, 2'100'000, 4'000}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    [](const auto& info) { return caseName(info); });
 
 class ResumeAfterLongStop : public DayFixture {};
 
@@ -125,6 +123,99 @@ TEST_F(ResumeAfterLongStop,
     EXPECT_EQ(sounds(restartMs).front(), std::to_string(restartMs) + " Round 1, gruppo 2");
     EXPECT_EQ(valueOf(store->lastProgress())->startedAtMs, nowMs);
 }
+
+struct PositionCase {
+    const char* what;
+    bool overlap;
+    // The rows, (slot, phase, s from the day's origin), oldest first.
+    std::vector<std::tuple<int, PhaseKind, int>> rows;
+    int nowSeconds;
+    DayPosition position;  // its times in s from the origin
+};
+
+class ResumePositions : public DayFixture, public ::testing::WithParamInterface<PositionCase> {};
+
+// The first group (A7): preparation 0, test window 195, no-fly 240, working time 300,
+// landing window 720 to 750 s.
+TEST_P(ResumePositions, FollowTheDayFromItsLastRows) {
+    const PositionCase& c = GetParam();
+    const qint64 origin = wallStartMs;
+    const auto order = veltaro::day::slotsOf(store->contest());
+    QList<veltaro::contest::Progress> rows;
+    for (const auto& [slot, phase, seconds] : c.rows) {
+        const auto& round = store->contest().rounds()[order[slot].round - 1];
+        rows.append({order[slot].round, round.groups[order[slot].group].name, phase,
+                     origin + seconds * 1000LL});
+    }
+    DayPosition expected = c.position;
+    for (GroupStart& start : expected.running) {
+        start.atMs = origin + start.atMs * 1000;
+    }
+    if (expected.waiting) {
+        expected.waiting->atMs = origin + expected.waiting->atMs * 1000;
+    }
+    DaySettings settings;
+    settings.overlap = c.overlap;
+    EXPECT_EQ(resumePosition(store->contest(), rows, settings, origin + c.nowSeconds * 1000LL),
+              expected);
+}
+
+const std::vector<std::tuple<int, PhaseKind, int>> kFirstGroupFlown{
+    {0, PhaseKind::Preparation, 0},
+    {0, PhaseKind::TestWindow, 195},
+    {0, PhaseKind::NoFly, 240},
+    {0, PhaseKind::WorkingTime, 300},
+    {0, PhaseKind::LandingWindow, 720}};
+const std::vector<std::tuple<int, PhaseKind, int>> kFirstGroupInItsWorkingTime(
+    kFirstGroupFlown.begin(), kFirstGroupFlown.begin() + 4);
+
+std::vector<std::tuple<int, PhaseKind, int>> withNextPreparationAt(int seconds) {
+    auto rows = kFirstGroupInItsWorkingTime;
+    rows.push_back({1, PhaseKind::Preparation, seconds});
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ResumePositions,
+    ::testing::Values(
+        PositionCase{"in the working time",
+                     false,
+                     kFirstGroupInItsWorkingTime,
+                     400,
+                     {{{0, 0, 300}}, std::nullopt, -1}},
+        PositionCase{"in the gap", false, kFirstGroupFlown, 800, {{}, GroupStart{1, 870, 300}, 0}},
+        PositionCase{"flown again from its preparation",
+                     false,
+                     {{0, PhaseKind::Preparation, 0},
+                      {0, PhaseKind::TestWindow, 195},
+                      {0, PhaseKind::Preparation, 200}},
+                     500,
+                     {{{0, 200, 300}}, std::nullopt, -1}},
+        // The next preparation's moment (540 s) passed with no row for it: held, it starts now.
+        PositionCase{"held past an overlapping preparation",
+                     true,
+                     kFirstGroupFlown,
+                     800,
+                     {{{1, 800, 300}}, std::nullopt, -1}},
+        // At 540 s, three minutes before the working time ends, to the gap after 750 s.
+        PositionCase{"an overlapping preparation",
+                     true,
+                     withNextPreparationAt(540),
+                     700,
+                     {{{0, 0, 300}, {1, 540, 330}}, std::nullopt, -1}},
+        // Skipped to at 400 s, before the overlap's moment: the group before it is not flying.
+        PositionCase{"skipped to",
+                     true,
+                     withNextPreparationAt(400),
+                     500,
+                     {{{1, 400, 300}}, std::nullopt, -1}},
+        // The last group's round ended: nothing is left.
+        PositionCase{"the day over",
+                     false,
+                     {{11, PhaseKind::Preparation, 0}, {11, PhaseKind::TestWindow, 195}},
+                     5000,
+                     {{}, std::nullopt, 11}}),
+    [](const auto& info) { return caseName(info); });
 
 TEST(ResumeWithoutRows, NothingToResume) {
     veltaro::contest::Contest contest;

@@ -34,13 +34,14 @@ std::string stateLine(qint64 atMs, const RoundState& s) {
 
 std::string runningLine(qint64 atMs, const QString& task, const ExpectedPhase& p, int secondsLeft,
                         int attempts) {
-    RoundState s{RoundStatus::Running, task,      p.kind, expectedColour(p.kind),
+    RoundState s{RoundStatus::Running, task,      p.kind,  expectedColour(p.kind),
                  secondsLeft,          p.attempt, attempts};
     return stateLine(atMs, s);
 }
 
 // Each second of every phase, then the finished round.
-std::vector<std::string> expectedSeconds(const ExpectedRound& r, const QString& task, int attempts) {
+std::vector<std::string> expectedSeconds(const ExpectedRound& r, const QString& task,
+                                         int attempts) {
     std::vector<std::string> lines;
     for (const ExpectedPhase& p : r.phases) {
         for (int k = 0; k < p.seconds; ++k) {
@@ -77,7 +78,9 @@ protected:
         ASSERT_NE(task, nullptr) << taskId.toStdString();
         runner_.start(plan(*task, CueProfile::standard(), runtime_.localNow(), options));
     }
-    void advanceTo(qint64 msFromStart) { runtime_.advance(startMs_ + msFromStart - runtime_.elapsed()); }
+    void advanceTo(qint64 msFromStart) {
+        runtime_.advance(startMs_ + msFromStart - runtime_.elapsed());
+    }
 
     // "<ms from the start> <cue>", the cue named by its file.
     std::vector<std::string> sounds() const {
@@ -192,8 +195,8 @@ TEST_P(StopAndReset, StopFreezesThePhaseAndSilencesTheRestThenResetGoesIdle) {
     const qint64 stopMs = phase.startMs + 1500;
 
     runner_.stop();
-    RoundState stopped{RoundStatus::Stopped, p.task, p.kind, "grey", phase.seconds - 1, p.attempt,
-                       p.attempts};
+    RoundState stopped{RoundStatus::Stopped, p.task,    p.kind,    "grey",
+                       phase.seconds - 1,    p.attempt, p.attempts};
     ASSERT_FALSE(states_.empty());
     EXPECT_EQ(states_.back(), stateLine(stopMs, stopped));
     expectSilenceUntil(expected.endMs);
@@ -226,24 +229,53 @@ TEST_P(StopAndReset, ANewRoundAfterStopRunsWholeFromItsOwnStart) {
     EXPECT_EQ(states_, expectedSeconds(again, p.task, p.attempts));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Phases, StopAndReset,
-    ::testing::Values(StopPoint{"A10", 10, 0, PhaseKind::Preparation, 0},
-                      StopPoint{"A10", 10, 0, PhaseKind::TestWindow, 0},
-                      StopPoint{"A10", 10, 0, PhaseKind::NoFly, 0},
-                      StopPoint{"A10", 10, 0, PhaseKind::WorkingTime, 0},
-                      StopPoint{"A10", 10, 0, PhaseKind::LandingWindow, 0},
-                      StopPoint{"C3", 0, 3, PhaseKind::NoFly, 1},
-                      StopPoint{"C3", 0, 3, PhaseKind::Launch, 1},
-                      StopPoint{"C3", 0, 3, PhaseKind::AttemptWindow, 1},
-                      StopPoint{"C3", 0, 3, PhaseKind::LandingWindow, 1},
-                      StopPoint{"C3", 0, 3, PhaseKind::AttemptPreparation, 2},
-                      StopPoint{"C3", 0, 3, PhaseKind::Launch, 3},
-                      StopPoint{"C3", 0, 3, PhaseKind::LandingWindow, 3}),
-    [](const auto& info) {
-        return std::string(info.param.task) + "_phase" + std::to_string(int(info.param.kind)) +
-               "_attempt" + std::to_string(info.param.attempt);
-    });
+INSTANTIATE_TEST_SUITE_P(Phases, StopAndReset,
+                         ::testing::Values(StopPoint{"A10", 10, 0, PhaseKind::Preparation, 0},
+                                           StopPoint{"A10", 10, 0, PhaseKind::TestWindow, 0},
+                                           StopPoint{"A10", 10, 0, PhaseKind::NoFly, 0},
+                                           StopPoint{"A10", 10, 0, PhaseKind::WorkingTime, 0},
+                                           StopPoint{"A10", 10, 0, PhaseKind::LandingWindow, 0},
+                                           StopPoint{"C3", 0, 3, PhaseKind::NoFly, 1},
+                                           StopPoint{"C3", 0, 3, PhaseKind::Launch, 1},
+                                           StopPoint{"C3", 0, 3, PhaseKind::AttemptWindow, 1},
+                                           StopPoint{"C3", 0, 3, PhaseKind::LandingWindow, 1},
+                                           StopPoint{"C3", 0, 3, PhaseKind::AttemptPreparation, 2},
+                                           StopPoint{"C3", 0, 3, PhaseKind::Launch, 3},
+                                           StopPoint{"C3", 0, 3, PhaseKind::LandingWindow, 3}),
+                         [](const auto& info) {
+                             return std::string(info.param.task) + "_phase" +
+                                    std::to_string(int(info.param.kind)) + "_attempt" +
+                                    std::to_string(info.param.attempt);
+                         });
+
+// A round taken up partway, as after the program stopped: from that moment on it is the
+// round started that long before.
+TEST_F(RoundRunnerTest, StartedPartwayItGoesOnAsTheRoundStartedThatLongBefore) {
+    const ExpectedRound expected = expectedRound(300, 7, 0);
+    const std::vector<std::string> whole = expectedSeconds(expected, "A7", 0);
+    for (const qint64 into : {0LL, 1LL, 299'500LL, 300'000LL, 600'250LL}) {
+        SCOPED_TRACE(into);
+        states_.clear();
+        player_.clear();
+        runtime_.advance(777);
+        startMs_ = runtime_.elapsed() - into;
+        runner_.startAt(
+            plan(*TaskCatalogue::find(u"A7"), CueProfile::standard(), runtime_.localNow()), into);
+        advanceTo(expected.endMs + 1000);
+
+        std::vector<std::string> cues;
+        std::copy_if(expected.cues.begin(), expected.cues.end(), std::back_inserter(cues),
+                     [into](const std::string& cue) { return std::stoll(cue) >= into; });
+        EXPECT_EQ(sounds(), cues);
+        // The second it starts in, shown at once, then each second after it as a whole round.
+        const qint64 second = into / 1000;
+        ASSERT_FALSE(states_.empty());
+        EXPECT_EQ(states_.front().substr(states_.front().find(' ')),
+                  whole[second].substr(whole[second].find(' ')));
+        EXPECT_EQ(std::vector<std::string>(states_.begin() + 1, states_.end()),
+                  std::vector<std::string>(whole.begin() + second + 1, whole.end()));
+    }
+}
 
 TEST_F(RoundRunnerTest, AListenerThatStopsTheRoundEndsItAtOnce) {
     onState_ = [this](const RoundState& s) {
@@ -269,7 +301,9 @@ public:
     QDateTime localNow() const override { return inner_.localNow(); }
     quint32 tickCount() const override { return inner_.tickCount(); }
     void sleep(int ms) override { inner_.sleep(ms); }
-    platform::Status setLocalTimeOfDay(const QTime& t) override { return inner_.setLocalTimeOfDay(t); }
+    platform::Status setLocalTimeOfDay(const QTime& t) override {
+        return inner_.setLocalTimeOfDay(t);
+    }
     void processPendingEvents() override { inner_.processPendingEvents(); }
     std::unique_ptr<platform::Ticker> createTicker() override {
         return std::make_unique<LoggedTicker>(inner_.createTicker(), *this);
@@ -347,11 +381,11 @@ TEST_F(RoundRunnerTest, ALateWakeSoundsOnlyTheNewestDueCueAndCatchesUp) {
     EXPECT_EQ(sounds(), cues);
 
     std::vector<std::string> seconds = expectedSeconds(expected, "A7", 0);
-    const std::string resumed = stateLine(299000, {RoundStatus::Running, "A7", PhaseKind::NoFly,
-                                                   "red", 1, 0, 0});
-    const auto at297 = std::find(seconds.begin(), seconds.end(),
-                                 stateLine(297000, {RoundStatus::Running, "A7", PhaseKind::NoFly,
-                                                    "red", 3, 0, 0}));
+    const std::string resumed =
+        stateLine(299000, {RoundStatus::Running, "A7", PhaseKind::NoFly, "red", 1, 0, 0});
+    const auto at297 = std::find(
+        seconds.begin(), seconds.end(),
+        stateLine(297000, {RoundStatus::Running, "A7", PhaseKind::NoFly, "red", 3, 0, 0}));
     ASSERT_NE(at297, seconds.end());
     ASSERT_EQ(*(at297 + 2), resumed);
     seconds.erase(at297, at297 + 2);

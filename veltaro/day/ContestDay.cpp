@@ -17,8 +17,6 @@ namespace {
 // How far a cue of the overlapping preparation may move to clear the sounds of the
 // group in the air: a count said more than this off its second would mislead.
 constexpr qint64 kCueShiftMs = 400;
-// How long a call-up may wait for room among the calls of the group in the air.
-constexpr qint64 kCallUpWaitMs = 120'000;
 
 callup::SpeechLanguage speechOf(fai::Language language) {
     return language == fai::Language::English ? callup::SpeechLanguage::English
@@ -61,8 +59,10 @@ struct ContestDay::Impl {
     callup::CallUp callUp;
     std::unique_ptr<platform::Ticker> eventTicker;
     std::unique_ptr<platform::Ticker> flushTicker;
+    std::unique_ptr<platform::Ticker> clockWatch;
     qint64 baseWallMs;
     quint32 baseTick;
+    bool clockSet = false;
     QHash<QString, qint64> soundLengths;
 
     DayStatus status = DayStatus::Ready;
@@ -87,7 +87,7 @@ struct ContestDay::Impl {
     const contest::Group& groupOf(int slot) const;
     callup::CallUpGroup callUpGroupOf(int slot) const;
     qint64 lengthOf(const QString& file);
-    QList<FixedSound> soundsOf(const Run& run, qint64 fromMs);
+    QList<FixedSound> soundsOf(const Run& run);
 
     std::unique_ptr<Run> makeRun(const GroupStart& start, qsizetype recordedPhases);
     void fitBeside(Run& run, const Run& inAir);
@@ -105,6 +105,7 @@ struct ContestDay::Impl {
     void arm();
     void publish();
     display::GroupClock clockOf(int slot, const fai::RoundState& state) const;
+    void watchClock();
     void keep(const platform::Status& written);
     void setStatus(DayStatus next);
     void notify();
@@ -125,8 +126,12 @@ ContestDay::Impl::Impl(platform::Runtime& runtime, platform::SoundPlayer& player
       callUp(runtime, this->player, names),
       eventTicker(runtime.createTicker()),
       flushTicker(runtime.createTicker()),
+      clockWatch(runtime.createTicker()),
       baseWallMs(runtime.localNow().toMSecsSinceEpoch()),
       baseTick(runtime.tickCount()) {
+    clockWatch->setOnTick([this] { watchClock(); });
+    clockWatch->setInterval(kClockWatchMs);
+    clockWatch->setEnabled(true);
     eventTicker->setOnTick([this] { wake(); });
     flushTicker->setOnTick([this] { keep(this->store.flush()); });
     flushTicker->setInterval(1000);
@@ -167,15 +172,12 @@ qint64 ContestDay::Impl::lengthOf(const QString& file) {
     return length;
 }
 
-// The run's cues from fromMs on, each sounding until its end or the run's next cue.
-QList<FixedSound> ContestDay::Impl::soundsOf(const Run& run, qint64 fromMs) {
+// The run's cues, each sounding until its end or the run's next cue.
+QList<FixedSound> ContestDay::Impl::soundsOf(const Run& run) {
     QList<FixedSound> sounds;
     const QList<fai::PlannedCue>& cues = run.plan.cues;
     for (qsizetype i = 0; i < cues.size(); ++i) {
         const qint64 at = msOf(cues[i].playAt);
-        if (at < fromMs) {
-            continue;
-        }
         qint64 length = lengthOf(voices.fileFor(cues[i].name));
         if (i + 1 < cues.size()) {
             length = std::min(length, msOf(cues[i + 1].playAt) - at);
@@ -199,8 +201,8 @@ std::unique_ptr<Run> ContestDay::Impl::makeRun(const GroupStart& start, qsizetyp
 
 // Moves or leaves out the run's cues that would sound over those of the group in the air.
 void ContestDay::Impl::fitBeside(Run& run, const Run& inAir) {
-    const QList<FixedSound> airSounds = soundsOf(inAir, msOf(run.plan.start));
-    const QList<FixedSound> ownSounds = soundsOf(run, msOf(run.plan.start));
+    const QList<FixedSound> airSounds = soundsOf(inAir);
+    const QList<FixedSound> ownSounds = soundsOf(run);
     QList<MovableSound> movable;
     for (const FixedSound& own : ownSounds) {
         movable.append({own.atMs, own.lengthMs, own.atMs - kCueShiftMs, own.atMs + kCueShiftMs});
@@ -237,7 +239,7 @@ void ContestDay::Impl::scheduleCallUp(int slot, qint64 wantedMs, qint64 latestMs
     QList<FixedSound> busy = callUpSounds;
     for (const Run* run : {air.get(), overlapping.get()}) {
         if (run != nullptr) {
-            busy += soundsOf(*run, wantedMs - kCallUpWaitMs);
+            busy += soundsOf(*run);
         }
     }
     const std::optional<qint64> at =
@@ -316,7 +318,8 @@ void ContestDay::Impl::startFollowing(const GroupStart& start) {
         [this, &started](const fai::RoundState& state) { onState(started, state); });
     scheduleCallUp(start.slot, std::max(now, start.atMs), workingStartMs(started.plan), false);
     scheduleFollowing(started);
-    setStatus(DayStatus::Flying);
+    status = DayStatus::Flying;
+    notify();
     started.runner->startAt(started.plan, now - start.atMs);
 }
 
@@ -379,10 +382,7 @@ void ContestDay::Impl::recordPhases(Run& run) {
 void ContestDay::Impl::wake() {
     const qint64 now = nowMs();
     while (!events.isEmpty() && events.constFirst().atMs <= now) {
-        const Event event = events.takeFirst();
-        if (event.action) {
-            event.action();
-        }
+        events.takeFirst().action();
     }
     callUpSounds.removeIf([now](const FixedSound& s) { return s.atMs + s.lengthMs < now; });
     publish();
@@ -421,7 +421,7 @@ display::GroupClock ContestDay::Impl::clockOf(int slot, const fai::RoundState& s
 void ContestDay::Impl::publish() {
     display::DisplayState state;
     if (air) {
-        state.current = clockOf(air->start.slot, air->runner->state());
+        state.current = clockOf(air->start.slot, air->runner->stateNow());
     } else if (lastFlown >= 0) {
         fai::RoundState landed;
         landed.status = fai::RoundStatus::Finished;
@@ -429,7 +429,7 @@ void ContestDay::Impl::publish() {
         state.current = clockOf(lastFlown, landed);
     }
     if (overlapping) {
-        state.overlapping = clockOf(overlapping->start.slot, overlapping->runner->state());
+        state.overlapping = clockOf(overlapping->start.slot, overlapping->runner->stateNow());
     }
     const int next = latestSlot() + 1;
     if (next < daySlots.size()) {
@@ -445,6 +445,23 @@ void ContestDay::Impl::publish() {
     if (text != lastDisplayText) {
         lastDisplayText = text;
         store.log({nowMs(), contest::SignalKind::DisplayMessage, text});
+    }
+}
+
+// The wall clock's second has begun when its reading changes: the day's clock is set to it,
+// once, and never again once the day runs (that would move its moments). A clock that
+// does not change within two seconds is not watched longer.
+void ContestDay::Impl::watchClock() {
+    const qint64 wallMs = runtime.localNow().toMSecsSinceEpoch();
+    const bool changed = wallMs != baseWallMs;
+    if (status != DayStatus::Ready || quint32(runtime.tickCount() - baseTick) > 2000 || changed) {
+        clockWatch->setEnabled(false);
+    }
+    if (status == DayStatus::Ready && changed) {
+        baseWallMs = wallMs;
+        baseTick = runtime.tickCount();
+        clockSet = true;
+        notify();
     }
 }
 
@@ -509,7 +526,20 @@ void ContestDay::setOnStoreFailed(std::function<void(const QString& reason)> onS
 
 void ContestDay::start(int slot) {
     impl_->flushTicker->setEnabled(true);
+    if (impl_->daySlots.isEmpty()) {
+        impl_->setStatus(DayStatus::Over);
+        return;
+    }
     impl_->startAlone(std::clamp<int>(slot, 0, int(impl_->daySlots.size()) - 1));
+}
+
+std::optional<DayPosition> ContestDay::resumable() const {
+    const platform::Result<QList<contest::Progress>> rows =
+        impl_->store.recentProgress(kResumeProgressRows);
+    if (!rows) {
+        return std::nullopt;
+    }
+    return resumePosition(impl_->store.contest(), *rows, impl_->settings, impl_->nowMs());
 }
 
 void ContestDay::resume(const DayPosition& position) {
@@ -635,6 +665,10 @@ const QList<DaySlot>& ContestDay::daySlots() const {
 
 const DaySettings& ContestDay::settings() const {
     return impl_->settings;
+}
+
+bool ContestDay::clockSet() const {
+    return impl_->clockSet;
 }
 
 }  // namespace veltaro::day

@@ -50,15 +50,23 @@ enum class DayStatus {
 //   one after it and back() the one before it, each from its preparation at once and
 //   alone, whatever runs. Pause stays as set through them.
 //
-// The wall clock is read once at the start (Runtime::localNow()); every later moment is
-// that reading plus the tick counter's advance, so the day's seconds never jump.
+// The day's clock is the wall clock read once plus the tick counter's advance, so its
+// seconds never jump. The wall clock reads whole seconds only: until the day starts (or
+// resumes), its reading is taken again at the first change of second it sees, within
+// kClockWatchMs, so that the day's moments (and the log's) are the wall clock's to that
+// much rather than up to a second behind. Made a second or more before the operator
+// starts or resumes, the day is on time to the watch's interval.
 class ContestDay {
 public:
-    // Called whenever status(), paused() or currentSlot() change.
+    // How often the wall clock is read until its second changes.
+    static constexpr int kClockWatchMs = 10;
+
+    // Called whenever status(), paused(), currentSlot() or clockSet() change.
     using Listener = std::function<void()>;
 
-    // The store's contest is the day's. The voice pack sounds the rounds' cues (its files'
-    // lengths are read once each, to fit the sounds); names gives the call-ups' voices.
+    // The store's contest is the day's. The voice pack sounds the rounds' cues, in the
+    // settings' language (VoicePack::forLanguage); its files' lengths are read once each,
+    // to fit the sounds. names gives the call-ups' voices.
     ContestDay(platform::Runtime& runtime, platform::SoundPlayer& player,
                contest::ContestStore& store, const callup::NameVoices& names,
                display::DisplayFeed& feed, fai::VoicePack voices, fai::CueProfile profile,
@@ -77,19 +85,29 @@ public:
     // until it takes them again (the signals wait for the next flush meanwhile).
     void setOnStoreFailed(std::function<void(const QString& reason)> onStoreFailed);
 
-    // Starts the group of the slot (the first by default) with its preparation now.
+    // Starts the group of the slot (the first by default) with its preparation now; a
+    // contest without groups is over at once.
     void start(int slot = 0);
-    // Takes the day up where `position` (from resumePosition) says: each running group's
-    // round started at its planned moment, so its cues fall on their wall-clock seconds; a
+    // Where the day stands now by the store's progress, had the program run on: what a
+    // restarted program offers to resume (resumePosition on the store's recent rows). None
+    // when the store holds no progress or cannot be read.
+    std::optional<DayPosition> resumable() const;
+    // Takes the day up where `position` (from resumable() or resumePosition) says: each running
+    // group's round started at its planned moment, so its cues fall on their wall-clock seconds; a
     // group whose working time has not begun is called again.
     void resume(const DayPosition& position);
 
     // The gap for the groups to come; what is scheduled already keeps its moment.
     void setGapSeconds(int seconds);
 
+    // No group starts by itself (and no warning sounds) until proceed(), which starts at
+    // once a group whose moment came meanwhile.
     void pause();
     void proceed();
+    // While a round flies: stops it (and an overlapping one) where it stands.
     void interrupt();
+    // The current group again, the one after it (none after the last: nothing happens),
+    // the one before it (the first again at the first): from its preparation, now.
     void refly();
     void skip();
     void back();
@@ -100,6 +118,8 @@ public:
     int currentSlot() const;
     const QList<DaySlot>& daySlots() const;
     const DaySettings& settings() const;
+    // Whether the day's clock has been set at a change of the wall clock's second.
+    bool clockSet() const;
 
 private:
     struct Impl;

@@ -6,6 +6,9 @@ namespace veltaro::day {
 
 namespace {
 
+// Far beyond any preparation a contest sets.
+constexpr qint64 kMostPreparationSeconds = 24 * 3600;
+
 // The rows of one group's round, from its preparation on, in the order recorded.
 struct RecordedRound {
     int slot;
@@ -34,8 +37,10 @@ std::optional<int> recordedPreparation(const RecordedRound& round) {
         return std::nullopt;
     }
     const qint64 toTestWindowMs = round.rows[1].startedAtMs - round.rows[0].startedAtMs;
-    return int((toTestWindowMs + 500) / 1000) + fai::rules::kTestWindowSeconds +
-           fai::rules::kNoFlySeconds;
+    // Rows that make no sense (a store edited by hand) still make a round of the rules.
+    const qint64 seconds =
+        std::clamp<qint64>((toTestWindowMs + 500) / 1000, 0, kMostPreparationSeconds);
+    return int(seconds) + fai::rules::kTestWindowSeconds + fai::rules::kNoFlySeconds;
 }
 
 }  // namespace

@@ -35,7 +35,9 @@ inline constexpr int kResumeProgressRows = 64;
 //   last row) and whose working time would have begun already starts its preparation
 //   now instead: pilots never miss a round they were not called to;
 // - a group started again by the operator (refly, skip, back) takes the place of the one
-//   it cut off. An interruption itself leaves no row: a day interrupted when the program
+//   it cut off (with overlap, one started next in the last three minutes of the working
+//   time of the group before it, before that group's next phase, reads as its overlapping
+//   preparation). An interruption itself leaves no row: a day interrupted when the program
 //   stopped resumes as if it had run on.
 // None when there is nothing to resume (no rows, or rows of another contest).
 std::optional<DayPosition> resumePosition(const contest::Contest& contest,

@@ -60,6 +60,10 @@ void RoundRunner::reset() {
     publish(RoundState{});
 }
 
+RoundState RoundRunner::stateNow() const {
+    return state_.status == RoundStatus::Running ? stateAt(elapsedMs()) : state_;
+}
+
 void RoundRunner::wake() {
     const qint64 now = elapsedMs();
     playDueCues(now);

@@ -65,6 +65,10 @@ public:
     void reset();
 
     const RoundState& state() const { return state_; }
+    // The state at this moment, before the runner's own wake publishes it: what a display
+    // of two rounds shows when the other round's wake comes first at the same instant.
+    // The published state when the round is not running.
+    RoundState stateNow() const;
 
 private:
     void wake();
