@@ -20,6 +20,12 @@ QString groupText(const display::GroupClock& clock) {
     return QStringLiteral("R%1 %2").arg(clock.roundNumber).arg(clock.group);
 }
 
+bool sameSettings(const day::DaySettings& a, const day::DaySettings& b) {
+    return a.gapSeconds == b.gapSeconds && a.overlap == b.overlap &&
+           a.preparationSeconds == b.preparationSeconds && a.audioLeadMs == b.audioLeadMs &&
+           a.language == b.language;
+}
+
 bool runs(const fai::RoundState& round) {
     return round.status == fai::RoundStatus::Running || round.status == fai::RoundStatus::Stopped;
 }
@@ -56,30 +62,33 @@ void ContestRun::setStore(std::shared_ptr<contest::ContestStore> store) {
     showButtons();
 }
 
-void ContestRun::begin(const day::DaySettings& settings) {
+void ContestRun::prepare(const day::DaySettings& settings) {
+    if (!store_ || active() ||
+        (day_ && day_->status() == DayStatus::Ready && sameSettings(day_->settings(), settings))) {
+        return;
+    }
     day_ = std::make_unique<day::ContestDay>(
         s_.runtime, s_.player, *store_, s_.names, s_.feed,
         fai::VoicePack::forLanguage(settings.language, s_.voices.packs, s_.voices.recorded),
         s_.profile, settings);
     day_->setListener([this] { dayChanged(); });
+    showButtons();
 }
 
 void ContestRun::start(const day::DaySettings& settings) {
-    if (!store_ || active()) {
-        return;
+    prepare(settings);
+    if (day_ && day_->status() == DayStatus::Ready) {
+        day_->start();
+        dayChanged();
     }
-    begin(settings);
-    day_->start();
-    dayChanged();
 }
 
 void ContestRun::resume(const day::DaySettings& settings, const day::DayPosition& position) {
-    if (!store_ || active()) {
-        return;
+    prepare(settings);
+    if (day_ && day_->status() == DayStatus::Ready) {
+        day_->resume(position);
+        dayChanged();
     }
-    begin(settings);
-    day_->resume(position);
-    dayChanged();
 }
 
 void ContestRun::pauseOrProceed() {
@@ -109,6 +118,10 @@ bool ContestRun::active() const {
     return day_ && day_->status() != DayStatus::Ready && day_->status() != DayStatus::Over;
 }
 
+bool ContestRun::over() const {
+    return day_ && day_->status() == DayStatus::Over;
+}
+
 std::optional<day::DaySettings> ContestRun::settings() const {
     return day_ ? std::optional<day::DaySettings>(day_->settings()) : std::nullopt;
 }
@@ -124,7 +137,7 @@ void ContestRun::dayChanged() {
         c_.statusLine.setFont(nowActive ? statusFont() : classicStatusFont_);
         if (!nowActive) {
             uncolourStatusLine(c_.statusLine);
-            c_.statusLine.setText(day_ ? QStringLiteral("GARA FINITA") : QStringLiteral("READY"));
+            c_.statusLine.setText(over() ? QStringLiteral("GARA FINITA") : QStringLiteral("READY"));
             c_.bigDisplay.setText(c_.roundClock.clockToString());
         }
         if (onActiveChanged_) {
@@ -168,8 +181,8 @@ void ContestRun::showButtons() {
     c_.pauseButton.setText(running && day_->paused() ? QStringLiteral("RIPRENDI")
                                                      : QStringLiteral("PAUSA"));
     if (!day_ || !running) {
-        c_.dayLine.setText(day_ ? QStringLiteral("Giornata finita")
-                                : QStringLiteral("Giornata non iniziata"));
+        c_.dayLine.setText(over() ? QStringLiteral("Giornata finita")
+                                  : QStringLiteral("Giornata non iniziata"));
         return;
     }
     const int slot = day_->currentSlot();

@@ -55,6 +55,10 @@ public:
     // The store the next day runs on; null for none, which disables the day's buttons.
     void setStore(std::shared_ptr<contest::ContestStore> store);
 
+    // Makes the next day with these settings ahead of its start, so that its clock is set
+    // at a change of the wall clock's second when it starts (ContestDay); again when they
+    // change. start() and resume() with other settings make it then.
+    void prepare(const day::DaySettings& settings);
     void start(const day::DaySettings& settings);
     // Where resumePosition says, with the settings the day ran with.
     void resume(const day::DaySettings& settings, const day::DayPosition& position);
@@ -71,7 +75,7 @@ public:
     std::optional<day::DaySettings> settings() const;
 
 private:
-    void begin(const day::DaySettings& settings);
+    bool over() const;
     void dayChanged();
     void show(const display::DisplayState& state);
     void showButtons();

@@ -516,7 +516,18 @@ void MainWindow::connectHandlers() {
     connect(importCsvButton_, &QPushButton::clicked, this, [&panel] { panel.importCsv(); });
     connect(exportCsvButton_, &QPushButton::clicked, this, [&panel] { panel.exportCsv(); });
     connect(contestTableButton_, &QPushButton::clicked, this, [&panel] { panel.showTable(); });
-    panel.setOnLoaded([this] { contestRun_->setStore(contestPanel_->store()); });
+    panel.setOnLoaded([this] {
+        contestRun_->setStore(contestPanel_->store());
+        prepareDay();
+    });
+    // The next day is made as its settings are chosen, so that its clock is set by the
+    // time it starts.
+    for (QSpinBox* choice : {preparationChoice_, audioLeadChoice_}) {
+        connect(choice, &QSpinBox::valueChanged, this, [this] { prepareDay(); });
+    }
+    connect(overlapBox_, &QCheckBox::toggled, this, [this] { prepareDay(); });
+    connect(contestLanguageChoice_, &QComboBox::currentIndexChanged, this,
+            [this] { prepareDay(); });
     ContestRun& run = *contestRun_;
     connect(startDayButton_, &QPushButton::clicked, this, [this] { startDay(); });
     connect(pauseDayButton_, &QPushButton::clicked, this, [&run] { run.pauseOrProceed(); });
@@ -550,11 +561,18 @@ void MainWindow::startDay() {
                                          platform::MessageIcon::Exclamation);
         return;
     }
-    const fai::PlanOptions options = faiPanel_->planOptions();
-    const day::DaySettings settings =
-        contestPanel_->daySettings(options.preparationSeconds, options.audioLeadMs);
+    const day::DaySettings settings = chosenDaySettings();
     contestPanel_->files().rememberDaySettings(settings);
     contestRun_->start(settings);
+}
+
+day::DaySettings MainWindow::chosenDaySettings() const {
+    const fai::PlanOptions options = faiPanel_->planOptions();
+    return contestPanel_->daySettings(options.preparationSeconds, options.audioLeadMs);
+}
+
+void MainWindow::prepareDay() {
+    contestRun_->prepare(chosenDaySettings());
 }
 
 void MainWindow::offerResume() {
@@ -588,6 +606,8 @@ void MainWindow::offerResume() {
         return;
     }
     contestPanel_->showDaySettings(settings);
+    // Made while the box is open, so that its clock is set by the time of the answer.
+    contestRun_->prepare(settings);
     services_.dialogs.openMessageBox(
         this, "Riprendere la gara?\n" + contestPanel_->store()->contest().name(), "Gara",
         platform::MessageButtons::YesNo, platform::MessageIcon::Question,

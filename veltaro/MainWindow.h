@@ -8,6 +8,7 @@
 #include "platform/time/Runtime.h"
 #include "veltaro/ClockClient.h"
 #include "veltaro/VeltaroServices.h"
+#include "veltaro/day/DaySchedule.h"
 #include "veltaro/display/DisplayFeed.h"
 #include "veltaro/round/CueSchedule.h"
 #include "veltaro/round/RoundSequencer.h"
@@ -99,6 +100,9 @@ private:
     // After the about box: the contest opened last, when its day was left unfinished.
     void offerResume();
     void startDay();
+    // The contest panel's settings for the day, with the F3K panel's preparation and lead.
+    day::DaySettings chosenDaySettings() const;
+    void prepareDay();
     void createTickers();
     void connectHandlers();
     void showAfterAbout();

@@ -276,6 +276,22 @@ TEST_F(ContestPanelTest, TheDayShowsItsGroupOnTheBigDisplayAndTheStatusLineAndKe
     EXPECT_EQ((*last)->phase, fai::PhaseKind::Preparation);
 }
 
+// The day is made when the contest is loaded, so that by INIZIA its clock has been set at
+// a change of the wall clock's second: its progress is the wall clock's to the
+// millisecond, not the whole second the wall clock reads.
+TEST_F(ContestPanelTest, TheDayStartsOnTheWallClocksMillisecond) {
+    advance(300);
+    const QString path = importSample();
+    advance(1000);
+    const qint64 pressedAtMs = runtime.localNow().toMSecsSinceEpoch() + 300;
+    button("startDayButton")->click();
+    auto store = ContestStore::open(path);
+    ASSERT_TRUE(store);
+    const auto last = (*store)->lastProgress();
+    ASSERT_TRUE(last && *last);
+    EXPECT_EQ((*last)->startedAtMs, pressedAtMs);
+}
+
 class ContestResumeTest : public ContestPanelTest {
 protected:
     // A contest opened before the start, its day in its preparation since 10 s ago.
