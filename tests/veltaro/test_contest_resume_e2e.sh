@@ -45,6 +45,9 @@ resume_and_kill() {
     about=$(wait_for_window 150 --name "^Informazioni su") || fail "the about box did not appear"
     press "$about" about-ok
     box=$(wait_for_window 100 --name "^Gara$") || fail "no offer to resume the contest"
+    # As long as an operator takes to read it, so that the day's clock has met a change of
+    # the wall clock's second (ContestDay) by the answer.
+    sleep 1.5
     xdotool key --window "$box" Return 2>/dev/null || true
     wait_for 50 eval '[[ -z $(xdotool search --onlyvisible --name "^Gara$" 2>/dev/null) ]]' ||
         fail "the offer to resume did not close on Yes"

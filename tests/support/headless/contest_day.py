@@ -84,6 +84,7 @@ def check_display(recording, start, since, until):
     received = [(t, m) for t, m in serial_line.messages(recording) if since <= t <= until]
     problems = []
     values = []
+    lags = []
     for index, (arrival, message) in enumerate(received):
         text = serial_line.display_text(message)
         elapsed = arrival - start
@@ -94,6 +95,8 @@ def check_display(recording, start, since, until):
         shown = int(text[:2]) * 60 + int(text[2:])
         left = placed[2] - elapsed
         values.append(shown)
+        if index > 0:
+            lags.append(shown - left)
         # The first message is the resume's own, shown at once, between two seconds.
         low, high = (math.ceil(left - 0.15), math.ceil(left + 1.15)) if index == 0 else (
             left - 0.15, left + 1.15)
@@ -103,7 +106,7 @@ def check_display(recording, start, since, until):
     steps = [a - b for a, b in zip(values, values[1:])]
     if len(values) < 3 or any(step != 1 for step in steps):
         problems.append("the seconds shown are not one each, in order: %r" % values)
-    return problems, values
+    return problems, values, lags
 
 
 def main(argv):
@@ -114,8 +117,10 @@ def main(argv):
         problems, rows, shown = check_store(argv[1], float(argv[2]), float(argv[3]))
         detail = "%d progress rows, %d display messages logged" % (len(rows), len(shown))
     elif len(argv) == 5 and argv[0] == "display":
-        problems, values = check_display(argv[1], float(argv[2]), float(argv[3]), float(argv[4]))
-        detail = "seconds shown %r" % values
+        problems, values, lags = check_display(argv[1], float(argv[2]), float(argv[3]),
+                                               float(argv[4]))
+        detail = "seconds shown %r, behind the wall clock by %s s" % (
+            values, "%.3f to %.3f" % (min(lags), max(lags)) if lags else "?")
     else:
         sys.exit(__doc__)
     for problem in problems:
