@@ -52,6 +52,10 @@ void ContestRun::setOnActiveChanged(ActiveChanged onActiveChanged) {
     onActiveChanged_ = std::move(onActiveChanged);
 }
 
+void ContestRun::setOnStoreFailed(StoreFailed onStoreFailed) {
+    onStoreFailed_ = std::move(onStoreFailed);
+}
+
 void ContestRun::setStore(std::shared_ptr<contest::ContestStore> store) {
     // A day runs on the store it started with; the panel keeps the contest meanwhile.
     if (active()) {
@@ -72,6 +76,11 @@ void ContestRun::prepare(const day::DaySettings& settings) {
         fai::VoicePack::forLanguage(settings.language, s_.voices.packs, s_.voices.recorded),
         s_.profile, settings);
     day_->setListener([this] { dayChanged(); });
+    day_->setOnStoreFailed([this](const QString& reason) {
+        if (onStoreFailed_) {
+            onStoreFailed_(reason);
+        }
+    });
     showButtons();
 }
 

@@ -42,6 +42,8 @@ public:
     };
     // Called when a day begins to run and when it ends.
     using ActiveChanged = std::function<void(bool active)>;
+    // Called with the reason when the store stops taking the day's progress or log.
+    using StoreFailed = std::function<void(const QString& reason)>;
 
     // The status line's font while the day runs, smaller than the classic one: it says the
     // round and group besides the task and phase.
@@ -51,6 +53,7 @@ public:
     ~ContestRun();
 
     void setOnActiveChanged(ActiveChanged onActiveChanged);
+    void setOnStoreFailed(StoreFailed onStoreFailed);
 
     // The store the next day runs on; null for none, which disables the day's buttons.
     void setStore(std::shared_ptr<contest::ContestStore> store);
@@ -83,6 +86,7 @@ private:
     Controls c_;
     Services s_;
     ActiveChanged onActiveChanged_;
+    StoreFailed onStoreFailed_;
     std::shared_ptr<contest::ContestStore> store_;
     std::unique_ptr<day::ContestDay> day_;
     QFont classicStatusFont_;

@@ -546,6 +546,12 @@ void MainWindow::connectHandlers() {
             contestPanel_->files().rememberDaySettings(*settings);
         }
     });
+    // Rare and grave, a resume would not find the day: said in a box, which holds no round.
+    run.setOnStoreFailed([this](const QString& reason) {
+        services_.dialogs.openMessageBox(this, "La gara non viene salvata:\n" + reason, "Gara",
+                                         platform::MessageButtons::Ok,
+                                         platform::MessageIcon::Exclamation);
+    });
     // While the day runs the round buttons and the contest stay as they are.
     run.setOnActiveChanged([this](bool active) {
         startButton_->setEnabled(!active);
