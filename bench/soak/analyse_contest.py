@@ -21,9 +21,9 @@ from analyse import read_rows, report_resources  # noqa: E402
 from headless import serial_line  # noqa: E402
 from headless.figures import percentile  # noqa: E402
 
-# A sound is heard when one starts on the monitor this soon after it was logged: the log's
-# times come from the day's clock, which starts from the wall clock read to the whole
-# second, so they may be up to a second early.
+# A sound is heard when one starts on the monitor this soon after it was logged: the sound
+# server's latency, and up to a second more for a day whose clock could not be set at a
+# change of the wall clock's second (ContestDay).
 HEARD_WITHIN_S = 1.5
 # The store's growth and the bytes written are rates from this long after the start on,
 # past the store's creation and the first call-up's renders.
@@ -101,8 +101,8 @@ def main():
     print("sounds logged %d, heard %d; sound onsets %d; display texts logged %d;"
           " progress rows %d" % (len(cues), len(delays), len(onsets), shown, len(progress)))
     if delays:
-        print("  heard after the logged time: p50 %.0f ms, max %.0f ms (the day's clock is the"
-              " wall clock read to the second)" % (percentile(delays, 50), max(delays)))
+        print("  heard after the logged time: p50 %.0f ms, max %.0f ms"
+              % (percentile(delays, 50), max(delays)))
 
     report_resources(read_rows(os.path.join(folder, "resources.txt")), started + FIRST_GROUP_S,
                      stretch_s=FIRST_GROUP_S, stretch="group")
