@@ -51,8 +51,9 @@ def begin(store, name):
 
 def check_store(store, start, since):
     """The progress is there from the day's start on, in order, and every row in its
-    place; the signal log holds the display messages of the run since `since`, one a
-    second, none twice."""
+    place; the signal log holds the display texts of the run since `since`, a new one each
+    second and none missing between the first and the last (the last second before the
+    kill may not have been flushed)."""
     with sqlite3.connect("file:%s?mode=ro" % store, uri=True) as db:
         rows = db.execute("SELECT round, group_name, phase, started_at_ms FROM progress"
                           " ORDER BY id").fetchall()
@@ -69,11 +70,13 @@ def check_store(store, start, since):
                 (round_, group, name, at_ms), expected or 0))
     if [r[3] for r in rows] != sorted(r[3] for r in rows):
         problems.append("progress rows out of order")
-    seconds = [at // 1000 for at, _ in shown]
     if len(shown) < 2:
         problems.append("the signal log has %d display messages since the start" % len(shown))
-    if len(set(seconds)) != len(seconds):
-        problems.append("a display message logged twice in one second: %r" % shown)
+    # One text a second, each a new one; the resume's own text may come between two.
+    for (at0, text0), (at1, text1) in zip(shown, shown[1:]):
+        if text1 == text0 or at1 - at0 > 1500:
+            problems.append("the signal log's display texts are not one a second: %r, %r" % (
+                (at0, text0), (at1, text1)))
     return problems, rows, shown
 
 
