@@ -117,12 +117,18 @@ def main():
         print("contest store at the end: %d bytes, write-ahead log %d bytes (max %d; SQLite"
               " folds it into the store every 1000 pages)" % (disk[-1][1], disk[-1][2],
                                                                max(row[2] for row in disk)))
-        print("  from %d s after the start on, over %.2f h: store and log %+.0f kB per hour;"
-              " %.1f MB per hour written by the program, %.0f bytes a logged row" % (
-                  SETTLED_S, span_h,
-                  (last[1] + last[2] - first[1] - first[2]) / 1024 / span_h,
-                  written_per_s * 3600 / 1e6, written_per_s / rows_per_s if rows_per_s else 0))
-
+        print("  from %d s after the start on, over %.2f h: %.1f MB per hour written by the"
+              " program, %.0f bytes a logged row" % (SETTLED_S, span_h,
+                                                      written_per_s * 3600 / 1e6,
+                                                      written_per_s / rows_per_s
+                                                      if rows_per_s else 0))
+        # The log's file keeps its size once full; the store grows by what is folded in.
+        folded = [row for row in disk if row[1] > disk[0][1]]
+        if len(folded) >= 2 and folded[-1][0] > folded[0][0]:
+            print("  the store's growth from its first fold on: %.0f kB per hour" % (
+                (folded[-1][1] - folded[0][1]) / 1024 / ((folded[-1][0] - folded[0][0]) / 3600)))
+        else:
+            print("  the store's growth: nothing folded in from the write-ahead log yet")
 
 if __name__ == "__main__":
     main()
