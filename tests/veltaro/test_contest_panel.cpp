@@ -222,6 +222,65 @@ TEST_F(ContestPanelTest, ANewContestIsAnEmptyStoreAndAnOpenedOneIsLoaded) {
     EXPECT_EQ(ContestFiles(contestFolder).lastOpened(), QFileInfo(sample).absoluteFilePath());
 }
 
+// A store's name comes from a CSV file's name: it never leaves the contests' folder and
+// never takes an existing file.
+TEST(ContestFiles, ANewStoreIsNamedInsideTheFolderAndNeverOverAnother) {
+    QTemporaryDir folder;
+    const ContestFiles files(folder.path());
+    struct Case {
+        const char* name;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"Trofeo 2026", "Trofeo2026.veltaro"},
+        {"../../etc/passwd", "etcpasswd.veltaro"},
+        {"gara/../x", "garax.veltaro"},
+        {"", "gara.veltaro"},
+        {"..", "gara.veltaro"},
+        {"Città_d-Alba", "Città_d-Alba.veltaro"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(files.newStorePath(c.name), QDir(folder.path()).filePath(c.file));
+    }
+    QFile(QDir(folder.path()).filePath("gara.veltaro")).open(QIODevice::WriteOnly);
+    EXPECT_EQ(files.newStorePath(""), QDir(folder.path()).filePath("gara-2.veltaro"));
+}
+
+// The settings a resume finds its place by: as remembered, and a value out of bounds (a
+// file edited by hand) as the default.
+TEST(ContestFiles, RemembersTheDaysSettingsAndTakesNoneOutOfBounds) {
+    QTemporaryDir folder;
+    const ContestFiles files(folder.path());
+    EXPECT_EQ(files.lastDaySettings().gapSeconds, day::DaySettings{}.gapSeconds);
+    day::DaySettings settings;
+    settings.gapSeconds = 300;
+    settings.overlap = true;
+    settings.preparationSeconds = 600;
+    settings.audioLeadMs = 120;
+    settings.language = fai::Language::English;
+    files.rememberDaySettings(settings);
+    const day::DaySettings read = files.lastDaySettings();
+    EXPECT_EQ(read.gapSeconds, 300);
+    EXPECT_TRUE(read.overlap);
+    EXPECT_EQ(read.preparationSeconds, 600);
+    EXPECT_EQ(read.audioLeadMs, 120);
+    EXPECT_EQ(read.language, fai::Language::English);
+
+    QFile file(QDir(folder.path()).filePath("last-day.ini"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[General]\ngapSeconds=-5\npreparationSeconds=10\naudioLeadMs=99999\nlanguage=7\n");
+    file.close();
+    const day::DaySettings refused = files.lastDaySettings();
+    EXPECT_EQ(refused.gapSeconds, day::DaySettings{}.gapSeconds);
+    EXPECT_EQ(refused.preparationSeconds, day::DaySettings{}.preparationSeconds);
+    EXPECT_EQ(refused.audioLeadMs, 0);
+    EXPECT_EQ(refused.language, fai::Language::Italian);
+    // The store opened last only while it exists.
+    files.remember(QDir(folder.path()).filePath("gone.veltaro"));
+    EXPECT_EQ(files.lastOpened(), QString());
+}
+
 // The day on the window: A10's preparation of group A of round 1 first.
 TEST_F(ContestPanelTest, TheDayShowsItsGroupOnTheBigDisplayAndTheStatusLineAndKeepsTheContest) {
     const QString path = importSample();
