@@ -76,6 +76,17 @@ bool FaiRound::active() const {
     return status == fai::RoundStatus::Running || status == fai::RoundStatus::Stopped;
 }
 
+std::optional<fai::RoundState> FaiRound::state() const {
+    if (!active()) {
+        return std::nullopt;
+    }
+    return runner_->state();
+}
+
+void FaiRound::setOnShown(std::function<void()> onShown) {
+    onShown_ = std::move(onShown);
+}
+
 void FaiRound::show(const fai::RoundState& state) {
     switch (state.status) {
         case fai::RoundStatus::Running:
@@ -91,6 +102,9 @@ void FaiRound::show(const fai::RoundState& state) {
             break;
         case fai::RoundStatus::Idle:
             break;
+    }
+    if (onShown_) {
+        onShown_();
     }
 }
 

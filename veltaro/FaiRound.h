@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "veltaro/fai/LocalText.h"
 #include "veltaro/fai/RoundPlan.h"
@@ -61,6 +63,10 @@ public:
     // A round runs or stands stopped: STOP and RESET are its, the big display shows its
     // time.
     bool active() const;
+    // The state of the round while it is active, as the displays show it.
+    std::optional<fai::RoundState> state() const;
+    // Called each time the window has shown a new state of the round.
+    void setOnShown(std::function<void()> onShown);
 
 private:
     void show(const fai::RoundState& state);
@@ -76,6 +82,7 @@ private:
     platform::Inhibitor* inhibitor_;
     fai::Language language_ = fai::Language::Italian;
     std::unique_ptr<fai::RoundRunner> runner_;
+    std::function<void()> onShown_;
 };
 
 }  // namespace veltaro

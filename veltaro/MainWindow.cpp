@@ -16,23 +16,28 @@
 #include <QSpinBox>
 
 #include "platform/power/Inhibitor.h"
+#include "platform/serial/SerialPort.h"
 #include "platform/ui/Dialogs.h"
 #include "veltaro/AboutBox.h"
 #include "veltaro/ContestPanel.h"
 #include "veltaro/ContestRun.h"
 #include "veltaro/DesignUnits.h"
 #include "veltaro/DisplayLink.h"
+#include "veltaro/DisplayPanel.h"
 #include "veltaro/FaiPanel.h"
 #include "veltaro/FaiRound.h"
 #include "veltaro/NotifyingLabel.h"
 #include "veltaro/PanelPlace.h"
 #include "veltaro/ProgramInfo.h"
 #include "veltaro/RoundOptions.h"
+#include "veltaro/RoundPublisher.h"
 #include "veltaro/SetupPanel.h"
 #include "veltaro/callup/NameVoices.h"
 #include "veltaro/callup/ProcessStarter.h"
 #include "veltaro/contest/ContestStore.h"
 #include "veltaro/day/DayResume.h"
+#include "veltaro/display/DisplayFeed.h"
+#include "veltaro/display/SerialDisplay.h"
 #include "veltaro/round/RoundButtonPlace.h"
 #include "veltaro/round/RoundSequencer.h"
 
@@ -179,6 +184,7 @@ MainWindow::MainWindow(VeltaroServices services)
     createSetupPanel();
     createFaiPanel();
     createContestPanel();
+    createDisplayPanel();
     createTickers();
 
     displayLink_ = std::make_unique<DisplayLink>(services_.serial, services_.dialogs, *this,
@@ -212,6 +218,29 @@ MainWindow::MainWindow(VeltaroServices services)
         *roundButtonPlace_, services_.runtime, services_.sound,
         FaiVoiceFolders{services_.faiVoiceFolder, services_.soundOverrideFolder},
         services_.cueProfile, services_.inhibitor);
+    if (services_.inhibitor != nullptr) {
+        // In the status line, as the port's notice: a box would stand in front of STOP.
+        services_.inhibitor->setOnUnavailable(
+            [this](const platform::Status&) { statusLine_->setText(kCannotKeepAwake); });
+    }
+    displayFeed_ = std::make_unique<display::DisplayFeed>();
+    roundPublisher_ = std::make_unique<RoundPublisher>(
+        RoundPublisher::Sources{*faiRound_, roundTickers_, *resetButton_, *bigDisplay_},
+        *displayFeed_);
+    faiRound_->setOnShown([this] { roundPublisher_->publish(); });
+    firstPortDisplay_ = std::make_unique<display::SerialDisplay>(services_.serial, *displayFeed_);
+    firstPortDisplay_->setOn(false);
+    if (services_.secondSerial != nullptr) {
+        secondPortDisplay_ =
+            std::make_unique<display::SerialDisplay>(*services_.secondSerial, *displayFeed_);
+    }
+    displayPanel_ = std::make_unique<DisplayPanel>(
+        DisplayPanel::Controls{*displayButton_, *displayPanelFrame_, *firstFormatChoice_,
+                               *secondPortChoice_, *secondFormatChoice_, *secondClockChoice_},
+        *panelPlace_, *firstPortDisplay_,
+        DisplayPanel::Port{services_.secondSerial, secondPortDisplay_.get()}, services_.dialogs,
+        *this);
+
     callup::ProcessStarter* processes = services_.processes;
     if (processes == nullptr) {
         ownProcesses_ = std::make_unique<callup::QtProcessStarter>();
@@ -236,15 +265,9 @@ MainWindow::MainWindow(VeltaroServices services)
                              *pauseDayButton_, *interruptDayButton_, *reflyButton_, *skipButton_,
                              *backButton_, *roundClock_},
         ContestRun::Services{
-            services_.runtime, services_.sound, *nameVoices_, displayFeed_,
+            services_.runtime, services_.sound, *nameVoices_, *displayFeed_,
             FaiVoiceFolders{services_.faiVoiceFolder, services_.soundOverrideFolder},
             services_.cueProfile, services_.inhibitor});
-    if (services_.inhibitor != nullptr) {
-        // In the status line, as the port's notice: a box would stand in front of STOP.
-        services_.inhibitor->setOnUnavailable(
-            [this](const platform::Status&) { statusLine_->setText(kCannotKeepAwake); });
-    }
-
     connectHandlers();
 }
 
@@ -252,6 +275,7 @@ MainWindow::~MainWindow() {
     // Unloading without the close prompt still releases the port.
     if (!ended_) {
         displayLink_->close();
+        closeSecondPort();
     }
 }
 
@@ -313,6 +337,9 @@ void MainWindow::createControls() {
     // 6120 and 5520 are kept for the buttons of the displays' panels.
     contestButton_ = colouredButton(this, "contestButton", "GARA", twipsRect(120, 4920, 1695, 495),
                                     QColor(192, 192, 192), designFont(18));
+    displayButton_ =
+        colouredButton(this, "displayButton", "DISPLAY", twipsRect(120, 6120, 1695, 495),
+                       QColor(192, 192, 192), designFont(18));
 }
 
 void MainWindow::createSetupPanel() {
@@ -404,6 +431,38 @@ void MainWindow::createFaiPanel() {
     languageChoice_->addItems({"Italiano", "English"});
 }
 
+void MainWindow::createDisplayPanel() {
+    displayPanelFrame_ = panelFrame(this, "displayPanelFrame");
+    QFrame* panel = displayPanelFrame_;
+    const QFont heading = designFont(kDefaultPoints, /*bold=*/true);
+    label(panel, "firstPortHeading", "PORTA 1 (COM DEL SETUP)", twipsRect(240, 120, 4200, 255),
+          heading);
+    label(panel, "secondPortHeading", "PORTA 2", twipsRect(240, 1080, 1695, 255), heading);
+    struct Choice {
+        QComboBox*& choice;
+        const char* name;
+        const char* caption;
+        int top;
+        QStringList items;
+    };
+    QStringList formats;
+    for (display::SerialFormat format : display::serialFormats()) {
+        formats << display::serialFormatName(format);
+    }
+    // In the order of display::FollowedClock.
+    const QStringList clocks{"GRUPPO IN VOLO", "PREPARAZIONE SOVRAPPOSTA"};
+    for (const Choice& c :
+         {Choice{firstFormatChoice_, "firstFormatChoice", "FORMATO", 480, formats},
+          Choice{secondPortChoice_, "secondPortChoice", "COM", 1440, {"-", "1", "2", "3", "4"}},
+          Choice{secondFormatChoice_, "secondFormatChoice", "FORMATO", 1920, formats},
+          Choice{secondClockChoice_, "secondClockChoice", "OROLOGIO", 2400, clocks}}) {
+        label(panel, (c.name + QByteArray("Label")).constData(), c.caption,
+              twipsRect(240, c.top + 30, 1215, 255), panel->font());
+        c.choice = placed(new QComboBox(panel), c.name, twipsRect(1560, c.top, 3000, 315));
+        c.choice->addItems(c.items);
+    }
+}
+
 void MainWindow::createContestPanel() {
     contestPanelFrame_ = panelFrame(this, "contestPanelFrame");
     QFrame* panel = contestPanelFrame_;
@@ -464,34 +523,62 @@ void MainWindow::createTickers() {
 
 void MainWindow::connectHandlers() {
     RoundSequencer& round = *sequencer_;
+    RoundPublisher& publisher = *roundPublisher_;
     // The task chosen at START picks the round; STOP and RESET act on the round shown.
-    connect(startButton_, &QPushButton::clicked, this, [this, &round] {
+    // Each handler that can change the round publishes it once done.
+    connect(startButton_, &QPushButton::clicked, this, [this, &round, &publisher] {
         if (const fai::Task* task = faiPanel_->chosenTask()) {
             faiRound_->start(*task, faiPanel_->planOptions(), faiPanel_->language());
         } else {
             round.onStartClicked();
         }
+        publisher.publish();
     });
-    connect(stopButton_, &QPushButton::clicked, this,
-            [this, &round] { faiRound_->active() ? faiRound_->stop() : round.onStopClicked(); });
-    connect(resetButton_, &QPushButton::clicked, this,
-            [this, &round] { faiRound_->active() ? faiRound_->reset() : round.onResetClicked(); });
-    connect(landingButton_, &QPushButton::clicked, this, [&round] { round.onLandingClicked(); });
+    connect(stopButton_, &QPushButton::clicked, this, [this, &round, &publisher] {
+        faiRound_->active() ? faiRound_->stop() : round.onStopClicked();
+        publisher.publish();
+    });
+    connect(resetButton_, &QPushButton::clicked, this, [this, &round, &publisher] {
+        faiRound_->active() ? faiRound_->reset() : round.onResetClicked();
+        publisher.publish();
+    });
+    connect(landingButton_, &QPushButton::clicked, this, [&round, &publisher] {
+        round.onLandingClicked();
+        publisher.publish();
+    });
     preparationClock_->setOnClick([&round] { round.onPreparationClockClicked(); });
     workingTimeClock_->setOnClick([&round] { round.onWorkingTimeClockClicked(); });
     RoundTickers& tickers = roundTickers_;
-    tickers.landing->setOnTick([&round] { round.onLandingTick(); });
-    tickers.preparation->setOnTick([&round] { round.onPreparationTick(); });
-    tickers.workingTime->setOnTick([&round] { round.onWorkingTimeTick(); });
+    tickers.landing->setOnTick([&round, &publisher] {
+        round.onLandingTick();
+        publisher.publish();
+    });
+    tickers.preparation->setOnTick([&round, &publisher] {
+        round.onPreparationTick();
+        publisher.publish();
+    });
+    tickers.workingTime->setOnTick([&round, &publisher] {
+        round.onWorkingTimeTick();
+        publisher.publish();
+    });
     tickers.minuteBeep->setOnTick([&round] { round.onMinuteBeepTick(); });
     tickers.cueFlagReset->setOnTick([&round] { round.onCueFlagResetTick(); });
-    tickers.zokPreparation->setOnTick([&round] { round.onZokPreparationTick(); });
+    tickers.zokPreparation->setOnTick([&round, &publisher] {
+        round.onZokPreparationTick();
+        publisher.publish();
+    });
 
     connect(bigDisplay_, &NotifyingLabel::textChanged, this, [this](const QString& text) {
+        if (!displayPanel_->firstIsClassic()) {
+            return;
+        }
         faiRound_->active() || contestRun_->active() ? displayLink_->sendClockText(text)
                                                      : displayLink_->sendTime();
     });
-    connect(portChoice_, &QComboBox::activated, this, [this] { displayLink_->choosePort(); });
+    connect(portChoice_, &QComboBox::activated, this, [this] {
+        displayLink_->choosePort();
+        firstPortDisplay_->portOpened();
+    });
     connect(setupButton_, &QPushButton::clicked, this, [this] {
         setupPanel_->onSetupClicked();
         if (setupPanel_->isOpen()) {
@@ -556,6 +643,9 @@ void MainWindow::connectHandlers() {
     run.setOnActiveChanged([this](bool active) {
         startButton_->setEnabled(!active);
         contestPanel_->lockContest(active);
+        if (!active) {
+            roundPublisher_->publish();  // the displays back to the round the window shows
+        }
     });
 }
 
@@ -655,6 +745,7 @@ void MainWindow::load() {
     }
     stopButton_->hide();
     resetButton_->hide();
+    roundPublisher_->publish();
 
     hide();
     aboutBox_ = new AboutBox(services_.dialogs, this);
@@ -706,6 +797,7 @@ void MainWindow::askToEnd() {
 
 void MainWindow::endProgram() {
     displayLink_->close();
+    closeSecondPort();
     ended_ = true;
     faiRound_->end();
     contestRun_->end();
@@ -718,6 +810,12 @@ void MainWindow::endProgram() {
         ticker->setEnabled(false);
     }
     emit programEnded();
+}
+
+void MainWindow::closeSecondPort() {
+    if (services_.secondSerial != nullptr && services_.secondSerial->isOpen()) {
+        (void)services_.secondSerial->close();
+    }
 }
 
 void MainWindow::paintEvent(QPaintEvent*) {

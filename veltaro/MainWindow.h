@@ -27,17 +27,23 @@ namespace callup {
 class NameVoices;
 class ProcessStarter;
 }  // namespace callup
+namespace display {
+class DisplayFeed;
+class SerialDisplay;
+}  // namespace display
 
 class AboutBox;
 class ContestPanel;
 class ContestRun;
 class DisplayLink;
+class DisplayPanel;
 class FaiPanel;
 class FaiRound;
 class NotifyingLabel;
 class PanelPlace;
 class RoundButtonPlace;
 class RoundOptions;
+class RoundPublisher;
 class SetupPanel;
 
 // The operator's main window. Its controls are its settings: every handler reads
@@ -80,8 +86,9 @@ public:
     const RoundTickers& roundTickers() const { return roundTickers_; }
     const platform::Ticker& setupAutoCloseTicker() const { return *setupAutoCloseTicker_; }
     const CueFlags& cueFlags() const { return cueFlags_; }
-    // What every display shows, published by the contest day while it runs.
-    display::DisplayFeed& displayFeed() { return displayFeed_; }
+    // What every display shows, published by the round in progress
+    // or the contest day.
+    display::DisplayFeed& displayFeed() { return *displayFeed_; }
 
 signals:
     // The operator confirmed the close prompt: the serial port is closed and the
@@ -103,10 +110,12 @@ private:
     // The contest panel's settings for the day, with the F3K panel's preparation and lead.
     day::DaySettings chosenDaySettings() const;
     void prepareDay();
+    void createDisplayPanel();
     void createTickers();
     void connectHandlers();
     void showAfterAbout();
     void askToEnd();
+    void closeSecondPort();
 
     VeltaroServices services_;
     QPixmap background_;
@@ -130,6 +139,8 @@ private:
     QFrame* faiPanelFrame_;       // in the set-up panel's place
     QPushButton* contestButton_;  // "GARA"
     QFrame* contestPanelFrame_;   // in the set-up panel's place
+    QPushButton* displayButton_;  // "DISPLAY"
+    QFrame* displayPanelFrame_;   // in the set-up panel's place
 
     // Inside the set-up panel.
     QCheckBox* startAnnouncementBox_;  // " PREPARAZIONE"
@@ -180,6 +191,11 @@ private:
     QPushButton* skipButton_;
     QPushButton* backButton_;
     QLabel* dayLine_;
+    // Inside the DISPLAY panel.
+    QComboBox* firstFormatChoice_;
+    QComboBox* secondPortChoice_;
+    QComboBox* secondFormatChoice_;
+    QComboBox* secondClockChoice_;
 
     RoundTickers roundTickers_;
     std::unique_ptr<platform::Ticker> setupAutoCloseTicker_;  // 20 s
@@ -194,7 +210,11 @@ private:
     std::unique_ptr<RoundSequencer> sequencer_;
     std::unique_ptr<FaiPanel> faiPanel_;
     std::unique_ptr<FaiRound> faiRound_;
-    display::DisplayFeed displayFeed_;
+    std::unique_ptr<display::DisplayFeed> displayFeed_;
+    std::unique_ptr<RoundPublisher> roundPublisher_;
+    std::unique_ptr<display::SerialDisplay> firstPortDisplay_;   // port 1 beside the link
+    std::unique_ptr<display::SerialDisplay> secondPortDisplay_;  // null without port 2
+    std::unique_ptr<DisplayPanel> displayPanel_;
     std::unique_ptr<callup::ProcessStarter> ownProcesses_;  // when the services give none
     std::unique_ptr<callup::NameVoices> nameVoices_;
     std::unique_ptr<ContestPanel> contestPanel_;

@@ -26,7 +26,7 @@ class ProcessStarter;
 struct VeltaroServices {
     platform::Runtime& runtime;
     platform::SoundPlayer& sound;
-    platform::SerialPort& serial;  // the link to the external display
+    platform::SerialPort& serial;  // the link to the external display: port 1
     platform::Dialogs& dialogs;
     platform::component::ComponentHost& componentHost;
     QString soundFolder;  // the directory that holds the cue WAV files
@@ -38,6 +38,9 @@ struct VeltaroServices {
     fai::CueProfile cueProfile = fai::CueProfile::standard();
     // Keeps the computer awake while an F3K round runs; none, none is kept.
     platform::Inhibitor* inhibitor = nullptr;
+    // The second display port, with a format and a clock of its own (DISPLAY panel);
+    // none, the panel offers port 1 only.
+    platform::SerialPort* secondSerial = nullptr;
     // Renders the call-ups' names through renderScript into voiceCacheFolder; none, the
     // window starts real processes.
     callup::ProcessStarter* processes = nullptr;

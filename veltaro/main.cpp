@@ -117,6 +117,7 @@ int main(int argc, char** argv) {
     platform::QtRuntime runtime;
     platform::PulseSoundPlayer sound;
     platform::QtSerialPort serial;
+    platform::QtSerialPort secondSerial;  // closed until chosen in the DISPLAY panel
     platform::QtDialogs dialogs;
     ComponentHost host;
     const ClassSource clockSource = findClock(host, programDir);
@@ -139,7 +140,7 @@ int main(int argc, char** argv) {
     try {
         mainWindow = std::make_unique<veltaro::MainWindow>(veltaro::VeltaroServices{
             runtime, sound, serial, dialogs, host, soundFolder, faiVoiceFolder, soundOverrideFolder,
-            cueProfile, &inhibitor, &processes, findRenderScript(programDir),
+            cueProfile, &inhibitor, &secondSerial, &processes, findRenderScript(programDir),
             veltaro::callup::NameVoices::defaultCacheFolder(),
             veltaro::ContestFiles::defaultFolder()});
     } catch (const platform::component::ComError& error) {

@@ -116,10 +116,16 @@ start_xvfb() {
 start_serial_pair() {
     SERIAL_PORT=$SESSION_DIR/ttyA
     SERIAL_PEER=$SESSION_DIR/ttyB
-    socat pty,raw,echo=0,link="$SERIAL_PORT" pty,raw,echo=0,link="$SERIAL_PEER" \
-        2>"$SESSION_DIR/socat.log" &
+    link_pseudo_terminals "$SERIAL_PORT" "$SERIAL_PEER"
+}
+
+# link_pseudo_terminals <port> <peer>: one more such cable, between the two paths (for a
+# second port, named to the program by its VELTARO_COM<n>). False when they do not appear
+# within five seconds; socat's messages are socat.log.
+link_pseudo_terminals() {
+    socat pty,raw,echo=0,link="$1" pty,raw,echo=0,link="$2" 2>>"$SESSION_DIR/socat.log" &
     session_track $!
-    wait_for 50 eval '[[ -e $SERIAL_PORT && -e $SERIAL_PEER ]]'
+    wait_for 50 test -e "$1" -a -e "$2"
 }
 
 # realtime_recorders: from here on the session's recorders run at real-time priority,
@@ -132,12 +138,13 @@ realtime_recorders() {
     fi
 }
 
-# record_serial_line <file>: records everything that reaches the far end of the serial
-# line into <file>, each read timed on arrival (headless/serial_line.py reads it back).
-# False when the recorder does not have the line open within five seconds.
+# record_serial_line <file> [peer]: records everything that reaches the far end of the
+# serial line (SERIAL_PEER, or the peer named) into <file>, each read timed on arrival
+# (headless/serial_line.py reads it back). False when the recorder does not have the line
+# open within five seconds.
 record_serial_line() {
     # shellcheck disable=SC2086  # the priority prefix is a command and its arguments
-    ${RECORDER_PRIORITY:-} "${HEADLESS_PYTHON[@]}" headless.serial_line record "$SERIAL_PEER" "$1" &
+    ${RECORDER_PRIORITY:-} "${HEADLESS_PYTHON[@]}" headless.serial_line record "${2:-$SERIAL_PEER}" "$1" &
     session_track $!
     # It creates the file only once it has the line open.
     wait_for 50 test -e "$1"

@@ -48,7 +48,8 @@ Control* findControl(const QWidget* window, const char* name) {
 // SetUp() creates the window, runs its load and presses OK in the about box, so
 // a test starts in the ready state at virtual time 0 with the start-up message
 // already recorded. Derived fixtures may change the conditions before the load in
-// their constructor: pressAboutOk, serial.failOpenOf(n), dialogs answers.
+// their constructor: pressAboutOk, serial.failOpenOf(n), dialogs answers, a second
+// display port (secondSerial).
 class VeltaroFixture : public ::testing::Test {
 protected:
     VeltaroFixture()
@@ -66,8 +67,8 @@ protected:
 
         mainWindow_ = std::make_unique<MainWindow>(
             VeltaroServices{runtime, sound, serial, dialogs, *host, soundFolder, faiVoiceFolder,
-                            soundOverrideFolder, cueProfile, &inhibitor, processes, renderScript,
-                            voiceCacheFolder, contestFolder});
+                            soundOverrideFolder, cueProfile, &inhibitor, secondSerial, processes,
+                            renderScript, voiceCacheFolder, contestFolder});
         mainWindow_->load();
         if (pressAboutOk) {
             ASSERT_NE(mainWindow_->aboutBox(), nullptr);
@@ -114,6 +115,7 @@ protected:
     QString soundOverrideFolder;
     fai::CueProfile cueProfile = fai::CueProfile::standard();
     platform::RecordingInhibitor inhibitor;
+    platform::SerialPort* secondSerial = nullptr;  // none: the DISPLAY panel offers port 1 only
     // The contest's call-ups and stores; none by default, as the classic round needs none.
     callup::ProcessStarter* processes = nullptr;
     QString renderScript;

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# End to end: the real program under Xvfb with a pseudo-terminal pair as COM1. Chooses
-# task A10 in the F3K panel as an operator would (the F3K button, the task list, the id
-# typed into it), presses START, then STOP and RESET in the same place, and reads the
-# display messages: the preparation's first seconds counting down from 3:15, each
-# second once and in order, then the classic ready time after RESET.
+# End to end: the real program under Xvfb with two pseudo-terminal pairs, COM1 and COM2.
+# Chooses COM2 for port 2 and the extended format in the DISPLAY panel, then task A10 in
+# the F3K panel as an operator would (the buttons, the lists, the items typed into them),
+# presses START, then STOP and RESET in the same place, and reads both lines: port 1's
+# display messages, the preparation's first seconds counting down from 3:15, each second
+# once and in order, then the classic ready time after RESET; port 2 the same seconds in
+# the extended protocol, then the stopped time at STOP and the ready time at RESET.
 #
 # Usage: test_fai_round_e2e.sh <veltaro binary>
 # Exit 77 (skipped) when a tool the check needs is missing.
@@ -17,16 +19,34 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/headless-session.sh"
 skip_unless_tools Xvfb socat xdotool python3
 [[ -x $BINARY ]] || { echo "FAIL: no program at $BINARY"; exit 1; }
 session_begin
+link_pseudo_terminals "$SESSION_DIR/ttyC" "$SESSION_DIR/ttyD" ||
+    fail "socat did not create the second pair of pseudo-terminals"
+record_serial_line "$SESSION_DIR/serial2.txt" "$SESSION_DIR/ttyD" ||
+    fail "the second line's recorder did not start"
+export VELTARO_COM2=$SESSION_DIR/ttyC
 open_main_window_on_serial_line "$BINARY"
 readonly main=$MAIN_WINDOW
 
+# Picks an item of a list as the operator does: opens it, types the item's start, Return.
+choose() {
+    press "$main" "$1"
+    sleep 0.5
+    xdotool type "$2"
+    xdotool key Return
+    sleep 0.3
+}
+
+press "$main" display
+sleep 0.3
+choose second-port-choice 2
+xdotool key Return  # the confirmation "La porta selezionata è la COM2"
+sleep 0.3
+choose second-format-choice ESTESO
+press "$main" display  # closes the panel again
+sleep 0.3
 press "$main" fai
 sleep 0.3
-press "$main" task-choice
-sleep 0.5
-xdotool type "A10"
-xdotool key Return
-sleep 0.3
+choose task-choice A10
 press "$main" fai  # closes the panel again
 sleep 0.3
 START_AT=$(date +%s.%N)
@@ -41,24 +61,33 @@ press "$main" start  # RESET
 sleep 1
 kill -0 "$VELTARO_PID" 2>/dev/null || fail "the program ended during the round"
 
-PYTHONPATH=$HEADLESS_SUPPORT_DIR python3 - "$SESSION_DIR/serial.txt" "$START_AT" "$RESET_AT" "$SECONDS_READ" <<'PYTHON'
+PYTHONPATH=$HEADLESS_SUPPORT_DIR python3 - "$SESSION_DIR/serial.txt" "$SESSION_DIR/serial2.txt" \
+    "$START_AT" "$RESET_AT" "$SECONDS_READ" <<'PYTHON'
 import sys
 from headless import serial_line
 
-recording, seconds_read = sys.argv[1], int(sys.argv[4])
-start_at, reset_at = float(sys.argv[2]), float(sys.argv[3])
-received = [(t, m) for t, m in serial_line.messages(recording) if t >= start_at]
+first, second = sys.argv[1], sys.argv[2]
+start_at, reset_at, seconds_read = float(sys.argv[3]), float(sys.argv[4]), int(sys.argv[5])
 # A10's preparation: 3:15 before the test window, counted down a second at a time.
-expected = [b"A%04d\r" % (300 + 15 - s) for s in range(seconds_read)] + [b"A0030\r"]
-got = [m for _, m in received]
-if got != expected or received[-1][0] < reset_at:
-    print("FAIL: display messages after START differ")
-    print("  expected:", expected)
-    print("  received:", ["%r@%.2f" % (m, t - start_at) for t, m in received])
+left = [300 + 15 - s for s in range(seconds_read)]
+failed = False
+for name, recording, expected in (
+        ("port 1", first, [b"A%04d\r" % s for s in left] + [b"A0030\r"]),
+        ("port 2", second, [b"R00G00T%04dPT\r" % s for s in left]
+         + [b"R00G00T%04dST\r" % left[-1], b"R00G00T0030ST\r"])):
+    received = [(t, m) for t, m in serial_line.messages(recording) if t >= start_at]
+    if [m for _, m in received] != expected or received[-1][0] < reset_at:
+        print("FAIL: %s's display messages after START differ" % name)
+        print("  expected:", expected)
+        print("  received:", ["%r@%.2f" % (m, t - start_at) for t, m in received])
+        failed = True
+        continue
+    gaps = [b[0] - a[0] for a, b in zip(received, received[1:seconds_read])]
+    if any(not 0.8 < gap < 1.2 for gap in gaps):
+        print("FAIL: %s's seconds are not a second apart:" % name, gaps)
+        failed = True
+if failed:
     sys.exit(1)
-gaps = [b[0] - a[0] for a, b in zip(received, received[1:seconds_read])]
-if any(not 0.8 < gap < 1.2 for gap in gaps):
-    print("FAIL: the seconds are not a second apart:", gaps)
-    sys.exit(1)
-print("PASS: %d seconds of A10's preparation, then the ready time after RESET" % seconds_read)
+print("PASS: %d seconds of A10's preparation on port 1 and, in the extended format, on"
+      " port 2, then the ready time after RESET" % seconds_read)
 PYTHON

@@ -42,6 +42,19 @@ protected:
         EXPECT_LE(neededWidth, control->width());
         EXPECT_LE(neededHeight, control->height());
     }
+
+    // Every caption and every list of a panel in the set-up panel's place.
+    void expectPanelFits(const char* frameName) {
+        auto* panel = control<QFrame>(frameName);
+        for (QWidget* control : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (auto* label = qobject_cast<QLabel*>(control); label && !label->text().isEmpty()) {
+                expectFits(label, label->text());
+            } else if (auto* choice = qobject_cast<QComboBox*>(control)) {
+                SCOPED_TRACE(choice->objectName().toStdString());
+                EXPECT_LE(choice->sizeHint().width(), choice->width());
+            }
+        }
+    }
 };
 
 TEST_F(LayoutTest, EveryCaptionFitsItsControl) {
@@ -71,15 +84,7 @@ TEST_F(LayoutTest, EveryTextOfTheDisplayAndTheButtonsFits) {
 }
 
 TEST_F(LayoutTest, EveryTextOfTheF3KRoundsFits) {
-    auto* panel = control<QFrame>("faiPanelFrame");
-    for (QWidget* control : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (auto* label = qobject_cast<QLabel*>(control); label && !label->text().isEmpty()) {
-            expectFits(label, label->text());
-        } else if (auto* choice = qobject_cast<QComboBox*>(control)) {
-            SCOPED_TRACE(choice->objectName().toStdString());
-            EXPECT_LE(choice->sizeHint().width(), choice->width());
-        }
-    }
+    expectPanelFits("faiPanelFrame");
     expectFits(button("faiButton"), "F3K");
     expectFits(button("pauseDayButton"), "RIPRENDI");
     using fai::PhaseKind;
@@ -103,6 +108,11 @@ TEST_F(LayoutTest, EveryTextOfTheF3KRoundsFits) {
             }
         }
     }
+}
+
+TEST_F(LayoutTest, EveryTextOfTheDisplayPanelFits) {
+    expectPanelFits("displayPanelFrame");
+    expectFits(button("displayButton"), "DISPLAY");
 }
 
 }  // namespace

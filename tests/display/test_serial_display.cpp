@@ -1,0 +1,107 @@
+// A serial port showing the display feed: one write per change of what it shows, on the
+// clock it follows, and nothing while it is closed or off.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/serial/RecordingSerialPort.h"
+#include "veltaro/display/DisplayFeed.h"
+#include "veltaro/display/SerialDisplay.h"
+
+namespace veltaro::display {
+namespace {
+
+GroupClock running(fai::PhaseKind phase, int secondsLeft, int roundNumber = 0,
+                   const char* group = "") {
+    GroupClock c;
+    c.round.status = fai::RoundStatus::Running;
+    c.round.phase = phase;
+    c.round.secondsLeft = secondsLeft;
+    c.roundNumber = roundNumber;
+    c.group = group;
+    return c;
+}
+
+// A state with that clock in the air and nothing else.
+DisplayState inTheAir(const GroupClock& clock) {
+    DisplayState state;
+    state.current = clock;
+    return state;
+}
+
+class SerialDisplayTest : public ::testing::Test {
+protected:
+    SerialDisplayTest() : port([] { return qint64(0); }) { (void)port.open(); }
+
+    QList<QByteArray> written() const {
+        QList<QByteArray> bytes;
+        for (const auto& write : port.writes()) {
+            bytes.append(write.bytes);
+        }
+        return bytes;
+    }
+
+    platform::RecordingSerialPort port;
+    DisplayFeed feed;
+};
+
+TEST_F(SerialDisplayTest, WritesEachChangeOfItsMessageOnce) {
+    SerialDisplay display(port, feed);
+    display.setFormat(SerialFormat::Extended);
+    port.clear();
+    feed.publish(inTheAir(running(fai::PhaseKind::Preparation, 45)));
+    // The next group's pilots change nothing this board shows.
+    DisplayState named = inTheAir(running(fai::PhaseKind::Preparation, 45));
+    named.next.pilots = QStringList{"Rossi"};
+    feed.publish(named);
+    feed.publish(inTheAir(running(fai::PhaseKind::TestWindow, 45)));  // PT on this board as well
+    feed.publish(inTheAir(running(fai::PhaseKind::TestWindow, 44)));
+    EXPECT_EQ(written(), (QList<QByteArray>{"R00G00T0045PT\r", "R00G00T0044PT\r"}));
+}
+
+TEST_F(SerialDisplayTest, FollowsTheOverlappingPreparationWhileThereIsOne) {
+    SerialDisplay display(port, feed);
+    display.setFormat(SerialFormat::Extended);
+    display.setFollowed(FollowedClock::Overlapping);
+    port.clear();
+    DisplayState state = inTheAir(running(fai::PhaseKind::WorkingTime, 100, 2, "A"));
+    feed.publish(state);
+    state.current.round.secondsLeft = 99;
+    state.overlapping = running(fai::PhaseKind::Preparation, 300, 2, "B");
+    feed.publish(state);
+    state.current.round.secondsLeft = 98;  // the group in the air: not this board's
+    feed.publish(state);
+    state.overlapping->round.secondsLeft = 299;
+    feed.publish(state);
+    EXPECT_EQ(written(),
+              (QList<QByteArray>{"R02G01T0140WT\r", "R02G02T0500PT\r", "R02G02T0459PT\r"}));
+}
+
+TEST_F(SerialDisplayTest, SendsNothingWhileClosedOrOffAndTheStateAgainOnceOpenOrOn) {
+    (void)port.close();
+    SerialDisplay display(port, feed);
+    display.setFormat(SerialFormat::MinutesSeconds);
+    feed.publish(inTheAir(running(fai::PhaseKind::WorkingTime, 10)));
+    EXPECT_TRUE(std::none_of(port.events().begin(), port.events().end(), [](const auto& e) {
+        return e.kind == platform::RecordingSerialPort::Event::Kind::WriteFailed;
+    }));
+    (void)port.open();
+    display.portOpened();
+    display.setOn(false);
+    feed.publish(inTheAir(running(fai::PhaseKind::WorkingTime, 9)));
+    display.setOn(true);
+    EXPECT_EQ(written(), (QList<QByteArray>{"0010\r", "0009\r"}));
+}
+
+TEST_F(SerialDisplayTest, AFormatTakesItsLineSettingsAndShowsTheStateAtOnce) {
+    feed.publish(inTheAir(running(fai::PhaseKind::LandingWindow, 30)));
+    SerialDisplay display(port, feed);
+    display.setFormat(SerialFormat::Pandora);
+    EXPECT_EQ(port.settings(), "19200,n,8,1");
+    display.setFormat(SerialFormat::Classic);
+    EXPECT_EQ(port.settings(), "9600,n,8,1");
+    EXPECT_EQ(written(), (QList<QByteArray>{"P|00|00|0|\r\nR00G00T0030LT\r", "A0030\r"}));
+}
+
+}  // namespace
+}  // namespace veltaro::display

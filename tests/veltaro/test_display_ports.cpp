@@ -1,0 +1,337 @@
+// The display ports as the operator sets them in the DISPLAY panel, in virtual time: the
+// classic and the F3K round on port 2 in every format, second by second, and port 1's
+// own format beside the classic six bytes.
+#include <QComboBox>
+#include <QFrame>
+#include <QRegularExpression>
+
+#include "test_round_support.h"
+#include "tests/fai/round_expectations.h"
+#include "veltaro/display/DisplayFeed.h"
+#include "veltaro/fai/TaskCatalogue.h"
+
+namespace veltaro::testing {
+namespace {
+
+using fai::PhaseKind;
+using fai::testing::ExpectedPhase;
+using fai::testing::ExpectedRound;
+
+enum class Format { Classic, MinutesSeconds, Extended, ExtendedTestNoFly, Pandora };
+
+// The DISPLAY panel's name of each format, in the order it lists them.
+const char* formatName(Format format) {
+    static const char* const names[] = {"CLASSICO (Ammss)", "mmss", "ESTESO", "ESTESO NF/TT",
+                                        "PANDORA"};
+    return names[int(format)];
+}
+
+// What a board in that format shows, written out from the formats' rules: the state is
+// the extended protocol's, with TT and NF for the test window and the no-fly period.
+QString line(Format format, const QString& state, int seconds, const QString& task = {},
+             int flight = 0) {
+    const QString mmss = QString::asprintf("%02d%02d", seconds / 60, seconds % 60);
+    const bool plain = format == Format::Extended || format == Format::Pandora;
+    const QString extended =
+        "R00G00T" + mmss + (plain && (state == "TT" || state == "NF") ? "PT" : state) + "<CR>";
+    switch (format) {
+        case Format::Classic:
+            return "A" + mmss + "<CR>";
+        case Format::MinutesSeconds:
+            return mmss + "<CR>";
+        case Format::Extended:
+        case Format::ExtendedTestNoFly:
+            return extended;
+        case Format::Pandora:
+            return QString("P|00|00|%1|%2<CR><LF>").arg(flight).arg(task) + extended;
+    }
+    return {};
+}
+
+QString stateOf(PhaseKind kind) {
+    switch (kind) {
+        case PhaseKind::Preparation:
+        case PhaseKind::AttemptPreparation:
+            return "PT";
+        case PhaseKind::TestWindow:
+            return "TT";
+        case PhaseKind::NoFly:
+            return "NF";
+        case PhaseKind::WorkingTime:
+        case PhaseKind::Launch:
+        case PhaseKind::AttemptWindow:
+            return "WT";
+        case PhaseKind::LandingWindow:
+            return "LT";
+    }
+    return {};
+}
+
+const auto kEveryFormat =
+    ::testing::Values(Format::Classic, Format::MinutesSeconds, Format::Extended,
+                      Format::ExtendedTestNoFly, Format::Pandora);
+
+std::string formatTestName(const ::testing::TestParamInfo<Format>& info) {
+    return QString(formatName(info.param)).remove(QRegularExpression("\\W")).toStdString();
+}
+
+std::vector<Seen> writesSince(const platform::RecordingSerialPort& port, qint64 fromMs) {
+    std::vector<Seen> seen;
+    for (const auto& write : port.writes()) {
+        if (write.atMs >= fromMs) {
+            seen.push_back(
+                {write.atMs,
+                 QString::fromLatin1(write.bytes).replace("\r", "<CR>").replace("\n", "<LF>")});
+        }
+    }
+    return seen;
+}
+
+class DisplayPortsTest : public RoundTest {
+protected:
+    DisplayPortsTest() { secondSerial = &secondPort; }
+
+    QComboBox* choice(const char* name) { return control<QComboBox>(name); }
+
+    // Picks an item from a list of the DISPLAY panel as the operator does.
+    void pick(const char* list, const QString& item) {
+        QComboBox* box = choice(list);
+        const int index = box->findText(item);
+        ASSERT_GE(index, 0) << list << " " << item.toStdString();
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+
+    void openPortTwo(Format format) {
+        button("displayButton")->click();
+        pick("secondPortChoice", "2");
+        pick("secondFormatChoice", formatName(format));
+        button("displayButton")->click();
+    }
+
+    platform::RecordingSerialPort secondPort{[this] { return now(); }};
+};
+
+class ClassicRoundOnPortTwo : public DisplayPortsTest,
+                              public ::testing::WithParamInterface<Format> {};
+
+// Each second its time left in the phase, the new phase's whole time at each change, and
+// the ready time once the landing window is over; port 1 sends its six bytes as ever.
+TEST_P(ClassicRoundOnPortTwo, ShowsEachSecondInItsFormat) {
+    const Format format = GetParam();
+    openPortTwo(format);
+    mainWindow().workingTimeClock().stringToClock("00.01.00");
+    serial.clear();
+    secondPort.clear();
+    RoundTimeline t = startRound();
+    const int working = t.countDown(0, 30, [](int) { return QStringList{}; });
+    const int landing = t.countDown(working, 60, [](int) { return QStringList{}; });
+    const int end = t.countDown(landing, 30, [](int) { return QStringList{}; });
+    advanceTo(t, end + 5);
+
+    // START changes what the board shows only where the format carries the state.
+    std::vector<Due> due;
+    if (line(format, "PT", 30) != line(format, "ST", 30)) {
+        due.push_back({startedAtMs, line(format, "PT", 30)});
+    }
+    for (int s = 1; s < end; ++s) {
+        const bool preparation = s < working;
+        const bool workingTime = !preparation && s < landing;
+        const int left = preparation   ? 30 - s
+                         : workingTime ? 60 - (s - working)
+                                       : 30 - (s - landing);
+        due.push_back({t.msOf(s), line(format,
+                                       preparation   ? "PT"
+                                       : workingTime ? "WT"
+                                                     : "LT",
+                                       left)});
+    }
+    due.push_back({t.msOf(end), line(format, "ST", 30)});
+    EXPECT_TRUE(matchesTimeline(writesSince(secondPort, 0), due));
+
+    // Port 1 the classic round's own messages: one a second, and both ends of each change.
+    RoundTimeline port1(t.msOf(0));
+    appendRound(port1, 0, startedAtMs, RoundRules{.preparation = 30, .working = 60});
+    EXPECT_TRUE(matchesTimeline(messagesSince(0), port1.messages));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFormat, ClassicRoundOnPortTwo, kEveryFormat, formatTestName);
+
+class FaiRoundOnPortTwo : public DisplayPortsTest, public ::testing::WithParamInterface<Format> {};
+
+// Task C, for its attempts: every phase of the F3K rules at its second, in the format.
+TEST_P(FaiRoundOnPortTwo, ShowsEachSecondOfEveryPhaseInItsFormat) {
+    const Format format = GetParam();
+    openPortTwo(format);
+    const int task = control<QComboBox>("taskChoice")->findData(QString("C3"));
+    control<QComboBox>("taskChoice")->setCurrentIndex(task);
+    const ExpectedRound r = fai::testing::expectedRound(300, 3, 3);
+    advance(1500 - now() % 1000);
+    const qint64 startMs = now();
+    press(button("startButton"));
+    advance(r.endMs + 5000);
+
+    std::vector<Due> due;
+    for (const ExpectedPhase& p : r.phases) {
+        for (int k = 0; k < p.seconds; ++k) {
+            due.push_back({startMs + p.startMs + k * 1000LL,
+                           line(format, stateOf(p.kind), p.seconds - k, "C3", p.attempt)});
+        }
+    }
+    due.push_back({startMs + r.endMs, line(format, "ST", 30)});
+    EXPECT_TRUE(matchesTimeline(writesSince(secondPort, startMs), due, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFormat, FaiRoundOnPortTwo, kEveryFormat, formatTestName);
+
+// STOP freezes the board on its time as stopped, RESET shows the ready time; the F3K
+// round's STOP the same.
+TEST_F(DisplayPortsTest, StopAndResetShowTheStoppedAndTheReadyTime) {
+    openPortTwo(Format::Extended);
+    secondPort.clear();
+    RoundTimeline t = startRound();
+    advanceTo(t, 5);
+    const qint64 stopMs = now();
+    press(button("stopButton"));
+    advance(2000);
+    const qint64 resetMs = now();
+    press(button("resetButton"));
+    const int task = control<QComboBox>("taskChoice")->findData(QString("A10"));
+    control<QComboBox>("taskChoice")->setCurrentIndex(task);
+    advance(1000);
+    const qint64 faiStartMs = now();
+    press(button("startButton"));
+    advance(1000);
+    const qint64 faiStopMs = now();
+    press(button("stopButton"));
+    advance(1000);
+    std::vector<Due> due{{startedAtMs, "R00G00T0030PT<CR>"}};
+    for (int s = 1; s <= 5; ++s) {
+        due.push_back({t.msOf(s), line(Format::Extended, "PT", 30 - s)});
+    }
+    due.push_back({stopMs, "R00G00T0025ST<CR>"});
+    due.push_back({resetMs, "R00G00T0030ST<CR>"});
+    due.push_back({faiStartMs, "R00G00T0315PT<CR>"});
+    due.push_back({faiStartMs + 1000, "R00G00T0314PT<CR>"});
+    due.push_back({faiStopMs, "R00G00T0314ST<CR>"});
+    EXPECT_TRUE(matchesTimeline(writesSince(secondPort, 0), due));
+}
+
+// What a contest day publishes besides the round (its round and groups, the overlapping
+// preparation) stays in the feed as the window publishes the round; a board that follows
+// the overlapping preparation shows it, and the group in the air once there is none.
+TEST_F(DisplayPortsTest, PortTwoFollowsTheOverlappingPreparationWhileThereIsOne) {
+    openPortTwo(Format::Extended);
+    button("displayButton")->click();
+    pick("secondClockChoice", "PREPARAZIONE SOVRAPPOSTA");
+    display::DisplayState contest = mainWindow().displayFeed().current();
+    contest.current.roundNumber = 4;
+    contest.current.group = "A";
+    contest.overlapping = display::GroupClock{};
+    contest.overlapping->roundNumber = 4;
+    contest.overlapping->group = "B";
+    contest.overlapping->round.status = fai::RoundStatus::Running;
+    contest.overlapping->round.phase = PhaseKind::Preparation;
+    contest.overlapping->round.secondsLeft = 300;
+    secondPort.clear();
+    mainWindow().displayFeed().publish(contest);
+    RoundTimeline t = startRound();
+    advanceTo(t, 3);
+    contest = mainWindow().displayFeed().current();
+    EXPECT_EQ(contest.current.round.secondsLeft, 27);  // the window's round, group A's
+    EXPECT_EQ(contest.current.group, "A");
+    contest.overlapping.reset();
+    mainWindow().displayFeed().publish(contest);
+    const QStringList expected{"R04G02T0500PT<CR>", "R04G01T0027PT<CR>"};
+    QStringList seen;
+    for (const Seen& write : writesSince(secondPort, 0)) {
+        seen << write.what;
+    }
+    EXPECT_EQ(seen, expected);
+}
+
+// ZOK's ATTERRAGGIO ends the working time at once: the board goes to the landing window.
+TEST_F(DisplayPortsTest, TheLandingButtonStartsTheLandingWindowAtOnce) {
+    openPortTwo(Format::Extended);
+    option("zokOption")->click();
+    RoundTimeline t = startRound();
+    advanceTo(t, 40);
+    secondPort.clear();
+    const qint64 pressMs = now();
+    press(button("landingButton"));
+    advanceTo(t, 41);
+    EXPECT_TRUE(matchesTimeline(writesSince(secondPort, 0), {{pressMs, "R00G00T0030LT<CR>"},
+                                                             {t.msOf(41), "R00G00T0029LT<CR>"}}));
+}
+
+// Port 1 in another format sends that format in place of the six bytes, at its baud;
+// back in the classic format it sends exactly the six bytes again.
+TEST_F(DisplayPortsTest, PortOneTakesItsOwnFormatAndBaud) {
+    button("displayButton")->click();
+    serial.clear();
+    pick("firstFormatChoice", "PANDORA");
+    EXPECT_EQ(serial.settings(), "19200,n,8,1");
+    mainWindow().workingTimeClock().stringToClock("00.01.00");
+    RoundTimeline t = startRound();
+    advanceTo(t, 2);
+    pick("firstFormatChoice", "CLASSICO (Ammss)");
+    EXPECT_EQ(serial.settings(), "9600,n,8,1");
+    advanceTo(t, 3);
+    EXPECT_TRUE(
+        matchesTimeline(messagesSince(0), {{0, "P|00|00|0|<CR>\nR00G00T0030ST<CR>"},
+                                           {startedAtMs, "P|00|00|0|<CR>\nR00G00T0030PT<CR>"},
+                                           {t.msOf(1), "P|00|00|0|<CR>\nR00G00T0029PT<CR>"},
+                                           {t.msOf(2), "P|00|00|0|<CR>\nR00G00T0028PT<CR>"},
+                                           {t.msOf(3), "A0027<CR>"}}));
+}
+
+// A port chosen under COM shows the state at once, as a board newly plugged in needs.
+TEST_F(DisplayPortsTest, PortOneInAnotherFormatShowsTheStateOnTheNewlyChosenPort) {
+    button("displayButton")->click();
+    pick("firstFormatChoice", "ESTESO");
+    serial.clear();
+    portChoice()->setCurrentIndex(portChoice()->findText("2"));
+    emit portChoice()->activated(portChoice()->currentIndex());
+    EXPECT_EQ(serial.portNumber(), 2);
+    EXPECT_EQ(messagesSince(0).size(), 1u);
+    EXPECT_EQ(messagesSince(0).back().what, "R00G00T0030ST<CR>");
+}
+
+TEST_F(DisplayPortsTest, AMissingPortTwoIsToldAndLeftClosed) {
+    secondPort.failOpenOf(3);
+    button("displayButton")->click();
+    pick("secondPortChoice", "3");
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown().at(0).text.toStdString(), "La porta non è disponibile");
+    EXPECT_EQ(choice("secondPortChoice")->currentText(), "-");
+    EXPECT_FALSE(secondPort.isOpen());
+    pick("secondPortChoice", "4");
+    EXPECT_TRUE(secondPort.isOpen());
+    EXPECT_EQ(secondPort.portNumber(), 4);
+    // The classic format at once: the ready time.
+    EXPECT_EQ(writesSince(secondPort, 0).back().what, "A0030<CR>");
+    mainWindow().endProgram();
+    EXPECT_FALSE(secondPort.isOpen());
+}
+
+TEST_F(DisplayPortsTest, TheDisplayPanelTakesTheSetUpPanelsPlace) {
+    button("setupButton")->click();
+    button("displayButton")->click();
+    EXPECT_TRUE(control<QFrame>("displayPanelFrame")->isVisibleTo(&mainWindow()));
+    EXPECT_FALSE(control<QFrame>("setupPanelFrame")->isVisibleTo(&mainWindow()));
+    button("faiButton")->click();
+    EXPECT_FALSE(control<QFrame>("displayPanelFrame")->isVisibleTo(&mainWindow()));
+}
+
+using PortOneOnlyTest = VeltaroFixture;
+
+// Without a second port (the tests that need none) port 2's choices are not offered.
+TEST_F(PortOneOnlyTest, OffersNoChoicesOfPortTwo) {
+    for (const char* name : {"secondPortChoice", "secondFormatChoice", "secondClockChoice"}) {
+        EXPECT_FALSE(control<QComboBox>(name)->isEnabled()) << name;
+    }
+    EXPECT_TRUE(control<QComboBox>("firstFormatChoice")->isEnabled());
+}
+
+}  // namespace
+}  // namespace veltaro::testing

@@ -1,0 +1,88 @@
+#include "veltaro/DisplayPanel.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+#include "platform/serial/SerialPort.h"
+#include "platform/ui/Dialogs.h"
+#include "veltaro/PanelPlace.h"
+#include "veltaro/display/SerialDisplay.h"
+
+namespace veltaro {
+
+namespace {
+
+constexpr auto kPortTitle = "InfoPort";
+
+display::SerialFormat formatChosenIn(const QComboBox& choice) {
+    return display::serialFormats().value(choice.currentIndex(), display::SerialFormat::Classic);
+}
+
+}  // namespace
+
+DisplayPanel::DisplayPanel(Controls controls, PanelPlace& place, display::SerialDisplay& first,
+                           Port second, platform::Dialogs& dialogs, QWidget& window)
+    : c_(controls), first_(first), second_(second), dialogs_(dialogs), window_(window) {
+    place.add(c_.button, c_.frame);
+    for (QComboBox* choice :
+         {&c_.secondPortChoice, &c_.secondFormatChoice, &c_.secondClockChoice}) {
+        choice->setEnabled(second_.serial != nullptr);
+    }
+    // Only the operator's choices act: the program's own settings of a list do not.
+    QObject::connect(&c_.firstFormatChoice, &QComboBox::activated, &c_.frame,
+                     [this] { chooseFirstFormat(); });
+    QObject::connect(&c_.secondPortChoice, &QComboBox::activated, &c_.frame,
+                     [this] { chooseSecondPort(); });
+    QObject::connect(&c_.secondFormatChoice, &QComboBox::activated, &c_.frame,
+                     [this] { chooseSecondFormat(); });
+    QObject::connect(&c_.secondClockChoice, &QComboBox::activated, &c_.frame,
+                     [this] { chooseSecondClock(); });
+}
+
+bool DisplayPanel::firstIsClassic() const {
+    return first_.format() == display::SerialFormat::Classic;
+}
+
+void DisplayPanel::chooseFirstFormat() {
+    const display::SerialFormat format = formatChosenIn(c_.firstFormatChoice);
+    // In the order that sends nothing in the format left behind.
+    if (format == display::SerialFormat::Classic) {
+        first_.setOn(false);
+        first_.setFormat(format);
+    } else {
+        first_.setFormat(format);
+        first_.setOn(true);
+    }
+}
+
+void DisplayPanel::chooseSecondPort() {
+    platform::SerialPort& port = *second_.serial;
+    if (port.isOpen()) {
+        (void)port.close();
+    }
+    if (c_.secondPortChoice.currentIndex() == 0) {
+        return;
+    }
+    const int number = c_.secondPortChoice.currentText().toInt();
+    if (!port.setPortNumber(number) || !port.open()) {
+        c_.secondPortChoice.setCurrentIndex(0);
+        dialogs_.openMessageBox(&window_, QString::fromUtf8("La porta non è disponibile"),
+                                kPortTitle, platform::MessageButtons::Ok,
+                                platform::MessageIcon::Critical);
+        return;
+    }
+    second_.display->portOpened();
+    dialogs_.openMessageBox(
+        &window_, QString::fromUtf8("La porta selezionata è la COM") + QString::number(number),
+        kPortTitle, platform::MessageButtons::Ok, platform::MessageIcon::Information);
+}
+
+void DisplayPanel::chooseSecondFormat() {
+    second_.display->setFormat(formatChosenIn(c_.secondFormatChoice));
+}
+
+void DisplayPanel::chooseSecondClock() {
+    second_.display->setFollowed(display::FollowedClock(c_.secondClockChoice.currentIndex()));
+}
+
+}  // namespace veltaro

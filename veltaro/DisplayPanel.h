@@ -1,0 +1,59 @@
+#pragma once
+
+class QComboBox;
+class QPushButton;
+class QWidget;
+
+namespace platform {
+class Dialogs;
+class SerialPort;
+}  // namespace platform
+
+namespace veltaro {
+
+namespace display {
+class SerialDisplay;
+}
+
+class PanelPlace;
+
+// The DISPLAY panel, opened and closed by its button in the set-up panel's place: the
+// format of port 1 (whose port is chosen under COM in the set-up panel), and the port,
+// the format and the clock of port 2. Every choice takes effect at once.
+class DisplayPanel {
+public:
+    struct Controls {
+        QPushButton& button;
+        QWidget& frame;
+        QComboBox& firstFormatChoice;   // in the order of display::serialFormats()
+        QComboBox& secondPortChoice;    // "-" (none), then 1 to 4
+        QComboBox& secondFormatChoice;  // as the first
+        QComboBox& secondClockChoice;   // in the order of display::FollowedClock
+    };
+    struct Port {
+        platform::SerialPort* serial;     // null: the port is not offered
+        display::SerialDisplay* display;  // null with it
+    };
+
+    // Messages go to the operator in boxes over `window`. Port 1 in the classic format is
+    // left to the display link.
+    DisplayPanel(Controls controls, PanelPlace& place, display::SerialDisplay& first, Port second,
+                 platform::Dialogs& dialogs, QWidget& window);
+
+    // Whether port 1 sends the classic message through the display link.
+    bool firstIsClassic() const;
+
+private:
+    void chooseFirstFormat();
+    void chooseSecondPort();
+    void chooseSecondFormat();
+    void chooseSecondClock();
+
+    Controls c_;
+    display::SerialDisplay& first_;
+    Port second_;
+    platform::Dialogs& dialogs_;
+    QWidget& window_;
+};
+
+}  // namespace veltaro

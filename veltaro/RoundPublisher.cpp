@@ -1,0 +1,59 @@
+#include "veltaro/RoundPublisher.h"
+
+#include <QPushButton>
+#include <QTime>
+
+#include "platform/time/Runtime.h"
+#include "veltaro/FaiRound.h"
+#include "veltaro/NotifyingLabel.h"
+#include "veltaro/display/DisplayFeed.h"
+#include "veltaro/round/RoundSequencer.h"
+
+namespace veltaro {
+
+namespace {
+
+// The seconds of a clock text "hh.mm.ss"; 0 for a text that is none.
+int secondsOf(const QString& clockText) {
+    const QTime time = QTime::fromString(clockText, QStringLiteral("HH.mm.ss"));
+    return time.isValid() ? time.msecsSinceStartOfDay() / 1000 : 0;
+}
+
+std::optional<fai::PhaseKind> classicPhase(const RoundTickers& tickers) {
+    if (tickers.preparation->isEnabled() || tickers.zokPreparation->isEnabled()) {
+        return fai::PhaseKind::Preparation;
+    }
+    if (tickers.workingTime->isEnabled()) {
+        return fai::PhaseKind::WorkingTime;
+    }
+    if (tickers.landing->isEnabled()) {
+        return fai::PhaseKind::LandingWindow;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+RoundPublisher::RoundPublisher(Sources sources, display::DisplayFeed& feed)
+    : s_(sources), feed_(feed) {}
+
+void RoundPublisher::publish() {
+    display::DisplayState state = feed_.current();
+    if (const std::optional<fai::RoundState> fai = s_.faiRound.state()) {
+        state.current.round = *fai;
+    } else {
+        fai::RoundState classic;
+        classic.phase = classicPhase(s_.classicTickers);
+        if (classic.phase) {
+            classic.status = fai::RoundStatus::Running;
+            classic.colour = fai::phaseColourName(*classic.phase);
+        } else if (!s_.resetButton.isHidden()) {
+            classic.status = fai::RoundStatus::Stopped;
+        }
+        classic.secondsLeft = secondsOf(s_.bigDisplay.text());
+        state.current.round = classic;
+    }
+    feed_.publish(state);
+}
+
+}  // namespace veltaro

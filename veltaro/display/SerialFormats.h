@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include "veltaro/display/DisplayState.h"
+
+namespace veltaro::display {
+
+// The line formats of the LED boards and devices on the serial ports, one chosen per port.
+// Every message ends its line; the time is the minutes and seconds of the clock's time
+// left, as the big display shows them ("mmss").
+enum class SerialFormat {
+    Classic,         // "A" mmss CR: the program's own six bytes
+    MinutesSeconds,  // mmss CR
+    // GliderScore's extended protocol: "R" round, "G" group, "T" mmss, the state, CR. The
+    // test window and the no-fly period are sent as the preparation they belong to.
+    Extended,
+    // The same, with the test window as TT and the no-fly period as NF, for the boards
+    // that take them.
+    ExtendedTestNoFly,
+    // The Pandora stopwatches: "P|rr|gg|flight|task" CR LF, then the extended line.
+    Pandora,
+};
+
+// Every format, in the order the DISPLAY panel lists them.
+QList<SerialFormat> serialFormats();
+// What the DISPLAY panel calls the format.
+QString serialFormatName(SerialFormat format);
+// The line settings of the format's devices: 19200 baud for Pandora, 9600 otherwise, 8N1.
+QString lineSettings(SerialFormat format);
+
+// The message that shows the clock in the format.
+QByteArray message(SerialFormat format, const GroupClock& clock);
+
+// Which of the feed's clocks a display follows.
+enum class FollowedClock {
+    Current,      // the group in the air
+    Overlapping,  // the next group's preparation while it overlaps the group in the air
+};
+// The clock a display that follows `followed` shows: without an overlapping preparation
+// it shows the group in the air, so that no board is left on a stale time.
+const GroupClock& followedClock(const DisplayState& state, FollowedClock followed);
+
+}  // namespace veltaro::display
