@@ -1,24 +1,34 @@
 #!/usr/bin/env bash
-# Real-time soak: the real program runs looped default rounds for a long time under
-# Xvfb, with a pseudo-terminal as COM1 and a private PulseAudio null sink. Records
-# every display message, the sound onsets off the sink's monitor and, every 10 s, the
-# program's CPU time and memory; at the end prints the analysis (soak/analyse.py).
+# Real-time soak: the real program runs looped default rounds, or a contest day of groups
+# back to back, for a long time under Xvfb, with a pseudo-terminal as COM1 and a private
+# PulseAudio null sink. Records every display message, the sound onsets off the sink's
+# monitor and, every 10 s, the program's CPU time and memory (and for a contest the
+# store's size and the bytes written); at the end prints the analysis (soak/analyse.py,
+# soak/analyse_contest.py).
 #
-# Usage: soak.sh [--minutes N] [--out DIR] [--build DIR]
+# Usage: soak.sh [--minutes N] [--out DIR] [--build DIR] [--contest [--csv FILE]]
 #   --minutes  length of the run (default 120)
 #   --out      where the logs go (default $TMPDIR/veltaro-soak); emptied first
 #   --build    build tree with bin/veltaro and voicepack/ (default build/ of the checkout)
+#   --contest  a contest day instead: the CSV imported through the contest panel (GARA,
+#              IMPORTA CSV) into a store under DIR/data, then INIZIA
+#   --csv      the contest (default veltaro/contest/sample-contest.csv)
 set -euo pipefail
 
 minutes=120
 out=${TMPDIR:-/tmp}/veltaro-soak
 build=${VELTARO_BUILD_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build}
+contest=false
+csv=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/veltaro/contest/sample-contest.csv
 while (($#)); do
     case $1 in
         --minutes) minutes=$2; shift 2 ;;
         --out) out=$2; shift 2 ;;
         --build) build=$2; shift 2 ;;
-        *) echo "usage: $0 [--minutes N] [--out DIR] [--build DIR]" >&2; exit 2 ;;
+        --contest) contest=true; shift ;;
+        --csv) csv=$(realpath "$2"); shift 2 ;;
+        *) echo "usage: $0 [--minutes N] [--out DIR] [--build DIR] [--contest [--csv FILE]]" >&2
+           exit 2 ;;
     esac
 done
 
@@ -38,6 +48,7 @@ fi
 
 mkdir -p "$out"
 rm -f "$out"/*.txt "$out"/*.log "$out"/*.png "$out"/*.raw
+rm -rf "$out/data" "$out/cache"
 # Everything the soak prints, a failure and the report included, is kept in its log.
 exec > >(tee -a "$out/soak.log") 2>&1
 note() { echo "$(date -u +%FT%TZ) $*"; }
@@ -62,6 +73,13 @@ session_track $!
 
 record_serial_line "$out/serial.txt" || fail "the serial line's recorder did not start"
 
+if $contest; then
+    # The store, kept for the analysis, and the call-ups' voices rendered afresh.
+    export XDG_DATA_HOME=$out/data XDG_CACHE_HOME=$out/cache
+    STORE=$XDG_DATA_HOME/veltaro/contests/$(basename "${csv%.*}").veltaro
+    readonly STORE
+    echo "$STORE" >"$out/store.txt"
+fi
 start_program "$BINARY" "$VOICEPACK"
 "$HERE/soak/sampler.sh" "$VELTARO_PID" 10 "$out/resources.txt" &
 session_track $!
@@ -75,13 +93,25 @@ about=$(wait_for_window 150 --name "^Informazioni su") || fail "the about box di
 press_and_wait "$about" about-ok
 main=$(wait_for_window 100 --pid "$VELTARO_PID") || fail "the main window did not appear after OK"
 sleep 0.5
-press_and_wait "$main" setup  # opens the panel
-press_and_wait "$main" loop
-import -window root "$out/setup-panel.png" 2>/dev/null || true
-press_and_wait "$main" setup  # now CLOSE, shuts the panel
-date +%s.%N >"$out/start.txt"
-press_and_wait "$main" start
-note "START pressed at $(cat "$out/start.txt")"
+if $contest; then
+    import_contest_csv "$main" "$csv"
+    wait_for 100 test -f "$STORE" || fail "no contest store after the import: $STORE"
+    "$HERE/soak/store_sampler.sh" "$VELTARO_PID" "$STORE" 10 "$out/store-size.txt" &
+    session_track $!
+    sleep 1
+    import -window root "$out/contest-panel.png" 2>/dev/null || true
+    date +%s.%N >"$out/start.txt"
+    press_and_wait "$main" start-day
+    note "INIZIA pressed at $(cat "$out/start.txt"), contest $csv"
+else
+    press_and_wait "$main" setup  # opens the panel
+    press_and_wait "$main" loop
+    import -window root "$out/setup-panel.png" 2>/dev/null || true
+    press_and_wait "$main" setup  # now CLOSE, shuts the panel
+    date +%s.%N >"$out/start.txt"
+    press_and_wait "$main" start
+    note "START pressed at $(cat "$out/start.txt")"
+fi
 
 readonly END_AT=$(($(date +%s) + minutes * 60))
 while (($(date +%s) < END_AT)); do
@@ -92,4 +122,8 @@ note "soak time over; the program is still running"
 import -window root "$out/end.png" 2>/dev/null || true
 kill "$VELTARO_PID"
 sleep 1
-python3 "$HERE/soak/analyse.py" "$out" | tee "$out/report.txt"
+if $contest; then
+    python3 "$HERE/soak/analyse_contest.py" "$out" | tee "$out/report.txt"
+else
+    python3 "$HERE/soak/analyse.py" "$out" | tee "$out/report.txt"
+fi

@@ -37,6 +37,14 @@ endfunction()
 veltaro_voicepack_for_install(voicepack make-voicepack.sh)
 veltaro_voicepack_for_install(fai-voicepacks make-fai-voicepacks.sh)
 
+# The call-ups' render script and the sound tools it sources, beside the program in the
+# build tree (copied at configure time) and under the prefix, where the program finds it.
+set(VELTARO_VOICE_TOOLS ${PROJECT_SOURCE_DIR}/tools/voicepack/render-text.sh
+                        ${PROJECT_SOURCE_DIR}/tools/voicepack/sound-tools.sh)
+file(COPY ${VELTARO_VOICE_TOOLS} DESTINATION ${CMAKE_BINARY_DIR}/voice-tools)
+install(PROGRAMS ${VELTARO_VOICE_TOOLS} DESTINATION ${CMAKE_INSTALL_DATADIR}/veltaro/voice-tools
+        COMPONENT Runtime)
+
 # The glyphs are compiled into the library; the pictures are installed for hosts
 # that draw a matching face or document the control.
 set(KRONEL_GLYPHS editpointer glyph01 glyph02 glyph03 glyph04 glyph05 glyph06 glyph07 glyph08

@@ -1,55 +1,18 @@
 #include "veltaro/FaiRound.h"
 
-#include <QColor>
 #include <QLabel>
-#include <QPalette>
 #include <QPushButton>
 
 #include "platform/power/Inhibitor.h"
 #include "platform/time/Runtime.h"
 #include "veltaro/ClockClient.h"
 #include "veltaro/NotifyingLabel.h"
+#include "veltaro/RoundLook.h"
 #include "veltaro/round/RoundButtonPlace.h"
 
 namespace veltaro {
 
 namespace {
-
-// The classic round's text for a time, "hh.mm.ss", so that the display link sends the
-// same messages for both rounds.
-QString clockText(int seconds) {
-    return QStringLiteral("%1.%2.%3")
-        .arg(seconds / 3600, 2, 10, QChar('0'))
-        .arg(seconds / 60 % 60, 2, 10, QChar('0'))
-        .arg(seconds % 60, 2, 10, QChar('0'));
-}
-
-QString statusText(const fai::RoundState& state, fai::Language language) {
-    QString text = state.taskId + QStringLiteral("  ") + fai::phaseName(*state.phase).in(language);
-    if (state.attempts > 0) {
-        text += QStringLiteral(" %1/%2").arg(state.attempt).arg(state.attempts);
-    }
-    return text;
-}
-
-// The phase's colour behind the status line, with light text on the dark colours so
-// that it reads on every phase.
-void colourStatusLine(QLabel& line, const QString& colourName) {
-    const QColor back(colourName);
-    QPalette palette = line.palette();
-    palette.setColor(QPalette::Window, back);
-    // Perceived brightness: yellow and orange are light, red, green and blue dark.
-    const int brightness = (299 * back.red() + 587 * back.green() + 114 * back.blue()) / 1000;
-    palette.setColor(QPalette::WindowText, brightness < 140 ? Qt::white : Qt::black);
-    line.setPalette(palette);
-    line.setAutoFillBackground(true);
-}
-
-// The classic look: no background of its own, the window's palette.
-void uncolourStatusLine(QLabel& line) {
-    line.setAutoFillBackground(false);
-    line.setPalette(QPalette());
-}
 
 // What RESET writes in the status line, as the classic round's RESET does.
 constexpr auto kReady = "READY";
@@ -129,7 +92,7 @@ void FaiRound::show(const fai::RoundState& state) {
         case fai::RoundStatus::Running:
         case fai::RoundStatus::Stopped:
             c_.bigDisplay.setText(clockText(state.secondsLeft));
-            c_.statusLine.setText(statusText(state, language_));
+            c_.statusLine.setText(roundStatusText(state, language_));
             colourStatusLine(c_.statusLine, state.colour);
             break;
         case fai::RoundStatus::Finished:

@@ -19,6 +19,8 @@
 #include "platform/serial/SerialPort.h"
 #include "platform/ui/Dialogs.h"
 #include "veltaro/AboutBox.h"
+#include "veltaro/ContestPanel.h"
+#include "veltaro/ContestRun.h"
 #include "veltaro/DesignUnits.h"
 #include "veltaro/DisplayLink.h"
 #include "veltaro/DisplayPanel.h"
@@ -31,6 +33,10 @@
 #include "veltaro/RoundOptions.h"
 #include "veltaro/RoundPublisher.h"
 #include "veltaro/SetupPanel.h"
+#include "veltaro/callup/NameVoices.h"
+#include "veltaro/callup/ProcessStarter.h"
+#include "veltaro/contest/ContestStore.h"
+#include "veltaro/day/DayResume.h"
 #include "veltaro/display/DisplayFeed.h"
 #include "veltaro/display/SerialDisplay.h"
 #include "veltaro/round/RoundButtonPlace.h"
@@ -178,6 +184,7 @@ MainWindow::MainWindow(VeltaroServices services)
     createControls();
     createSetupPanel();
     createFaiPanel();
+    createContestPanel();
     createDisplayPanel();
     createLivePanel();
     createTickers();
@@ -240,6 +247,33 @@ MainWindow::MainWindow(VeltaroServices services)
                             *liveAddressLine_, *liveQrCode_},
         *panelPlace_, displayFeed_, services_.runtime, services_.liveSettingsFile);
 
+    callup::ProcessStarter* processes = services_.processes;
+    if (processes == nullptr) {
+        ownProcesses_ = std::make_unique<callup::QtProcessStarter>();
+        processes = ownProcesses_.get();
+    }
+    callup::NameVoices::Settings voiceSettings;
+    if (!services_.voiceCacheFolder.isEmpty()) {
+        voiceSettings.cacheFolder = services_.voiceCacheFolder;
+    }
+    voiceSettings.renderScript = services_.renderScript;
+    nameVoices_ =
+        std::make_unique<callup::NameVoices>(services_.runtime, *processes, voiceSettings);
+    contestPanel_ = std::make_unique<ContestPanel>(
+        ContestPanel::Controls{*contestButton_, *contestPanelFrame_, *contestLine_,
+                               *newContestButton_, *openContestButton_, *importCsvButton_,
+                               *exportCsvButton_, *contestTableButton_, *voicesLine_, *gapChoice_,
+                               *overlapBox_, *contestLanguageChoice_},
+        *panelPlace_, services_.dialogs, *this, *nameVoices_,
+        ContestFiles(services_.contestFolder));
+    contestRun_ = std::make_unique<ContestRun>(
+        ContestRun::Controls{*bigDisplay_, *statusLine_, *dayLine_, *startDayButton_,
+                             *pauseDayButton_, *interruptDayButton_, *reflyButton_, *skipButton_,
+                             *backButton_, *roundClock_},
+        ContestRun::Services{
+            services_.runtime, services_.sound, *nameVoices_, displayFeed_,
+            FaiVoiceFolders{services_.faiVoiceFolder, services_.soundOverrideFolder},
+            services_.cueProfile, services_.inhibitor});
     connectHandlers();
 }
 
@@ -306,6 +340,9 @@ void MainWindow::createControls() {
                                   QColor(192, 192, 192), designFont(18));
     faiButton_ = colouredButton(this, "faiButton", "F3K", twipsRect(120, 6720, 1695, 495),
                                 QColor(192, 192, 192), designFont(18));
+    // 6120 and 5520 are kept for the buttons of the displays' panels.
+    contestButton_ = colouredButton(this, "contestButton", "GARA", twipsRect(120, 4920, 1695, 495),
+                                    QColor(192, 192, 192), designFont(18));
     displayButton_ =
         colouredButton(this, "displayButton", "DISPLAY", twipsRect(120, 6120, 1695, 495),
                        QColor(192, 192, 192), designFont(18));
@@ -453,6 +490,48 @@ void MainWindow::createLivePanel() {
     liveQrCode_->setAlignment(Qt::AlignCenter);
 }
 
+void MainWindow::createContestPanel() {
+    contestPanelFrame_ = panelFrame(this, "contestPanelFrame");
+    QFrame* panel = contestPanelFrame_;
+    const QFont heading = designFont(kDefaultPoints, /*bold=*/true);
+    label(panel, "contestHeading", "GARA", twipsRect(240, 120, 855, 255), heading);
+    contestLine_ = label(panel, "contestLine", {}, twipsRect(1140, 120, 5955, 255), panel->font());
+
+    const auto panelButton = [panel](const char* name, const char* caption, int left, int top,
+                                     int width) {
+        return placed(new QPushButton(caption, panel), name, twipsRect(left, top, width, 375));
+    };
+    newContestButton_ = panelButton("newContestButton", "NUOVA", 240, 480, 1335);
+    openContestButton_ = panelButton("openContestButton", "APRI", 1620, 480, 1335);
+    importCsvButton_ = panelButton("importCsvButton", "IMPORTA CSV", 3000, 480, 1335);
+    exportCsvButton_ = panelButton("exportCsvButton", "ESPORTA CSV", 4380, 480, 1335);
+    contestTableButton_ = panelButton("contestTableButton", "TABELLA", 5760, 480, 1335);
+    voicesLine_ = label(panel, "voicesLine", {}, twipsRect(240, 960, 6855, 255), panel->font());
+
+    label(panel, "gapLabel", "PAUSA TRA GRUPPI (min)", twipsRect(240, 1410, 2040, 255),
+          panel->font());
+    gapChoice_ = placed(new QSpinBox(panel), "gapChoice", twipsRect(2280, 1380, 720, 315));
+    gapChoice_->setRange(0, 60);
+    gapChoice_->setValue(day::DaySettings{}.gapSeconds / 60);
+    overlapBox_ = checkBox(panel, "overlapBox", "SOVRAPPOSTA", 3240, 1410, 2400, false);
+    contestLanguageChoice_ =
+        placed(new QComboBox(panel), "contestLanguageChoice", twipsRect(5760, 1380, 1335, 315));
+    // In the order of fai::Language.
+    contestLanguageChoice_->addItems({"Italiano", "English"});
+
+    constexpr int kDayTop = 1860;
+    constexpr int kDayWidth = 1095;
+    constexpr int kDayStep = 1140;
+    startDayButton_ = panelButton("startDayButton", "INIZIA", 240, kDayTop, kDayWidth);
+    pauseDayButton_ = panelButton("pauseDayButton", "PAUSA", 240 + kDayStep, kDayTop, kDayWidth);
+    interruptDayButton_ =
+        panelButton("interruptDayButton", "FERMA", 240 + 2 * kDayStep, kDayTop, kDayWidth);
+    reflyButton_ = panelButton("reflyButton", "RIPETI", 240 + 3 * kDayStep, kDayTop, kDayWidth);
+    skipButton_ = panelButton("skipButton", "SALTA", 240 + 4 * kDayStep, kDayTop, kDayWidth);
+    backButton_ = panelButton("backButton", "INDIETRO", 240 + 5 * kDayStep, kDayTop, kDayWidth);
+    dayLine_ = label(panel, "dayLine", {}, twipsRect(240, 2400, 6855, 255), panel->font());
+}
+
 void MainWindow::createTickers() {
     const auto ticker = [this](int intervalMs) {
         std::unique_ptr<platform::Ticker> created = services_.runtime.createTicker();
@@ -520,7 +599,8 @@ void MainWindow::connectHandlers() {
         if (!displayPanel_->firstIsClassic()) {
             return;
         }
-        faiRound_->active() ? displayLink_->sendClockText(text) : displayLink_->sendTime();
+        faiRound_->active() || contestRun_->active() ? displayLink_->sendClockText(text)
+                                                     : displayLink_->sendTime();
     });
     connect(portChoice_, &QComboBox::activated, this, [this] {
         displayLink_->choosePort();
@@ -545,6 +625,125 @@ void MainWindow::connectHandlers() {
     }
     connect(keepOnTopBox_, &QCheckBox::clicked, this,
             [this] { roundOptions_->onKeepOnTopClicked(); });
+
+    ContestPanel& panel = *contestPanel_;
+    connect(newContestButton_, &QPushButton::clicked, this, [&panel] { panel.newContest(); });
+    connect(openContestButton_, &QPushButton::clicked, this, [&panel] { panel.openContest(); });
+    connect(importCsvButton_, &QPushButton::clicked, this, [&panel] { panel.importCsv(); });
+    connect(exportCsvButton_, &QPushButton::clicked, this, [&panel] { panel.exportCsv(); });
+    connect(contestTableButton_, &QPushButton::clicked, this, [&panel] { panel.showTable(); });
+    panel.setOnLoaded([this] {
+        contestRun_->setStore(contestPanel_->store());
+        prepareDay();
+    });
+    // The next day is made as its settings are chosen, so that its clock is set by the
+    // time it starts.
+    for (QSpinBox* choice : {preparationChoice_, audioLeadChoice_}) {
+        connect(choice, &QSpinBox::valueChanged, this, [this] { prepareDay(); });
+    }
+    connect(overlapBox_, &QCheckBox::toggled, this, [this] { prepareDay(); });
+    connect(contestLanguageChoice_, &QComboBox::currentIndexChanged, this,
+            [this] { prepareDay(); });
+    ContestRun& run = *contestRun_;
+    connect(startDayButton_, &QPushButton::clicked, this, [this] { startDay(); });
+    connect(pauseDayButton_, &QPushButton::clicked, this, [&run] { run.pauseOrProceed(); });
+    for (const auto& [button, action] :
+         {std::pair{interruptDayButton_, &day::ContestDay::interrupt},
+          std::pair{reflyButton_, &day::ContestDay::refly},
+          std::pair{skipButton_, &day::ContestDay::skip},
+          std::pair{backButton_, &day::ContestDay::back}}) {
+        connect(button, &QPushButton::clicked, this,
+                [&run, action = action] { run.operate(action); });
+    }
+    connect(gapChoice_, &QSpinBox::valueChanged, this, [this](int minutes) {
+        contestRun_->setGapSeconds(minutes * 60);
+        // A resume finds its place by the gap the day runs with now.
+        if (const std::optional<day::DaySettings> settings = contestRun_->settings()) {
+            contestPanel_->files().rememberDaySettings(*settings);
+        }
+    });
+    // Rare and grave, a resume would not find the day: said in a box, which holds no round.
+    run.setOnStoreFailed([this](const QString& reason) {
+        services_.dialogs.openMessageBox(this, "La gara non viene salvata:\n" + reason, "Gara",
+                                         platform::MessageButtons::Ok,
+                                         platform::MessageIcon::Exclamation);
+    });
+    // While the day runs the round buttons and the contest stay as they are.
+    run.setOnActiveChanged([this](bool active) {
+        startButton_->setEnabled(!active);
+        contestPanel_->lockContest(active);
+        if (!active) {
+            roundPublisher_->publish();  // the displays back to the round the window shows
+        }
+    });
+}
+
+void MainWindow::startDay() {
+    // STOP or RESET in START's place: a round runs, or stands stopped.
+    if (startButton_->isHidden()) {
+        services_.dialogs.openMessageBox(this, "Un round è in corso: fermarlo prima.", "Gara",
+                                         platform::MessageButtons::Ok,
+                                         platform::MessageIcon::Exclamation);
+        return;
+    }
+    const day::DaySettings settings = chosenDaySettings();
+    contestPanel_->files().rememberDaySettings(settings);
+    contestRun_->start(settings);
+}
+
+day::DaySettings MainWindow::chosenDaySettings() const {
+    const fai::PlanOptions options = faiPanel_->planOptions();
+    return contestPanel_->daySettings(options.preparationSeconds, options.audioLeadMs);
+}
+
+void MainWindow::prepareDay() {
+    contestRun_->prepare(chosenDaySettings());
+}
+
+void MainWindow::offerResume() {
+    const QString last = contestPanel_->files().lastOpened();
+    if (last.isEmpty()) {
+        return;
+    }
+    if (platform::Status loaded = contestPanel_->load(last); !loaded) {
+        statusLine_->setText("Gara non aperta: " + loaded.reason());
+        return;
+    }
+    const day::DaySettings settings = contestPanel_->files().lastDaySettings();
+    // Where the day is by the wall clock, asked again when the operator answers.
+    const auto position = [this, settings]() -> std::optional<day::DayPosition> {
+        const std::shared_ptr<contest::ContestStore>& store = contestPanel_->store();
+        if (!store) {
+            return std::nullopt;
+        }
+        const auto recent = store->recentProgress(day::kResumeProgressRows);
+        if (!recent) {
+            return std::nullopt;
+        }
+        std::optional<day::DayPosition> at = day::resumePosition(
+            store->contest(), *recent, settings, services_.runtime.localNow().toMSecsSinceEpoch());
+        if (at && at->running.isEmpty() && !at->waiting) {
+            return std::nullopt;  // the day is over
+        }
+        return at;
+    };
+    if (!position()) {
+        return;
+    }
+    contestPanel_->showDaySettings(settings);
+    // Made while the box is open, so that its clock is set by the time of the answer.
+    contestRun_->prepare(settings);
+    services_.dialogs.openMessageBox(
+        this, "Riprendere la gara?\n" + contestPanel_->store()->contest().name(), "Gara",
+        platform::MessageButtons::YesNo, platform::MessageIcon::Question,
+        [this, settings, position](platform::MessageAnswer answer) {
+            if (answer != platform::MessageAnswer::Yes) {
+                return;
+            }
+            if (const std::optional<day::DayPosition> at = position()) {
+                contestRun_->resume(settings, *at);
+            }
+        });
 }
 
 void MainWindow::load() {
@@ -600,6 +799,7 @@ AboutBox* MainWindow::aboutBox() const {
 void MainWindow::showAfterAbout() {
     show();
     centreOnScreen(*this);
+    offerResume();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -630,6 +830,7 @@ void MainWindow::endProgram() {
     closeSecondPort();
     ended_ = true;
     faiRound_->end();
+    contestRun_->end();
     // Nothing of the window may run once the operator has said Yes.
     const RoundTickers& round = roundTickers_;
     for (platform::Ticker* ticker :

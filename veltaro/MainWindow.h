@@ -8,6 +8,7 @@
 #include "platform/time/Runtime.h"
 #include "veltaro/ClockClient.h"
 #include "veltaro/VeltaroServices.h"
+#include "veltaro/day/DaySchedule.h"
 #include "veltaro/display/DisplayFeed.h"
 #include "veltaro/round/CueSchedule.h"
 #include "veltaro/round/RoundSequencer.h"
@@ -22,12 +23,18 @@ class QSpinBox;
 
 namespace veltaro {
 
+namespace callup {
+class NameVoices;
+class ProcessStarter;
+}  // namespace callup
 namespace display {
 class DisplayFeed;
 class SerialDisplay;
 }  // namespace display
 
 class AboutBox;
+class ContestPanel;
+class ContestRun;
 class DisplayLink;
 class DisplayPanel;
 class FaiPanel;
@@ -46,7 +53,8 @@ class SetupPanel;
 // named by its object name; load() then runs the window's start-up and shows the
 // about box. The round, the display link, the set-up panel and the options are
 // run by units that see only the controls they need. The round buttons run the
-// classic round, or the F3K round chosen in the F3K panel.
+// classic round, or the F3K round chosen in the F3K panel; the contest panel runs a
+// contest day, which the big display and the status line show while it runs.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
@@ -79,7 +87,7 @@ public:
     const RoundTickers& roundTickers() const { return roundTickers_; }
     const platform::Ticker& setupAutoCloseTicker() const { return *setupAutoCloseTicker_; }
     const CueFlags& cueFlags() const { return cueFlags_; }
-    // What every display shows, published by the round in progress.
+    // What every display shows, published by the round in progress or the contest day.
     display::DisplayFeed& displayFeed() { return displayFeed_; }
 
 signals:
@@ -95,6 +103,13 @@ private:
     void createControls();
     void createSetupPanel();
     void createFaiPanel();
+    void createContestPanel();
+    // After the about box: the contest opened last, when its day was left unfinished.
+    void offerResume();
+    void startDay();
+    // The contest panel's settings for the day, with the F3K panel's preparation and lead.
+    day::DaySettings chosenDaySettings() const;
+    void prepareDay();
     void createDisplayPanel();
     void createLivePanel();
     void createTickers();
@@ -125,6 +140,8 @@ private:
     QFrame* setupPanelFrame_;
     QPushButton* faiButton_;      // "F3K"
     QFrame* faiPanelFrame_;       // in the set-up panel's place
+    QPushButton* contestButton_;  // "GARA"
+    QFrame* contestPanelFrame_;   // in the set-up panel's place
     QPushButton* displayButton_;  // "DISPLAY"
     QFrame* displayPanelFrame_;   // in the set-up panel's place
 
@@ -159,6 +176,24 @@ private:
     QSpinBox* audioLeadChoice_;
     QComboBox* languageChoice_;
 
+    // Inside the contest panel.
+    QLabel* contestLine_;
+    QPushButton* newContestButton_;
+    QPushButton* openContestButton_;
+    QPushButton* importCsvButton_;
+    QPushButton* exportCsvButton_;
+    QPushButton* contestTableButton_;
+    QLabel* voicesLine_;
+    QSpinBox* gapChoice_;  // minutes
+    QCheckBox* overlapBox_;
+    QComboBox* contestLanguageChoice_;
+    QPushButton* startDayButton_;
+    QPushButton* pauseDayButton_;
+    QPushButton* interruptDayButton_;
+    QPushButton* reflyButton_;
+    QPushButton* skipButton_;
+    QPushButton* backButton_;
+    QLabel* dayLine_;
     // Inside the DISPLAY panel.
     QComboBox* firstFormatChoice_;
     QComboBox* secondPortChoice_;
@@ -190,6 +225,10 @@ private:
     std::unique_ptr<display::SerialDisplay> secondPortDisplay_;  // null without port 2
     std::unique_ptr<DisplayPanel> displayPanel_;
     std::unique_ptr<LivePanel> livePanel_;
+    std::unique_ptr<callup::ProcessStarter> ownProcesses_;  // when the services give none
+    std::unique_ptr<callup::NameVoices> nameVoices_;
+    std::unique_ptr<ContestPanel> contestPanel_;
+    std::unique_ptr<ContestRun> contestRun_;
 };
 
 }  // namespace veltaro

@@ -17,6 +17,10 @@ class ComponentHost;
 
 namespace veltaro {
 
+namespace callup {
+class ProcessStarter;
+}
+
 // The desktop services the program runs on, handed to the main window when it is
 // created. The real program passes the Qt implementations; tests pass simulated ones.
 struct VeltaroServices {
@@ -39,6 +43,14 @@ struct VeltaroServices {
     platform::SerialPort* secondSerial = nullptr;
     // Where the live page's panel keeps its choices (an INI file); empty for none kept.
     QString liveSettingsFile = {};
+    // Renders the call-ups' names through renderScript into voiceCacheFolder; none, the
+    // window starts real processes.
+    callup::ProcessStarter* processes = nullptr;
+    QString renderScript = {};
+    QString voiceCacheFolder = {};
+    // Where the contest stores live and the last one opened is remembered; empty keeps
+    // nothing and offers no resume.
+    QString contestFolder = {};
 };
 
 }  // namespace veltaro

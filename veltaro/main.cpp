@@ -13,10 +13,13 @@
 #include "platform/time/QtRuntime.h"
 #include "platform/ui/QtDialogs.h"
 #include "veltaro/ClockClient.h"
+#include "veltaro/ContestFiles.h"
 #include "veltaro/MainWindow.h"
 #include "veltaro/ProgramInfo.h"
 #include "veltaro/QtTranslations.h"
 #include "veltaro/TerminationSignals.h"
+#include "veltaro/callup/NameVoices.h"
+#include "veltaro/callup/ProcessStarter.h"
 #include "veltaro/fai/CueProfileFile.h"
 
 namespace {
@@ -48,6 +51,17 @@ QString findSoundFolder(const QString& programDir, const char* variable, const Q
         return built;
     }
     return QDir::cleanPath(QDir(programDir).filePath("../share/veltaro/" + name));
+}
+
+// The call-ups' render script: beside the program in the build tree, else installed.
+QString findRenderScript(const QString& programDir) {
+    const QString built =
+        QDir::cleanPath(QDir(programDir).filePath("../voice-tools/render-text.sh"));
+    if (QFileInfo(built).isFile()) {
+        return built;
+    }
+    return QDir::cleanPath(
+        QDir(programDir).filePath("../share/veltaro/voice-tools/render-text.sh"));
 }
 
 QStringList soundFilesIn(const QString& folder) {
@@ -120,6 +134,7 @@ int main(int argc, char** argv) {
     QString cueProfileRefused;
     const veltaro::fai::CueProfile cueProfile = loadCueProfile(&cueProfileRefused);
     platform::DBusInhibitor inhibitor(veltaro::programTitle());
+    veltaro::callup::QtProcessStarter processes;
 
     const QString liveSettingsFile =
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
@@ -129,7 +144,9 @@ int main(int argc, char** argv) {
     try {
         mainWindow = std::make_unique<veltaro::MainWindow>(veltaro::VeltaroServices{
             runtime, sound, serial, dialogs, host, soundFolder, faiVoiceFolder, soundOverrideFolder,
-            cueProfile, &inhibitor, &secondSerial, liveSettingsFile});
+            cueProfile, &inhibitor, &secondSerial, liveSettingsFile, &processes,
+            findRenderScript(programDir), veltaro::callup::NameVoices::defaultCacheFolder(),
+            veltaro::ContestFiles::defaultFolder()});
     } catch (const platform::component::ComError& error) {
         dialogs.openMessageBox(nullptr, error.description(), veltaro::programTitle(),
                                platform::MessageButtons::Ok, platform::MessageIcon::Critical,

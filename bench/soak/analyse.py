@@ -101,7 +101,7 @@ def analyse_rounds(messages, onsets, last_time, start_pressed):
     return rounds
 
 
-def report_resources(samples, first_round_end):
+def report_resources(samples, first_round_end, stretch_s=ROUND_S, stretch="round"):
     if not samples:
         print("resources: no samples")
         return
@@ -124,19 +124,19 @@ def report_resources(samples, first_round_end):
         mean_r = statistics.fmean(rs)
         slope = (sum((t - mean_t) * (r - mean_r) for t, r in zip(ts, rs))
                  / sum((t - mean_t) ** 2 for t in ts))
-        print("  RSS after the first round: %d -> %d kB, trend %+.1f kB per hour"
-              % (rs[0], rs[-1], slope * 3600))
+        print("  RSS after the first %s: %d -> %d kB, trend %+.1f kB per hour"
+              % (stretch, rs[0], rs[-1], slope * 3600))
         # CPU per round length, first and last full stretch after round 1.
         per_round = []
         for i in range(len(steady)):
-            j = next((j for j in range(i, len(steady)) if steady[j][0] - steady[i][0] >= ROUND_S),
-                     None)
+            j = next((j for j in range(i, len(steady))
+                      if steady[j][0] - steady[i][0] >= stretch_s), None)
             if j is None:
                 break
             per_round.append(steady[j][2] - steady[i][2])
         if per_round:
-            print("  CPU per round length (660 s) after the first round: first %.1f s, last %.1f s"
-                  % (per_round[0], per_round[-1]))
+            print("  CPU per %s length (%d s) after the first %s: first %.1f s, last %.1f s"
+                  % (stretch, stretch_s, stretch, per_round[0], per_round[-1]))
 
 
 def main():

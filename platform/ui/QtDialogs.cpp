@@ -1,6 +1,7 @@
 #include "platform/ui/QtDialogs.h"
 
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
@@ -94,6 +95,31 @@ void QtDialogs::openMessageBox(QWidget* parent, const QString& text, const QStri
                          }
                      });
     box->show();
+}
+
+void QtDialogs::chooseFile(QWidget* parent, const FileRequest& request, FileChosen chosen) {
+    auto* dialog = new QFileDialog(parent, request.title, request.folder, request.filter);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    // The desktop's own chooser may run a loop of its own; Qt's does not.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    const bool saving = request.choice == FileChoice::Save;
+    dialog->setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog->setDefaultSuffix(request.suffix);
+    QObject::connect(dialog, &QFileDialog::finished, dialog,
+                     [dialog, chosen = std::move(chosen)](int result) {
+                         if (!chosen) {
+                             return;
+                         }
+                         const QStringList files = dialog->selectedFiles();
+                         if (result == QDialog::Accepted && !files.isEmpty()) {
+                             chosen(files.first());
+                         } else {
+                             chosen(std::nullopt);
+                         }
+                     });
+    dialog->show();
 }
 
 // Changing the flag makes Qt hide the window and create a new native window, which

@@ -20,6 +20,9 @@ public:
     // An application-modal QMessageBox, shown and deleted when closed.
     void openMessageBox(QWidget* parent, const QString& text, const QString& title,
                         MessageButtons buttons, MessageIcon icon, Answered answered) override;
+    // An application-modal QFileDialog (Qt's own, the same on every desktop), shown and
+    // deleted when closed.
+    void chooseFile(QWidget* parent, const FileRequest& request, FileChosen chosen) override;
     void keepOnTop(QWidget* window, bool onTop) override;
     std::optional<QString> readConfigValue(const QString& key, const QString& name) override;
     Status startProgram(const QString& path, const QStringList& arguments) override;

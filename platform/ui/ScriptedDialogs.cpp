@@ -51,6 +51,14 @@ void ScriptedDialogs::close(const OpenBox& box, MessageAnswer answer) {
     }
 }
 
+void ScriptedDialogs::chooseFile(QWidget*, const FileRequest& request, FileChosen chosen) {
+    fileRequests_.append(request);
+    const std::optional<QString> path = files_.isEmpty() ? std::nullopt : files_.dequeue();
+    if (chosen) {
+        chosen(path);
+    }
+}
+
 void ScriptedDialogs::keepOnTop(QWidget* window, bool onTop) {
     keepOnTopCalls_.append({window, onTop});
 }

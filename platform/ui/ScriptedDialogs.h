@@ -19,7 +19,8 @@ class SimulatedRuntime;
 // next queued answer, or with none queued Ok to Ok and OkCancel boxes and Yes to YesNo
 // and YesNoCancel boxes. After holdOpen(n) the next n boxes stay open instead, as the
 // operator takes a while to answer: the test runs virtual time on beneath them and
-// closes each with answerOpenBox().
+// closes each with answerOpenBox(). A file chooser is answered as it opens with the next
+// queued file, or as cancelled when none is queued.
 class ScriptedDialogs : public Dialogs {
 public:
     struct Shown {
@@ -41,6 +42,7 @@ public:
 
     void openMessageBox(QWidget* parent, const QString& text, const QString& title,
                         MessageButtons buttons, MessageIcon icon, Answered answered) override;
+    void chooseFile(QWidget* parent, const FileRequest& request, FileChosen chosen) override;
     void keepOnTop(QWidget* window, bool onTop) override;
     std::optional<QString> readConfigValue(const QString& key, const QString& name) override;
     // Records every attempt, also a failed one; succeeds only for paths made to exist.
@@ -53,6 +55,10 @@ public:
     bool hasOpenBox() const { return !openBoxes_.isEmpty(); }
     // Closes the box open longest with the operator's answer.
     void answerOpenBox(MessageAnswer answer);
+
+    // The next file chooser's answer: a path, or none for cancelled.
+    void queueFile(std::optional<QString> path) { files_.enqueue(std::move(path)); }
+    const QList<FileRequest>& fileRequests() const { return fileRequests_; }
 
     const QList<KeepOnTopCall>& keepOnTopCalls() const { return keepOnTopCalls_; }
 
@@ -75,6 +81,8 @@ private:
     QQueue<MessageAnswer> answers_;
     int boxesToHold_ = 0;
     QQueue<OpenBox> openBoxes_;
+    QQueue<std::optional<QString>> files_;
+    QList<FileRequest> fileRequests_;
     QList<KeepOnTopCall> keepOnTopCalls_;
     QHash<QString, QString> configValues_;  // by configKey()
     QSet<QString> existingPrograms_;

@@ -62,6 +62,29 @@ TEST(Contest, RefusesWhatWouldMakeItInvalidAndKeepsWhatItHad) {
          "has no pilots"},
         {"a group with a blank name", [](Contest& c) { return c.addGroup(1, {QString(), {3}}); },
          "blank"},
+        // Edits are checked by the same rules.
+        {"a pilot renamed", [](Contest& c) { return c.replacePilot(0, {1, QStringLiteral("Ugo"), {}}); }, ""},
+        {"a pilot renamed blank", [](Contest& c) { return c.replacePilot(0, {1, QStringLiteral(" "), {}}); },
+         "blank"},
+        {"a pilot given a number taken",
+         [](Contest& c) { return c.replacePilot(0, {3, QStringLiteral("Ugo"), {}}); },
+         "pilot number 3 is given twice"},
+        {"no pilot at the place", [](Contest& c) { return c.replacePilot(3, {4, QStringLiteral("Ugo"), {}}); },
+         "no pilot at place 4"},
+        {"a pilot in no group removed", [](Contest& c) { return c.removePilot(3); }, ""},
+        {"a pilot who flies removed", [](Contest& c) { return c.removePilot(2); },
+         "pilot 2 flies in round 1, group A"},
+        {"a task changed", [](Contest& c) { return c.setRoundTask(2, QStringLiteral("c3")); }, ""},
+        {"a task changed to none of the catalogue",
+         [](Contest& c) { return c.setRoundTask(1, QStringLiteral("Z9")); }, "\"Z9\" is no task"},
+        {"a group's pilots changed", [](Contest& c) { return c.setGroupPilots(1, 0, {3, 1}); }, ""},
+        {"a group's pilots emptied", [](Contest& c) { return c.setGroupPilots(1, 0, {}); }, "has no pilots"},
+        {"a group given a pilot twice", [](Contest& c) { return c.setGroupPilots(1, 0, {1, 1}); },
+         "pilot 1 flies twice in round 1"},
+        {"a group given an unknown pilot", [](Contest& c) { return c.setGroupPilots(1, 0, {9}); },
+         "pilot 9 of group A is not a pilot"},
+        {"no group at the place", [](Contest& c) { return c.setGroupPilots(1, 1, {3}); },
+         "round 1 has no group at place 2"},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.what);
@@ -77,6 +100,16 @@ TEST(Contest, RefusesWhatWouldMakeItInvalidAndKeepsWhatItHad) {
             EXPECT_EQ(contest, before);
         }
     }
+}
+
+TEST(Contest, APilotsNewNumberFollowsIntoTheDraw) {
+    Contest contest = smallContest();
+    ASSERT_TRUE(contest.replacePilot(1, {20, QStringLiteral("Pilota 2"), QStringLiteral("Pilòta")}));
+    EXPECT_EQ(contest.rounds()[0].groups[0].pilots, (QList<int>{1, 20}));
+    EXPECT_EQ(contest.pilot(2), nullptr);
+    ASSERT_NE(contest.pilot(20), nullptr);
+    EXPECT_EQ(contest.pilot(20)->pronunciation, QStringLiteral("Pilòta"));
+    EXPECT_EQ(contest.name(), QStringLiteral("Coppa"));
 }
 
 TEST(Contest, KeepsTheCatalogueIdOfATaskAndFindsPilotsByNumber) {

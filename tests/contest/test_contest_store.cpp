@@ -77,6 +77,27 @@ TEST_F(ContestStoreTest, KeepsTheContestAcrossAReopen) {
     EXPECT_EQ(store->contest().rounds()[3].groups[0].pilots, (QList<int>{1, 2, 3, 4}));
 }
 
+TEST_F(ContestStoreTest, AnEditedContestReplacesTheStoredOneAndKeepsTheProgress) {
+    auto store = created(sampleContest());
+    ASSERT_TRUE(store);
+    const Progress progress{1, QStringLiteral("B"), PhaseKind::WorkingTime, 1'700'000'000'000};
+    ASSERT_TRUE(store->recordProgress(progress));
+    Contest edited = store->contest();
+    ASSERT_TRUE(edited.replacePilot(0, {77, QStringLiteral("Anna Neri"), QStringLiteral("Ana Neri")}));
+    ASSERT_TRUE(edited.setRoundTask(2, QStringLiteral("C3")));
+    ASSERT_NE(edited, store->contest());
+    ASSERT_TRUE(store->replaceContest(edited));
+    EXPECT_EQ(store->contest(), edited);
+
+    // On the disk at once, as a power cut leaves it.
+    auto reopened = opened(afterPowerCut());
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->contest(), edited);
+    const auto last = reopened->lastProgress();
+    ASSERT_TRUE(last);
+    EXPECT_EQ(*last, std::optional<Progress>(progress));
+}
+
 TEST_F(ContestStoreTest, CreatesOnlyANewFile) {
     created(sampleContest()).reset();
     const auto again = ContestStore::create(path(), Contest());

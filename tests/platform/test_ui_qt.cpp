@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -115,6 +116,46 @@ TEST_F(QtDialogsTest, MessageBoxGoesWithItsParentWithoutAnswering) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(box.isNull());
     EXPECT_FALSE(answered);
+}
+
+// The chooser is open while the caller's code goes on, and answers once it closes: the
+// file accepted, or none when cancelled.
+TEST_F(QtDialogsTest, FileChooserReturnsAtOnceAndAnswersWhenClosed) {
+    QtDialogs dialogs(dir_.filePath("none.ini"));
+    const QString existing = writeFile("gara.veltaro", "x");
+    struct Case {
+        FileChoice choice;
+        bool accept;
+        QString typed;
+        std::optional<QString> expected;
+    };
+    const Case cases[] = {
+        {FileChoice::Open, true, existing, existing},
+        {FileChoice::Save, true, dir_.filePath("nuova"), dir_.filePath("nuova.veltaro")},
+        {FileChoice::Open, false, existing, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        int answers = 0;
+        std::optional<QString> answer;
+        dialogs.chooseFile(nullptr, {c.choice, "Gara", dir_.path(), "Gare (*.veltaro)", "veltaro"},
+                           [&](std::optional<QString> path) {
+                               ++answers;
+                               answer = std::move(path);
+                           });
+        auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(chooser, nullptr);
+        EXPECT_EQ(answers, 0);
+        EXPECT_EQ(chooser->acceptMode(),
+                  c.choice == FileChoice::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        chooser->selectFile(c.typed);
+        // QFileDialog::accept, which checks the name typed, through its public base.
+        QDialog& asDialog = *chooser;
+        c.accept ? asDialog.accept() : asDialog.reject();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(answers, 1);
+        EXPECT_EQ(answer, c.expected);
+    }
 }
 
 TEST_F(QtDialogsTest, KeepOnTopTogglesTheHintWithoutMovingTheWindow) {

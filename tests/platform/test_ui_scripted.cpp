@@ -31,6 +31,21 @@ TEST(ScriptedDialogs, AnswersFromTheQueueThenByTheKindOfBox) {
     EXPECT_FALSE(dialogs.hasOpenBox());
 }
 
+TEST(ScriptedDialogs, AnswersFileChoosersFromTheQueueThenAsCancelled) {
+    ScriptedDialogs dialogs;
+    dialogs.queueFile(QStringLiteral("/gare/a.veltaro"));
+    std::optional<QString> chosen = QStringLiteral("not answered");
+    const auto choose = [&] {
+        dialogs.chooseFile(nullptr, {FileChoice::Save, "Esporta", "/gare", "CSV (*.csv)"},
+                           [&](std::optional<QString> path) { chosen = std::move(path); });
+        return chosen;
+    };
+    EXPECT_EQ(choose(), QStringLiteral("/gare/a.veltaro"));
+    EXPECT_EQ(choose(), std::nullopt);
+    ASSERT_EQ(dialogs.fileRequests().size(), 2);
+    EXPECT_EQ(dialogs.fileRequests()[0].title, QStringLiteral("Esporta"));
+}
+
 // The operator takes a while to answer; the round goes on beneath the box, and a box
 // opened meanwhile is answered as usual.
 TEST(ScriptedDialogs, HeldBoxWaitsForItsAnswerWhileTimeRunsOn) {

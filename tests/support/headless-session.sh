@@ -236,6 +236,21 @@ open_main_window_on_serial_line() {
     sleep 0.5  # let the window map fully before clicking into it
 }
 
+# import_contest_csv <main window> <csv, an absolute path>: the contest panel's IMPORTA CSV,
+# the path typed into the file chooser, as the operator imports a contest; the panel stays
+# open. With no contest open the store appears in the contests' folder under the file's name.
+import_contest_csv() {
+    local chooser
+    press "$1" contest
+    sleep 0.3
+    press "$1" import-csv
+    chooser=$(wait_for_window 50 --name "^Importa CSV$") || fail "the file chooser did not open"
+    sleep 0.5
+    xdotool windowfocus --sync "$chooser" 2>/dev/null || true
+    xdotool type --delay 5 "$2"
+    xdotool key Return
+}
+
 # wait_for_window <tenths of a second> <xdotool search criteria...>: prints the id of the
 # first visible window that matches (e.g. --name "^Veltaro$", or --pid 1234).
 wait_for_window() {

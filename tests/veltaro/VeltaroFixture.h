@@ -65,9 +65,10 @@ protected:
         const platform::Status registered = host->registerLibrary(KRONEL_LIBRARY_PATH);
         ASSERT_TRUE(registered.ok()) << registered.reason().toStdString();
 
-        mainWindow_ = std::make_unique<MainWindow>(
-            VeltaroServices{runtime, sound, serial, dialogs, *host, soundFolder, faiVoiceFolder,
-                            soundOverrideFolder, cueProfile, &inhibitor, secondSerial});
+        mainWindow_ = std::make_unique<MainWindow>(VeltaroServices{
+            runtime, sound, serial, dialogs, *host, soundFolder, faiVoiceFolder,
+            soundOverrideFolder, cueProfile, &inhibitor, secondSerial, liveSettingsFile, processes,
+            renderScript, voiceCacheFolder, contestFolder});
         mainWindow_->load();
         if (pressAboutOk) {
             ASSERT_NE(mainWindow_->aboutBox(), nullptr);
@@ -115,6 +116,12 @@ protected:
     fai::CueProfile cueProfile = fai::CueProfile::standard();
     platform::RecordingInhibitor inhibitor;
     platform::SerialPort* secondSerial = nullptr;  // none: the DISPLAY panel offers port 1 only
+    QString liveSettingsFile;                      // none: the WEB panel keeps nothing
+    // The contest's call-ups and stores; none by default, as the classic round needs none.
+    callup::ProcessStarter* processes = nullptr;
+    QString renderScript;
+    QString voiceCacheFolder;
+    QString contestFolder;
 
     platform::SimulatedRuntime runtime;
     platform::RecordingSoundPlayer sound;

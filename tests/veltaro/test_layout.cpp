@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include "tests/veltaro/VeltaroFixture.h"
+#include "veltaro/ContestRun.h"
 #include "veltaro/fai/PhaseKind.h"
 #include "veltaro/fai/TaskCatalogue.h"
 
@@ -60,6 +61,7 @@ protected:
 TEST_F(LayoutTest, EveryCaptionFitsItsControl) {
     for (QWidget* parent : {static_cast<QWidget*>(&mainWindow()),
                             static_cast<QWidget*>(control<QFrame>("setupPanelFrame")),
+                            static_cast<QWidget*>(control<QFrame>("contestPanelFrame")),
                             static_cast<QWidget*>(mainWindow().aboutBox())}) {
         for (QWidget* control : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (auto* label = qobject_cast<QLabel*>(control); label && !label->text().isEmpty()) {
@@ -85,6 +87,7 @@ TEST_F(LayoutTest, EveryTextOfTheDisplayAndTheButtonsFits) {
 TEST_F(LayoutTest, EveryTextOfTheF3KRoundsFits) {
     expectPanelFits("faiPanelFrame");
     expectFits(button("faiButton"), "F3K");
+    expectFits(button("pauseDayButton"), "RIPRENDI");
     using fai::PhaseKind;
     for (const fai::Task& task : fai::TaskCatalogue::tasks()) {
         for (const fai::Language language : {fai::Language::Italian, fai::Language::English}) {
@@ -98,6 +101,11 @@ TEST_F(LayoutTest, EveryTextOfTheF3KRoundsFits) {
                     status += QString(" %1/%1").arg(task.attempts);
                 }
                 expectFits(statusLine(), status);
+                // A contest's group before it, the widest round and group, in the day's font.
+                const QFont classic = statusLine()->font();
+                statusLine()->setFont(ContestRun::statusFont());
+                expectFits(statusLine(), QStringLiteral("R99 W  ") + status);
+                statusLine()->setFont(classic);
             }
         }
     }

@@ -25,6 +25,10 @@ public:
     void openMessageBox(QWidget* parent, const QString& text, const QString& title,
                         platform::MessageButtons buttons, platform::MessageIcon icon,
                         Answered answered) override;
+    // The container opens no files.
+    void chooseFile(QWidget*, const platform::FileRequest&, FileChosen chosen) override {
+        chosen(std::nullopt);
+    }
     void keepOnTop(QWidget*, bool) override {}
     std::optional<QString> readConfigValue(const QString&, const QString&) override {
         return std::nullopt;

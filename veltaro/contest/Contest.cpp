@@ -111,4 +111,84 @@ Status Contest::addGroup(int round, Group group) {
     return Status::success();
 }
 
+Status Contest::rebuildFrom(const QList<Pilot>& pilots, const QList<Round>& rounds) {
+    Contest rebuilt(name_);
+    for (const Pilot& pilot : pilots) {
+        if (Status added = rebuilt.addPilot(pilot); !added) {
+            return added;
+        }
+    }
+    for (qsizetype r = 0; r < rounds.size(); ++r) {
+        if (Status added = rebuilt.addRound(rounds[r].taskId); !added) {
+            return added;
+        }
+        for (const Group& group : rounds[r].groups) {
+            if (Status added = rebuilt.addGroup(int(r + 1), group); !added) {
+                return added;
+            }
+        }
+    }
+    *this = std::move(rebuilt);
+    return Status::success();
+}
+
+Status Contest::replacePilot(qsizetype index, Pilot pilot) {
+    if (index < 0 || index >= pilots_.size()) {
+        return Status::failure(QStringLiteral("there is no pilot at place %1").arg(index + 1));
+    }
+    const int oldNumber = pilots_[index].number;
+    QList<Pilot> pilots = pilots_;
+    QList<Round> rounds = rounds_;
+    if (pilot.number != oldNumber) {
+        for (Round& round : rounds) {
+            for (Group& group : round.groups) {
+                std::replace(group.pilots.begin(), group.pilots.end(), oldNumber, pilot.number);
+            }
+        }
+    }
+    pilots[index] = std::move(pilot);
+    return rebuildFrom(pilots, rounds);
+}
+
+Status Contest::removePilot(int number) {
+    const Pilot* found = pilot(number);
+    if (!found) {
+        return Status::failure(QStringLiteral("there is no pilot %1").arg(number));
+    }
+    for (qsizetype r = 0; r < rounds_.size(); ++r) {
+        for (const Group& group : rounds_[r].groups) {
+            if (group.pilots.contains(number)) {
+                return Status::failure(QStringLiteral("pilot %1 flies in round %2, group %3")
+                                           .arg(number)
+                                           .arg(r + 1)
+                                           .arg(group.name));
+            }
+        }
+    }
+    pilots_.removeAt(found - pilots_.constData());
+    return Status::success();
+}
+
+Status Contest::setRoundTask(int round, const QString& taskId) {
+    if (round < 1 || round > rounds_.size()) {
+        return Status::failure(QStringLiteral("there is no round %1").arg(round));
+    }
+    QList<Round> rounds = rounds_;
+    rounds[round - 1].taskId = taskId;
+    return rebuildFrom(pilots_, rounds);
+}
+
+Status Contest::setGroupPilots(int round, qsizetype group, QList<int> pilots) {
+    if (round < 1 || round > rounds_.size()) {
+        return Status::failure(QStringLiteral("there is no round %1").arg(round));
+    }
+    if (group < 0 || group >= rounds_[round - 1].groups.size()) {
+        return Status::failure(
+            QStringLiteral("round %1 has no group at place %2").arg(round).arg(group + 1));
+    }
+    QList<Round> rounds = rounds_;
+    rounds[round - 1].groups[group].pilots = std::move(pilots);
+    return rebuildFrom(pilots_, rounds);
+}
+
 }  // namespace veltaro::contest

@@ -59,9 +59,22 @@ public:
     // who exist and fly in no other group of the round.
     platform::Status addGroup(int round, Group group);
 
+    // Edits, each checked as the additions are: a refused edit changes nothing.
+    // The pilot at index (from 0) becomes pilot; a new number follows into the draw.
+    platform::Status replacePilot(qsizetype index, Pilot pilot);
+    // The pilot, who must fly in no group.
+    platform::Status removePilot(int number);
+    platform::Status setRoundTask(int round, const QString& taskId);
+    // The pilots of the group at index (from 0) of round number `round`.
+    platform::Status setGroupPilots(int round, qsizetype group, QList<int> pilots);
+
     friend bool operator==(const Contest&, const Contest&) = default;
 
 private:
+    // The contest built again through the additions from pilots and rounds as given, so
+    // that an edit is checked by the same rules; refused at the first that breaks one.
+    platform::Status rebuildFrom(const QList<Pilot>& pilots, const QList<Round>& rounds);
+
     QString name_;
     QList<Pilot> pilots_;
     QList<Round> rounds_;

@@ -382,6 +382,24 @@ Result<std::shared_ptr<ContestStore>> ContestStore::open(const QString& path) {
     return std::shared_ptr<ContestStore>(new ContestStore(std::move(connection), *contest));
 }
 
+Status ContestStore::replaceContest(const Contest& contest) {
+    const QString doing = QStringLiteral("replace the contest");
+    Status replaced = connection_->transaction(doing, [&]() {
+        // Children first, for the foreign keys.
+        for (const char* statement : {"DELETE FROM draw", "DELETE FROM draw_groups", "DELETE FROM rounds",
+                                      "DELETE FROM pilots", "DELETE FROM contest"}) {
+            if (Result<Rows> done = connection_->run(doing, statement); !done) {
+                return Status::failure(done.reason());
+            }
+        }
+        return connection_->writeContest(contest);
+    });
+    if (replaced) {
+        contest_ = contest;
+    }
+    return replaced;
+}
+
 Status ContestStore::recordProgress(const Progress& progress) {
     Status recorded = connection_->transaction(QStringLiteral("record the progress"), [&]() {
         if (Status logged = writePending(); !logged) {

@@ -61,6 +61,9 @@ public:
     ContestStore& operator=(const ContestStore&) = delete;
 
     const Contest& contest() const { return contest_; }
+    // The contest and its draw as edited, in place of the stored ones, committed at once
+    // in one transaction; the progress and the signal log stay. On failure nothing changes.
+    platform::Status replaceContest(const Contest& contest);
 
     // Written and committed before it returns, after the signals pending.
     platform::Status recordProgress(const Progress& progress);

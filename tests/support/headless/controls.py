@@ -20,12 +20,16 @@ CONTROLS = {
     # click goes to its box, the 240-twip square at its left end.
     "loop": ("the main window", 1800 + 3840, 3720 + 2520, 240, 240),
     "fai": ("the main window", 120, 6720, 1695, 495),  # faiButton, F3K, above SETUP
+    "contest": ("the main window", 120, 4920, 1695, 495),  # contestButton, GARA
     "display": ("the main window", 120, 6120, 1695, 495),  # displayButton, above F3K
     # The F3K panel (faiPanelFrame) takes the set-up panel's place, 1800, 3720.
     "task-choice": ("the main window", 1800 + 240, 3720 + 480, 4200, 315),  # taskChoice
     "preparation-choice": ("the main window", 1800 + 2760, 3720 + 1440, 960, 315),
     "audio-lead": ("the main window", 1800 + 2760, 3720 + 1920, 960, 315),  # audioLeadChoice
     "language-choice": ("the main window", 1800 + 2760, 3720 + 2400, 1455, 315),
+    # The contest panel (contestPanelFrame), in the same place.
+    "import-csv": ("the main window", 1800 + 3000, 3720 + 480, 1335, 375),  # importCsvButton
+    "start-day": ("the main window", 1800 + 240, 3720 + 1860, 1095, 375),  # startDayButton
     # The DISPLAY panel (displayPanelFrame) in the same place.
     "second-port-choice": ("the main window", 1800 + 1560, 3720 + 1440, 3000, 315),
     "second-format-choice": ("the main window", 1800 + 1560, 3720 + 1920, 3000, 315),

@@ -1,0 +1,264 @@
+#include "veltaro/ContestPanel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSpinBox>
+
+#include "platform/ui/Dialogs.h"
+#include "veltaro/PanelPlace.h"
+#include "veltaro/callup/NameVoices.h"
+#include "veltaro/contest/ContestCsv.h"
+#include "veltaro/contest/ContestStore.h"
+#include "veltaro/day/ContestDay.h"
+
+namespace veltaro {
+
+namespace {
+
+using contest::Contest;
+using contest::ContestStore;
+using platform::Status;
+
+constexpr auto kTitle = "Gara";
+const QString kStoreFilter = QStringLiteral("Gare (*.veltaro)");
+const QString kCsvFilter = QStringLiteral("CSV (*.csv);;Tutti i file (*)");
+
+callup::SpeechLanguage speechLanguage(fai::Language language) {
+    return language == fai::Language::English ? callup::SpeechLanguage::English
+                                              : callup::SpeechLanguage::Italian;
+}
+
+}  // namespace
+
+ContestPanel::ContestPanel(Controls controls, PanelPlace& place, platform::Dialogs& dialogs,
+                           QWidget& window, callup::NameVoices& voices, ContestFiles files)
+    : c_(controls), dialogs_(dialogs), window_(window), voices_(voices), files_(std::move(files)) {
+    place.add(c_.button, c_.frame);
+    voices_.setOnRenderFailed([this](const QString& text, const QString&) {
+        ++renderFailures_;
+        c_.voicesLine.setText(
+            QStringLiteral("VOCI NON RIUSCITE: %1 (ultima: %2)").arg(renderFailures_).arg(text));
+    });
+    // The call-ups speak the chosen language: its voices are rendered as soon as it is chosen.
+    QObject::connect(&c_.languageChoice, &QComboBox::currentIndexChanged, &c_.frame,
+                     [this] { renderVoices(); });
+    showContest();
+}
+
+ContestPanel::~ContestPanel() {
+    delete table_.data();
+}
+
+void ContestPanel::setOnLoaded(Loaded onLoaded) {
+    onLoaded_ = std::move(onLoaded);
+}
+
+void ContestPanel::newContest() {
+    QDir().mkpath(files_.folder());
+    dialogs_.chooseFile(&window_,
+                        {platform::FileChoice::Save, QStringLiteral("Nuova gara"), files_.folder(),
+                         kStoreFilter, ContestFiles::kSuffix},
+                        [this](std::optional<QString> path) {
+                            if (!path) {
+                                return;
+                            }
+                            auto created = ContestStore::create(
+                                *path, Contest(QFileInfo(*path).completeBaseName()));
+                            if (!created) {
+                                refuse(QStringLiteral("Gara non creata"), created.reason());
+                                return;
+                            }
+                            adopt(*created, *path);
+                        });
+}
+
+void ContestPanel::openContest() {
+    dialogs_.chooseFile(
+        &window_,
+        {platform::FileChoice::Open, QStringLiteral("Apri gara"), files_.folder(), kStoreFilter},
+        [this](std::optional<QString> path) {
+            if (path) {
+                if (Status loaded = load(*path); !loaded) {
+                    refuse(QStringLiteral("Gara non aperta"), loaded.reason());
+                }
+            }
+        });
+}
+
+Status ContestPanel::load(const QString& path) {
+    auto opened = ContestStore::open(path);
+    if (!opened) {
+        return Status::failure(opened.reason());
+    }
+    adopt(*opened, path);
+    return Status::success();
+}
+
+// A CSV file into the open contest, or into a new store named after it in the contests'
+// folder: taken whole, or refused whole with its line, and nothing changes.
+void ContestPanel::importCsv() {
+    dialogs_.chooseFile(
+        &window_,
+        {platform::FileChoice::Open, QStringLiteral("Importa CSV"), QDir::homePath(), kCsvFilter},
+        [this](std::optional<QString> path) {
+            if (!path) {
+                return;
+            }
+            const contest::CsvImport imported = contest::readContestCsv(*path);
+            if (!imported.ok()) {
+                refuse(QStringLiteral("CSV rifiutato, nulla importato"), imported.message());
+                return;
+            }
+            if (store_) {
+                if (Status replaced = store_->replaceContest(*imported.contest); !replaced) {
+                    refuse(QStringLiteral("CSV non importato"), replaced.reason());
+                    return;
+                }
+                showContest();
+                renderVoices();
+                return;
+            }
+            QDir().mkpath(files_.folder());
+            const QString storePath = files_.newStorePath(QFileInfo(*path).completeBaseName());
+            auto created = ContestStore::create(storePath, *imported.contest);
+            if (!created) {
+                refuse(QStringLiteral("CSV non importato"), created.reason());
+                return;
+            }
+            adopt(*created, storePath);
+        });
+}
+
+void ContestPanel::exportCsv() {
+    if (!store_) {
+        refuse(QStringLiteral("Nulla da esportare"), QStringLiteral("nessuna gara aperta"));
+        return;
+    }
+    dialogs_.chooseFile(&window_,
+                        {platform::FileChoice::Save, QStringLiteral("Esporta CSV"),
+                         QDir::homePath(), kCsvFilter, QStringLiteral("csv")},
+                        [this](std::optional<QString> path) {
+                            if (!path || !store_) {
+                                return;
+                            }
+                            QSaveFile file(*path);
+                            if (!file.open(QIODevice::WriteOnly) ||
+                                file.write(contest::exportContestCsv(store_->contest())) < 0 ||
+                                !file.commit()) {
+                                refuse(QStringLiteral("CSV non esportato"), file.errorString());
+                            }
+                        });
+}
+
+void ContestPanel::showTable() {
+    if (!store_) {
+        refuse(QStringLiteral("Nessuna gara"), QStringLiteral("aprire o creare una gara prima"));
+        return;
+    }
+    if (!table_) {
+        table_ =
+            new ContestTable(&window_, [this](const ContestTable::Edit& edit) { applyEdit(edit); });
+    }
+    table_->showContest(store_->contest());
+    table_->show();
+    table_->raise();
+}
+
+void ContestPanel::lockContest(bool locked) {
+    locked_ = locked;
+    for (QPushButton* button : {&c_.newButton, &c_.openButton, &c_.importButton}) {
+        button->setEnabled(!locked);
+    }
+}
+
+day::DaySettings ContestPanel::daySettings(int preparationSeconds, int audioLeadMs) const {
+    day::DaySettings settings;
+    settings.gapSeconds = c_.gapChoice.value() * 60;
+    settings.overlap = c_.overlapBox.isChecked();
+    settings.preparationSeconds = preparationSeconds;
+    settings.audioLeadMs = audioLeadMs;
+    settings.language = fai::Language(c_.languageChoice.currentIndex());
+    return settings;
+}
+
+void ContestPanel::showDaySettings(const day::DaySettings& settings) {
+    c_.gapChoice.setValue(settings.gapSeconds / 60);
+    c_.overlapBox.setChecked(settings.overlap);
+    c_.languageChoice.setCurrentIndex(int(settings.language));
+}
+
+void ContestPanel::adopt(std::shared_ptr<ContestStore> store, const QString& path) {
+    store_ = std::move(store);
+    storePath_ = path;
+    files_.remember(path);
+    showContest();
+    renderVoices();
+    if (table_) {
+        table_->showContest(store_->contest());
+    }
+    if (onLoaded_) {
+        onLoaded_();
+    }
+}
+
+// The edit on a copy of the contest, which replaces the stored one only when the edit
+// was taken and the store has written it; the table shows what is stored either way.
+void ContestPanel::applyEdit(const ContestTable::Edit& edit) {
+    if (!store_) {
+        return;
+    }
+    Contest edited = store_->contest();
+    Status done =
+        locked_ ? Status::failure(QStringLiteral("la giornata è in corso")) : edit(edited);
+    if (done) {
+        done = store_->replaceContest(edited);
+    }
+    if (!done) {
+        refuse(QStringLiteral("Modifica rifiutata"), done.reason());
+    } else {
+        showContest();
+        renderVoices();
+    }
+    if (table_) {
+        table_->showContest(store_->contest());
+    }
+}
+
+void ContestPanel::refuse(const QString& what, const QString& reason) {
+    dialogs_.openMessageBox(&window_, what + QStringLiteral(":\n") + reason, kTitle,
+                            platform::MessageButtons::Ok, platform::MessageIcon::Exclamation);
+}
+
+void ContestPanel::showContest() {
+    c_.exportButton.setEnabled(store_ != nullptr);
+    c_.tableButton.setEnabled(store_ != nullptr);
+    if (!store_) {
+        c_.contestLine.setText(QStringLiteral("Nessuna gara aperta"));
+        return;
+    }
+    const Contest& contest = store_->contest();
+    c_.contestLine.setText(QStringLiteral("%1  (%2 piloti, %3 round)  %4")
+                               .arg(contest.name())
+                               .arg(contest.pilots().size())
+                               .arg(contest.rounds().size())
+                               .arg(QFileInfo(storePath_).fileName()));
+}
+
+void ContestPanel::renderVoices() {
+    if (!store_) {
+        return;
+    }
+    const fai::Language language = fai::Language(c_.languageChoice.currentIndex());
+    const QStringList texts = day::ContestDay::callUpTexts(store_->contest(), language);
+    renderFailures_ = 0;
+    voices_.renderAll(speechLanguage(language), texts);
+    c_.voicesLine.setText(
+        QStringLiteral("VOCI: %1 testi, preparati in sottofondo").arg(texts.size()));
+}
+
+}  // namespace veltaro

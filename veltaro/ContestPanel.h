@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "platform/Status.h"
+#include "veltaro/ContestFiles.h"
+#include "veltaro/ContestTable.h"
+#include "veltaro/day/DaySchedule.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QWidget;
+
+namespace platform {
+class Dialogs;
+}
+
+namespace veltaro {
+
+namespace callup {
+class NameVoices;
+}
+namespace contest {
+class Contest;
+class ContestStore;
+}  // namespace contest
+
+class PanelPlace;
+
+// The contest panel, opened and closed by GARA in the set-up panel's place: the contest
+// store the day runs on (a new one, one opened, or one made from a CSV file), its CSV
+// export, the table of its pilots and draw in a window of its own, and the settings the
+// day starts with. A contest loaded has its call-ups rendered at once, in the background.
+// The day's own buttons are in the panel too; ContestRun runs them.
+class ContestPanel {
+public:
+    struct Controls {
+        QPushButton& button;
+        QWidget& frame;
+        QLabel& contestLine;  // the contest's name and file, or that none is open
+        QPushButton& newButton;
+        QPushButton& openButton;
+        QPushButton& importButton;
+        QPushButton& exportButton;
+        QPushButton& tableButton;
+        QLabel& voicesLine;
+        QSpinBox& gapChoice;  // minutes
+        QCheckBox& overlapBox;
+        QComboBox& languageChoice;  // in the order of fai::Language
+    };
+    // Called after each store the panel loads.
+    using Loaded = std::function<void()>;
+
+    ContestPanel(Controls controls, PanelPlace& place, platform::Dialogs& dialogs, QWidget& window,
+                 callup::NameVoices& voices, ContestFiles files);
+    ~ContestPanel();
+
+    void setOnLoaded(Loaded onLoaded);
+
+    void newContest();
+    void openContest();
+    void importCsv();
+    void exportCsv();
+    void showTable();
+
+    // Opens the store at path as the contest of the day and remembers it.
+    platform::Status load(const QString& path);
+    // The store loaded, or null.
+    const std::shared_ptr<contest::ContestStore>& store() const { return store_; }
+
+    // While a day runs its contest stays as it is: new, open and import are disabled and
+    // edits refused.
+    void lockContest(bool locked);
+
+    // The settings of the panel with the preparation and audio lead of the F3K panel.
+    day::DaySettings daySettings(int preparationSeconds, int audioLeadMs) const;
+    // Sets the panel's choices to a day's settings (a resumed day's).
+    void showDaySettings(const day::DaySettings& settings);
+    const ContestFiles& files() const { return files_; }
+
+private:
+    void adopt(std::shared_ptr<contest::ContestStore> store, const QString& path);
+    void applyEdit(const ContestTable::Edit& edit);
+    // Refuses in a box, with the reason; nothing changes.
+    void refuse(const QString& what, const QString& reason);
+    void showContest();
+    void renderVoices();
+
+    Controls c_;
+    platform::Dialogs& dialogs_;
+    QWidget& window_;
+    callup::NameVoices& voices_;
+    ContestFiles files_;
+    Loaded onLoaded_;
+    std::shared_ptr<contest::ContestStore> store_;
+    QString storePath_;
+    bool locked_ = false;
+    int renderFailures_ = 0;
+    QPointer<ContestTable> table_;
+};
+
+}  // namespace veltaro

@@ -1,0 +1,214 @@
+#include "veltaro/ContestRun.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "platform/power/Inhibitor.h"
+#include "veltaro/ClockClient.h"
+#include "veltaro/DesignUnits.h"
+#include "veltaro/NotifyingLabel.h"
+#include "veltaro/RoundLook.h"
+
+namespace veltaro {
+
+namespace {
+
+using day::DayStatus;
+
+// "R2 B": round 2, group B.
+QString groupText(const display::GroupClock& clock) {
+    return QStringLiteral("R%1 %2").arg(clock.roundNumber).arg(clock.group);
+}
+
+bool sameSettings(const day::DaySettings& a, const day::DaySettings& b) {
+    return a.gapSeconds == b.gapSeconds && a.overlap == b.overlap &&
+           a.preparationSeconds == b.preparationSeconds && a.audioLeadMs == b.audioLeadMs &&
+           a.language == b.language;
+}
+
+bool runs(const fai::RoundState& round) {
+    return round.status == fai::RoundStatus::Running || round.status == fai::RoundStatus::Stopped;
+}
+
+}  // namespace
+
+QFont ContestRun::statusFont() {
+    return designFont(14);
+}
+
+ContestRun::ContestRun(Controls controls, Services services)
+    : c_(controls), s_(std::move(services)), classicStatusFont_(c_.statusLine.font()) {
+    s_.feed.subscribe([this](const display::DisplayState& state) {
+        if (active()) {
+            show(state);
+        }
+    });
+    showButtons();
+}
+
+ContestRun::~ContestRun() = default;
+
+void ContestRun::setOnActiveChanged(ActiveChanged onActiveChanged) {
+    onActiveChanged_ = std::move(onActiveChanged);
+}
+
+void ContestRun::setOnStoreFailed(StoreFailed onStoreFailed) {
+    onStoreFailed_ = std::move(onStoreFailed);
+}
+
+void ContestRun::setStore(std::shared_ptr<contest::ContestStore> store) {
+    // A day runs on the store it started with; the panel keeps the contest meanwhile.
+    if (active()) {
+        return;
+    }
+    day_.reset();
+    store_ = std::move(store);
+    showButtons();
+}
+
+void ContestRun::prepare(const day::DaySettings& settings) {
+    if (!store_ || active() ||
+        (day_ && day_->status() == DayStatus::Ready && sameSettings(day_->settings(), settings))) {
+        return;
+    }
+    day_ = std::make_unique<day::ContestDay>(
+        s_.runtime, s_.player, *store_, s_.names, s_.feed,
+        fai::VoicePack::forLanguage(settings.language, s_.voices.packs, s_.voices.recorded),
+        s_.profile, settings);
+    day_->setListener([this] { dayChanged(); });
+    day_->setOnStoreFailed([this](const QString& reason) {
+        if (onStoreFailed_) {
+            onStoreFailed_(reason);
+        }
+    });
+    showButtons();
+}
+
+void ContestRun::start(const day::DaySettings& settings) {
+    prepare(settings);
+    if (day_ && day_->status() == DayStatus::Ready) {
+        day_->start();
+        dayChanged();
+    }
+}
+
+void ContestRun::resume(const day::DaySettings& settings, const day::DayPosition& position) {
+    prepare(settings);
+    if (day_ && day_->status() == DayStatus::Ready) {
+        day_->resume(position);
+        dayChanged();
+    }
+}
+
+void ContestRun::pauseOrProceed() {
+    if (active()) {
+        day_->paused() ? day_->proceed() : day_->pause();
+    }
+}
+
+void ContestRun::operate(void (day::ContestDay::*action)()) {
+    if (active()) {
+        (day_.get()->*action)();
+    }
+}
+
+void ContestRun::setGapSeconds(int seconds) {
+    if (day_) {
+        day_->setGapSeconds(seconds);
+    }
+}
+
+void ContestRun::end() {
+    day_.reset();
+    dayChanged();
+}
+
+bool ContestRun::active() const {
+    return day_ && day_->status() != DayStatus::Ready && day_->status() != DayStatus::Over;
+}
+
+bool ContestRun::over() const {
+    return day_ && day_->status() == DayStatus::Over;
+}
+
+std::optional<day::DaySettings> ContestRun::settings() const {
+    return day_ ? std::optional<day::DaySettings>(day_->settings()) : std::nullopt;
+}
+
+void ContestRun::dayChanged() {
+    const bool nowActive = active();
+    if (nowActive != wasActive_) {
+        wasActive_ = nowActive;
+        if (s_.inhibitor != nullptr) {
+            nowActive ? s_.inhibitor->inhibit(QStringLiteral("A contest day is running"))
+                      : s_.inhibitor->release();
+        }
+        c_.statusLine.setFont(nowActive ? statusFont() : classicStatusFont_);
+        if (!nowActive) {
+            uncolourStatusLine(c_.statusLine);
+            c_.statusLine.setText(over() ? QStringLiteral("GARA FINITA") : QStringLiteral("READY"));
+            c_.bigDisplay.setText(c_.roundClock.clockToString());
+        }
+        if (onActiveChanged_) {
+            onActiveChanged_(nowActive);
+        }
+    }
+    if (nowActive) {
+        show(s_.feed.current());
+    }
+    showButtons();
+}
+
+void ContestRun::show(const display::DisplayState& state) {
+    const fai::Language language = day_->settings().language;
+    if (runs(state.current.round)) {
+        c_.bigDisplay.setText(clockText(state.current.round.secondsLeft));
+        c_.statusLine.setText(groupText(state.current) + QStringLiteral("  ") +
+                              roundStatusText(state.current.round, language));
+        colourStatusLine(c_.statusLine, state.current.round.colour);
+        return;
+    }
+    // Between groups: the time to the next group's preparation.
+    uncolourStatusLine(c_.statusLine);
+    c_.bigDisplay.setText(clockText(state.next.round.secondsLeft));
+    if (state.next.roundNumber == 0) {
+        c_.statusLine.setText(QStringLiteral("GARA FINITA"));
+    } else {
+        c_.statusLine.setText(
+            (day_->paused() ? QStringLiteral("IN PAUSA  ") : QStringLiteral("PROSSIMO  ")) +
+            groupText(state.next));
+    }
+}
+
+void ContestRun::showButtons() {
+    const bool running = active();
+    c_.startDayButton.setEnabled(store_ != nullptr && !running);
+    for (QPushButton* button :
+         {&c_.pauseButton, &c_.interruptButton, &c_.reflyButton, &c_.skipButton, &c_.backButton}) {
+        button->setEnabled(running);
+    }
+    c_.pauseButton.setText(running && day_->paused() ? QStringLiteral("RIPRENDI")
+                                                     : QStringLiteral("PAUSA"));
+    if (!day_ || !running) {
+        c_.dayLine.setText(over() ? QStringLiteral("Giornata finita")
+                                  : QStringLiteral("Giornata non iniziata"));
+        return;
+    }
+    const int slot = day_->currentSlot();
+    const QList<day::DaySlot>& daySlots = day_->daySlots();
+    QString where = QStringLiteral("In attesa del primo gruppo");
+    if (slot >= 0 && slot < daySlots.size()) {
+        const contest::Round& round = store_->contest().rounds()[daySlots[slot].round - 1];
+        where = QStringLiteral("Round %1 (%2), gruppo %3 di %4")
+                    .arg(daySlots[slot].round)
+                    .arg(round.taskId)
+                    .arg(round.groups[daySlots[slot].group].name)
+                    .arg(round.groups.size());
+    }
+    static const char* const kStatus[] = {"pronta", "in volo", "tra due gruppi", "interrotta",
+                                          "finita"};
+    c_.dayLine.setText(where + QStringLiteral(" — ") + QLatin1String(kStatus[int(day_->status())]) +
+                       (day_->paused() ? QStringLiteral(", in pausa") : QString()));
+}
+
+}  // namespace veltaro

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QFont>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// Declares the window's controls and the platform's services the round shows and uses.
+#include "veltaro/FaiRound.h"
+#include "veltaro/day/ContestDay.h"
+
+namespace veltaro {
+
+// The contest day run from the contest panel's buttons on a ContestDay, and what the
+// window shows of it, as an F3K round shows: the current group's phase and time left on
+// the big display (which the display link passes on), the round, group, task and phase in
+// the status line on the phase's colour, and between groups the time to the next
+// group's preparation. The day publishes on the display feed itself; the computer is kept
+// awake while it runs.
+class ContestRun {
+public:
+    struct Controls {
+        NotifyingLabel& bigDisplay;
+        QLabel& statusLine;
+        QLabel& dayLine;  // in the contest panel: where the day is
+        QPushButton& startDayButton;
+        QPushButton& pauseButton;  // PAUSA, or RIPRENDI while held
+        QPushButton& interruptButton;
+        QPushButton& reflyButton;
+        QPushButton& skipButton;
+        QPushButton& backButton;
+        const ClockClient& roundClock;  // the classic round's, shown when the day is over
+    };
+    struct Services {
+        platform::Runtime& runtime;
+        platform::SoundPlayer& player;
+        const callup::NameVoices& names;
+        display::DisplayFeed& feed;
+        FaiVoiceFolders voices;
+        fai::CueProfile profile;
+        platform::Inhibitor* inhibitor;
+    };
+    // Called when a day begins to run and when it ends.
+    using ActiveChanged = std::function<void(bool active)>;
+    // Called with the reason when the store stops taking the day's progress or log.
+    using StoreFailed = std::function<void(const QString& reason)>;
+
+    // The status line's font while the day runs, smaller than the classic one: it says the
+    // round and group besides the task and phase.
+    static QFont statusFont();
+
+    ContestRun(Controls controls, Services services);
+    ~ContestRun();
+
+    void setOnActiveChanged(ActiveChanged onActiveChanged);
+    void setOnStoreFailed(StoreFailed onStoreFailed);
+
+    // The store the next day runs on; null for none, which disables the day's buttons.
+    void setStore(std::shared_ptr<contest::ContestStore> store);
+
+    // Makes the next day with these settings ahead of its start, so that its clock is set
+    // at a change of the wall clock's second when it starts (ContestDay); again when they
+    // change. start() and resume() with other settings make it then.
+    void prepare(const day::DaySettings& settings);
+    void start(const day::DaySettings& settings);
+    // Where resumePosition says, with the settings the day ran with.
+    void resume(const day::DaySettings& settings, const day::DayPosition& position);
+    void pauseOrProceed();
+    // One of the day's own actions (interrupt, refly, skip, back) while it runs.
+    void operate(void (day::ContestDay::*action)());
+    void setGapSeconds(int seconds);
+    // Silences the day for good: the program is ending.
+    void end();
+
+    // A day runs: the big display and the status line are its.
+    bool active() const;
+    // The settings of the day started last, as it runs now; none before the first.
+    std::optional<day::DaySettings> settings() const;
+
+private:
+    bool over() const;
+    void dayChanged();
+    void show(const display::DisplayState& state);
+    void showButtons();
+
+    Controls c_;
+    Services s_;
+    ActiveChanged onActiveChanged_;
+    StoreFailed onStoreFailed_;
+    std::shared_ptr<contest::ContestStore> store_;
+    std::unique_ptr<day::ContestDay> day_;
+    QFont classicStatusFont_;
+    bool wasActive_ = false;
+};
+
+}  // namespace veltaro

@@ -1,0 +1,43 @@
+#include "veltaro/RoundLook.h"
+
+#include <QColor>
+#include <QLabel>
+#include <QPalette>
+
+namespace veltaro {
+
+QString clockText(int seconds) {
+    return QStringLiteral("%1.%2.%3")
+        .arg(seconds / 3600, 2, 10, QChar('0'))
+        .arg(seconds / 60 % 60, 2, 10, QChar('0'))
+        .arg(seconds % 60, 2, 10, QChar('0'));
+}
+
+QString roundStatusText(const fai::RoundState& state, fai::Language language) {
+    QString text = state.taskId;
+    if (state.phase) {
+        text += QStringLiteral("  ") + fai::phaseName(*state.phase).in(language);
+    }
+    if (state.attempts > 0) {
+        text += QStringLiteral(" %1/%2").arg(state.attempt).arg(state.attempts);
+    }
+    return text;
+}
+
+void colourStatusLine(QLabel& line, const QString& colourName) {
+    const QColor back(colourName);
+    QPalette palette = line.palette();
+    palette.setColor(QPalette::Window, back);
+    // Perceived brightness: yellow and orange are light, red, green and blue dark.
+    const int brightness = (299 * back.red() + 587 * back.green() + 114 * back.blue()) / 1000;
+    palette.setColor(QPalette::WindowText, brightness < 140 ? Qt::white : Qt::black);
+    line.setPalette(palette);
+    line.setAutoFillBackground(true);
+}
+
+void uncolourStatusLine(QLabel& line) {
+    line.setAutoFillBackground(false);
+    line.setPalette(QPalette());
+}
+
+}  // namespace veltaro
