@@ -15,7 +15,7 @@ RoundRunner::RoundRunner(platform::Runtime& runtime, platform::SoundPlayer& play
     : runtime_(runtime),
       player_(player),
       voices_(std::move(voices)),
-      ticker_(runtime.createTicker()) {
+      ticker_(runtime.createPreciseTicker()) {
     ticker_->setOnTick([this] { wake(); });
 }
 
@@ -63,7 +63,8 @@ void RoundRunner::wake() {
     if (nextCue_ < plan_.cues.size()) {
         next = std::min(next, plan_.start.msecsTo(plan_.cues[nextCue_].playAt));
     }
-    armFor(next - now);
+    // From the tick count now: the listener may have taken into the next millisecond.
+    armFor(next - elapsedMs());
 }
 
 qint64 RoundRunner::elapsedMs() const {

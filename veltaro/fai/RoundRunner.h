@@ -36,8 +36,9 @@ struct RoundState {
 // The round's time line is the tick counter, not the wall clock: the wall clock reads
 // only whole seconds, the 32-bit tick counter reads milliseconds (and its wrap-around
 // cancels out in the difference). start() takes the tick count as the plan's start, so
-// every moment of the plan is a number of ms after it. One ticker is armed for the next
-// event (a second boundary or a cue's play moment), restarted with the interval left
+// every moment of the plan is a number of ms after it. One precise ticker (it wakes on
+// the very millisecond, so a cue leaves on its second) is armed for the next event (a
+// second boundary or a cue's play moment), restarted with the interval left
 // each time it wakes; a wake that comes early just arms for the rest, one that comes
 // late catches up on what fell due. Nothing waits or polls.
 class RoundRunner {
