@@ -90,7 +90,7 @@ protected:
     }
 
     // The messages of a round started at startMs: each second the phase's time left,
-    // then, once it is over, the classic round's ready time again.
+    // then, once it is over, 0 and the classic round's ready time again.
     std::vector<Due> messagesOf(const ExpectedRound& r, qint64 startMs) const {
         std::vector<Due> due;
         for (const ExpectedPhase& p : r.phases) {
@@ -98,6 +98,7 @@ protected:
                 due.push_back({startMs + p.startMs + k * 1000LL, displayMessage(p.seconds - k)});
             }
         }
+        due.push_back({startMs + r.endMs, displayMessage(0)});
         due.push_back({startMs + r.endMs, displayMessage(30)});
         return due;
     }

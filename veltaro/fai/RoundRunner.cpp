@@ -52,7 +52,17 @@ void RoundRunner::reset() {
 void RoundRunner::wake() {
     const qint64 now = elapsedMs();
     playDueCues(now);
-    publish(stateAt(now));
+    const RoundState state = stateAt(now);
+    if (state.status == RoundStatus::Finished && state_.status == RoundStatus::Running) {
+        // The round's last second reads 0 on every display before the round is over.
+        RoundState lastSecond = state_;
+        lastSecond.secondsLeft = 0;
+        publish(lastSecond);
+        if (state_ != lastSecond) {  // a listener stopped or reset the round
+            return;
+        }
+    }
+    publish(state);
     // Finished, or a listener stopped or reset the round.
     if (state_.status != RoundStatus::Running) {
         ticker_->setEnabled(false);

@@ -31,7 +31,8 @@ struct RoundState {
 };
 
 // Runs a round plan on the platform's time: plays each cue at its moment and publishes
-// the state whenever it changes, which is each second while the round runs.
+// the state whenever it changes, which is each second while the round runs; at the
+// round's end the last phase with 0 left, then the finished round.
 //
 // The round's time line is the tick counter, not the wall clock: the wall clock reads
 // only whole seconds, the 32-bit tick counter reads milliseconds (and its wrap-around
