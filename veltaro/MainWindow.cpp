@@ -198,7 +198,7 @@ MainWindow::MainWindow(VeltaroServices services)
     faiPanel_ = std::make_unique<FaiPanel>(
         FaiPanel::Controls{*faiButton_, *faiPanelFrame_, *taskChoice_, *ruleLine_,
                            *preparationChoice_, *audioLeadChoice_, *languageChoice_},
-        *panelPlace_);
+        *panelPlace_, services_.faiPanelSettings);
     faiRound_ = std::make_unique<FaiRound>(
         FaiRound::Controls{*bigDisplay_, *statusLine_, *startButton_, *stopButton_, *resetButton_,
                            *roundClock_},

@@ -34,6 +34,8 @@ struct VeltaroServices {
     fai::CueProfile cueProfile = fai::CueProfile::standard();
     // Keeps the computer awake while an F3K round runs; none, none is kept.
     platform::Inhibitor* inhibitor = nullptr;
+    // Where the F3K panel keeps its choices across restarts; empty, they are not kept.
+    QString faiPanelSettings = {};
 };
 
 }  // namespace veltaro

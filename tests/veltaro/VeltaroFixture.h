@@ -64,14 +64,13 @@ protected:
         const platform::Status registered = host->registerLibrary(KRONEL_LIBRARY_PATH);
         ASSERT_TRUE(registered.ok()) << registered.reason().toStdString();
 
-        mainWindow_ = std::make_unique<MainWindow>(
-            VeltaroServices{runtime, sound, serial, dialogs, *host, soundFolder, faiVoiceFolder,
-                            soundOverrideFolder, cueProfile, &inhibitor});
-        mainWindow_->load();
-        if (pressAboutOk) {
-            ASSERT_NE(mainWindow_->aboutBox(), nullptr);
-            findControl<QPushButton>(mainWindow_->aboutBox(), "okButton")->click();
-        }
+        openMainWindow();
+    }
+
+    // Closes the program's window and starts it again, on the same desktop.
+    void restartProgram() {
+        mainWindow_.reset();
+        openMainWindow();
     }
 
     void TearDown() override {
@@ -113,6 +112,8 @@ protected:
     QString soundOverrideFolder;
     fai::CueProfile cueProfile = fai::CueProfile::standard();
     platform::RecordingInhibitor inhibitor;
+    // Where the F3K panel keeps its choices; none by default.
+    QString faiPanelSettings;
 
     platform::SimulatedRuntime runtime;
     platform::RecordingSoundPlayer sound;
@@ -122,6 +123,17 @@ protected:
     std::unique_ptr<platform::component::ComponentHost> host;
 
 private:
+    void openMainWindow() {
+        mainWindow_ = std::make_unique<MainWindow>(
+            VeltaroServices{runtime, sound, serial, dialogs, *host, soundFolder, faiVoiceFolder,
+                            soundOverrideFolder, cueProfile, &inhibitor, faiPanelSettings});
+        mainWindow_->load();
+        if (pressAboutOk) {
+            ASSERT_NE(mainWindow_->aboutBox(), nullptr);
+            findControl<QPushButton>(mainWindow_->aboutBox(), "okButton")->click();
+        }
+    }
+
     std::unique_ptr<MainWindow> mainWindow_;
 };
 
