@@ -3,16 +3,17 @@
 # display message and each sound is after the wall-clock second it belongs to, with
 # the program's CPU, memory and start-up time. Builds the program first if needed.
 #
-# Usage: bench/run-round.sh [--task ID] [--audio-latency MS] [--audio-lead MS] [--short]
-#                           [--work-seconds N] [--csv FILE] [--events FILE] [--keep]
-#                           [--perf FILE] [--build DIR]
+# Usage: bench/run-round.sh [--task ID] [--preparation MIN] [--audio-latency MS]
+#                           [--audio-lead MS] [--short] [--work-seconds N] [--csv FILE]
+#                           [--events FILE] [--keep] [--perf FILE] [--build DIR]
 #   default      one full classic round: 30 s preparation, 10 min working, 30 s landing
-#   --task ID    the F3K task's round instead (A10), chosen in the F3K panel: 5 min
+#   --task ID    the F3K task's round instead (A10, C3), chosen in the F3K panel: a
 #                preparation with its test window and no-fly period, the task's
-#                working time, 30 s landing
+#                working time (task C: its attempts), 30 s landing
+#   --preparation MIN   the F3K panel's preparation, 5 to 15 min (default 5)
 #   --audio-latency MS  the program plays into a sink that adds MS before the recorded one
 #   --audio-lead MS     the F3K panel's audio lead (default: the added latency)
-#   --short      the preparation and the first minute of working time
+#   --short      the preparation and the first minute of working time (or attempt)
 # Exit status 0 when every target is met, 1 when one is missed, 2 on a failed run.
 set -euo pipefail
 
@@ -26,14 +27,14 @@ while [[ $# -gt 0 ]]; do
     case $1 in
         --short) args+=(--work-seconds 60) ;;
         --build) build_dir=${2:?--build needs a folder}; shift ;;
-        --work-seconds | --csv | --events | --perf | --task | --audio-lead)
+        --work-seconds | --csv | --events | --perf | --task | --preparation | --audio-lead)
             args+=("$1" "${2:?$1 needs a value}"); shift ;;
         --audio-latency)
             audio_latency=${2:?--audio-latency needs a value}
             [[ $audio_latency =~ ^[0-9]+$ ]] || { echo "$0: --audio-latency takes ms" >&2; exit 2; }
             args+=("$1" "$2"); shift ;;
         --keep) keep=1 ;;
-        -h | --help) sed -n '2,16p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h | --help) sed -n '2,17p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "$0: unknown option $1" >&2; exit 2 ;;
     esac
     shift

@@ -105,6 +105,7 @@ class Results:
     task: str = None  # the F3K task's id; None for the classic round
     added_latency_ms: int = 0  # what the sink the program plays into adds
     audio_lead_ms: int = 0  # the F3K panel's audio lead
+    preparation_min: int = 5  # the F3K panel's preparation
 
     def __post_init__(self):
         self.arrivals, self.unexpected_frames = match_messages(self.expected_messages,
@@ -217,7 +218,8 @@ class Results:
             ("run", "measured seconds from START", self.round_seconds, "", None),
             ("run", "load average (1, 5, 15 min)",
              " ".join("%.2f" % x for x in self.load_average), "", None),
-            ("run", "round", ("F3K task %s, audio lead %d ms" % (self.task, self.audio_lead_ms)
+            ("run", "round", ("F3K task %s, preparation %d min, audio lead %d ms"
+                              % (self.task, self.preparation_min, self.audio_lead_ms)
                               if self.task else "classic"), "", None),
             ("run", "source", self.source, "", None),
         ]
