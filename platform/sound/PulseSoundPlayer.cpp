@@ -47,9 +47,10 @@ PcmSound synthesiseAlertTone() {
 // The stream's buffer at the server: what carries a sound over a busy moment of the
 // output thread, and the most of an old sound a flush has to drop. Short, because the
 // server sizes its sink's latency from it: behind a sink that feeds another stream (a
-// loopback to a delayed output, a network or Bluetooth speaker) a cue cut in after a
-// flush sounds some 20 ms late with 100 ms or more, on time with 40 ms.
-constexpr int kStreamBufferMs = 40;
+// loopback to a delayed output, a network or Bluetooth speaker) a cue after a flush
+// sounds some 20 ms late with 100 ms or more, up to 8 ms late after a few seconds of
+// quiet with 40 ms, and on time with 20 ms.
+constexpr int kStreamBufferMs = 20;
 // What the output thread hands the server at a time: between two pieces it looks for a
 // newer request, so a new cue cuts in this soon.
 constexpr int kPieceMs = 20;
