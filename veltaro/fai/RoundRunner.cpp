@@ -25,9 +25,9 @@ void RoundRunner::setListener(Listener listener) {
     listener_ = std::move(listener);
 }
 
-void RoundRunner::start(RoundPlan plan) {
+void RoundRunner::start(RoundPlan plan, std::optional<quint32> startTick) {
     plan_ = std::move(plan);
-    startTick_ = runtime_.tickCount();
+    startTick_ = startTick.value_or(runtime_.tickCount());
     nextCue_ = 0;
     wake();
 }

@@ -54,9 +54,11 @@ public:
 
     void setListener(Listener listener);
 
-    // Starts the round now; the plan's start stands for this moment (a plan made from
-    // Runtime::localNow() is labelled to the whole second). A running round is replaced.
-    void start(RoundPlan plan);
+    // Starts the round; the plan's start stands for the tick count startTick (the press
+    // of START, read before the round was set up, so that setting it up takes nothing off
+    // its seconds), or for now (a plan made from Runtime::localNow() is labelled to the
+    // whole second). A running round is replaced.
+    void start(RoundPlan plan, std::optional<quint32> startTick = std::nullopt);
     // Silences the round where it stands; the state keeps the phase and time left.
     void stop();
     // Back to idle, with no round.
