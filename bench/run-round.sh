@@ -3,16 +3,18 @@
 # display message and each sound is after the wall-clock second it belongs to, with
 # the program's CPU, memory and start-up time. Builds the program first if needed.
 #
-# Usage: bench/run-round.sh [--task ID] [--audio-latency MS] [--audio-lead MS] [--short]
-#                           [--work-seconds N] [--csv FILE] [--events FILE] [--keep]
-#                           [--perf FILE] [--live-clients N] [--build DIR]
+# Usage: bench/run-round.sh [--task ID] [--preparation MIN] [--audio-latency MS]
+#                           [--audio-lead MS] [--short] [--work-seconds N] [--csv FILE]
+#                           [--events FILE] [--keep] [--perf FILE] [--live-clients N]
+#                           [--build DIR]
 #   default      one full classic round: 30 s preparation, 10 min working, 30 s landing
-#   --task ID    the F3K task's round instead (A10), chosen in the F3K panel: 5 min
+#   --task ID    the F3K task's round instead (A10, C3), chosen in the F3K panel: a
 #                preparation with its test window and no-fly period, the task's
-#                working time, 30 s landing
+#                working time (task C: its attempts), 30 s landing
+#   --preparation MIN   the F3K panel's preparation, 5 to 15 min (default 5)
 #   --audio-latency MS  the program plays into a sink that adds MS before the recorded one
 #   --audio-lead MS     the F3K panel's audio lead (default: the added latency)
-#   --short      the preparation and the first minute of working time
+#   --short      the preparation and the first minute of working time (or attempt)
 #   --live-clients N  serves the live page, with N WebSocket clients on it (0: none)
 # Exit status 0 when every target is met, 1 when one is missed, 2 on a failed run.
 set -euo pipefail
@@ -27,7 +29,8 @@ while [[ $# -gt 0 ]]; do
     case $1 in
         --short) args+=(--work-seconds 60) ;;
         --build) build_dir=${2:?--build needs a folder}; shift ;;
-        --work-seconds | --csv | --events | --perf | --task | --audio-lead | --live-clients)
+        --work-seconds | --csv | --events | --perf | --task | --preparation | --audio-lead | \
+            --live-clients)
             args+=("$1" "${2:?$1 needs a value}"); shift ;;
         --audio-latency)
             audio_latency=${2:?--audio-latency needs a value}

@@ -3,15 +3,63 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 
 #include "veltaro/PanelPlace.h"
 
 namespace veltaro {
 
-FaiPanel::FaiPanel(Controls controls, PanelPlace& place) : c_(controls) {
+namespace {
+
+constexpr auto kPreparationKey = "f3k/preparationMinutes";
+constexpr auto kAudioLeadKey = "f3k/audioLeadMs";
+constexpr auto kLanguageKey = "f3k/language";
+// The language by name in the file, in the order of fai::Language.
+const QStringList kLanguageNames{QStringLiteral("it"), QStringLiteral("en")};
+
+// The stored whole number, when there is one within the control's range.
+void restoreNumber(const QSettings& settings, const char* key, QSpinBox& choice) {
+    bool isNumber = false;
+    const int value = settings.value(key).toString().toInt(&isNumber);
+    if (isNumber && value >= choice.minimum() && value <= choice.maximum()) {
+        choice.setValue(value);
+    }
+}
+
+}  // namespace
+
+FaiPanel::FaiPanel(Controls controls, PanelPlace& place, QString settingsFile)
+    : c_(controls), settingsFile_(std::move(settingsFile)) {
     place.add(c_.button, c_.frame);
+    restoreSettings();
     showRule();
+    if (!settingsFile_.isEmpty()) {
+        const auto save = [this] { saveSettings(); };
+        QObject::connect(&c_.preparationChoice, &QSpinBox::valueChanged, &c_.frame, save);
+        QObject::connect(&c_.audioLeadChoice, &QSpinBox::valueChanged, &c_.frame, save);
+        QObject::connect(&c_.languageChoice, &QComboBox::currentIndexChanged, &c_.frame, save);
+    }
+}
+
+void FaiPanel::restoreSettings() {
+    if (settingsFile_.isEmpty()) {
+        return;
+    }
+    const QSettings settings(settingsFile_, QSettings::IniFormat);
+    restoreNumber(settings, kPreparationKey, c_.preparationChoice);
+    restoreNumber(settings, kAudioLeadKey, c_.audioLeadChoice);
+    const qsizetype language = kLanguageNames.indexOf(settings.value(kLanguageKey).toString());
+    if (language >= 0 && language < c_.languageChoice.count()) {
+        c_.languageChoice.setCurrentIndex(int(language));
+    }
+}
+
+void FaiPanel::saveSettings() const {
+    QSettings settings(settingsFile_, QSettings::IniFormat);
+    settings.setValue(kPreparationKey, c_.preparationChoice.value());
+    settings.setValue(kAudioLeadKey, c_.audioLeadChoice.value());
+    settings.setValue(kLanguageKey, kLanguageNames.value(c_.languageChoice.currentIndex()));
 }
 
 void FaiPanel::showRule() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include "veltaro/fai/LocalText.h"
 #include "veltaro/fai/RoundPlan.h"
 #include "veltaro/fai/TaskCatalogue.h"
@@ -17,6 +19,10 @@ class PanelPlace;
 // The F3K panel, opened and closed by its button in the set-up panel's place: the task,
 // the preparation, the audio lead and the language the next round is started with, and
 // the chosen task's rule.
+//
+// The preparation, the audio lead and the language are kept in a settings file across
+// restarts, written at each change; the task is not: the program always starts with
+// "CLASSICO", so that START runs the classic round until a task is chosen.
 class FaiPanel {
 public:
     struct Controls {
@@ -29,7 +35,9 @@ public:
         QComboBox& languageChoice;    // in the order of fai::Language
     };
 
-    FaiPanel(Controls controls, PanelPlace& place);
+    // The settings file's choices are restored (a value out of its control's range, or no
+    // value, leaves the control as it is); an empty path keeps nothing.
+    FaiPanel(Controls controls, PanelPlace& place, QString settingsFile);
 
     // The task or the language has changed.
     void showRule();
@@ -40,7 +48,11 @@ public:
     fai::Language language() const;
 
 private:
+    void restoreSettings();
+    void saveSettings() const;
+
     Controls c_;
+    QString settingsFile_;
 };
 
 }  // namespace veltaro

@@ -34,6 +34,8 @@ FaiRound::~FaiRound() = default;
 
 void FaiRound::start(const fai::Task& task, const fai::PlanOptions& options,
                      fai::Language language) {
+    // The round counts from the press, not from the end of setting it up.
+    const quint32 pressedAt = runtime_.tickCount();
     language_ = language;
     runner_ = std::make_unique<fai::RoundRunner>(
         runtime_, player_, fai::VoicePack::forLanguage(language, voices_.packs, voices_.recorded));
@@ -42,7 +44,7 @@ void FaiRound::start(const fai::Task& task, const fai::PlanOptions& options,
     if (inhibitor_ != nullptr) {
         inhibitor_->inhibit(QStringLiteral("An F3K round is running"));
     }
-    runner_->start(fai::plan(task, profile_, runtime_.localNow(), options));
+    runner_->start(fai::plan(task, profile_, runtime_.localNow(), options), pressedAt);
 }
 
 void FaiRound::stop() {

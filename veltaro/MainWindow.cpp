@@ -213,7 +213,7 @@ MainWindow::MainWindow(VeltaroServices services)
     faiPanel_ = std::make_unique<FaiPanel>(
         FaiPanel::Controls{*faiButton_, *faiPanelFrame_, *taskChoice_, *ruleLine_,
                            *preparationChoice_, *audioLeadChoice_, *languageChoice_},
-        *panelPlace_);
+        *panelPlace_, services_.settingsFile);
     faiRound_ = std::make_unique<FaiRound>(
         FaiRound::Controls{*bigDisplay_, *statusLine_, *startButton_, *stopButton_, *resetButton_,
                            *roundClock_},
@@ -245,7 +245,7 @@ MainWindow::MainWindow(VeltaroServices services)
     livePanel_ = std::make_unique<LivePanel>(
         LivePanel::Controls{*liveButton_, *livePanelFrame_, *liveOnBox_, *livePortChoice_,
                             *liveAddressLine_, *liveQrCode_},
-        *panelPlace_, displayFeed_, services_.runtime, services_.liveSettingsFile);
+        *panelPlace_, displayFeed_, services_.runtime, services_.settingsFile);
 
     callup::ProcessStarter* processes = services_.processes;
     if (processes == nullptr) {

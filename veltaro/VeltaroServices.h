@@ -41,8 +41,9 @@ struct VeltaroServices {
     // The second display port, with a format and a clock of its own (DISPLAY panel);
     // none, the panel offers port 1 only.
     platform::SerialPort* secondSerial = nullptr;
-    // Where the live page's panel keeps its choices (an INI file); empty for none kept.
-    QString liveSettingsFile = {};
+    // Where the panels keep the operator's choices across restarts (an INI file, a group
+    // per panel: f3k, live); empty, nothing is kept.
+    QString settingsFile = {};
     // Renders the call-ups' names through renderScript into voiceCacheFolder; none, the
     // window starts real processes.
     callup::ProcessStarter* processes = nullptr;

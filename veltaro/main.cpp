@@ -74,14 +74,19 @@ QStringList soundFilesIn(const QString& folder) {
     return files;
 }
 
+// A file of the program's own in the user's configuration folder, ~/.config/veltaro.
+QString configFile(const QString& name) {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/veltaro/") + name;
+}
+
 // A contest's own cue profile for the F3K rounds: $VELTARO_CUE_PROFILE, else
 // ~/.config/veltaro/cue-profile.ini when there is one. The standard profile otherwise, and
 // when the file is refused: the round must sound, and the reason goes to the status line.
 veltaro::fai::CueProfile loadCueProfile(QString* refused) {
     QString path = qEnvironmentVariable("VELTARO_CUE_PROFILE");
     if (path.isEmpty()) {
-        path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-               QStringLiteral("/veltaro/cue-profile.ini");
+        path = configFile(QStringLiteral("cue-profile.ini"));
         if (!QFileInfo::exists(path)) {
             return veltaro::fai::CueProfile::standard();
         }
@@ -136,15 +141,11 @@ int main(int argc, char** argv) {
     platform::DBusInhibitor inhibitor(veltaro::programTitle());
     veltaro::callup::QtProcessStarter processes;
 
-    const QString liveSettingsFile =
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-        QStringLiteral("/veltaro/live-page.ini");
-
     std::unique_ptr<veltaro::MainWindow> mainWindow;
     try {
         mainWindow = std::make_unique<veltaro::MainWindow>(veltaro::VeltaroServices{
             runtime, sound, serial, dialogs, host, soundFolder, faiVoiceFolder, soundOverrideFolder,
-            cueProfile, &inhibitor, &secondSerial, liveSettingsFile, &processes,
+            cueProfile, &inhibitor, &secondSerial, configFile(QStringLiteral("settings.ini")), &processes,
             findRenderScript(programDir), veltaro::callup::NameVoices::defaultCacheFolder(),
             veltaro::ContestFiles::defaultFolder()});
     } catch (const platform::component::ComError& error) {

@@ -110,6 +110,7 @@ class Results:
     live_clients: int = None  # the live page's clients; None when the page is off
     live_connected: int = 0
     live_frames: dict = None  # client -> its updates as display frames (arrival, bytes)
+    preparation_min: int = 5  # the F3K panel's preparation
 
     def __post_init__(self):
         self.arrivals, self.unexpected_frames = match_messages(self.expected_messages,
@@ -250,7 +251,8 @@ class Results:
             ("run", "measured seconds from START", self.round_seconds, "", None),
             ("run", "load average (1, 5, 15 min)",
              " ".join("%.2f" % x for x in self.load_average), "", None),
-            ("run", "round", ("F3K task %s, audio lead %d ms" % (self.task, self.audio_lead_ms)
+            ("run", "round", ("F3K task %s, preparation %d min, audio lead %d ms"
+                              % (self.task, self.preparation_min, self.audio_lead_ms)
                               if self.task else "classic"), "", None),
             ("run", "source", self.source, "", None),
         ]

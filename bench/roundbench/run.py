@@ -182,20 +182,22 @@ def type_into(env, keys_before, text, keys_after):
             subprocess.run(["xdotool", command, "--delay", "50", *what], env=env, check=True)
 
 
-def choose_fai_task(env, main, task, audio_lead_ms):
+def choose_fai_task(env, main, task, preparation_min, audio_lead_ms):
     """Opens the F3K panel, chooses the task (its id typed into the open list), sets the
-    audio lead when one is asked for, and closes the panel again."""
+    preparation and the audio lead when they are asked for, and closes the panel again."""
     press(env, main, "fai")
     time.sleep(0.5)
     press(env, main, "task-choice")
     time.sleep(0.5)
     type_into(env, [], task, ["Return"])
     time.sleep(0.3)
-    if audio_lead_ms is not None:
-        press(env, main, "audio-lead")
-        time.sleep(0.3)
-        type_into(env, ["ctrl+a"], str(audio_lead_ms), ["Tab"])
-        time.sleep(0.3)
+    for control, value in (("preparation-choice", preparation_min),
+                           ("audio-lead", audio_lead_ms)):
+        if value is not None:
+            press(env, main, control)
+            time.sleep(0.3)
+            type_into(env, ["ctrl+a"], str(value), ["Tab"])
+            time.sleep(0.3)
     press(env, main, "fai")  # the button that opened the panel closes it
     time.sleep(0.5)
 
@@ -208,7 +210,7 @@ def serve_live_page(env):
         port = probe.getsockname()[1]
     folder = os.path.join(env["XDG_CONFIG_HOME"], "veltaro")
     os.makedirs(folder, exist_ok=True)
-    with open(os.path.join(folder, "live-page.ini"), "w") as f:
+    with open(os.path.join(folder, "settings.ini"), "w") as f:
         f.write("[live]\non=true\nport=%d\n" % port)
     return port
 
@@ -283,7 +285,7 @@ def run(args):
                         lambda: xdotool_window(env, "^%s$" % args.title), 10, 0.05)
         time.sleep(1.0)  # let it settle as a person would before pressing START
         if args.task:
-            choose_fai_task(env, main, args.task, args.audio_lead)
+            choose_fai_task(env, main, args.task, args.preparation, args.audio_lead)
         live_connected = 0
         if args.live_clients:
             swarm = processes.start(
@@ -318,7 +320,8 @@ def run(args):
 
         if args.task:
             messages, sounds, last_due = schedule.fai_round_events(
-                pressed_at, args.task, working_seconds_measured=args.work_seconds)
+                pressed_at, args.task, preparation_s=60 * (args.preparation or 5),
+                working_seconds_measured=args.work_seconds)
             frames_from = pressed_at + FAI_FRAMES_FROM_S
         else:
             messages, sounds, last_due = schedule.round_events(start_second, args.work_seconds)
@@ -368,8 +371,9 @@ def run(args):
             peak_rss_bytes=peak_rss, startup_s=about_mapped_at - launched_at,
             round_seconds=ended_at - start_clicked_at, load_average=load,
             source=source, task=args.task, added_latency_ms=args.audio_latency,
-            audio_lead_ms=args.audio_lead or 0, live_clients=args.live_clients,
-            live_connected=live_connected, live_frames=live_frames)
+            audio_lead_ms=args.audio_lead or 0, preparation_min=args.preparation or 5,
+            live_clients=args.live_clients, live_connected=live_connected,
+            live_frames=live_frames)
         report.print_table(results, sys.stdout)
         if args.csv:
             report.write_csv(results, args.csv)
@@ -388,9 +392,13 @@ def main():
     parser.add_argument("--title", default="Veltaro", help="the main window's title")
     parser.add_argument("--task", help="an F3K task's id (A10): run its round, chosen in "
                         "the F3K panel, instead of the classic round")
+    parser.add_argument("--preparation", type=int, metavar="MIN",
+                        help="the F3K panel's preparation, 5 to 15 minutes (default: the "
+                        "panel's, 5)")
     parser.add_argument("--work-seconds", type=int,
-                        help="seconds of working time to measure; the whole working time "
-                        "also measures the landing window (default: all of it)")
+                        help="seconds of working time (task C: of the first attempt's "
+                        "window) to measure; the whole of it also measures the rest of the "
+                        "round (default: all of it)")
     parser.add_argument("--audio-latency", type=int, default=0, metavar="MS",
                         help="the program plays into a sink that adds this much latency "
                         "before the recorded one (default 0)")
@@ -408,7 +416,7 @@ def main():
                         help="record a perf profile of the program from START on into FILE")
     args = parser.parse_args()
     try:
-        working_s = (schedule.fai_working_seconds(args.task) if args.task
+        working_s = (schedule.fai_first_window_seconds(args.task) if args.task
                      else schedule.WORKING_S)
     except ValueError as not_one:
         parser.error(str(not_one))
@@ -422,8 +430,11 @@ def main():
         args.audio_lead = args.audio_latency
     if args.live_clients is not None and not 0 <= args.live_clients <= 1000:
         parser.error("--live-clients must be 0 to 1000")
-    if args.audio_lead is not None and not args.task:
-        parser.error("--audio-lead is the F3K panel's; it needs --task")
+    for option, value in (("--audio-lead", args.audio_lead), ("--preparation", args.preparation)):
+        if value is not None and not args.task:
+            parser.error("%s is the F3K panel's; it needs --task" % option)
+    if args.preparation is not None and not 5 <= args.preparation <= 15:
+        parser.error("--preparation must be 5 to 15 minutes")
     try:
         return run(args)
     except (RuntimeError, subprocess.CalledProcessError) as failure:

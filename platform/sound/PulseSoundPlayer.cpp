@@ -12,6 +12,7 @@
 #include <deque>
 #include <mutex>
 #include <numbers>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -44,8 +45,12 @@ PcmSound synthesiseAlertTone() {
 }
 
 // The stream's buffer at the server: what carries a sound over a busy moment of the
-// output thread, and the most of an old sound a flush has to drop.
-constexpr int kStreamBufferMs = 150;
+// output thread, and the most of an old sound a flush has to drop. Short, because the
+// server sizes its sink's latency from it: behind a sink that feeds another stream (a
+// loopback to a delayed output, a network or Bluetooth speaker) a cue after a flush
+// sounds some 20 ms late with 100 ms or more, up to 8 ms late after a few seconds of
+// quiet with 40 ms, and on time with 20 ms.
+constexpr int kStreamBufferMs = 20;
 // What the output thread hands the server at a time: between two pieces it looks for a
 // newer request, so a new cue cuts in this soon.
 constexpr int kPieceMs = 20;
@@ -149,6 +154,11 @@ struct SoundPlayerState {
     quint64 readyRequest = 0;
     SoundRef readySound;
 
+    // The first sound decoded ahead, for the output thread to connect with before any
+    // cue; taken by it.
+    SoundRef connectFor;
+    bool connectionAsked = false;
+
     std::deque<DecodeJob> jobs;  // requested files at the front, those decoded ahead behind
     QHash<QString, SoundRef> decoded;
     QSet<QString> reported;  // the reasons already told on standard error
@@ -193,6 +203,11 @@ void SoundPlayerState::decodeFiles() {
             const SoundRef ref = std::make_shared<const PcmSound>(std::move(*sound));
             decoded.insert(job.fileName, ref);
             setReady(job.request, ref);
+            if (job.request == 0 && !connectionAsked) {
+                connectionAsked = true;
+                connectFor = ref;
+                changed.notify_all();
+            }
         } else {
             if (!reported.contains(whyNot)) {
                 reported.insert(whyNot);
@@ -210,9 +225,15 @@ void SoundPlayerState::playRequests() {
     std::unique_lock lock(mutex);
     const auto cutIn = [this, &played] { return ending || readyRequest != played; };
     for (;;) {
-        changed.wait(lock, cutIn);
+        changed.wait(lock, [&] { return cutIn() || connectFor; });
         if (ending) {
             return;
+        }
+        if (const SoundRef first = std::exchange(connectFor, nullptr); first && !cutIn()) {
+            lock.unlock();
+            stream.openFor(*first);
+            lock.lock();
+            continue;
         }
         played = readyRequest;
         const SoundRef sound = readySound;

@@ -19,8 +19,10 @@ struct SoundPlayerState;
 // that nothing they wait for can hold up a cue or the program:
 // - the output thread holds the connection to the sound server and keeps the stream fed,
 //   so a busy caller leaves no gap in a sound. A new request flushes what the server
-//   still holds of the old sound. The connection is made on the first cue and made again
-//   on the next cue after the server went away or was restarted;
+//   still holds of the old sound. The connection is made as soon as the first file is
+//   decoded ahead (for its sample format), so that the first cue does not wait for it, or
+//   else on the first cue, and made again on the next cue after the server went away or
+//   was restarted;
 // - the decoding threads read and decode the files, the requested ones first, and keep
 //   them decoded, so a cue starts without disk or decode delay and one file whose read
 //   hangs (a dead network mount) holds up no other.

@@ -1,10 +1,15 @@
 #include "platform/time/QtRuntime.h"
 
+#include <sys/timerfd.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 
@@ -12,19 +17,10 @@ namespace platform {
 
 namespace {
 
-class QtTicker : public Ticker {
+// What the real tickers share: the interval, whether enabled and the callback. A change
+// that moves the phase arms the timer anew.
+class RealTicker : public Ticker {
 public:
-    QtTicker() {
-        timer_.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
-            // A copy, because the tick may replace its own callback.
-            const std::function<void()> onTick = onTick_;
-            if (onTick) {
-                onTick();
-            }
-        });
-    }
-
     void setInterval(int ms) override {
         interval_ = std::max(ms, 0);
         if (enabled_) {
@@ -33,7 +29,7 @@ public:
     }
     int interval() const override { return interval_; }
 
-    // QTimer::start() restarts a running timer; an enabled ticker keeps its phase.
+    // Enabling again is no restart: an enabled ticker keeps its phase.
     void setEnabled(bool enabled) override {
         if (enabled == enabled_) {
             return;
@@ -45,34 +41,138 @@ public:
 
     void setOnTick(std::function<void()> onTick) override { onTick_ = std::move(onTick); }
 
+protected:
+    // A ticker of 0 ms never ticks.
+    bool scheduled() const { return enabled_ && interval_ > 0; }
+    virtual void restart() = 0;
+    // A copy, because the tick may replace its own callback.
+    std::function<void()> callback() const { return onTick_; }
+
+    int interval_ = 0;
+
 private:
-    void restart() {
+    bool enabled_ = false;
+    std::function<void()> onTick_;
+};
+
+class QtTicker : public RealTicker {
+public:
+    QtTicker() {
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
+            if (const std::function<void()> onTick = callback()) {
+                onTick();
+            }
+        });
+    }
+
+private:
+    // QTimer::start() restarts a running timer; a QTimer of 0 ms fires on every pass of
+    // the event loop.
+    void restart() override {
         timer_.stop();
-        // A QTimer of 0 ms fires on every pass of the event loop; a ticker of 0 never ticks.
-        if (enabled_ && interval_ > 0) {
+        if (scheduled()) {
             timer_.start(interval_);
         }
     }
 
     QTimer timer_;
-    int interval_ = 0;
-    bool enabled_ = false;
-    std::function<void()> onTick_;
+};
+
+// The monotonic clock in whole milliseconds: the tick counter's, and the grid the
+// precise ticker's ticks fall on.
+qint64 monotonicMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// A ticker on a timer file descriptor, armed for the absolute instant its tick is due:
+// a Qt timer counts its interval from the moment it is started, not from the
+// millisecond it is started in, and the event loop rounds its wait up to the next
+// millisecond, so it ticks up to two milliseconds after the tick count it was armed
+// for. The descriptor's readiness wakes the event loop within microseconds.
+class PreciseTicker : public RealTicker {
+public:
+    explicit PreciseTicker(int fd) : fd_(fd), notifier_(fd, QSocketNotifier::Read) {
+        QObject::connect(&notifier_, &QSocketNotifier::activated, &notifier_, [this] { fire(); });
+    }
+    ~PreciseTicker() override {
+        notifier_.setEnabled(false);
+        ::close(fd_);
+    }
+
+private:
+    void restart() override {
+        ++phase_;
+        if (scheduled()) {
+            armFor(monotonicMs() + interval_);
+        } else {
+            disarm();
+        }
+    }
+
+    void armFor(qint64 dueMs) {
+        dueMs_ = dueMs;
+        itimerspec at{};
+        at.it_value.tv_sec = time_t(dueMs / 1000);
+        at.it_value.tv_nsec = long(dueMs % 1000) * 1000000L;
+        timerfd_settime(fd_, TFD_TIMER_ABSTIME, &at, nullptr);
+    }
+
+    void disarm() {
+        const itimerspec never{};
+        timerfd_settime(fd_, 0, &never, nullptr);
+        drain();
+    }
+
+    void drain() {
+        quint64 expirations = 0;
+        while (::read(fd_, &expirations, sizeof expirations) > 0) {
+        }
+    }
+
+    void fire() {
+        drain();
+        if (!scheduled()) {
+            return;
+        }
+        // Never re-entered: a pass of pending events inside the tick leaves it alone.
+        notifier_.setEnabled(false);
+        const quint64 phase = phase_;
+        const std::function<void()> onTick = callback();
+        // The tick may destroy its own ticker.
+        const std::weak_ptr<const bool> alive = alive_;
+        if (onTick) {
+            onTick();
+        }
+        if (alive.expired()) {
+            return;
+        }
+        notifier_.setEnabled(true);
+        // The tick restarted or stopped its ticker itself, or the next tick follows on
+        // the same grid; one that fell behind is due an interval after now, as Qt does.
+        if (phase == phase_ && scheduled()) {
+            const qint64 now = monotonicMs();
+            const qint64 next = dueMs_ + interval_;
+            armFor(next > now ? next : now + interval_);
+        }
+    }
+
+    int fd_;
+    QSocketNotifier notifier_;
+    quint64 phase_ = 0;
+    qint64 dueMs_ = 0;
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 }  // namespace
-
-QtRuntime::QtRuntime() {
-    monotonic_.start();
-    originMs_ = monotonic_.msecsSinceReference();
-}
 
 QDateTime QtRuntime::localNow() const {
     return QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
 }
 
 quint32 QtRuntime::tickCount() const {
-    return static_cast<quint32>(originMs_ + monotonic_.elapsed());
+    return static_cast<quint32>(monotonicMs());
 }
 
 void QtRuntime::sleep(int ms) {
@@ -98,6 +198,14 @@ Status QtRuntime::setLocalTimeOfDay(const QTime& timeOfDay) {
 
 std::unique_ptr<Ticker> QtRuntime::createTicker() {
     return std::make_unique<QtTicker>();
+}
+
+std::unique_ptr<Ticker> QtRuntime::createPreciseTicker() {
+    const int fd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (fd < 0) {
+        return createTicker();
+    }
+    return std::make_unique<PreciseTicker>(fd);
 }
 
 void QtRuntime::processPendingEvents() {

@@ -1,17 +1,14 @@
 #pragma once
 
-#include <QElapsedTimer>
-
 #include "platform/time/Runtime.h"
 
 namespace platform {
 
-// Real time: the computer's clock, a monotonic millisecond counter, and tickers
-// on Qt timers delivered by the thread's event loop.
+// Real time: the computer's clock, a monotonic millisecond counter (the monotonic
+// clock's whole milliseconds), and tickers delivered by the thread's event loop: on Qt
+// timers, the precise ones on timer file descriptors.
 class QtRuntime : public Runtime {
 public:
-    QtRuntime();
-
     QDateTime localNow() const override;
     quint32 tickCount() const override;
     void sleep(int ms) override;
@@ -19,11 +16,8 @@ public:
     // system's refusal as the reason.
     Status setLocalTimeOfDay(const QTime& timeOfDay) override;
     std::unique_ptr<Ticker> createTicker() override;
+    std::unique_ptr<Ticker> createPreciseTicker() override;
     void processPendingEvents() override;
-
-private:
-    QElapsedTimer monotonic_;
-    qint64 originMs_;  // the monotonic clock's reading at construction, ms since its reference
 };
 
 }  // namespace platform

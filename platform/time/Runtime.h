@@ -38,6 +38,12 @@ public:
     virtual Status setLocalTimeOfDay(const QTime& timeOfDay) = 0;
 
     virtual std::unique_ptr<Ticker> createTicker() = 0;
+    // A ticker whose ticks fall on the tick counter's very milliseconds: due the interval
+    // after the tick count read when it is enabled or last due, where a common ticker may
+    // come a millisecond or two later. For a time line that must keep its moments to the
+    // millisecond (a cue on its second). A runtime without finer timers gives its common
+    // ticker.
+    virtual std::unique_ptr<Ticker> createPreciseTicker() { return createTicker(); }
     // Lets the pending events run once: due tickers (never one whose tick is
     // running), input, painting.
     virtual void processPendingEvents() = 0;

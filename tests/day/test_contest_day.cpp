@@ -183,14 +183,22 @@ TEST_F(ContestDayTest, WithOverlapNoSoundMasksAnotherAndTheGroupInTheAirKeepsIts
             EXPECT_FALSE(shownAt(inAirFrom + 1000).overlapping);
         }
     }
-    // One display text a second, with both clocks' seconds, though each round wakes apart.
-    std::vector<qint64> shownTimes;
+    // One display text a second, with both clocks' seconds, though each round wakes apart;
+    // only a round's end shows more at once: its landing window's 0, then what follows.
+    std::vector<veltaro::contest::Signal> shown;
     for (const auto& signal : valueOf(store->signalsBetween(0, INT64_MAX))) {
         if (signal.kind == SignalKind::DisplayMessage) {
-            shownTimes.push_back(signal.atMs);
+            shown.push_back(signal);
         }
     }
-    EXPECT_EQ(std::adjacent_find(shownTimes.begin(), shownTimes.end()), shownTimes.end());
+    for (size_t first = 0, i = 1; i < shown.size(); ++i) {
+        if (shown[i].atMs != shown[i - 1].atMs) {
+            first = i;
+        } else {
+            EXPECT_TRUE(shown[first].text.contains("00:00"))
+                << shown[first].text.toStdString() << " then " << shown[i].text.toStdString();
+        }
+    }
     // The test window's signal of the second group would have fallen on a landing count.
     EXPECT_FALSE(heardSet.count(shifted(rounds[1].cues.front(), starts[1])));
 }

@@ -39,7 +39,7 @@ std::string runningLine(qint64 atMs, const QString& task, const ExpectedPhase& p
     return stateLine(atMs, s);
 }
 
-// Each second of every phase, then the finished round.
+// Each second of every phase, the last phase's 0 at its end, then the finished round.
 std::vector<std::string> expectedSeconds(const ExpectedRound& r, const QString& task,
                                          int attempts) {
     std::vector<std::string> lines;
@@ -48,6 +48,7 @@ std::vector<std::string> expectedSeconds(const ExpectedRound& r, const QString& 
             lines.push_back(runningLine(p.startMs + k * 1000LL, task, p, p.seconds - k, attempts));
         }
     }
+    lines.push_back(runningLine(r.endMs, task, r.phases.back(), 0, attempts));
     RoundState finished;
     finished.status = RoundStatus::Finished;
     finished.taskId = task;

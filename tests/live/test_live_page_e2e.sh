@@ -27,7 +27,7 @@ session_begin
 PORT=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 readonly PORT
 mkdir -p "$SESSION_DIR/config/veltaro"
-printf '[live]\non=true\nport=%s\n' "$PORT" >"$SESSION_DIR/config/veltaro/live-page.ini"
+printf '[live]\non=true\nport=%s\n' "$PORT" >"$SESSION_DIR/config/veltaro/settings.ini"
 
 # run_a10_round <main window>: A10 chosen in the F3K panel, START, the first seconds,
 # STOP; sets START_AT and STOP_AT.

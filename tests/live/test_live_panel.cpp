@@ -62,7 +62,7 @@ protected:
         std::unique_ptr<LivePanel> panel;
     };
 
-    QString settingsFile() const { return folder.filePath("live-page.ini"); }
+    QString settingsFile() const { return folder.filePath("settings.ini"); }
 
     QTemporaryDir folder;
     platform::SimulatedRuntime runtime;

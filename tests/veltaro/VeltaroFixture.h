@@ -65,15 +65,13 @@ protected:
         const platform::Status registered = host->registerLibrary(KRONEL_LIBRARY_PATH);
         ASSERT_TRUE(registered.ok()) << registered.reason().toStdString();
 
-        mainWindow_ = std::make_unique<MainWindow>(VeltaroServices{
-            runtime, sound, serial, dialogs, *host, soundFolder, faiVoiceFolder,
-            soundOverrideFolder, cueProfile, &inhibitor, secondSerial, liveSettingsFile, processes,
-            renderScript, voiceCacheFolder, contestFolder});
-        mainWindow_->load();
-        if (pressAboutOk) {
-            ASSERT_NE(mainWindow_->aboutBox(), nullptr);
-            findControl<QPushButton>(mainWindow_->aboutBox(), "okButton")->click();
-        }
+        openMainWindow();
+    }
+
+    // Closes the program's window and starts it again, on the same desktop.
+    void restartProgram() {
+        mainWindow_.reset();
+        openMainWindow();
     }
 
     void TearDown() override {
@@ -116,7 +114,7 @@ protected:
     fai::CueProfile cueProfile = fai::CueProfile::standard();
     platform::RecordingInhibitor inhibitor;
     platform::SerialPort* secondSerial = nullptr;  // none: the DISPLAY panel offers port 1 only
-    QString liveSettingsFile;                      // none: the WEB panel keeps nothing
+    QString settingsFile;  // none: the panels keep nothing
     // The contest's call-ups and stores; none by default, as the classic round needs none.
     callup::ProcessStarter* processes = nullptr;
     QString renderScript;
@@ -131,6 +129,19 @@ protected:
     std::unique_ptr<platform::component::ComponentHost> host;
 
 private:
+    void openMainWindow() {
+        mainWindow_ = std::make_unique<MainWindow>(
+            VeltaroServices{runtime, sound, serial, dialogs, *host, soundFolder, faiVoiceFolder,
+                            soundOverrideFolder, cueProfile, &inhibitor, secondSerial,
+                            settingsFile, processes, renderScript, voiceCacheFolder,
+                            contestFolder});
+        mainWindow_->load();
+        if (pressAboutOk) {
+            ASSERT_NE(mainWindow_->aboutBox(), nullptr);
+            findControl<QPushButton>(mainWindow_->aboutBox(), "okButton")->click();
+        }
+    }
+
     std::unique_ptr<MainWindow> mainWindow_;
 };
 

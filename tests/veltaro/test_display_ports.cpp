@@ -206,6 +206,10 @@ TEST_P(FaiRoundOnPortTwo, ShowsEachSecondOfEveryPhaseInItsFormat) {
                            line(format, stateOf(p.kind), p.seconds - k, "C3", p.attempt)});
         }
     }
+    // The landing window's 0 at its end, then what the board shows between rounds.
+    const ExpectedPhase& landing = r.phases.back();
+    due.push_back(
+        {startMs + r.endMs, line(format, stateOf(landing.kind), 0, "C3", landing.attempt)});
     due.push_back({startMs + r.endMs, betweenRounds(format, startMs + r.endMs)});
     EXPECT_TRUE(matchesTimeline(writesSince(secondPort, startMs), due, 1));
 }

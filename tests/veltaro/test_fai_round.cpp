@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QImage>
 #include <QSpinBox>
@@ -93,7 +94,7 @@ protected:
     }
 
     // The messages of a round started at startMs: each second the phase's time left,
-    // then, once it is over, the classic round's ready time again.
+    // then, once it is over, 0 and the classic round's ready time again.
     std::vector<Due> messagesOf(const ExpectedRound& r, qint64 startMs) const {
         std::vector<Due> due;
         for (const ExpectedPhase& p : r.phases) {
@@ -101,6 +102,7 @@ protected:
                 due.push_back({startMs + p.startMs + k * 1000LL, displayMessage(p.seconds - k)});
             }
         }
+        due.push_back({startMs + r.endMs, displayMessage(0)});
         due.push_back({startMs + r.endMs, displayMessage(30)});
         return due;
     }
@@ -419,6 +421,45 @@ TEST_F(FaiRoundTest, ChoicesDuringARoundAreForTheNextRound) {
     advance(c3.endMs + 1000);
     EXPECT_TRUE(matchesTimeline(soundsSince(againMs), cuesOf(c3, againMs, 300, true), kExact));
     EXPECT_TRUE(matchesTimeline(messagesSince(againMs), messagesOf(c3, againMs), kExact));
+}
+
+// The preparation, the audio lead and the language are kept across restarts of the
+// program, in its settings file; the task is not: START after a restart is the classic
+// round's.
+class KeptFaiChoices : public FaiRoundTest {
+protected:
+    KeptFaiChoices() { settingsFile = settingsDir.filePath("veltaro/settings.ini"); }
+
+    QString kept() {
+        return taskChoice()->currentText() + " " +
+               QString::number(control<QSpinBox>("preparationChoice")->value()) + " min " +
+               QString::number(control<QSpinBox>("audioLeadChoice")->value()) + " ms " +
+               control<QComboBox>("languageChoice")->currentText();
+    }
+
+    QTemporaryDir settingsDir;
+};
+
+TEST_F(KeptFaiChoices, AreThePreparationLeadAndLanguageButNotTheTask) {
+    EXPECT_EQ(kept(), "CLASSICO 5 min 0 ms Italiano") << "nothing kept yet";
+    choose(FaiRoundCase{"C3", "C3", 3, 3, 7, 150, true});
+    restartProgram();
+    EXPECT_EQ(kept(), "CLASSICO 7 min 150 ms English");
+    EXPECT_EQ(control<QLabel>("ruleLine")->text(), "The round of the SETUP panel");
+
+    RoundTimeline t = startRound();
+    advanceTo(t, 5);
+    EXPECT_EQ(statusLine()->text(), "PREPARAZIONE") << "the classic round";
+}
+
+TEST_F(KeptFaiChoices, OutOfRangeOrGarbledValuesLeaveTheControlsAsTheyStart) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(settingsFile).path()));
+    QFile file(settingsFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[f3k]\npreparationMinutes=99\naudioLeadMs=12abc\nlanguage=fr\n");
+    file.close();
+    restartProgram();
+    EXPECT_EQ(kept(), "CLASSICO 5 min 0 ms Italiano");
 }
 
 // "CLASSICO" again, after an F3K round: the classic round, second by second as ever.

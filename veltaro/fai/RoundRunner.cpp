@@ -15,7 +15,7 @@ RoundRunner::RoundRunner(platform::Runtime& runtime, platform::SoundPlayer& play
     : runtime_(runtime),
       player_(player),
       voices_(std::move(voices)),
-      ticker_(runtime.createTicker()) {
+      ticker_(runtime.createPreciseTicker()) {
     ticker_->setOnTick([this] { wake(); });
 }
 
@@ -25,9 +25,9 @@ void RoundRunner::setListener(Listener listener) {
     listener_ = std::move(listener);
 }
 
-void RoundRunner::start(RoundPlan plan) {
+void RoundRunner::start(RoundPlan plan, std::optional<quint32> startTick) {
     plan_ = std::move(plan);
-    startTick_ = runtime_.tickCount();
+    startTick_ = startTick.value_or(runtime_.tickCount());
     nextCue_ = 0;
     wake();
 }
@@ -67,7 +67,17 @@ RoundState RoundRunner::stateNow() const {
 void RoundRunner::wake() {
     const qint64 now = elapsedMs();
     playDueCues(now);
-    publish(stateAt(now));
+    const RoundState state = stateAt(now);
+    if (state.status == RoundStatus::Finished && state_.status == RoundStatus::Running) {
+        // The round's last second reads 0 on every display before the round is over.
+        RoundState lastSecond = state_;
+        lastSecond.secondsLeft = 0;
+        publish(lastSecond);
+        if (state_ != lastSecond) {  // a listener stopped or reset the round
+            return;
+        }
+    }
+    publish(state);
     // Finished, or a listener stopped or reset the round.
     if (state_.status != RoundStatus::Running) {
         ticker_->setEnabled(false);
@@ -78,7 +88,8 @@ void RoundRunner::wake() {
     if (nextCue_ < plan_.cues.size()) {
         next = std::min(next, plan_.start.msecsTo(plan_.cues[nextCue_].playAt));
     }
-    armFor(next - now);
+    // From the tick count now: the listener may have taken into the next millisecond.
+    armFor(next - elapsedMs());
 }
 
 qint64 RoundRunner::elapsedMs() const {

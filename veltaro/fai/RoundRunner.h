@@ -31,13 +31,15 @@ struct RoundState {
 };
 
 // Runs a round plan on the platform's time: plays each cue at its moment and publishes
-// the state whenever it changes, which is each second while the round runs.
+// the state whenever it changes, which is each second while the round runs; at the
+// round's end the last phase with 0 left, then the finished round.
 //
 // The round's time line is the tick counter, not the wall clock: the wall clock reads
 // only whole seconds, the 32-bit tick counter reads milliseconds (and its wrap-around
 // cancels out in the difference). start() takes the tick count as the plan's start, so
-// every moment of the plan is a number of ms after it. One ticker is armed for the next
-// event (a second boundary or a cue's play moment), restarted with the interval left
+// every moment of the plan is a number of ms after it. One precise ticker (it wakes on
+// the very millisecond, so a cue leaves on its second) is armed for the next event (a
+// second boundary or a cue's play moment), restarted with the interval left
 // each time it wakes; a wake that comes early just arms for the rest, one that comes
 // late catches up on what fell due. Nothing waits or polls.
 class RoundRunner {
@@ -52,9 +54,11 @@ public:
 
     void setListener(Listener listener);
 
-    // Starts the round now; the plan's start stands for this moment (a plan made from
-    // Runtime::localNow() is labelled to the whole second). A running round is replaced.
-    void start(RoundPlan plan);
+    // Starts the round; the plan's start stands for the tick count startTick (the press
+    // of START, read before the round was set up, so that setting it up takes nothing off
+    // its seconds), or for now (a plan made from Runtime::localNow() is labelled to the
+    // whole second). A running round is replaced.
+    void start(RoundPlan plan, std::optional<quint32> startTick = std::nullopt);
     // Starts the round elapsedMs into its plan, as if start() had been called that long
     // ago: the cues due before that moment are not played. For a round taken up again
     // after the program stopped, or started a little late.

@@ -108,6 +108,11 @@ FAI_PREPARATION_S = 300  # the panel's default, 5 min
 FAI_TEST_WINDOW_S = 45
 FAI_NO_FLY_S = 60
 FAI_LANDING_S = 30
+# Task C: all launch within 3 s of the signal, fly at most 3 min, land within 30 s; the
+# next attempt's launch is called a minute after that landing window.
+FAI_LAUNCH_S = 3
+FAI_ATTEMPT_S = 180
+FAI_BETWEEN_ATTEMPTS_S = 60
 
 # Every cue an F3K round can name: counts, minute calls up to a 15 min working time, the
 # calls of the last seconds, the signals and the launch count of task C.
@@ -137,52 +142,88 @@ def _count(n):
     return tuple((left, "count_%d.wav" % left) for left in range(n, 0, -1))
 
 
+def _task_parts(task_id):
+    letter, number = task_id[:1].upper(), task_id[1:]
+    if not letter.isalpha() or not number.isdigit() or int(number) < 1:
+        raise ValueError("%s is not a task's id (a letter and a number: A10, C3)" % task_id)
+    return letter, int(number)
+
+
+def fai_attempts(task_id):
+    """Task C's number of attempts, from its id (C3: three); 0 for the other tasks."""
+    letter, number = _task_parts(task_id)
+    return number if letter == "C" else 0
+
+
 def fai_working_seconds(task_id):
     """The working time of a task with one working time, from its id: its letter and the
     minutes (A10: task A in 10 min). Task C flies attempts instead and is not one."""
-    letter, minutes = task_id[:1].upper(), task_id[1:]
-    if not letter.isalpha() or letter == "C" or not minutes.isdigit() or int(minutes) < 1:
-        raise ValueError("%s is not a task with one working time" % task_id)
-    return 60 * int(minutes)
+    if fai_attempts(task_id):
+        raise ValueError("%s flies attempts, not one working time" % task_id)
+    return 60 * _task_parts(task_id)[1]
+
+
+def fai_first_window_seconds(task_id):
+    """The working time, or task C's first attempt window: what a run that stops early
+    measures into."""
+    return FAI_ATTEMPT_S if fai_attempts(task_id) else fai_working_seconds(task_id)
+
+
+_WINDOW_CALLS = ((30, "seconds_30.wav"), (20, "seconds_20.wav")) + _count(10)
 
 
 def fai_phases(task_id, preparation_s=FAI_PREPARATION_S):
     """The phases of the task's round, in order."""
-    working_s = fai_working_seconds(task_id)
     before_test = preparation_s - FAI_TEST_WINDOW_S - FAI_NO_FLY_S
     if before_test < 1:
         raise ValueError("a preparation of %d s leaves no time before the test window"
                          % preparation_s)
-    return [
+    phases = [
         FaiPhase("preparation", before_test),
         FaiPhase("test window", FAI_TEST_WINDOW_S, start_signal="test_window_start.wav",
                  calls=_count(5)),
         FaiPhase("no-fly", FAI_NO_FLY_S, start_signal="no_fly_start.wav", calls=_count(5)),
-        FaiPhase("working", working_s, start_signal="horn.wav", end_signal="horn.wav",
-                 calls=((30, "seconds_30.wav"), (20, "seconds_20.wav")) + _count(10),
-                 minute_calls=True),
-        FaiPhase("landing", FAI_LANDING_S, end_signal="landing_end.wav", calls=_count(10)),
     ]
+    landing = FaiPhase("landing", FAI_LANDING_S, end_signal="landing_end.wav",
+                       calls=_count(10))
+    attempts = fai_attempts(task_id)
+    if not attempts:
+        return phases + [
+            FaiPhase("working", fai_working_seconds(task_id), start_signal="horn.wav",
+                     end_signal="horn.wav", calls=_WINDOW_CALLS, minute_calls=True),
+            landing]
+    for attempt in range(1, attempts + 1):
+        if attempt > 1:
+            phases.append(FaiPhase("before attempt", FAI_BETWEEN_ATTEMPTS_S, calls=_count(5)))
+        phases += [
+            FaiPhase("launch", FAI_LAUNCH_S,
+                     calls=tuple((n, "launch_count_%d.wav" % n) for n in range(3, 0, -1))),
+            FaiPhase("attempt", FAI_ATTEMPT_S, end_signal="horn.wav", calls=_WINDOW_CALLS,
+                     minute_calls=True),
+            landing]
+    return phases
 
 
 def fai_round_events(start, task_id, preparation_s=FAI_PREPARATION_S,
                      working_seconds_measured=None):
     """The display messages and sounds due from START of the task's F3K round, as
     round_events: with working_seconds_measured below the whole working time, only what
-    falls due by then. The F3K round counts its seconds from the press itself, so its
-    seconds are start (the instant START was pressed) plus whole seconds.
+    falls due by then (task C: below the first attempt's window). The F3K round counts
+    its seconds from the press itself, so its seconds are start (the instant START was
+    pressed) plus whole seconds.
 
     The display shows the time left of the phase the second is in: at a transition the
-    next phase's whole length, so only the last phase shows 0000, when the round ends.
-    The text shown at START is the panel's own, so the first message due is that of the
-    second after it.
+    next phase's whole length, so only the last phase shows 0000, when the round ends,
+    followed at once by the classic round's ready time (its preparation, as the classic
+    round's end loads it). The text shown at START is the panel's own, so the first
+    message due is that of the second after it.
     """
     messages, candidates = [], []
     begin = start
     working_start = working_s = None
     for phase in fai_phases(task_id, preparation_s):
         end = begin + phase.length
-        if phase.name == "working":
+        if phase.name in ("working", "attempt") and working_start is None:
             working_start, working_s = begin, phase.length
         if begin != start:
             messages.append(Expected(phase.name, message_text(phase.length), begin))
@@ -198,6 +239,7 @@ def fai_round_events(start, task_id, preparation_s=FAI_PREPARATION_S,
                            for m in range((phase.length - 1) // 60, 0, -1)]
         begin = end
     messages.append(Expected(phase.name, message_text(0), begin))
+    messages.append(Expected("ready", message_text(PREPARATION_S), begin))
 
     chosen = {}
     for due, rank, phase_name, cue in candidates:
