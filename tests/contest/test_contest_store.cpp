@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "tests/support/TestFiles.h"
 #include "veltaro/contest/ContestCsv.h"
 #include "veltaro/contest/ContestStore.h"
 
@@ -24,7 +25,8 @@ Contest sampleContest() {
 // Runs statements on a file through a connection of its own, as another program would.
 void runOn(const QString& path, const QStringList& statements) {
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
         db.setDatabaseName(path);
         ASSERT_TRUE(db.open());
         for (const QString& statement : statements) {
@@ -38,7 +40,9 @@ void runOn(const QString& path, const QStringList& statements) {
 
 class ContestStoreTest : public ::testing::Test {
 protected:
-    QString path(const QString& name = QStringLiteral("contest.veltaro")) const { return dir_.filePath(name); }
+    QString path(const QString& name = QStringLiteral("contest.veltaro")) const {
+        return dir_.filePath(name);
+    }
 
     std::shared_ptr<ContestStore> created(const Contest& contest) {
         auto store = ContestStore::create(path(), contest);
@@ -60,7 +64,8 @@ protected:
         QFile::remove(copy + QStringLiteral("-wal"));
         EXPECT_TRUE(QFile::copy(path(), copy));
         if (QFile::exists(path() + QStringLiteral("-wal"))) {
-            EXPECT_TRUE(QFile::copy(path() + QStringLiteral("-wal"), copy + QStringLiteral("-wal")));
+            EXPECT_TRUE(
+                QFile::copy(path() + QStringLiteral("-wal"), copy + QStringLiteral("-wal")));
         }
         return copy;
     }
@@ -83,7 +88,8 @@ TEST_F(ContestStoreTest, AnEditedContestReplacesTheStoredOneAndKeepsTheProgress)
     const Progress progress{1, QStringLiteral("B"), PhaseKind::WorkingTime, 1'700'000'000'000};
     ASSERT_TRUE(store->recordProgress(progress));
     Contest edited = store->contest();
-    ASSERT_TRUE(edited.replacePilot(0, {77, QStringLiteral("Anna Neri"), QStringLiteral("Ana Neri")}));
+    ASSERT_TRUE(
+        edited.replacePilot(0, {77, QStringLiteral("Anna Neri"), QStringLiteral("Ana Neri")}));
     ASSERT_TRUE(edited.setRoundTask(2, QStringLiteral("C3")));
     ASSERT_NE(edited, store->contest());
     ASSERT_TRUE(store->replaceContest(edited));
@@ -107,10 +113,7 @@ TEST_F(ContestStoreTest, CreatesOnlyANewFile) {
 
 TEST_F(ContestStoreTest, RefusesAFileThatIsNotAContestStore) {
     const QString text = path(QStringLiteral("notes.txt"));
-    QFile notes(text);
-    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
-    notes.write("pilot;1;Anna\n");
-    notes.close();
+    writeTestFile(text, "pilot;1;Anna\n");
     const QString empty = path(QStringLiteral("empty.veltaro"));
     ASSERT_TRUE(QFile(empty).open(QIODevice::WriteOnly));
     const QString otherDatabase = path(QStringLiteral("other.sqlite"));
@@ -143,7 +146,8 @@ TEST_F(ContestStoreTest, RefusesAFileThatIsNotAContestStore) {
         }();
         const auto store = ContestStore::open(row.file);
         ASSERT_FALSE(store);
-        EXPECT_TRUE(store.reason().contains(QLatin1String(row.reason))) << store.reason().toStdString();
+        EXPECT_TRUE(store.reason().contains(QLatin1String(row.reason)))
+            << store.reason().toStdString();
         QFile after(row.file);
         if (after.open(QIODevice::ReadOnly)) {
             EXPECT_EQ(after.readAll(), before) << "a refused file is left as it was";
@@ -236,7 +240,8 @@ TEST_F(ContestStoreTest, SignalsAreOnTheDiskFromTheFlushOn) {
     ASSERT_TRUE(cut);
     auto logged = cut->signalsBetween(0, 10'000);
     ASSERT_TRUE(logged) << logged.reason().toStdString();
-    EXPECT_EQ(*logged, (QList<Signal>{horn, shown})) << "the signal after the flush is lost, no other";
+    EXPECT_EQ(*logged, (QList<Signal>{horn, shown}))
+        << "the signal after the flush is lost, no other";
     cut.reset();
 
     // A progress row takes the pending signals with it, in order.
@@ -258,7 +263,8 @@ TEST_F(ContestStoreTest, FindsTheSignalsBetweenTwoTimesBothIncluded) {
         QList<qint64> times;
     };
     const Case cases[] = {
-        {200, 300, {200, 300}}, {0, 99, {}}, {401, 900, {}}, {0, 1000, {100, 200, 300, 400}}, {300, 200, {}},
+        {200, 300, {200, 300}},          {0, 99, {}},    {401, 900, {}},
+        {0, 1000, {100, 200, 300, 400}}, {300, 200, {}},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.from);
@@ -280,9 +286,11 @@ TEST_F(ContestStoreTest, StoresTextThatLooksLikeSqlAsItIs) {
     ASSERT_TRUE(contest.addGroup(1, {QStringLiteral("A'--"), {1}}));
     auto store = created(contest);
     ASSERT_TRUE(store);
-    const Signal said{5, SignalKind::DisplayMessage, QStringLiteral("'); DROP TABLE signal_log; --")};
+    const Signal said{5, SignalKind::DisplayMessage,
+                      QStringLiteral("'); DROP TABLE signal_log; --")};
     store->log(said);
-    ASSERT_TRUE(store->recordProgress({1, QStringLiteral("A'); DROP TABLE progress;--"), PhaseKind::NoFly, 9}));
+    ASSERT_TRUE(store->recordProgress(
+        {1, QStringLiteral("A'); DROP TABLE progress;--"), PhaseKind::NoFly, 9}));
     store.reset();
 
     auto reopened = opened(path());

@@ -2,9 +2,9 @@
 // as the standard profile, and a bad line refuses the whole file with its number.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 
+#include "tests/support/TestFiles.h"
 #include "veltaro/fai/CueProfileFile.h"
 
 namespace veltaro::fai {
@@ -75,11 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CueProfileFile, RefusesAMissingFileAndOneFarTooLarge) {
     QTemporaryDir dir;
     EXPECT_FALSE(readCueProfile(dir.filePath("none.ini")).ok());
-    QFile large(dir.filePath("large.ini"));
-    ASSERT_TRUE(large.open(QIODevice::WriteOnly));
-    large.write(QByteArray(1 << 20, '#'));
-    large.close();
-    EXPECT_FALSE(readCueProfile(large.fileName()).ok());
+    const QString large = dir.filePath("large.ini");
+    writeTestFile(large, QByteArray(1 << 20, '#'));
+    EXPECT_FALSE(readCueProfile(large).ok());
 }
 
 }  // namespace

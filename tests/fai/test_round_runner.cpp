@@ -11,6 +11,7 @@
 #include "platform/time/SimulatedRuntime.h"
 #include "round_expectations.h"
 #include "tests/platform/test_sound_files.h"
+#include "tests/support/TestFiles.h"
 #include "veltaro/fai/RoundRunner.h"
 
 namespace veltaro::fai::testing {
@@ -399,9 +400,8 @@ class MissingCueFileTest : public RoundRunnerTest {
 protected:
     MissingCueFileTest() : RoundRunnerTest(5000, folder_.path()) {}
     void SetUp() override {
-        QFile horn(QDir(folder_.path()).filePath("horn.wav"));
-        ASSERT_TRUE(horn.open(QIODevice::WriteOnly));
-        horn.write(platform::testwav::toneWav(440, 100));
+        writeTestFile(QDir(folder_.path()).filePath("horn.wav"),
+                      platform::testwav::toneWav(440, 100));
     }
     // Built before the base class reads its path.
     static inline QTemporaryDir folder_;

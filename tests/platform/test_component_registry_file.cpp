@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/component/ComponentHost.h"
+#include "tests/support/TestFiles.h"
 
 namespace platform::component {
 namespace {
@@ -33,11 +34,7 @@ protected:
         QFile file(path());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    void write(const QByteArray& bytes) const {
-        QFile file(path());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
+    void write(const QByteArray& bytes) const { writeTestFile(path(), bytes); }
 
     QTemporaryDir dir_;
 };
@@ -126,9 +123,10 @@ TEST_F(RegistryFileTest, RegistrationsAtTheSameMomentAllSurvive) {
     for (int i = 0; i < kHosts; ++i) {
         hosts.emplace_back([this, i] {
             const QString n = QString::number(i);
-            EXPECT_TRUE(ComponentRegistry(path())
-                            .registerClass({"Host" + n + ".Thing", "{" + n + "}", "/lib" + n + ".so"})
-                            .ok());
+            EXPECT_TRUE(
+                ComponentRegistry(path())
+                    .registerClass({"Host" + n + ".Thing", "{" + n + "}", "/lib" + n + ".so"})
+                    .ok());
         });
     }
     for (std::thread& host : hosts) {

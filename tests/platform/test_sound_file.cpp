@@ -11,6 +11,7 @@
 #include "platform/sound/RecordingSoundPlayer.h"
 #include "platform/sound/SoundFile.h"
 #include "tests/platform/test_sound_files.h"
+#include "tests/support/TestFiles.h"
 
 namespace platform {
 namespace {
@@ -49,9 +50,9 @@ TEST_P(SoundFileDecodes, AnyEncodingToFullLength16BitSamples) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("tone.") + c.suffix);
     QProcess sox;
-    sox.start("sox", QStringList{"-n", "-r", QString::number(c.rate), "-c",
-                                 QString::number(c.channels)} +
-                         c.soxOptions + QStringList{path, "synth", "0.3", "sine", "440", "vol", "0.7"});
+    sox.start("sox",
+              QStringList{"-n", "-r", QString::number(c.rate), "-c", QString::number(c.channels)} +
+                  c.soxOptions + QStringList{path, "synth", "0.3", "sine", "440", "vol", "0.7"});
     ASSERT_TRUE(sox.waitForFinished(20000));
     ASSERT_EQ(sox.exitCode(), 0) << sox.readAllStandardError().toStdString();
 
@@ -192,12 +193,6 @@ struct RefusedCase {
     std::function<void(const QString& path)> make;
 };
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 void PrintTo(const RefusedCase& c, std::ostream* os) {
     *os << c.name;
 }
@@ -218,8 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
     Entries, SoundFileRefuses,
     testing::Values(
         RefusedCase{"Missing", [](const QString&) {}},
-        RefusedCase{"Empty", [](const QString& p) { writeFile(p, {}); }},
-        RefusedCase{"Text", [](const QString& p) { writeFile(p, "this is not a sound\n"); }},
+        RefusedCase{"Empty", [](const QString& p) { writeTestFile(p, {}); }},
+        RefusedCase{"Text", [](const QString& p) { writeTestFile(p, "this is not a sound\n"); }},
         RefusedCase{"Directory", [](const QString& p) { ASSERT_TRUE(QDir().mkdir(p)); }},
         // Would read until the memory runs out.
         RefusedCase{"LinkToDevZero",
@@ -256,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SoundFile, ALinkToASoundIsPlayed) {
     QTemporaryDir dir;
-    writeFile(dir.filePath("real.wav"), toneWav(440, 100));
+    writeTestFile(dir.filePath("real.wav"), toneWav(440, 100));
     ASSERT_TRUE(QFile::link(dir.filePath("real.wav"), dir.filePath("cue.wav")));
     QString why;
     EXPECT_TRUE(loadSoundFile(dir.filePath("cue.wav"), &why).has_value()) << why.toStdString();
@@ -277,8 +272,8 @@ TEST(RecordingSoundPlayer, LogsEachRequestWithTimeAndWhetherTheAlertWouldSound) 
     const QString good = dir.filePath("5.wav");
     const QString corrupt = dir.filePath("4.wav");
     const QString missing = dir.filePath("3.wav");
-    writeFile(good, riff(kGoodFmt + chunk("data", kSamples)));
-    writeFile(corrupt, "RIFF");
+    writeTestFile(good, riff(kGoodFmt + chunk("data", kSamples)));
+    writeTestFile(corrupt, "RIFF");
 
     qint64 now = 100;
     RecordingSoundPlayer player([&now] { return now; });

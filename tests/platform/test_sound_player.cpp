@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -12,13 +13,13 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
-#include <sys/stat.h>
 #include <cmath>
 #include <numbers>
 
 #include "platform/sound/PulseSoundPlayer.h"
 #include "tests/platform/test_sound_files.h"
 #include "tests/platform/test_ui_application.h"
+#include "tests/support/TestFiles.h"
 
 namespace platform {
 namespace {
@@ -181,9 +182,7 @@ protected:
 
     QString write(const QString& name, const QByteArray& bytes) {
         const QString path = dir_.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        writeTestFile(path, bytes);
         return path;
     }
 
@@ -328,9 +327,13 @@ TEST_P(SoundPlayerProcess, ExitsAfterPlayingBadAndGoodFiles) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString zero = dir.filePath("zero.wav");
     ASSERT_TRUE(QFile::link("/dev/zero", zero));
-    const QStringList files = {write("corrupt.wav", "RIFF\x10\0\0\0WAVE"), write("empty.wav", {}),
-                               fifo, zero, write("good.wav", toneWav(800, 300)),
-                               dir.filePath("missing.wav"), write("text.wav", "hello")};
+    const QStringList files = {write("corrupt.wav", "RIFF\x10\0\0\0WAVE"),
+                               write("empty.wav", {}),
+                               fifo,
+                               zero,
+                               write("good.wav", toneWav(800, 300)),
+                               dir.filePath("missing.wav"),
+                               write("text.wav", "hello")};
 
     QProcess helper;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -382,12 +385,11 @@ public:
             env.insert(name, folder_);
         }
         process_.setProcessEnvironment(env);
-        process_.start("pulseaudio",
-                       {"-n", "--daemonize=no", "--use-pid-file=no", "--exit-idle-time=-1",
-                        "--disallow-exit", "-L",
-                        "module-native-protocol-unix socket=" + folder_ +
-                            "/pulse.sock auth-anonymous=1",
-                        "-L", "module-null-sink sink_name=null rate=44100"});
+        process_.start(
+            "pulseaudio",
+            {"-n", "--daemonize=no", "--use-pid-file=no", "--exit-idle-time=-1", "--disallow-exit",
+             "-L", "module-native-protocol-unix socket=" + folder_ + "/pulse.sock auth-anonymous=1",
+             "-L", "module-null-sink sink_name=null rate=44100"});
         if (!process_.waitForStarted(5000)) {
             return false;
         }
@@ -420,8 +422,8 @@ private:
 
 struct OutageCase {
     const char* name;
-    bool duringACue;     // the server goes while a sound plays, else while the player is idle
-    bool cueInOutage;    // a cue is requested while the server is away
+    bool duringACue;   // the server goes while a sound plays, else while the player is idle
+    bool cueInOutage;  // a cue is requested while the server is away
 };
 
 void PrintTo(const OutageCase& c, std::ostream* os) {
@@ -486,8 +488,7 @@ TEST_P(SoundServerRestart, TheNextCueIsHeard) {
     ASSERT_TRUE(after.start(server.address()));
     const qint64 from = after.frameCount();
     ASSERT_TRUE(playAndConfirm());
-    const bool heard =
-        after.pumpUntil([&] { return after.firstAudibleFrame(from) >= 0; }, 5000);
+    const bool heard = after.pumpUntil([&] { return after.firstAudibleFrame(from) >= 0; }, 5000);
 
     helper.closeWriteChannel();
     const bool exited = helper.waitForFinished(10000);
@@ -497,11 +498,11 @@ TEST_P(SoundServerRestart, TheNextCueIsHeard) {
     EXPECT_TRUE(exited) << said;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outages, SoundServerRestart,
-    testing::Values(OutageCase{"GoneDuringACueWithACueInTheOutage", true, true},
-                    OutageCase{"GoneWhileIdle", false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Outages, SoundServerRestart,
+                         testing::Values(OutageCase{"GoneDuringACueWithACueInTheOutage", true,
+                                                    true},
+                                         OutageCase{"GoneWhileIdle", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace platform

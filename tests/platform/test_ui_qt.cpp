@@ -14,6 +14,7 @@
 #include "platform/time/QtRuntime.h"
 #include "platform/ui/QtDialogs.h"
 #include "test_ui_application.h"
+#include "tests/support/TestFiles.h"
 
 namespace platform {
 namespace {
@@ -22,9 +23,7 @@ class QtDialogsTest : public WithApplication {
 protected:
     QString writeFile(const QString& name, const QByteArray& content) {
         const QString path = dir_.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
+        writeTestFile(path, content);
         return path;
     }
 
@@ -69,8 +68,8 @@ TEST_F(QtDialogsTest, MessageBoxOpenedInATickShowsItsTextAndMapsTheButtonPressed
         ticker->setOnTick([&] {
             if (!opened) {
                 opened = true;
-                dialogs.openMessageBox(nullptr, "La porta non è disponibile", "InfoPort",
-                                       c.buttons, c.icon, [&](MessageAnswer given) {
+                dialogs.openMessageBox(nullptr, "La porta non è disponibile", "InfoPort", c.buttons,
+                                       c.icon, [&](MessageAnswer given) {
                                            answer = given;
                                            loop.quit();
                                        });

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "tests/callup/FakeProcessStarter.h"
+#include "tests/support/TestFiles.h"
 #include "tests/veltaro/VeltaroFixture.h"
 #include "veltaro/ContestFiles.h"
 #include "veltaro/DesignUnits.h"
@@ -44,9 +45,7 @@ protected:
 
     QString writeFile(const QString& name, const QByteArray& bytes) {
         const QString path = folder.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        writeTestFile(path, bytes);
         return path;
     }
 

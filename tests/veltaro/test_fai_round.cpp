@@ -17,6 +17,7 @@
 #include "tests/fai/round_expectations.h"
 #include "tests/platform/test_sound_files.h"
 #include "tests/support/EventWait.h"
+#include "tests/support/TestFiles.h"
 #include "veltaro/fai/TaskCatalogue.h"
 
 namespace veltaro::testing {
@@ -454,10 +455,7 @@ TEST_F(KeptFaiChoices, AreThePreparationLeadAndLanguageButNotTheTask) {
 
 TEST_F(KeptFaiChoices, OutOfRangeOrGarbledValuesLeaveTheControlsAsTheyStart) {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(settingsFile).path()));
-    QFile file(settingsFile);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[f3k]\npreparationMinutes=99\naudioLeadMs=12abc\nlanguage=fr\n");
-    file.close();
+    writeTestFile(settingsFile, "[f3k]\npreparationMinutes=99\naudioLeadMs=12abc\nlanguage=fr\n");
     restartProgram();
     EXPECT_EQ(kept(), "CLASSICO 5 min 0 ms Italiano");
 }
@@ -510,9 +508,7 @@ protected:
                  {packs.path() + "/en", {"count_2", "count_3", "count_4", "no_fly_start"}}}) {
             QDir().mkpath(folder);
             for (const QString& cue : cues) {
-                QFile file(folder + "/" + cue + ".wav");
-                EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-                file.write(platform::testwav::toneWav(440, 50));
+                writeTestFile(folder + "/" + cue + ".wav", platform::testwav::toneWav(440, 50));
             }
         }
     }
