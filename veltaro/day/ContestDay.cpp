@@ -111,11 +111,7 @@ struct ContestDay::Impl {
     void recordPhases(Run& run);
     void wake();
     void arm();
-    // Each clock at this moment; the run that has just published shows that state, which
-    // may be one the time alone no longer gives (a phase's 0 at its very end).
-    void publish(const Run* published = nullptr, const fai::RoundState* state = nullptr);
-    fai::RoundState stateOf(const Run& run, const Run* published,
-                            const fai::RoundState* state) const;
+    void publish();
     display::GroupClock clockOf(int slot, const fai::RoundState& state) const;
     void watchClock();
     void keep(const platform::Status& written);
@@ -425,10 +421,8 @@ void ContestDay::Impl::onState(Run& run, const fai::RoundState& state) {
             setStatus(DayStatus::Over);
         }
         notify();
-        publish();
-        return;
     }
-    publish(&run, &state);
+    publish();
 }
 
 // A progress row for each phase begun since the last, at its planned moment.
@@ -483,15 +477,10 @@ display::GroupClock ContestDay::Impl::clockOf(int slot, const fai::RoundState& s
     return clock;
 }
 
-fai::RoundState ContestDay::Impl::stateOf(const Run& run, const Run* published,
-                                          const fai::RoundState* state) const {
-    return &run == published ? *state : run.runner->stateNow();
-}
-
-void ContestDay::Impl::publish(const Run* published, const fai::RoundState* publishedState) {
+void ContestDay::Impl::publish() {
     display::DisplayState state;
     if (air) {
-        state.current = clockOf(air->start.slot, stateOf(*air, published, publishedState));
+        state.current = clockOf(air->start.slot, air->runner->stateNow());
     } else if (lastFlown >= 0) {
         fai::RoundState landed;
         landed.status = fai::RoundStatus::Finished;
@@ -499,8 +488,7 @@ void ContestDay::Impl::publish(const Run* published, const fai::RoundState* publ
         state.current = clockOf(lastFlown, landed);
     }
     if (overlapping) {
-        state.overlapping =
-            clockOf(overlapping->start.slot, stateOf(*overlapping, published, publishedState));
+        state.overlapping = clockOf(overlapping->start.slot, overlapping->runner->stateNow());
     }
     const int next = latestSlot() + 1;
     if (next < daySlots.size()) {

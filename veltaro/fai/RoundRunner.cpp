@@ -61,7 +61,17 @@ void RoundRunner::reset() {
 }
 
 RoundState RoundRunner::stateNow() const {
-    return state_.status == RoundStatus::Running ? stateAt(elapsedMs()) : state_;
+    if (state_.status != RoundStatus::Running) {
+        return state_;
+    }
+    const RoundState now = stateAt(elapsedMs());
+    return now.status == RoundStatus::Finished ? lastSecond() : now;
+}
+
+RoundState RoundRunner::lastSecond() const {
+    RoundState last = state_;
+    last.secondsLeft = 0;
+    return last;
 }
 
 void RoundRunner::wake() {
@@ -70,10 +80,9 @@ void RoundRunner::wake() {
     const RoundState state = stateAt(now);
     if (state.status == RoundStatus::Finished && state_.status == RoundStatus::Running) {
         // The round's last second reads 0 on every display before the round is over.
-        RoundState lastSecond = state_;
-        lastSecond.secondsLeft = 0;
-        publish(lastSecond);
-        if (state_ != lastSecond) {  // a listener stopped or reset the round
+        const RoundState last = lastSecond();
+        publish(last);
+        if (state_ != last) {  // a listener stopped or reset the round
             return;
         }
     }

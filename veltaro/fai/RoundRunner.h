@@ -71,7 +71,8 @@ public:
     const RoundState& state() const { return state_; }
     // The state at this moment, before the runner's own wake publishes it: what a display
     // of two rounds shows when the other round's wake comes first at the same instant.
-    // The published state when the round is not running.
+    // The published state when the round is not running; a round over by the time whose
+    // end is not published yet reads its last second's 0, as its end first does.
     RoundState stateNow() const;
 
 private:
@@ -79,6 +80,8 @@ private:
     qint64 elapsedMs() const;
     void playDueCues(qint64 nowMs);
     RoundState stateAt(qint64 nowMs) const;
+    // The running round's last second at its end: its last phase at 0.
+    RoundState lastSecond() const;
     void publish(const RoundState& state);
     void armFor(qint64 ms);
 
