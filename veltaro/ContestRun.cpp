@@ -4,7 +4,6 @@
 #include <QPushButton>
 
 #include "platform/power/Inhibitor.h"
-#include "veltaro/ClockClient.h"
 #include "veltaro/DesignUnits.h"
 #include "veltaro/NotifyingLabel.h"
 #include "veltaro/RoundLook.h"
@@ -145,9 +144,8 @@ void ContestRun::dayChanged() {
         }
         c_.statusLine.setFont(nowActive ? statusFont() : classicStatusFont_);
         if (!nowActive) {
-            uncolourStatusLine(c_.statusLine);
-            c_.statusLine.setText(over() ? QStringLiteral("GARA FINITA") : QStringLiteral("READY"));
-            c_.bigDisplay.setText(c_.roundClock.clockToString());
+            showClassicRound(c_.statusLine, c_.bigDisplay, c_.roundClock,
+                             over() ? QStringLiteral("GARA FINITA") : QString(kReadyText));
         }
         if (onActiveChanged_) {
             onActiveChanged_(nowActive);

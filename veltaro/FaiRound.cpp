@@ -5,19 +5,11 @@
 
 #include "platform/power/Inhibitor.h"
 #include "platform/time/Runtime.h"
-#include "veltaro/ClockClient.h"
 #include "veltaro/NotifyingLabel.h"
 #include "veltaro/RoundLook.h"
 #include "veltaro/round/RoundButtonPlace.h"
 
 namespace veltaro {
-
-namespace {
-
-// What RESET writes in the status line, as the classic round's RESET does.
-constexpr auto kReady = "READY";
-
-}  // namespace
 
 FaiRound::FaiRound(Controls controls, RoundButtonPlace& buttonPlace, platform::Runtime& runtime,
                    platform::SoundPlayer& player, FaiVoiceFolders voices, fai::CueProfile profile,
@@ -111,9 +103,7 @@ void FaiRound::show(const fai::RoundState& state) {
 }
 
 void FaiRound::showReady() {
-    uncolourStatusLine(c_.statusLine);
-    c_.statusLine.setText(kReady);
-    c_.bigDisplay.setText(c_.roundClock.clockToString());
+    showClassicRound(c_.statusLine, c_.bigDisplay, c_.roundClock, kReadyText);
 }
 
 }  // namespace veltaro

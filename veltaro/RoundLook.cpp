@@ -4,6 +4,9 @@
 #include <QLabel>
 #include <QPalette>
 
+#include "veltaro/ClockClient.h"
+#include "veltaro/NotifyingLabel.h"
+
 namespace veltaro {
 
 QString clockText(int seconds) {
@@ -38,6 +41,13 @@ void colourStatusLine(QLabel& line, const QString& colourName) {
 void uncolourStatusLine(QLabel& line) {
     line.setAutoFillBackground(false);
     line.setPalette(QPalette());
+}
+
+void showClassicRound(QLabel& statusLine, NotifyingLabel& bigDisplay, const ClockClient& roundClock,
+                      const QString& statusText) {
+    uncolourStatusLine(statusLine);
+    statusLine.setText(statusText);
+    bigDisplay.setText(roundClock.clockToString());
 }
 
 }  // namespace veltaro

@@ -9,6 +9,9 @@ class QLabel;
 
 namespace veltaro {
 
+class ClockClient;
+class NotifyingLabel;
+
 // How the window shows an F3K round, alone or a contest's group: the same for both, so
 // that the display link sends the same messages and the status line reads the same.
 
@@ -24,5 +27,13 @@ void colourStatusLine(QLabel& line, const QString& colourName);
 
 // The classic look: no background of its own, the window's palette.
 void uncolourStatusLine(QLabel& line);
+
+// What RESET writes in the status line, as the classic round's RESET does.
+inline constexpr auto kReadyText = "READY";
+
+// The window back to the classic round once an F3K round or a contest day leaves it: the
+// classic look with the status text, the classic round clock's time on the big display.
+void showClassicRound(QLabel& statusLine, NotifyingLabel& bigDisplay, const ClockClient& roundClock,
+                      const QString& statusText);
 
 }  // namespace veltaro
