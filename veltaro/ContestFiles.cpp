@@ -1,4 +1,5 @@
 #include "veltaro/ContestFiles.h"
+#include "veltaro/StoredNumber.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,9 +21,7 @@ constexpr int kMostPreparationSeconds = 15 * 60;
 constexpr int kMostAudioLeadMs = 500;
 
 int bounded(const QSettings& file, const char* key, int fallback, int least, int most) {
-    bool ok = false;
-    const int value = file.value(QLatin1String(key), fallback).toInt(&ok);
-    return ok && value >= least && value <= most ? value : fallback;
+    return storedNumber(file, QLatin1String(key), least, most).value_or(fallback);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QSpinBox>
 
 #include "veltaro/PanelPlace.h"
+#include "veltaro/StoredNumber.h"
 
 namespace veltaro {
 
@@ -20,10 +21,8 @@ const QStringList kLanguageNames{QStringLiteral("it"), QStringLiteral("en")};
 
 // The stored whole number, when there is one within the control's range.
 void restoreNumber(const QSettings& settings, const char* key, QSpinBox& choice) {
-    bool isNumber = false;
-    const int value = settings.value(key).toString().toInt(&isNumber);
-    if (isNumber && value >= choice.minimum() && value <= choice.maximum()) {
-        choice.setValue(value);
+    if (const auto value = storedNumber(settings, key, choice.minimum(), choice.maximum())) {
+        choice.setValue(*value);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QSpinBox>
 
 #include "veltaro/PanelPlace.h"
+#include "veltaro/StoredNumber.h"
 #include "veltaro/live/LanAddress.h"
 #include "veltaro/live/LiveDisplayServer.h"
 #include "veltaro/live/QrCode.h"
@@ -37,10 +38,9 @@ void LivePanel::load() {
     if (!settingsFile_.isEmpty()) {
         const QSettings settings(settingsFile_, QSettings::IniFormat);
         c_.onBox.setChecked(settings.value(kOnKey, false).toBool());
-        const int port = settings.value(kPortKey, kDefaultPort).toInt();
-        c_.portChoice.setValue(port >= c_.portChoice.minimum() && port <= c_.portChoice.maximum()
-                                   ? port
-                                   : kDefaultPort);
+        c_.portChoice.setValue(
+            storedNumber(settings, kPortKey, c_.portChoice.minimum(), c_.portChoice.maximum())
+                .value_or(kDefaultPort));
     }
     apply();
 }
