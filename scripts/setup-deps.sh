@@ -6,6 +6,9 @@ set -euo pipefail
 packages=(
     # build
     cmake ninja-build g++ qt6-base-dev qt6-serialport-dev libgtest-dev
+    # a compiler cache: rebuilds of the same sources (another work tree, a clean build
+    # folder) take seconds
+    ccache
     # decoding the sound files
     libsndfile1-dev
     # playing them: the PulseAudio client library, spoken to directly
