@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
-#include <functional>
 
 class QComboBox;
 class QWidget;
@@ -14,15 +12,13 @@ class SerialPort;
 
 namespace veltaro {
 
-class ClockClient;
-
-// The one-way link to the external display: the serial port, the
-// six-byte time message sent on every change of the large display, and the
-// choice of the port number in the set-up panel.
+// The port of the program's own display, port 1: opened at start-up, and its number
+// chosen in the set-up panel. What it shows is written by its serial display from the
+// display feed.
 class DisplayLink {
 public:
     DisplayLink(platform::SerialPort& port, platform::Dialogs& dialogs, QWidget& window,
-                const ClockClient& roundClock, QComboBox& portChoice);
+                QComboBox& portChoice);
 
     // What the status line says when port 1 does not open at start-up.
     static constexpr auto kStartupPortMissing = "COM1 NON DISPONIBILE";
@@ -32,25 +28,12 @@ public:
     // false tells the caller to say so (kStartupPortMissing).
     bool openAtStartup();
 
-    // Sends the minutes and seconds the round clock shows now. While the port is
-    // closed the message is dropped: the display misses one second, the round
-    // must not be held up by it.
-    void sendTime();
-    // The same message for a clock text the caller gives ("hh.mm.ss"), for a round the
-    // round clock does not count.
-    void sendClockText(const QString& clockText);
-
     // The operator picked a port number from the list.
     void choosePort();
 
     void close();
 
-    // The message for a clock text: "A", minutes tens and units, seconds tens and
-    // units, carriage return. readClockText is called once per digit, seconds first.
-    static QByteArray timeMessage(const std::function<QString()>& readClockText);
-
 private:
-    void send(const QByteArray& message);
     bool switchTo(const QString& portText);
     // After the error message of a failed choice: port 1 again, with its confirmation.
     void fallBackToPortOne();
@@ -59,7 +42,6 @@ private:
     platform::SerialPort& port_;
     platform::Dialogs& dialogs_;
     QWidget& window_;
-    const ClockClient& roundClock_;
     QComboBox& portChoice_;
 };
 

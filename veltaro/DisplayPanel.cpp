@@ -39,20 +39,8 @@ DisplayPanel::DisplayPanel(Controls controls, PanelPlace& place, display::Serial
                      [this] { chooseSecondClock(); });
 }
 
-bool DisplayPanel::firstIsClassic() const {
-    return first_.format() == display::SerialFormat::Classic;
-}
-
 void DisplayPanel::chooseFirstFormat() {
-    const display::SerialFormat format = formatChosenIn(c_.firstFormatChoice);
-    // In the order that sends nothing in the format left behind.
-    if (format == display::SerialFormat::Classic) {
-        first_.setOn(false);
-        first_.setFormat(format);
-    } else {
-        first_.setFormat(format);
-        first_.setOn(true);
-    }
+    first_.setFormat(formatChosenIn(c_.firstFormatChoice));
 }
 
 void DisplayPanel::chooseSecondPort() {

@@ -35,13 +35,9 @@ public:
         display::SerialDisplay* display;  // null with it
     };
 
-    // Messages go to the operator in boxes over `window`. Port 1 in the classic format is
-    // left to the display link.
+    // Messages go to the operator in boxes over `window`.
     DisplayPanel(Controls controls, PanelPlace& place, display::SerialDisplay& first, Port second,
                  platform::Dialogs& dialogs, QWidget& window);
-
-    // Whether port 1 sends the classic message through the display link.
-    bool firstIsClassic() const;
 
 private:
     void chooseFirstFormat();

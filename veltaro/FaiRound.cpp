@@ -7,20 +7,23 @@
 #include "platform/time/Runtime.h"
 #include "veltaro/NotifyingLabel.h"
 #include "veltaro/RoundLook.h"
+#include "veltaro/engine/RoundEngine.h"
 #include "veltaro/round/RoundButtonPlace.h"
 
 namespace veltaro {
 
 FaiRound::FaiRound(Controls controls, RoundButtonPlace& buttonPlace, platform::Runtime& runtime,
-                   platform::SoundPlayer& player, FaiVoiceFolders voices, fai::CueProfile profile,
+                   engine::RoundEngine& engine, FaiVoiceFolders voices, fai::CueProfile profile,
                    platform::Inhibitor* inhibitor)
     : c_(controls),
       buttonPlace_(buttonPlace),
       runtime_(runtime),
-      player_(player),
+      engine_(engine),
       voices_(std::move(voices)),
       profile_(std::move(profile)),
-      inhibitor_(inhibitor) {}
+      inhibitor_(inhibitor) {
+    engine_.setListener([this](const fai::RoundState& state) { show(state); });
+}
 
 FaiRound::~FaiRound() = default;
 
@@ -29,30 +32,31 @@ void FaiRound::start(const fai::Task& task, const fai::PlanOptions& options,
     // The round counts from the press, not from the end of setting it up.
     const quint32 pressedAt = runtime_.tickCount();
     language_ = language;
-    runner_ = std::make_unique<fai::RoundRunner>(
-        runtime_, player_, fai::VoicePack::forLanguage(language, voices_.packs, voices_.recorded));
-    runner_->setListener([this](const fai::RoundState& state) { show(state); });
+    active_ = true;
     buttonPlace_.show(&c_.stopButton);
     if (inhibitor_ != nullptr) {
         inhibitor_->inhibit(QStringLiteral("An F3K round is running"));
     }
-    runner_->start(fai::plan(task, profile_, runtime_.localNow(), options), pressedAt);
+    engine_.start(fai::plan(task, profile_, runtime_.localNow(), options), pressedAt,
+                  fai::VoicePack::forLanguage(language, voices_.packs, voices_.recorded));
 }
 
 void FaiRound::stop() {
     buttonPlace_.show(&c_.resetButton);
-    runner_->stop();
+    engine_.stop();
 }
 
 void FaiRound::reset() {
-    runner_.reset();
+    active_ = false;
+    engine_.reset();
     releaseInhibition();
     buttonPlace_.show(&c_.startButton);
     showReady();
 }
 
 void FaiRound::end() {
-    runner_.reset();
+    active_ = false;
+    engine_.reset();
     releaseInhibition();
 }
 
@@ -60,21 +64,6 @@ void FaiRound::releaseInhibition() {
     if (inhibitor_ != nullptr) {
         inhibitor_->release();
     }
-}
-
-bool FaiRound::active() const {
-    if (!runner_) {
-        return false;
-    }
-    const fai::RoundStatus status = runner_->state().status;
-    return status == fai::RoundStatus::Running || status == fai::RoundStatus::Stopped;
-}
-
-std::optional<fai::RoundState> FaiRound::state() const {
-    if (!active()) {
-        return std::nullopt;
-    }
-    return runner_->state();
 }
 
 void FaiRound::setOnShown(std::function<void()> onShown) {
@@ -90,6 +79,7 @@ void FaiRound::show(const fai::RoundState& state) {
             colourStatusLine(c_.statusLine, state.colour);
             break;
         case fai::RoundStatus::Finished:
+            active_ = false;
             releaseInhibition();
             buttonPlace_.show(&c_.startButton);
             showReady();

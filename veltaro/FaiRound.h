@@ -16,10 +16,13 @@ class QPushButton;
 namespace platform {
 class Inhibitor;
 class Runtime;
-class SoundPlayer;
 }  // namespace platform
 
 namespace veltaro {
+
+namespace engine {
+class RoundEngine;
+}
 
 class ClockClient;
 class NotifyingLabel;
@@ -31,10 +34,11 @@ struct FaiVoiceFolders {
     QString recorded;  // sounds that override any cue by name; empty for none
 };
 
-// An F3K round run from the round buttons on a RoundRunner, and what the window shows
-// of it: the phase's time left on the big display, which the display link passes on,
-// and the task and phase in the status line on the phase's colour. Between its rounds
-// the window looks as the classic round leaves it.
+// An F3K round run from the round buttons on the round engine, and what the window shows
+// of it: the phase's time left on the big display and the task and phase in the status
+// line on the phase's colour. The engine runs the round and publishes it to the
+// displays itself; this is only its view. Between its rounds the window looks as the
+// classic round leaves it.
 class FaiRound {
 public:
     struct Controls {
@@ -49,7 +53,7 @@ public:
     // The inhibitor, when there is one, keeps the computer awake from START until the
     // round ends or is reset.
     FaiRound(Controls controls, RoundButtonPlace& buttonPlace, platform::Runtime& runtime,
-             platform::SoundPlayer& player, FaiVoiceFolders voices, fai::CueProfile profile,
+             engine::RoundEngine& engine, FaiVoiceFolders voices, fai::CueProfile profile,
              platform::Inhibitor* inhibitor);
     ~FaiRound();
 
@@ -62,9 +66,7 @@ public:
 
     // A round runs or stands stopped: STOP and RESET are its, the big display shows its
     // time.
-    bool active() const;
-    // The state of the round while it is active, as the displays show it.
-    std::optional<fai::RoundState> state() const;
+    bool active() const { return active_; }
     // Called each time the window has shown a new state of the round.
     void setOnShown(std::function<void()> onShown);
 
@@ -76,12 +78,12 @@ private:
     Controls c_;
     RoundButtonPlace& buttonPlace_;
     platform::Runtime& runtime_;
-    platform::SoundPlayer& player_;
+    engine::RoundEngine& engine_;
     FaiVoiceFolders voices_;
     fai::CueProfile profile_;
     platform::Inhibitor* inhibitor_;
     fai::Language language_ = fai::Language::Italian;
-    std::unique_ptr<fai::RoundRunner> runner_;
+    bool active_ = false;
     std::function<void()> onShown_;
 };
 

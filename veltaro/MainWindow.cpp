@@ -39,6 +39,7 @@
 #include "veltaro/day/DayResume.h"
 #include "veltaro/display/DisplayFeed.h"
 #include "veltaro/display/SerialDisplay.h"
+#include "veltaro/engine/RoundEngine.h"
 #include "veltaro/round/RoundButtonPlace.h"
 #include "veltaro/round/RoundSequencer.h"
 
@@ -167,7 +168,10 @@ void centreOnScreen(QWidget& window) {
 }  // namespace
 
 MainWindow::MainWindow(VeltaroServices services)
-    : services_(services), cuePlayer_(services.sound, services.soundFolder) {
+    : services_(services),
+      displayFeed_(services.runtime),
+      firstPortControl_(services.serial, services.runtime.engine()),
+      cuePlayer_(services.sound, services.soundFolder) {
     setObjectName("mainWindow");
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
@@ -189,8 +193,8 @@ MainWindow::MainWindow(VeltaroServices services)
     createLivePanel();
     createTickers();
 
-    displayLink_ = std::make_unique<DisplayLink>(services_.serial, services_.dialogs, *this,
-                                                 *roundClock_, *portChoice_);
+    displayLink_ =
+        std::make_unique<DisplayLink>(firstPortControl_, services_.dialogs, *this, *portChoice_);
     setupPanel_ =
         std::make_unique<SetupPanel>(*setupButton_, *setupPanelFrame_, *setupAutoCloseTicker_);
     panelPlace_ = std::make_unique<PanelPlace>(*setupPanel_);
@@ -214,10 +218,21 @@ MainWindow::MainWindow(VeltaroServices services)
         FaiPanel::Controls{*faiButton_, *faiPanelFrame_, *taskChoice_, *ruleLine_,
                            *preparationChoice_, *audioLeadChoice_, *languageChoice_},
         *panelPlace_, services_.settingsFile);
+    // The serial displays before the round engine: the engine's round is gone before them.
+    firstPortDisplay_ = std::make_unique<display::SerialDisplay>(services_.serial, displayFeed_);
+    firstPortDisplay_->setMirrorsBigDisplay(true);
+    if (services_.secondSerial != nullptr) {
+        secondPortControl_ = std::make_unique<platform::QueuedSerialPort>(
+            *services_.secondSerial, services_.runtime.engine());
+        secondPortDisplay_ =
+            std::make_unique<display::SerialDisplay>(*services_.secondSerial, displayFeed_);
+    }
+    roundEngine_ =
+        std::make_unique<engine::RoundEngine>(services_.runtime, services_.sound, displayFeed_);
     faiRound_ = std::make_unique<FaiRound>(
         FaiRound::Controls{*bigDisplay_, *statusLine_, *startButton_, *stopButton_, *resetButton_,
                            *roundClock_},
-        *roundButtonPlace_, services_.runtime, services_.sound,
+        *roundButtonPlace_, services_.runtime, *roundEngine_,
         FaiVoiceFolders{services_.faiVoiceFolder, services_.soundOverrideFolder},
         services_.cueProfile, services_.inhibitor);
     if (services_.inhibitor != nullptr) {
@@ -225,21 +240,11 @@ MainWindow::MainWindow(VeltaroServices services)
         services_.inhibitor->setOnUnavailable(
             [this](const platform::Status&) { statusLine_->setText(kCannotKeepAwake); });
     }
-    roundPublisher_ = std::make_unique<RoundPublisher>(
-        RoundPublisher::Sources{*faiRound_, roundTickers_, *resetButton_, *bigDisplay_},
-        services_.runtime, displayFeed_);
-    faiRound_->setOnShown([this] { roundPublisher_->publish(); });
-    firstPortDisplay_ = std::make_unique<display::SerialDisplay>(services_.serial, displayFeed_);
-    firstPortDisplay_->setOn(false);
-    if (services_.secondSerial != nullptr) {
-        secondPortDisplay_ =
-            std::make_unique<display::SerialDisplay>(*services_.secondSerial, displayFeed_);
-    }
     displayPanel_ = std::make_unique<DisplayPanel>(
         DisplayPanel::Controls{*displayButton_, *displayPanelFrame_, *firstFormatChoice_,
                                *secondPortChoice_, *secondFormatChoice_, *secondClockChoice_},
         *panelPlace_, *firstPortDisplay_,
-        DisplayPanel::Port{services_.secondSerial, secondPortDisplay_.get()}, services_.dialogs,
+        DisplayPanel::Port{secondPortControl_.get(), secondPortDisplay_.get()}, services_.dialogs,
         *this);
     // After the serial ports: a second's message goes to the boards before the page.
     livePanel_ = std::make_unique<LivePanel>(
@@ -274,6 +279,11 @@ MainWindow::MainWindow(VeltaroServices services)
             services_.runtime, services_.sound, *nameVoices_, displayFeed_,
             FaiVoiceFolders{services_.faiVoiceFolder, services_.soundOverrideFolder},
             services_.cueProfile, services_.inhibitor});
+    roundPublisher_ = std::make_unique<RoundPublisher>(
+        RoundPublisher::Sources{*faiRound_, *contestRun_, roundTickers_, *resetButton_,
+                                *bigDisplay_, *roundClock_},
+        services_.runtime, displayFeed_);
+    faiRound_->setOnShown([this] { roundPublisher_->publish(); });
     connectHandlers();
 }
 
@@ -595,13 +605,8 @@ void MainWindow::connectHandlers() {
         publisher.publish();
     });
 
-    connect(bigDisplay_, &NotifyingLabel::textChanged, this, [this](const QString& text) {
-        if (!displayPanel_->firstIsClassic()) {
-            return;
-        }
-        faiRound_->active() || contestRun_->active() ? displayLink_->sendClockText(text)
-                                                     : displayLink_->sendTime();
-    });
+    connect(bigDisplay_, &NotifyingLabel::textChanged, this,
+            [this] { roundPublisher_->bigDisplayChanged(); });
     connect(portChoice_, &QComboBox::activated, this, [this] {
         displayLink_->choosePort();
         firstPortDisplay_->portOpened();
@@ -844,8 +849,8 @@ void MainWindow::endProgram() {
 }
 
 void MainWindow::closeSecondPort() {
-    if (services_.secondSerial != nullptr && services_.secondSerial->isOpen()) {
-        (void)services_.secondSerial->close();
+    if (secondPortControl_ && secondPortControl_->isOpen()) {
+        (void)secondPortControl_->close();
     }
 }
 

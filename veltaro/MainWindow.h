@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "platform/serial/QueuedSerialPort.h"
 #include "platform/time/Runtime.h"
 #include "veltaro/ClockClient.h"
 #include "veltaro/VeltaroServices.h"
@@ -31,6 +32,9 @@ namespace display {
 class DisplayFeed;
 class SerialDisplay;
 }  // namespace display
+namespace engine {
+class RoundEngine;
+}
 
 class AboutBox;
 class ContestPanel;
@@ -121,6 +125,8 @@ private:
     VeltaroServices services_;
     // Before the units that publish into it and read from it, so it outlives them.
     display::DisplayFeed displayFeed_;
+    // Port 1 as the window opens it and chooses its number; it belongs to the engine.
+    platform::QueuedSerialPort firstPortControl_;
     QPixmap background_;
     QPointer<AboutBox> aboutBox_;
     bool ended_ = false;
@@ -219,16 +225,18 @@ private:
     std::unique_ptr<RoundButtonPlace> roundButtonPlace_;
     std::unique_ptr<RoundSequencer> sequencer_;
     std::unique_ptr<FaiPanel> faiPanel_;
+    std::unique_ptr<display::SerialDisplay> firstPortDisplay_;
+    std::unique_ptr<platform::QueuedSerialPort> secondPortControl_;  // null without port 2
+    std::unique_ptr<display::SerialDisplay> secondPortDisplay_;      // null without port 2
+    std::unique_ptr<engine::RoundEngine> roundEngine_;
     std::unique_ptr<FaiRound> faiRound_;
-    std::unique_ptr<RoundPublisher> roundPublisher_;
-    std::unique_ptr<display::SerialDisplay> firstPortDisplay_;   // port 1 beside the link
-    std::unique_ptr<display::SerialDisplay> secondPortDisplay_;  // null without port 2
     std::unique_ptr<DisplayPanel> displayPanel_;
     std::unique_ptr<LivePanel> livePanel_;
     std::unique_ptr<callup::ProcessStarter> ownProcesses_;  // when the services give none
     std::unique_ptr<callup::NameVoices> nameVoices_;
     std::unique_ptr<ContestPanel> contestPanel_;
     std::unique_ptr<ContestRun> contestRun_;
+    std::unique_ptr<RoundPublisher> roundPublisher_;
 };
 
 }  // namespace veltaro

@@ -4,6 +4,8 @@
 #include <QTime>
 
 #include "platform/time/Runtime.h"
+#include "veltaro/ClockClient.h"
+#include "veltaro/ContestRun.h"
 #include "veltaro/FaiRound.h"
 #include "veltaro/NotifyingLabel.h"
 #include "veltaro/display/DisplayFeed.h"
@@ -38,23 +40,37 @@ RoundPublisher::RoundPublisher(Sources sources, platform::Runtime& runtime,
                                display::DisplayFeed& feed)
     : s_(sources), feed_(feed), timeOfDay_(runtime, [this] { publish(); }) {}
 
+bool RoundPublisher::hasWindow() const {
+    return !s_.faiRound.active() && !s_.contestRun.active();
+}
+
 void RoundPublisher::publish() {
-    display::DisplayState state = feed_.current();
-    if (const std::optional<fai::RoundState> fai = s_.faiRound.state()) {
-        state.current.round = *fai;
-    } else {
-        fai::RoundState classic;
-        classic.phase = classicPhase(s_.classicTickers);
-        if (classic.phase) {
-            classic.status = fai::RoundStatus::Running;
-            classic.colour = fai::phaseColourName(*classic.phase);
-        } else if (!s_.resetButton.isHidden()) {
-            classic.status = fai::RoundStatus::Stopped;
-        }
-        classic.secondsLeft = secondsOf(s_.bigDisplay.text());
-        state.current.round = classic;
+    if (!hasWindow()) {
+        return;
     }
+    display::DisplayState state = feed_.current();
+    fai::RoundState classic;
+    classic.phase = classicPhase(s_.classicTickers);
+    if (classic.phase) {
+        classic.status = fai::RoundStatus::Running;
+        classic.colour = fai::phaseColourName(*classic.phase);
+    } else if (!s_.resetButton.isHidden()) {
+        classic.status = fai::RoundStatus::Stopped;
+    }
+    classic.secondsLeft = secondsOf(s_.bigDisplay.text());
+    state.current.round = classic;
+    state.classicClock = reading_;
     timeOfDay_.stamp(state);
+    feed_.publish(state);
+}
+
+void RoundPublisher::bigDisplayChanged() {
+    if (!hasWindow()) {
+        return;
+    }
+    reading_ = {s_.roundClock.clockToString(), reading_.change + 1};
+    display::DisplayState state = feed_.current();
+    state.classicClock = reading_;
     feed_.publish(state);
 }
 

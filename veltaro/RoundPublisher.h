@@ -1,5 +1,6 @@
 #pragma once
 
+#include "veltaro/display/DisplayState.h"
 #include "veltaro/display/TimeOfDayClock.h"
 
 class QPushButton;
@@ -14,22 +15,27 @@ namespace display {
 class DisplayFeed;
 }
 
+class ClockClient;
+class ContestRun;
 class FaiRound;
 class NotifyingLabel;
 struct RoundTickers;
 
-// Publishes into the display feed the round the window shows: the F3K round while one
-// runs or stands stopped, else the classic round. The classic round's phase is its
-// running phase ticker, as the round sequencer keeps it, its time the big display's,
-// and it stands stopped while RESET is shown. Between rounds the state carries the time
-// of day, published again at each new minute.
+// Publishes into the display feed the classic round, while it has the window (no F3K
+// round is active and no contest day runs: those publish themselves). Its phase is its
+// running phase ticker, as the round sequencer keeps it, its time the big display's, and
+// it stands stopped while RESET is shown; with it goes its clock as it read at each
+// change of the big display, which the program's own board shows. Between rounds the
+// state carries the time of day, published again at each new minute.
 class RoundPublisher {
 public:
     struct Sources {
         const FaiRound& faiRound;
+        const ContestRun& contestRun;
         const RoundTickers& classicTickers;
         const QPushButton& resetButton;
         const NotifyingLabel& bigDisplay;
+        const ClockClient& roundClock;
     };
 
     RoundPublisher(Sources sources, platform::Runtime& runtime, display::DisplayFeed& feed);
@@ -38,13 +44,19 @@ public:
     // the middle of a change of phase the tickers are not yet those of the new phase).
     // The feed passes it on only when it changed.
     void publish();
+    // The big display has changed: the classic round's clock as it reads now goes to the
+    // feed at once, the rest of the state waits for publish().
+    void bigDisplayChanged();
     // The program has ended (its tickers are off): the next minute is not published either.
     void end();
 
 private:
+    bool hasWindow() const;
+
     Sources s_;
     display::DisplayFeed& feed_;
     display::TimeOfDayClock timeOfDay_;
+    display::ClassicReading reading_;
 };
 
 }  // namespace veltaro

@@ -121,8 +121,18 @@ int main(int argc, char** argv) {
     const QString programDir = QCoreApplication::applicationDirPath();
     platform::QtRuntime runtime;
     platform::PulseSoundPlayer sound;
-    platform::QtSerialPort serial;
-    platform::QtSerialPort secondSerial;  // closed until chosen in the DISPLAY panel
+    // The serial ports belong to the engine, which writes the displays' messages: made and
+    // ended there.
+    const auto onEngine = [&runtime](platform::QtSerialPort* port) {
+        runtime.engine().call([port] { delete port; });
+    };
+    using EnginePort = std::unique_ptr<platform::QtSerialPort, decltype(onEngine)>;
+    EnginePort serial(nullptr, onEngine);
+    EnginePort secondSerial(nullptr, onEngine);  // closed until chosen in the DISPLAY panel
+    runtime.engine().call([&] {
+        serial.reset(new platform::QtSerialPort);
+        secondSerial.reset(new platform::QtSerialPort);
+    });
     platform::QtDialogs dialogs;
     ComponentHost host;
     const ClassSource clockSource = findClock(host, programDir);
@@ -144,8 +154,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<veltaro::MainWindow> mainWindow;
     try {
         mainWindow = std::make_unique<veltaro::MainWindow>(veltaro::VeltaroServices{
-            runtime, sound, serial, dialogs, host, soundFolder, faiVoiceFolder, soundOverrideFolder,
-            cueProfile, &inhibitor, &secondSerial, configFile(QStringLiteral("settings.ini")), &processes,
+            runtime, sound, *serial, dialogs, host, soundFolder, faiVoiceFolder, soundOverrideFolder,
+            cueProfile, &inhibitor, secondSerial.get(), configFile(QStringLiteral("settings.ini")), &processes,
             findRenderScript(programDir), veltaro::callup::NameVoices::defaultCacheFolder(),
             veltaro::ContestFiles::defaultFolder()});
     } catch (const platform::component::ComError& error) {

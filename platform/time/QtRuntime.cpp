@@ -10,8 +10,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
+
+#include "platform/time/ThreadScheduling.h"
 
 namespace platform {
 
@@ -166,6 +169,70 @@ private:
 };
 
 }  // namespace
+
+// Work for a thread, run by its event loop through an object that lives there.
+class QtRuntime::ThreadQueue : public WorkQueue {
+public:
+    explicit ThreadQueue(QObject* context) : context_(context) {}
+
+    void post(std::function<void()> work) override {
+        QMetaObject::invokeMethod(context_, std::move(work), Qt::QueuedConnection);
+    }
+    void call(const std::function<void()>& work) override {
+        if (QThread::currentThread() == context_->thread()) {
+            work();
+        } else {
+            QMetaObject::invokeMethod(context_, work, Qt::BlockingQueuedConnection);
+        }
+    }
+
+private:
+    QObject* context_;
+};
+
+QtRuntime::QtRuntime() = default;
+
+QtRuntime::~QtRuntime() {
+    if (engineThread_) {
+        engineThread_->quit();
+        engineThread_->wait();
+    }
+}
+
+void QtRuntime::startEngine() {
+    engineThread_ = std::make_unique<QThread>();
+    engineThread_->setObjectName(QStringLiteral("engine"));
+    // The queue's object lives on the thread and goes with it.
+    auto* context = new QObject;
+    context->moveToThread(engineThread_.get());
+    QObject::connect(engineThread_.get(), &QThread::finished, context, &QObject::deleteLater);
+    engineThread_->start();
+    engineQueue_ = std::make_unique<ThreadQueue>(context);
+    QString engineScheduling;
+    engineQueue_->call([&engineScheduling] {
+        engineScheduling = makeCurrentThreadRealtime(kEnginePriority);
+    });
+    // Started by the window's thread: the application exists, and its thread asks too.
+    windowQueue_ = std::make_unique<ThreadQueue>(QCoreApplication::instance());
+    const QString windowScheduling = makeCurrentThreadHighPriority(kWindowNiceLevel);
+    scheduling_ = QStringLiteral("engine thread: %1; window thread: %2")
+                      .arg(engineScheduling, windowScheduling);
+    std::fprintf(stderr, "veltaro: %s\n", qPrintable(scheduling_));
+}
+
+WorkQueue& QtRuntime::engine() {
+    std::call_once(engineStarted_, [this] { startEngine(); });
+    return *engineQueue_;
+}
+
+WorkQueue& QtRuntime::window() {
+    std::call_once(engineStarted_, [this] { startEngine(); });
+    return *windowQueue_;
+}
+
+QString QtRuntime::scheduling() const {
+    return scheduling_;
+}
 
 QDateTime QtRuntime::localNow() const {
     return QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());

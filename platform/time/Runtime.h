@@ -9,7 +9,7 @@
 
 namespace platform {
 
-// A periodic ticker delivered on the user-interface thread.
+// A periodic ticker, delivered on the thread that created it.
 // Enabling a ticker that is already enabled keeps its phase (it is not restarted).
 // An interval of 0 never ticks. Changing the interval of an enabled ticker restarts it.
 class Ticker {
@@ -20,6 +20,23 @@ public:
     virtual void setEnabled(bool enabled) = 0;
     virtual bool isEnabled() const = 0;
     virtual void setOnTick(std::function<void()> onTick) = 0;
+};
+
+// Where a part of the program runs. post() hands it work to run there in the order
+// posted; call() runs work there and returns once it is done. Work for the queue's own
+// thread, and every work in a runtime without threads, runs at once.
+class WorkQueue {
+public:
+    virtual ~WorkQueue() = default;
+    virtual void post(std::function<void()> work) = 0;
+    virtual void call(const std::function<void()>& work) = 0;
+};
+
+// Runs every work at once, in the caller's thread.
+class ImmediateQueue : public WorkQueue {
+public:
+    void post(std::function<void()> work) override { work(); }
+    void call(const std::function<void()>& work) override { work(); }
 };
 
 // Where time enters the system: the wall clock, the millisecond tick counter,
@@ -47,6 +64,21 @@ public:
     // Lets the pending events run once: due tickers (never one whose tick is
     // running), input, painting.
     virtual void processPendingEvents() = 0;
+
+    // The engine: where the time-critical work runs (the rounds' runners, the serial
+    // displays, the cue requests), nothing of which waits for the window, the disk or the
+    // network. The window: the user-interface thread. A runtime with threads gives the
+    // engine a thread of its own at real-time priority where it can; one without (the
+    // simulated runtime) runs both in the caller's thread, so tests stay in virtual time
+    // on one code path. Tickers belong to the thread that creates them.
+    virtual WorkQueue& engine() { return immediate_; }
+    virtual WorkQueue& window() { return immediate_; }
+    // What scheduling the engine's and the window's threads obtained, in one line for the
+    // operator; empty without threads of its own.
+    virtual QString scheduling() const { return {}; }
+
+private:
+    ImmediateQueue immediate_;
 };
 
 }  // namespace platform

@@ -2,7 +2,6 @@
 // outside a contest, with and without the time of day between rounds.
 #include <gtest/gtest.h>
 
-#include "veltaro/DisplayLink.h"
 #include "veltaro/display/SerialFormats.h"
 
 namespace veltaro::display {
@@ -129,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ClassicSerialFormat, IsTheDisplayLinksSixBytes) {
     for (int seconds = 0; seconds < 3600; ++seconds) {
         const QString text = QString::asprintf("00.%02d.%02d", seconds / 60, seconds % 60);
-        const QByteArray link = DisplayLink::timeMessage([&text] { return text; });
+        const QByteArray link = classicMessage([&text] { return text; });
         ASSERT_EQ(message(SerialFormat::Classic,
                           clock(RoundStatus::Running, PhaseKind::WorkingTime, seconds), QTime()),
                   link)

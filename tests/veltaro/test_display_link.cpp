@@ -6,6 +6,7 @@
 
 #include "tests/veltaro/VeltaroFixture.h"
 #include "veltaro/DisplayLink.h"
+#include "veltaro/display/SerialFormats.h"
 
 namespace veltaro::testing {
 namespace {
@@ -32,7 +33,7 @@ TEST(DisplayMessageTest, CarriesMinutesAndSecondsOfTheClockText) {
     };
     for (const MessageCase& c : cases) {
         const QString text = c.clockText;
-        EXPECT_EQ(DisplayLink::timeMessage([&] { return text; }).toHex(), QByteArray(c.bytesHex))
+        EXPECT_EQ(display::classicMessage([&] { return text; }).toHex(), QByteArray(c.bytesHex))
             << c.clockText;
     }
 }
@@ -41,7 +42,7 @@ TEST(DisplayMessageTest, ReadsTheClockAfreshForEachDigitSecondsFirst) {
     // Each read returns the next text, as a clock that ticks between the reads would.
     const QStringList reads = {"00.00.01", "00.00.20", "00.03.00", "00.40.00"};
     int next = 0;
-    const QByteArray message = DisplayLink::timeMessage([&] { return reads.at(next++); });
+    const QByteArray message = display::classicMessage([&] { return reads.at(next++); });
     EXPECT_EQ(next, 4);
     EXPECT_EQ(message, QByteArray("A4321\r"));
 }

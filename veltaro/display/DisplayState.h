@@ -21,6 +21,16 @@ struct GroupClock {
     bool operator==(const GroupClock&) const = default;
 };
 
+// The classic round's clock as it read at a change of the big display, which the
+// program's own board shows (SerialDisplay::setMirrorsBigDisplay), and the number of that
+// change: the board takes every change, even one whose digits are the same.
+struct ClassicReading {
+    QString clockText;  // "hh.mm.ss"
+    quint64 change = 0;
+
+    bool operator==(const ClassicReading&) const = default;
+};
+
 // What every display (the LED boards on the serial ports, the live page) shows at one
 // moment.
 struct DisplayState {
@@ -33,6 +43,9 @@ struct DisplayState {
     // The local time of day to the minute, which the boards show between rounds; invalid
     // while a round runs (TimeOfDayClock).
     QTime timeOfDay;
+    // While the classic round has the window (none while an F3K round or a contest day
+    // has it).
+    std::optional<ClassicReading> classicClock;
 
     bool operator==(const DisplayState&) const = default;
 };

@@ -1,6 +1,7 @@
 #include "veltaro/display/SerialFormats.h"
 
 #include <algorithm>
+#include <array>
 
 namespace veltaro::display {
 
@@ -133,6 +134,26 @@ QByteArray message(SerialFormat format, const GroupClock& clock, QTime timeOfDay
                    extendedLine(clock, timeOfDay, false);
     }
     return {};
+}
+
+QByteArray classicMessage(const std::function<QString()>& readClockText) {
+    // The digit at a 1-based position of the text: minutes at 4 and 5, seconds at 7 and 8.
+    const auto digitAt = [](const QString& clockText, int position) {
+        if (position > clockText.size()) {
+            return 0;
+        }
+        const int value = clockText.at(position - 1).digitValue();
+        return value >= 0 && value <= 9 ? value : 0;
+    };
+    std::array<int, 9> digits{};
+    for (int position : {8, 7, 5, 4}) {
+        digits[position] = digitAt(readClockText(), position);
+    }
+    QByteArray message(1, 'A');
+    for (int position : {4, 5, 7, 8}) {
+        message.append(char('0' + digits[position]));
+    }
+    return message + kCarriageReturn;
 }
 
 const GroupClock& followedClock(const DisplayState& state, FollowedClock followed) {

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QTime>
+#include <functional>
 
 #include "veltaro/display/DisplayState.h"
 
@@ -38,6 +39,12 @@ QString lineSettings(SerialFormat format);
 // timeOfDay as DT hhmm when it is valid, and the time left as ST otherwise; the classic
 // and mmss formats show the time left whatever the time of day.
 QByteArray message(SerialFormat format, const GroupClock& clock, QTime timeOfDay);
+
+// The classic six bytes for a clock text ("hh.mm.ss"): "A", the minutes' tens and units,
+// the seconds' tens and units, CR. readClockText is called once per digit, seconds
+// first, as the program has always read its round clock; a position that holds no digit
+// counts as 0.
+QByteArray classicMessage(const std::function<QString()>& readClockText);
 
 // Which of the feed's clocks a display follows.
 enum class FollowedClock {
