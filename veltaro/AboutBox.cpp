@@ -35,7 +35,7 @@ QFrame* separatorLine(QWidget* parent, int top, const QColor& colour) {
 
 }  // namespace
 
-AboutBox::AboutBox(platform::Dialogs& dialogs, QWidget* mainWindow)
+AboutBox::AboutBox(platform::Dialogs& dialogs, QWidget* mainWindow, const QString& details)
     : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       dialogs_(dialogs) {
@@ -60,6 +60,13 @@ AboutBox::AboutBox(platform::Dialogs& dialogs, QWidget* mainWindow)
     const int lineTop = twipsToPixels(2450);
     separatorLine(this, lineTop, QColor(128, 128, 128));
     separatorLine(this, lineTop + 1, Qt::white);
+
+    auto* detailsLabel = new QLabel(details, this);
+    detailsLabel->setObjectName("detailsLabel");
+    detailsLabel->setGeometry(twipsRect(240, 2625, 3885, 795));
+    detailsLabel->setFont(designFont(7));
+    detailsLabel->setWordWrap(true);
+    detailsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     okButton_ = new QPushButton("OK", this);
     okButton_->setObjectName("okButton");

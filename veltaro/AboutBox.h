@@ -14,7 +14,8 @@ namespace veltaro {
 
 // The about box shown at start-up in front of the hidden main window: the
 // program's title, icon and version, the warning about the screen saver and power
-// saving, and a button that starts the desktop's system information tool.
+// saving, a button that starts the desktop's system information tool, and in small
+// print the details of this run (the scheduling the rounds' threads obtained).
 //
 // OK, Enter and Escape unload the box and announce it with okPressed(). Its own
 // close button does the same, so that closing it never leaves the operator with
@@ -22,7 +23,7 @@ namespace veltaro {
 class AboutBox : public QDialog {
     Q_OBJECT
 public:
-    AboutBox(platform::Dialogs& dialogs, QWidget* mainWindow);
+    AboutBox(platform::Dialogs& dialogs, QWidget* mainWindow, const QString& details = {});
 
     // Programs that show this machine's hardware and system, tried in this order
     // when the configuration store names no system information tool.

@@ -783,7 +783,7 @@ void MainWindow::load() {
     roundPublisher_->publish();
 
     hide();
-    aboutBox_ = new AboutBox(services_.dialogs, this);
+    aboutBox_ = new AboutBox(services_.dialogs, this, services_.runtime.scheduling());
     connect(aboutBox_, &AboutBox::okPressed, this, [this] { showAfterAbout(); });
     aboutBox_->show();
     centreOnScreen(*aboutBox_);
