@@ -6,7 +6,7 @@
 # Usage: bench/run-round.sh [--task ID] [--preparation MIN] [--audio-latency MS]
 #                           [--audio-lead MS] [--short] [--work-seconds N] [--csv FILE]
 #                           [--events FILE] [--keep] [--perf FILE] [--live-clients N]
-#                           [--build DIR]
+#                           [--no-realtime] [--build DIR]
 #   default      one full classic round: 30 s preparation, 10 min working, 30 s landing
 #   --task ID    the F3K task's round instead (A10, C3), chosen in the F3K panel: a
 #                preparation with its test window and no-fly period, the task's
@@ -16,6 +16,8 @@
 #   --audio-lead MS     the F3K panel's audio lead (default: the added latency)
 #   --short      the preparation and the first minute of working time (or attempt)
 #   --live-clients N  serves the live page, with N WebSocket clients on it (0: none)
+#   --no-realtime  the program without the right to real-time scheduling or a raised
+#                priority, as a user without rtkit or RLIMIT_RTPRIO
 # Exit status 0 when every target is met, 1 when one is missed, 2 on a failed run.
 set -euo pipefail
 
@@ -37,7 +39,8 @@ while [[ $# -gt 0 ]]; do
             [[ $audio_latency =~ ^[0-9]+$ ]] || { echo "$0: --audio-latency takes ms" >&2; exit 2; }
             args+=("$1" "$2"); shift ;;
         --keep) keep=1 ;;
-        -h | --help) sed -n '2,17p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        --no-realtime) args+=("$1") ;;
+        -h | --help) sed -n '2,19p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "$0: unknown option $1" >&2; exit 2 ;;
     esac
     shift

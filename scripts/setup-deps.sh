@@ -39,6 +39,8 @@ packages=(
     # the live display page: Qt's HTTP and WebSocket servers and the QR code of its address
     qt6-httpserver-dev qt6-websockets-dev libqt6httpserver6 libqt6websockets6
     libqrencode-dev libqrencode4
+    # the bench's loaded run (bench/run-round-under-load.sh): a CPU load on every core
+    stress-ng
     # the live page's browser test: headless Chromium driven by puppeteer-core on Node.js
     chromium nodejs
 )

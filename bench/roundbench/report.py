@@ -111,6 +111,11 @@ class Results:
     live_connected: int = 0
     live_frames: dict = None  # client -> its updates as display frames (arrival, bytes)
     preparation_min: int = 5  # the F3K panel's preparation
+    # An F3K round's origin as the program saw it: from the X server's press to the
+    # round's first message (the press's own) on the line; none for the classic round,
+    # which counts from the whole second.
+    press_delivery_s: float = math.nan
+    scheduling: str = ""  # what the program says its threads obtained
 
     def __post_init__(self):
         self.arrivals, self.unexpected_frames = match_messages(self.expected_messages,
@@ -190,6 +195,15 @@ class Results:
         else:
             judged = [("sound", "onset lag p99 ms, program's own", o99,
                        "<= %g" % sound_target, o99 <= sound_target)]
+        # On the round's own time line: less the press's delivery to the program.
+        delivery_ms = self.press_delivery_s * 1000
+        own_line = [] if math.isnan(delivery_ms) else [
+            ("display", "press delivery ms (X server to the round's first message)",
+             delivery_ms, "", None),
+            ("display", "lag p99 ms, on the round's own time line",
+             percentile([lag - delivery_ms for lag in self.display_lags], 99), "", None),
+            ("sound", "onset lag p99 ms, program's own, on the round's own time line",
+             percentile([lag - delivery_ms for lag in own], 99), "", None)]
         delayed_rows = [
             ("calibration", "added latency asked for, ms", self.added_latency_ms, "", None),
             ("calibration", "added latency real (loopback), median ms", self.added_ms, "",
@@ -213,6 +227,7 @@ class Results:
              d99 <= t["display lag p99"]),
             ("display", "lag max ms", dmax, "<= %g" % t["display lag max"],
              dmax <= t["display lag max"]),
+            *[row for row in own_line if row[0] == "display"],
             ("sound", "sounds expected", s, "", None),
             ("sound", "sounds heard", heard, "%d" % s, heard == s),
             ("sound", "unexpected onsets", len(self.unexpected_onsets), "0",
@@ -223,6 +238,7 @@ class Results:
             ("sound", "onset lag p50 ms, program's own", o50, "", None),
             *judged,
             ("sound", "onset lag max ms, program's own", omax, "", None),
+            *[row for row in own_line if row[0] == "sound"],
             ("calibration", "sound chain, open stream, median ms", self.chain_ms, "", None),
             ("calibration", "sound chain, open stream, min..max ms", _span(in_ms(c.open_stream)),
              "", None),
@@ -255,6 +271,7 @@ class Results:
                               % (self.task, self.preparation_min, self.audio_lead_ms)
                               if self.task else "classic"), "", None),
             ("run", "source", self.source, "", None),
+            ("run", "scheduling", self.scheduling or "not said", "", None),
         ]
 
     def all_targets_met(self):

@@ -268,7 +268,11 @@ def run(args):
             live_port = serve_live_page(env)
         launched_at = time.time()
         program_env = dict(env, PULSE_SINK=DELAYED_SINK) if args.audio_latency else env
-        program = processes.start([args.binary], "veltaro", env=program_env)
+        # Without the right to real-time scheduling or a raised priority (as a user
+        # without RLIMIT_RTPRIO, RLIMIT_NICE or rtkit): what the round does then.
+        denied = (["prlimit", "--rtprio=0:0", "--nice=0:0", "setpriv", "--bounding-set",
+                   "-sys_nice", "--"] if args.no_realtime else [])
+        program = processes.start(denied + [args.binary], "veltaro", env=program_env)
 
         def about_box_mapped():
             for line in read_lines(path("maps.txt")):
@@ -350,6 +354,9 @@ def run(args):
 
         until = last_due + report.LATE_LIMIT_S
         heard_at = [o.time for o in onsets]
+        press_frame = next((t for t, _ in frames if t >= pressed_at), math.nan)
+        said = [line for line in read_lines(path("veltaro.err"))
+                if line.startswith("veltaro: engine thread")]
         results = report.Results(
             expected_messages=messages, expected_sounds=sounds,
             frames=[f for f in frames if frames_from <= f[0] < until],
@@ -373,7 +380,9 @@ def run(args):
             source=source, task=args.task, added_latency_ms=args.audio_latency,
             audio_lead_ms=args.audio_lead or 0, preparation_min=args.preparation or 5,
             live_clients=args.live_clients, live_connected=live_connected,
-            live_frames=live_frames)
+            live_frames=live_frames,
+            press_delivery_s=press_frame - pressed_at if args.task else math.nan,
+            scheduling=said[0][len("veltaro: "):] if said else "")
         report.print_table(results, sys.stdout)
         if args.csv:
             report.write_csv(results, args.csv)
@@ -408,6 +417,9 @@ def main():
     parser.add_argument("--live-clients", type=int, metavar="N",
                         help="serve the live page, with N WebSocket clients on it from "
                         "before START (0: served, no clients)")
+    parser.add_argument("--no-realtime", action="store_true",
+                        help="run the program without the right to real-time scheduling "
+                             "or a raised priority")
     parser.add_argument("--csv", help="write the table here as CSV")
     parser.add_argument("--events", help="write every expected event and its lag here as CSV")
     parser.add_argument("--session", required=True,
