@@ -128,3 +128,39 @@ TEST_F(SerialDisplayTest, AFormatTakesItsLineSettingsAndShowsTheStateAtOnce) {
 
 }  // namespace
 }  // namespace veltaro::display
+
+namespace veltaro::display {
+namespace {
+
+// The program's own board, port 1, shows what the big display shows: the classic round's
+// clock at each change of the big display (the same digits again included), an F3K
+// round's time, and between a contest's groups the time to the next group's preparation.
+TEST_F(SerialDisplayTest, TheOwnBoardInTheClassicFormatFollowsTheBigDisplay) {
+    SerialDisplay display(port, feed);
+    display.setMirrorsBigDisplay(true);
+    port.clear();
+    DisplayState classic = inTheAir(running(fai::PhaseKind::WorkingTime, 30));
+    classic.classicClock = ClassicReading{"00.09.35", 1};
+    feed.publish(classic);
+    classic.classicClock = ClassicReading{"00.09.35", 2};  // the same reading, a new change
+    feed.publish(classic);
+    classic.current.round.secondsLeft = 29;  // the rest of the state moves no message
+    feed.publish(classic);
+    // A port opened anew sends nothing until the next change, as the classic line never has.
+    display.portOpened();
+    classic.classicClock = ClassicReading{"00.09.34", 3};
+    feed.publish(classic);
+    const QList<QByteArray> classicLine{"A0935\r", "A0935\r", "A0934\r"};
+    EXPECT_EQ(written(), classicLine);
+
+    feed.publish(inTheAir(running(fai::PhaseKind::Preparation, 195)));
+    DisplayState between;
+    between.current.round.status = fai::RoundStatus::Finished;
+    between.next = GroupClock{{}, 2, "B", {}};
+    between.next.round.secondsLeft = 125;
+    feed.publish(between);
+    EXPECT_EQ(written().mid(classicLine.size()), (QList<QByteArray>{"A0315\r", "A0205\r"}));
+}
+
+}  // namespace
+}  // namespace veltaro::display
