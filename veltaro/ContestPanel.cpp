@@ -28,11 +28,6 @@ constexpr auto kTitle = "Gara";
 const QString kStoreFilter = QStringLiteral("Gare (*.veltaro)");
 const QString kCsvFilter = QStringLiteral("CSV (*.csv);;Tutti i file (*)");
 
-callup::SpeechLanguage speechLanguage(fai::Language language) {
-    return language == fai::Language::English ? callup::SpeechLanguage::English
-                                              : callup::SpeechLanguage::Italian;
-}
-
 }  // namespace
 
 ContestPanel::ContestPanel(Controls controls, PanelPlace& place, platform::Dialogs& dialogs,
@@ -256,7 +251,7 @@ void ContestPanel::renderVoices() {
     const fai::Language language = fai::Language(c_.languageChoice.currentIndex());
     const QStringList texts = day::ContestDay::callUpTexts(store_->contest(), language);
     renderFailures_ = 0;
-    voices_.renderAll(speechLanguage(language), texts);
+    voices_.renderAll(language, texts);
     c_.voicesLine.setText(
         QStringLiteral("VOCI: %1 testi, preparati in sottofondo").arg(texts.size()));
 }

@@ -14,7 +14,7 @@
 namespace callup_testing {
 
 using veltaro::callup::NameVoices;
-using veltaro::callup::SpeechLanguage;
+using veltaro::fai::Language;
 
 inline constexpr int kRenderBoundMs = 5000;
 
@@ -27,7 +27,7 @@ protected:
     }
 
     // The text rendered by the stand-in process as a sound of that length.
-    void renderNow(SpeechLanguage language, const QString& text, int ms) {
+    void renderNow(Language language, const QString& text, int ms) {
         voices.renderAll(language, {text});
         processes.renderLast(ms);
     }

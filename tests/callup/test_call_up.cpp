@@ -23,28 +23,28 @@ protected:
         callUp.setOnFinished([this] { ++finished; });
     }
 
-    QString fileOf(SpeechLanguage language, const QString& text) const {
+    QString fileOf(Language language, const QString& text) const {
         return voices.cachePath(language, text);
     }
 };
 
 TEST_F(CallUpTest, TheHeadingIsSaidInTheGroupsLanguage) {
-    EXPECT_EQ(CallUp::headingText(SpeechLanguage::Italian, 2, 3), "Round 2, gruppo 3");
-    EXPECT_EQ(CallUp::headingText(SpeechLanguage::English, 12, 1), "Round 12, group 1");
-    EXPECT_EQ(CallUp::textsOf({SpeechLanguage::English, 4, 2, {"Anna", "Bruno"}}),
+    EXPECT_EQ(CallUp::headingText(Language::Italian, 2, 3), "Round 2, gruppo 3");
+    EXPECT_EQ(CallUp::headingText(Language::English, 12, 1), "Round 12, group 1");
+    EXPECT_EQ(CallUp::textsOf({Language::English, 4, 2, {"Anna", "Bruno"}}),
               QStringList({"Round 4, group 2", "Anna", "Bruno"}));
 }
 
 TEST_F(CallUpTest, EachPartStartsWhenTheOneBeforeHasEndedAndAPauseHasPassed) {
-    const CallUpGroup group{SpeechLanguage::Italian, 2, 3, {"Anna Rossi", "Niccolò Bàrberi"}};
-    renderNow(SpeechLanguage::Italian, "Round 2, gruppo 3", 1200);
-    renderNow(SpeechLanguage::Italian, "Anna Rossi", 700);
-    renderNow(SpeechLanguage::Italian, "Niccolò Bàrberi", 900);
+    const CallUpGroup group{Language::Italian, 2, 3, {"Anna Rossi", "Niccolò Bàrberi"}};
+    renderNow(Language::Italian, "Round 2, gruppo 3", 1200);
+    renderNow(Language::Italian, "Anna Rossi", 700);
+    renderNow(Language::Italian, "Niccolò Bàrberi", 900);
 
     callUp.start(group);
     runtime.advance(10000);
 
-    const auto it = SpeechLanguage::Italian;
+    const auto it = Language::Italian;
     const int pause = CallUp::kPauseMs;
     EXPECT_EQ(player.requests(),
               QList<Request>({{0, fileOf(it, "Round 2, gruppo 3"), false},
@@ -55,7 +55,7 @@ TEST_F(CallUpTest, EachPartStartsWhenTheOneBeforeHasEndedAndAPauseHasPassed) {
 }
 
 TEST_F(CallUpTest, ANameNotRenderedSoundsTheAlertInItsPlaceAndTheCallUpGoesOn) {
-    const auto en = SpeechLanguage::English;
+    const auto en = Language::English;
     renderNow(en, "Round 1, group 1", 1000);
     renderNow(en, "Carla", 500);
     voices.renderAll(en, {"Bruno"});
@@ -73,8 +73,8 @@ TEST_F(CallUpTest, ANameNotRenderedSoundsTheAlertInItsPlaceAndTheCallUpGoesOn) {
 }
 
 TEST_F(CallUpTest, ItEndsAfterTheLastPartAndItsPause) {
-    renderNow(SpeechLanguage::English, "Round 3, group 2", 800);
-    callUp.start({SpeechLanguage::English, 3, 2, {}});
+    renderNow(Language::English, "Round 3, group 2", 800);
+    callUp.start({Language::English, 3, 2, {}});
 
     runtime.advance(800 + CallUp::kPauseMs - 1);
     EXPECT_TRUE(callUp.isRunning());
@@ -85,9 +85,9 @@ TEST_F(CallUpTest, ItEndsAfterTheLastPartAndItsPause) {
 }
 
 TEST_F(CallUpTest, StopEndsItBeforeTheNextPart) {
-    renderNow(SpeechLanguage::English, "Round 1, group 2", 800);
-    renderNow(SpeechLanguage::English, "Dario", 800);
-    callUp.start({SpeechLanguage::English, 1, 2, {"Dario"}});
+    renderNow(Language::English, "Round 1, group 2", 800);
+    renderNow(Language::English, "Dario", 800);
+    callUp.start({Language::English, 1, 2, {"Dario"}});
 
     runtime.advance(500);
     callUp.stop();
@@ -99,7 +99,7 @@ TEST_F(CallUpTest, StopEndsItBeforeTheNextPart) {
 }
 
 TEST_F(CallUpTest, StartingAgainCallsTheNewGroupFromItsHeading) {
-    const auto en = SpeechLanguage::English;
+    const auto en = Language::English;
     renderNow(en, "Round 1, group 1", 800);
     renderNow(en, "Round 1, group 2", 600);
     renderNow(en, "Elena", 400);

@@ -10,23 +10,23 @@ namespace {
 using NameVoicesTest = CallUpFixture;
 
 TEST_F(NameVoicesTest, RendersEachTextOnceOneAtATimeThroughTheScript) {
-    voices.renderAll(SpeechLanguage::Italian, {"Niccolò Bàrberi", "Anna Rossi", "Anna Rossi"});
+    voices.renderAll(Language::Italian, {"Niccolò Bàrberi", "Anna Rossi", "Anna Rossi"});
 
     ASSERT_EQ(processes.started.size(), 1);
     EXPECT_EQ(processes.started[0].program, "bash");
     EXPECT_EQ(processes.started[0].arguments,
               QStringList({"/tools/render-text.sh", "it", "Niccolò Bàrberi",
-                           voices.cachePath(SpeechLanguage::Italian, "Niccolò Bàrberi")}));
-    EXPECT_FALSE(voices.fileFor(SpeechLanguage::Italian, "Niccolò Bàrberi"));
+                           voices.cachePath(Language::Italian, "Niccolò Bàrberi")}));
+    EXPECT_FALSE(voices.fileFor(Language::Italian, "Niccolò Bàrberi"));
 
     processes.renderLast(600);
-    EXPECT_EQ(voices.fileFor(SpeechLanguage::Italian, "Niccolò Bàrberi"),
-              voices.cachePath(SpeechLanguage::Italian, "Niccolò Bàrberi"));
+    EXPECT_EQ(voices.fileFor(Language::Italian, "Niccolò Bàrberi"),
+              voices.cachePath(Language::Italian, "Niccolò Bàrberi"));
     ASSERT_EQ(processes.started.size(), 2);
     EXPECT_EQ(processes.started[1].arguments[2], "Anna Rossi");
 
     // Asked again while it renders: still once.
-    voices.renderAll(SpeechLanguage::Italian, {"Anna Rossi"});
+    voices.renderAll(Language::Italian, {"Anna Rossi"});
     processes.renderLast(500);
     EXPECT_EQ(processes.started.size(), 2);
     EXPECT_FALSE(voices.isBusy());
@@ -34,31 +34,31 @@ TEST_F(NameVoicesTest, RendersEachTextOnceOneAtATimeThroughTheScript) {
 }
 
 TEST_F(NameVoicesTest, ACachedTextIsNotRenderedAgainNotEvenByAnotherCache) {
-    renderNow(SpeechLanguage::English, "Round 2, group 3", 900);
-    voices.renderAll(SpeechLanguage::English, {"Round 2, group 3"});
+    renderNow(Language::English, "Round 2, group 3", 900);
+    voices.renderAll(Language::English, {"Round 2, group 3"});
 
     NameVoices later(runtime, processes, settings());
-    later.renderAll(SpeechLanguage::English, {"Round 2, group 3"});
+    later.renderAll(Language::English, {"Round 2, group 3"});
 
     EXPECT_EQ(processes.started.size(), 1);
-    EXPECT_TRUE(later.fileFor(SpeechLanguage::English, "Round 2, group 3"));
+    EXPECT_TRUE(later.fileFor(Language::English, "Round 2, group 3"));
 }
 
 TEST_F(NameVoicesTest, TheLanguageIsPartOfTheKey) {
-    renderNow(SpeechLanguage::Italian, "Marco", 400);
+    renderNow(Language::Italian, "Marco", 400);
 
-    EXPECT_FALSE(voices.fileFor(SpeechLanguage::English, "Marco"));
-    voices.renderAll(SpeechLanguage::English, {"Marco"});
+    EXPECT_FALSE(voices.fileFor(Language::English, "Marco"));
+    voices.renderAll(Language::English, {"Marco"});
     ASSERT_EQ(processes.started.size(), 2);
     EXPECT_EQ(processes.started[1].arguments[1], "en");
-    EXPECT_NE(voices.cachePath(SpeechLanguage::English, "Marco"),
-              voices.cachePath(SpeechLanguage::Italian, "Marco"));
+    EXPECT_NE(voices.cachePath(Language::English, "Marco"),
+              voices.cachePath(Language::Italian, "Marco"));
 }
 
 TEST_F(NameVoicesTest, TheFileNameIsAHashNeverTheText) {
     const QRegularExpression hashName("^[0-9a-f]{64}\\.wav$");
     for (const char* text : {"../../etc/passwd", "$(reboot)", "-v en", "Zoë; rm -rf ~"}) {
-        const QFileInfo path(voices.cachePath(SpeechLanguage::Italian, QString::fromUtf8(text)));
+        const QFileInfo path(voices.cachePath(Language::Italian, QString::fromUtf8(text)));
         EXPECT_EQ(path.absolutePath(), QFileInfo(cache.path()).absoluteFilePath()) << text;
         EXPECT_TRUE(hashName.match(path.fileName()).hasMatch()) << path.fileName().toStdString();
     }
@@ -78,7 +78,7 @@ class NameVoicesFailureTest : public CallUpFixture,
 
 TEST_P(NameVoicesFailureTest, IsReportedWithTheTextAndTheNextTextStillRenders) {
     const FailedRender& failed = GetParam();
-    voices.renderAll(SpeechLanguage::Italian, {"Luca Bianchi", "Sara Neri"});
+    voices.renderAll(Language::Italian, {"Luca Bianchi", "Sara Neri"});
 
     processes.finishLast(failed.succeeded, failed.output, failed.errors);
 
@@ -86,8 +86,8 @@ TEST_P(NameVoicesFailureTest, IsReportedWithTheTextAndTheNextTextStillRenders) {
     EXPECT_EQ(failures[0].first, "Luca Bianchi");
     EXPECT_TRUE(failures[0].second.contains(failed.reasonHas))
         << failures[0].second.toStdString();
-    EXPECT_FALSE(voices.fileFor(SpeechLanguage::Italian, "Luca Bianchi"));
-    EXPECT_FALSE(QFileInfo::exists(voices.cachePath(SpeechLanguage::Italian, "Luca Bianchi")));
+    EXPECT_FALSE(voices.fileFor(Language::Italian, "Luca Bianchi"));
+    EXPECT_FALSE(QFileInfo::exists(voices.cachePath(Language::Italian, "Luca Bianchi")));
     ASSERT_EQ(processes.started.size(), 2);
     EXPECT_EQ(processes.started[1].arguments[2], "Sara Neri");
 }
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(NameVoicesTest, ARenderThatHangsIsKilledAtTheBoundAndReported) {
-    voices.renderAll(SpeechLanguage::English, {"Stuck", "Next"});
+    voices.renderAll(Language::English, {"Stuck", "Next"});
 
     runtime.advance(kRenderBoundMs - 1);
     EXPECT_TRUE(failures.isEmpty());
@@ -118,12 +118,12 @@ TEST_F(NameVoicesTest, ARenderThatHangsIsKilledAtTheBoundAndReported) {
     processes.renderLast(300);
     runtime.advance(kRenderBoundMs);
     EXPECT_EQ(failures.size(), 1);
-    EXPECT_TRUE(voices.fileFor(SpeechLanguage::English, "Next"));
+    EXPECT_TRUE(voices.fileFor(Language::English, "Next"));
 }
 
 TEST_F(NameVoicesTest, TextsNoScriptShouldSpeakAreReportedWithoutAProcess) {
     const QString tooLong(NameVoices::kMaxTextLength + 1, QLatin1Char('a'));
-    voices.renderAll(SpeechLanguage::Italian, {"", "   ", tooLong});
+    voices.renderAll(Language::Italian, {"", "   ", tooLong});
 
     EXPECT_TRUE(processes.started.isEmpty());
     ASSERT_EQ(failures.size(), 3);

@@ -15,7 +15,7 @@ namespace {
 
 using veltaro::callup::NameVoices;
 using veltaro::callup::QtProcessStarter;
-using veltaro::callup::SpeechLanguage;
+using veltaro::fai::Language;
 
 // The real render script through real processes, on the event loop.
 class RealRenderTest : public ::testing::Test {
@@ -55,11 +55,11 @@ TEST_F(RealRenderTest, AnItalianNameWithAccentsBecomesADecodableFile) {
         failures.append(text + ": " + reason);
     });
 
-    voices.renderAll(SpeechLanguage::Italian, {"Niccolò Bàrberi"});
+    voices.renderAll(Language::Italian, {"Niccolò Bàrberi"});
     waitUntilDone(voices);
 
     EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
-    const std::optional<QString> file = voices.fileFor(SpeechLanguage::Italian, "Niccolò Bàrberi");
+    const std::optional<QString> file = voices.fileFor(Language::Italian, "Niccolò Bàrberi");
     ASSERT_TRUE(file);
     QString whyNot;
     const std::optional<platform::PcmSound> sound = platform::loadSoundFile(*file, &whyNot);
@@ -79,7 +79,7 @@ TEST_F(RealRenderTest, AScriptThatHangsIsKilledAndReported) {
         failures.append(text + ": " + reason);
     });
 
-    voices.renderAll(SpeechLanguage::English, {"Frank"});
+    voices.renderAll(Language::English, {"Frank"});
     waitUntilDone(voices);
 
     ASSERT_EQ(failures.size(), 1);

@@ -149,13 +149,13 @@ public:
                                                   5000});
         for (const QString& text :
              ContestDay::callUpTexts(contest, veltaro::fai::Language::Italian)) {
-            names->renderAll(veltaro::callup::SpeechLanguage::Italian, {text});
+            names->renderAll(veltaro::fai::Language::Italian, {text});
             if (text == kUnrendered) {
                 processes.finishLast(false, {}, "espeak-ng: failed");
             } else {
                 processes.renderLast(int(text.startsWith("Round") ? kHeadingMs : kNameMs));
             }
-            said.insert(names->cachePath(veltaro::callup::SpeechLanguage::Italian, text), text);
+            said.insert(names->cachePath(veltaro::fai::Language::Italian, text), text);
         }
         feed.subscribe([this](const veltaro::display::DisplayState& state) {
             shown.push_back({runtime.elapsed(), state});

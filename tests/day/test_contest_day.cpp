@@ -238,7 +238,7 @@ TEST_F(ContestDayTest, ANameRenderedAfterItsCallUpWasFittedLeavesTheCallUpAsFitt
     // next group (Marta, Nadia, Otto, Anna) are fitted as it starts, Otto not rendered.
     makeDay().start(4);
     runtime.advance(1000);
-    names->renderAll(veltaro::callup::SpeechLanguage::Italian, {kUnrendered});
+    names->renderAll(veltaro::fai::Language::Italian, {kUnrendered});
     processes.renderLast(int(kNameMs));
     const ExpectedRound flying = roundOf(2);
     const qint64 warningAt = workingEndMs(flying) - 150'000;

@@ -5,8 +5,8 @@
 
 namespace veltaro::callup {
 
-QString CallUp::headingText(SpeechLanguage language, int round, int group) {
-    const QString pattern = language == SpeechLanguage::Italian
+QString CallUp::headingText(fai::Language language, int round, int group) {
+    const QString pattern = language == fai::Language::Italian
                                 ? QStringLiteral("Round %1, gruppo %2")
                                 : QStringLiteral("Round %1, group %2");
     return pattern.arg(round).arg(group);

@@ -14,7 +14,7 @@ namespace veltaro::callup {
 
 // Who flies next, as the call-up says it.
 struct CallUpGroup {
-    SpeechLanguage language = SpeechLanguage::Italian;
+    fai::Language language = fai::Language::Italian;
     int round = 1;
     int group = 1;
     // The pilots' names, or how to pronounce them, in the order they are called.
@@ -42,7 +42,7 @@ public:
     static constexpr int kPauseMs = 300;
 
     // "Round 2, gruppo 3", "Round 2, group 3": the heading of the group's call-up.
-    static QString headingText(SpeechLanguage language, int round, int group);
+    static QString headingText(fai::Language language, int round, int group);
     // Every text the group's call-up speaks, for NameVoices::renderAll.
     static QStringList textsOf(const CallUpGroup& group);
 

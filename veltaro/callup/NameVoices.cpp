@@ -10,8 +10,8 @@
 
 namespace veltaro::callup {
 
-QString voiceName(SpeechLanguage language) {
-    return language == SpeechLanguage::Italian ? QStringLiteral("it") : QStringLiteral("en");
+QString voiceName(fai::Language language) {
+    return language == fai::Language::Italian ? QStringLiteral("it") : QStringLiteral("en");
 }
 
 QString NameVoices::defaultCacheFolder() {
@@ -36,14 +36,14 @@ void NameVoices::setOnRenderFailed(RenderFailed onRenderFailed) {
     onRenderFailed_ = std::move(onRenderFailed);
 }
 
-QString NameVoices::cachePath(SpeechLanguage language, const QString& text) const {
+QString NameVoices::cachePath(fai::Language language, const QString& text) const {
     const QByteArray key = (voiceName(language) + QLatin1Char('\n') + text).toUtf8();
     const QByteArray hash = QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex();
     return settings_.cacheFolder + QLatin1Char('/') + QString::fromLatin1(hash) +
            QStringLiteral(".wav");
 }
 
-std::optional<QString> NameVoices::fileFor(SpeechLanguage language, const QString& text) const {
+std::optional<QString> NameVoices::fileFor(fai::Language language, const QString& text) const {
     QString path = cachePath(language, text);
     if (QFileInfo(path).size() > 0) {
         return path;
@@ -55,7 +55,7 @@ bool NameVoices::isBusy() const {
     return current_.has_value() || !queue_.empty();
 }
 
-void NameVoices::renderAll(SpeechLanguage language, const QStringList& texts) {
+void NameVoices::renderAll(fai::Language language, const QStringList& texts) {
     for (const QString& text : texts) {
         const QString path = cachePath(language, text);
         if (queued_.contains(path) || fileFor(language, text)) {

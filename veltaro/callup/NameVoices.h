@@ -10,14 +10,12 @@
 
 #include "ProcessStarter.h"
 #include "platform/time/Runtime.h"
+#include "veltaro/fai/LocalText.h"
 
 namespace veltaro::callup {
 
-// The languages of the voice packs, which the call-ups speak too.
-enum class SpeechLanguage { Italian, English };
-
 // espeak-ng's name of the language's voice: "it", "en".
-QString voiceName(SpeechLanguage language);
+QString voiceName(fai::Language language);
 
 // Spoken texts (pilots' names or their pronunciations, "Round 2, group 3") rendered once
 // into a cache folder, one WAV file each, named by a hash of language and text so that a
@@ -50,17 +48,17 @@ public:
     void setOnRenderFailed(RenderFailed onRenderFailed);
 
     // Queues every text that is neither cached nor queued yet; returns at once.
-    void renderAll(SpeechLanguage language, const QStringList& texts);
+    void renderAll(fai::Language language, const QStringList& texts);
     // The rendered file of the text, or nothing (not rendered yet, or failed).
-    std::optional<QString> fileFor(SpeechLanguage language, const QString& text) const;
+    std::optional<QString> fileFor(fai::Language language, const QString& text) const;
     // Where the text's file is or will be.
-    QString cachePath(SpeechLanguage language, const QString& text) const;
+    QString cachePath(fai::Language language, const QString& text) const;
     // Whether renders are queued or running.
     bool isBusy() const;
 
 private:
     struct Render {
-        SpeechLanguage language;
+        fai::Language language;
         QString text;
     };
 

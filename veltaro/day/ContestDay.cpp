@@ -19,11 +19,6 @@ namespace {
 // group in the air: a count said more than this off its second would mislead.
 constexpr qint64 kCueShiftMs = 400;
 
-callup::SpeechLanguage speechOf(fai::Language language) {
-    return language == fai::Language::English ? callup::SpeechLanguage::English
-                                              : callup::SpeechLanguage::Italian;
-}
-
 qint64 msOf(const QDateTime& moment) {
     return moment.toMSecsSinceEpoch();
 }
@@ -161,7 +156,7 @@ const contest::Group& ContestDay::Impl::groupOf(int slot) const {
 
 callup::CallUpGroup ContestDay::Impl::callUpGroupOf(int slot) const {
     callup::CallUpGroup group{
-        speechOf(settings.language), daySlots[slot].round, daySlots[slot].group + 1, {}};
+        settings.language, daySlots[slot].round, daySlots[slot].group + 1, {}};
     for (const int number : groupOf(slot).pilots) {
         const contest::Pilot* pilot = store.contest().pilot(number);
         group.names.append(pilot->pronunciation.isEmpty() ? pilot->name : pilot->pronunciation);
@@ -566,7 +561,7 @@ QStringList ContestDay::callUpTexts(const contest::Contest& contest, fai::Langua
         const QList<contest::Group>& groups = contest.rounds()[round].groups;
         for (qsizetype group = 0; group < groups.size(); ++group) {
             texts.append(
-                callup::CallUp::headingText(speechOf(language), int(round + 1), int(group + 1)));
+                callup::CallUp::headingText(language, int(round + 1), int(group + 1)));
         }
     }
     for (const contest::Pilot& pilot : contest.pilots()) {

@@ -70,7 +70,7 @@ struct CueSwitches {
 // its trigger text while its switches are checked and its one-shot flag is clear.
 struct CueRow {
     const char* trigger;
-    // Named by its path on the operator's original machine; played from the sound folder.
+    // The file's name in the sound folder (CuePlayer).
     const char* file;
     // Switches that must all be checked; unused entries are null.
     std::array<QCheckBox * CueSwitches::*, 2> switches;
@@ -95,15 +95,17 @@ extern const CueTable kMinuteBeeps;
 extern const CueTable kLandingWindow;
 
 // Sounds of the transitions and the buttons: no trigger text, no flag.
-inline constexpr char kStartAnnouncement[] = "c:\\audiof3k\\preparazione30secondi.wav";
-inline constexpr char kSiren[] = "c:\\audiof3k\\Sirena di nave.wav";
-inline constexpr char kZokPreparationEnd[] = "c:\\audiof3k\\BEEP3SEC.WAV";
-inline constexpr char kLandingEnd[] = "c:\\audiof3k\\FINE ATTERRAGGIO.wav";
+inline constexpr char kStartAnnouncement[] = "preparazione30secondi.wav";
+inline constexpr char kSiren[] = "Sirena di nave.wav";
+inline constexpr char kZokPreparationEnd[] = "BEEP3SEC.WAV";
+inline constexpr char kLandingEnd[] = "FINE ATTERRAGGIO.wav";
 
 }  // namespace cues
 
-// Plays cue files from the sound folder. A missing file is the sound player's
-// business (it sounds the alert tone); the round never waits on it.
+// Plays cue files by name from the sound folder, the one place it is named (on the
+// operator's original machine c:\audiof3k\, here the folder the program is given). The
+// names keep their letter case, for a case-sensitive file system. A missing file is the
+// sound player's business (it sounds the alert tone); the round never waits on it.
 class CuePlayer {
 public:
     CuePlayer(platform::SoundPlayer& sound, QString soundFolder);
