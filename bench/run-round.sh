@@ -81,8 +81,8 @@ start_pulse_null_sink || set_up_failed "the sound server did not start"
 if ((audio_latency > 0)); then
     add_pulse_delayed_sink late "$audio_latency" || set_up_failed "the delayed sink did not load"
 fi
-start_serial_pair || set_up_failed "socat did not create the pseudo-terminals"
 realtime_recorders
+start_serial_pair || set_up_failed "socat did not create the pseudo-terminals"
 record_serial_line "$SESSION_DIR/serial.txt" || set_up_failed "the serial line's recorder did not start"
 program_environment "$SESSION_DIR/tones"
 export VELTARO_FAI_VOICE_DIR=$SESSION_DIR/fai-tones

@@ -14,6 +14,8 @@
 #include <numbers>
 #include <utility>
 
+#include "platform/time/ThreadScheduling.h"
+
 namespace platform {
 namespace {
 
@@ -54,6 +56,9 @@ constexpr int kStreamBufferMs = 20;
 // What the output thread hands the server at a time: between two pieces it looks for a
 // newer request, so a new cue cuts in this soon.
 constexpr int kPieceMs = 20;
+// The output thread feeds the stream from the engine's cue requests, just below the
+// engine itself.
+constexpr int kOutputPriority = 19;
 constexpr int kDecodingThreads = 2;
 // How long the player's end waits for its threads before it leaves them behind.
 constexpr auto kExitWait = std::chrono::seconds(2);
@@ -220,6 +225,8 @@ void SoundPlayerState::decodeFiles() {
 }
 
 void SoundPlayerState::playRequests() {
+    std::fprintf(stderr, "sound: output thread: %s\n",
+                 qPrintable(makeCurrentThreadRealtime(kOutputPriority)));
     PulseStream stream;
     quint64 played = 0;
     std::unique_lock lock(mutex);

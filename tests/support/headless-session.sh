@@ -121,9 +121,12 @@ start_serial_pair() {
 
 # link_pseudo_terminals <port> <peer>: one more such cable, between the two paths (for a
 # second port, named to the program by its VELTARO_COM<n>). False when they do not appear
-# within five seconds; socat's messages are socat.log.
+# within five seconds; socat's messages are socat.log. After realtime_recorders socat, which
+# carries every byte to the recorder, runs at their priority.
 link_pseudo_terminals() {
-    socat pty,raw,echo=0,link="$1" pty,raw,echo=0,link="$2" 2>>"$SESSION_DIR/socat.log" &
+    # shellcheck disable=SC2086  # the priority prefix is a command and its arguments
+    ${RECORDER_PRIORITY:-} socat pty,raw,echo=0,link="$1" pty,raw,echo=0,link="$2" \
+        2>>"$SESSION_DIR/socat.log" &
     session_track $!
     wait_for 50 test -e "$1" -a -e "$2"
 }
