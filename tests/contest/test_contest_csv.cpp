@@ -87,8 +87,12 @@ TEST(ContestCsv, RefusesABadRowWithItsLineAndImportsNothing) {
         {head + "pilot;x;Carla\n", 5, "\"x\" is not a pilot number"},
         {head + "pilot;-3;Carla\n", 5, "not a pilot number"},
         {head + "pilot;0;Carla\n", 5, "not from 1"},
-        {head + "pilot;3\n", 5, "a pilot row has 3 to 4 fields"},
-        {head + "pilot;3;Carla;Carla;extra\n", 5, "3 to 4 fields"},
+        {head + "pilot;3\n", 5, "a pilot row has 3 to 10 fields"},
+        {head + "pilot;3;Carla;;;;;;;;extra\n", 5, "3 to 10 fields"},
+        {head + "pilot;3;Carla;;1234;IT\n", 5, "the nation of pilot 3 is \"IT\", not three letters"},
+        {head + "pilot;3;Carla;;1234;IT4\n", 5, "not three letters"},
+        {head + "pilot;3;Carla;;;;;;;x\n", 5, "\"x\" is not a bib number"},
+        {head + "pilot;3;Carla;;;;" + QByteArray(81, 'J') + "\n", 5, "a field of pilot 3 is longer than 80"},
         {head + "pilot;3;\"Carla\n", 5, "a quoted field is not closed"},
         {head + "pilot;3;\"Carla\"x\n", 5, "text follows a quoted field"},
         {head + "pilot;3;Car\"la\n", 5, "a quote inside an unquoted field"},
@@ -116,6 +120,22 @@ TEST(ContestCsv, RefusesABadRowWithItsLineAndImportsNothing) {
         EXPECT_TRUE(imported.reason.contains(QLatin1String(row.reason))) << imported.reason.toStdString();
         EXPECT_TRUE(imported.message().startsWith(QStringLiteral("line %1: ").arg(row.line)));
     }
+}
+
+TEST(ContestCsv, ReadsThePilotsFieldsForResultsAfterThePronunciation) {
+    const CsvImport imported = importContestCsv(
+        "veltaro-contest;1\npilot;1;Anna Bassi;;ITA-778;ita;Junior;Italia;2.4GHz;21\npilot;2;Bruno;;;GER\n");
+    ASSERT_TRUE(imported.ok()) << imported.message().toStdString();
+    const Pilot& anna = imported.contest->pilots()[0];
+    EXPECT_EQ(anna.pronunciation, QString());
+    EXPECT_EQ(anna.faiId, QStringLiteral("ITA-778"));
+    EXPECT_EQ(anna.nation, QStringLiteral("ITA")) << "in capitals";
+    EXPECT_EQ(anna.pilotClass, QStringLiteral("Junior"));
+    EXPECT_EQ(anna.team, QStringLiteral("Italia"));
+    EXPECT_EQ(anna.frequency, QStringLiteral("2.4GHz"));
+    EXPECT_EQ(anna.bib, 21);
+    EXPECT_EQ(imported.contest->pilots()[1].nation, QStringLiteral("GER"));
+    EXPECT_EQ(imported.contest->pilots()[1].bib, 0);
 }
 
 TEST(ContestCsv, RefusesTooManyPilotsAndTooManyBytesAtTheLineThatPassesThem) {
@@ -147,6 +167,17 @@ TEST(ContestCsv, ExportsWhatItImports) {
     Contest tricky(QStringLiteral(" Coppa; \"Italia\", 2026 "));
     ASSERT_TRUE(tricky.addPilot({1, QStringLiteral("Robert'); DROP TABLE pilots;--"), {}}));
     ASSERT_TRUE(tricky.addPilot({2, QStringLiteral(" Zoè \"Z\""), QStringLiteral("zo, è")}));
+    Pilot detailed{3, QStringLiteral("Ada Neri")};
+    detailed.faiId = QStringLiteral("ITA-12345");
+    detailed.nation = QStringLiteral("ITA");
+    detailed.pilotClass = QStringLiteral("Junior");
+    detailed.team = QStringLiteral("Italia; A");
+    detailed.frequency = QStringLiteral("2.4GHz");
+    detailed.bib = 17;
+    ASSERT_TRUE(tricky.addPilot(detailed));
+    Pilot bibOnly{4, QStringLiteral("Bo")};
+    bibOnly.bib = 4;
+    ASSERT_TRUE(tricky.addPilot(bibOnly));
     ASSERT_TRUE(tricky.addRound(QStringLiteral("M15")));
     ASSERT_TRUE(tricky.addRound(QStringLiteral("A7")));
     ASSERT_TRUE(tricky.addGroup(1, {QStringLiteral("uno; due"), {2, 1}}));

@@ -1,5 +1,6 @@
 #include "veltaro/contest/Contest.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <utility>
@@ -53,6 +54,22 @@ Status Contest::addPilot(Pilot pilot) {
         return Status::failure(QStringLiteral("the pronunciation of pilot %1 is longer than %2 characters")
                                    .arg(pilot.number)
                                    .arg(kMostTextLength));
+    }
+    const QString whose = QStringLiteral("pilot %1").arg(pilot.number);
+    for (const QString* text : {&pilot.faiId, &pilot.pilotClass, &pilot.team, &pilot.frequency}) {
+        if (text->size() > kMostTextLength) {
+            return Status::failure(
+                QStringLiteral("a field of %1 is longer than %2 characters").arg(whose).arg(kMostTextLength));
+        }
+    }
+    pilot.nation = pilot.nation.toUpper();
+    static const QRegularExpression threeLetters(QStringLiteral("^[A-Z]{3}$"));
+    if (!pilot.nation.isEmpty() && !threeLetters.match(pilot.nation).hasMatch()) {
+        return Status::failure(
+            QStringLiteral("the nation of %1 is \"%2\", not three letters").arg(whose, pilot.nation));
+    }
+    if (pilot.bib < 0 || pilot.bib > kMostPilotNumber) {
+        return Status::failure(QStringLiteral("the bib of %1 is not from 0 to %2").arg(whose).arg(kMostPilotNumber));
     }
     pilots_.append(std::move(pilot));
     return Status::success();

@@ -14,6 +14,9 @@ using platform::Status;
 constexpr char kMagic[] = "veltaro-contest";
 constexpr char kVersion[] = "1";
 constexpr char kExportSeparator = ';';
+// pilot; number; name; then, each optional: pronunciation, FAI ID, nation, class, team,
+// frequency, bib.
+constexpr qsizetype kMostPilotFields = 10;
 
 // One row's fields, or why the row cannot be split.
 struct SplitRow {
@@ -155,14 +158,27 @@ private:
     }
 
     Status readPilot(const QStringList& fields) {
-        if (Status count = fieldCount(fields, 3, 4); !count) {
+        if (Status count = fieldCount(fields, 3, kMostPilotFields); !count) {
             return count;
         }
         const std::optional<int> number = numberFrom(fields[1]);
         if (!number) {
             return Status::failure(QStringLiteral("\"%1\" is not a pilot number").arg(fields[1]));
         }
-        return contest_.addPilot(Pilot{*number, fields[2], fields.value(3)});
+        Pilot pilot{*number, fields[2], fields.value(3)};
+        pilot.faiId = fields.value(4);
+        pilot.nation = fields.value(5);
+        pilot.pilotClass = fields.value(6);
+        pilot.team = fields.value(7);
+        pilot.frequency = fields.value(8);
+        if (const QString bib = fields.value(9); !bib.isEmpty()) {
+            const std::optional<int> read = numberFrom(bib);
+            if (!read) {
+                return Status::failure(QStringLiteral("\"%1\" is not a bib number").arg(bib));
+            }
+            pilot.bib = *read;
+        }
+        return contest_.addPilot(std::move(pilot));
     }
 
     Status readRound(const QStringList& fields) {
@@ -302,9 +318,18 @@ QByteArray exportContestCsv(const Contest& contest) {
         appendRow(out, {QStringLiteral("contest"), contest.name()});
     }
     for (const Pilot& pilot : contest.pilots()) {
-        QStringList row{QStringLiteral("pilot"), QString::number(pilot.number), pilot.name};
-        if (!pilot.pronunciation.isEmpty()) {
-            row.append(pilot.pronunciation);
+        QStringList row{QStringLiteral("pilot"),
+                        QString::number(pilot.number),
+                        pilot.name,
+                        pilot.pronunciation,
+                        pilot.faiId,
+                        pilot.nation,
+                        pilot.pilotClass,
+                        pilot.team,
+                        pilot.frequency,
+                        pilot.bib > 0 ? QString::number(pilot.bib) : QString()};
+        while (row.last().isEmpty()) {
+            row.removeLast();
         }
         appendRow(out, row);
     }
