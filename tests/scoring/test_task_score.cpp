@@ -78,6 +78,18 @@ TEST(TaskScore, EveryTaskCountsItsFlightsUpToItsMaxima) {
     }
 }
 
+TEST(TaskScore, WhatCountsIsListedOneValueACountedFlight) {
+    EXPECT_EQ(countedFlights(task("H10"), flights({50, 245, 130, 170})),
+              (QList<Tenths>{s(50), s(120), s(170), s(240)}))
+        << "from the 60 s target up";
+    EXPECT_EQ(countedFlights(task("H10"), flights({250})), (QList<Tenths>{0, 0, 0, s(240)}));
+    EXPECT_EQ(countedFlights(task("B10"), flights({100, 250, 100})), (QList<Tenths>{s(240), s(100)}));
+    EXPECT_EQ(countedFlights(task("G10"), flights({30, 100})), (QList<Tenths>{s(100), s(30), 0, 0, 0}));
+    EXPECT_EQ(countedFlights(task("E10"), poker({{65, 60}, {100, 120}, {130, 120}})),
+              (QList<Tenths>{s(60), s(120), 0}));
+    EXPECT_EQ(countedFlights(task("K10"), flights({65, 80})), (QList<Tenths>{s(60), s(80), 0, 0, 0}));
+}
+
 TEST(TaskScore, ALaunchAfterTheWorkingTimeScoresNothing) {
     TaskEntry entry = flights({200, 50});
     entry.flights.last().launchedLate = true;

@@ -18,15 +18,9 @@ constexpr char kExportSeparator = ';';
 // frequency, bib.
 constexpr qsizetype kMostPilotFields = 10;
 
-// One row's fields, or why the row cannot be split.
-struct SplitRow {
-    QStringList fields;
-    QString problem;
-};
+}  // namespace
 
-// Fields are split at the separator; one that begins with a double quote runs to the
-// closing quote, with "" for a quote inside. Unquoted fields lose surrounding spaces.
-SplitRow splitRow(const QString& line, QChar separator) {
+SplitRow splitRow(const QString& line, QChar separator, int mostFields) {
     SplitRow row;
     qsizetype at = 0;
     while (true) {
@@ -79,8 +73,8 @@ SplitRow splitRow(const QString& line, QChar separator) {
             }
         }
         row.fields.append(field);
-        if (row.fields.size() > kMostCsvFields) {
-            row.problem = QStringLiteral("more than %1 fields").arg(kMostCsvFields);
+        if (row.fields.size() > mostFields) {
+            row.problem = QStringLiteral("more than %1 fields").arg(mostFields);
             return row;
         }
         if (at >= line.size()) {
@@ -93,6 +87,8 @@ SplitRow splitRow(const QString& line, QChar separator) {
     }
     return row;
 }
+
+namespace {
 
 std::optional<int> numberFrom(const QString& field) {
     static const QRegularExpression digits(QStringLiteral("^[0-9]{1,4}$"));
@@ -234,15 +230,18 @@ QString quoted(const QString& field) {
 }
 
 void appendRow(QByteArray& out, const QStringList& fields) {
+    out += csvLine(fields, QLatin1Char(kExportSeparator));
+}
+
+}  // namespace
+
+QByteArray csvLine(const QStringList& fields, QChar separator) {
     QStringList written;
     for (const QString& field : fields) {
         written.append(quoted(field));
     }
-    out += written.join(QLatin1Char(kExportSeparator)).toUtf8();
-    out += '\n';
+    return (written.join(separator) + u'\n').toUtf8();
 }
-
-}  // namespace
 
 QString CsvImport::message() const {
     return line > 0 ? QStringLiteral("line %1: %2").arg(line).arg(reason) : reason;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "veltaro/contest/Contest.h"
@@ -29,6 +30,22 @@ namespace veltaro::contest {
 inline constexpr qsizetype kMostCsvBytes = 1024 * 1024;
 inline constexpr int kMostCsvFields = 64;
 inline constexpr int kMostCsvFieldLength = 200;
+
+// One row's fields, or why the row cannot be split.
+struct SplitRow {
+    QStringList fields;
+    QString problem;
+};
+
+// Fields are split at the separator; one that begins with a double quote runs to the
+// closing quote, with "" for a quote inside. Unquoted fields lose surrounding spaces,
+// empty fields at the end are dropped. A field longer than kMostCsvFieldLength, one with
+// a control character or more than mostFields fields are a problem.
+SplitRow splitRow(const QString& line, QChar separator, int mostFields = kMostCsvFields);
+
+// The fields as one UTF-8 row with its newline, each quoted where splitRow needs it to
+// read it back (a separator, a quote, spaces around it).
+QByteArray csvLine(const QStringList& fields, QChar separator);
 
 struct CsvImport {
     // The contest, when the file was taken.

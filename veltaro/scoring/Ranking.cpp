@@ -25,6 +25,8 @@ QString penaltyName(PenaltyKind kind) {
         return QStringLiteral("safety area");
     case PenaltyKind::LaunchOutsideField:
         return QStringLiteral("launch outside the field");
+    case PenaltyKind::Other:
+        return QStringLiteral("penalty");
     }
     return {};
 }
@@ -39,6 +41,10 @@ Status checkPenalty(const TaskRules& task, const Penalty& penalty) {
             return Status::failure(QStringLiteral("a %1 penalty names its flight").arg(name));
         }
         return Status::success();
+    }
+    if (penalty.kind == PenaltyKind::Other) {
+        return penalty.points > 0 ? Status::success()
+                                  : Status::failure(QStringLiteral("a penalty is more than 0 points"));
     }
     if (penalty.kind == PenaltyKind::LateLandingTaskC && task.counting != Counting::AllUp) {
         return Status::failure(QStringLiteral("a %1 penalty is for task C only").arg(name));

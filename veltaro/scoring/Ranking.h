@@ -16,6 +16,7 @@ enum class PenaltyKind {
     LateLandingTaskC,    // task C: landing after the last attempt's landing window (100)
     SafetyArea,          // a contact in the safety area (100 or 300), one an attempt
     LaunchOutsideField,  // launching outside the field while retrieving (100)
+    Other,               // known by its points only, as another program's file gives it
 };
 
 struct Penalty {

@@ -157,54 +157,63 @@ Status checkEntry(const TaskRules& task, const TaskEntry& entry) {
     return Status::success();
 }
 
-Tenths taskScore(const TaskRules& task, const TaskEntry& entry) {
+QList<Tenths> countedFlights(const TaskRules& task, const TaskEntry& entry) {
     std::vector<Tenths> times;
     for (const Flight& flight : entry.flights) {
         times.push_back(flown(flight));
     }
+    const std::size_t counted = static_cast<std::size_t>(task.counted);
     const auto capped = [&task](Tenths time) { return std::min(time, task.most); };
-    Tenths score = 0;
+    QList<Tenths> counts;
     switch (task.counting) {
-    case Counting::Last: {
-        const std::size_t from = times.size() > std::size_t(task.counted) ? times.size() - task.counted : 0;
-        for (std::size_t i = from; i < times.size(); ++i) {
-            score += capped(times[i]);
+    case Counting::Last:
+        for (std::size_t i = times.size() > counted ? times.size() - counted : 0; i < times.size(); ++i) {
+            counts.append(capped(times[i]));
         }
         break;
-    }
-    case Counting::Best: {
+    case Counting::Best:
         std::ranges::transform(times, times.begin(), capped);
         std::ranges::sort(times, std::greater<>());
-        for (std::size_t i = 0; i < times.size() && i < std::size_t(task.counted); ++i) {
-            score += times[i];
+        for (std::size_t i = 0; i < times.size() && i < counted; ++i) {
+            counts.append(times[i]);
         }
         break;
-    }
     case Counting::AllUp:
-        for (std::size_t i = 0; i < times.size() && i < std::size_t(task.counted); ++i) {
-            score += capped(times[i]);
+        for (std::size_t i = 0; i < times.size() && i < counted; ++i) {
+            counts.append(capped(times[i]));
         }
         break;
     case Counting::Ladder:
-        for (std::size_t i = 0; i < times.size() && i < std::size_t(task.targets.size()); ++i) {
-            score += std::min(times[i], task.targets[qsizetype(i)]);
+        for (std::size_t i = 0; i < times.size() && i < counted; ++i) {
+            counts.append(std::min(times[i], task.targets[qsizetype(i)]));
         }
         break;
     case Counting::OneToFour:
         // The longest flight onto the longest target and so on: no other assignment of
-        // flights to targets scores more.
+        // flights to targets scores more. Listed from the shortest target up.
         std::ranges::sort(times, std::greater<>());
-        for (std::size_t i = 0; i < times.size() && i < std::size_t(task.targets.size()); ++i) {
-            score += std::min(times[i], task.targets[qsizetype(i)]);
+        for (std::size_t i = 0; i < counted; ++i) {
+            counts.prepend(i < times.size() ? std::min(times[i], task.targets[qsizetype(i)]) : 0);
         }
         break;
     case Counting::Poker:
         for (const Flight& flight : entry.flights) {
             if (flight.target > 0 && flown(flight) >= flight.target) {
-                score += flight.target;
+                counts.append(flight.target);
             }
         }
         break;
+    }
+    while (counts.size() < task.counted) {
+        counts.append(0);
+    }
+    return counts;
+}
+
+Tenths taskScore(const TaskRules& task, const TaskEntry& entry) {
+    Tenths score = 0;
+    for (Tenths counted : countedFlights(task, entry)) {
+        score += counted;
     }
     return score;
 }

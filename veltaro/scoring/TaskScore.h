@@ -65,7 +65,13 @@ const TaskRules* taskRules(QStringView id);
 // E's targets announced one at a time, a missed target kept until it is reached.
 platform::Status checkEntry(const TaskRules& task, const TaskEntry& entry);
 
-// The task score of a checked entry, in tenths of a second.
+// What counts of a checked entry, one value for each of the task's `counted` flights
+// (0 for one not flown): the last or the best flights up to the maximum, task C's
+// attempts, a ladder's launches up to their targets, task H's flights on their targets
+// from 60 s up, task E's targets reached.
+QList<Tenths> countedFlights(const TaskRules& task, const TaskEntry& entry);
+
+// The task score of a checked entry, in tenths of a second: the sum of what counts.
 Tenths taskScore(const TaskRules& task, const TaskEntry& entry);
 
 }  // namespace veltaro::scoring
