@@ -235,6 +235,20 @@ void appendRow(QByteArray& out, const QStringList& fields) {
 
 }  // namespace
 
+SplitRow readRow(QByteArrayView line, QChar separator, int mostFields) {
+    if (line.endsWith('\r')) {
+        line.chop(1);
+    }
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decode(line);
+    if (decode.hasError()) {
+        SplitRow refused;
+        refused.problem = QStringLiteral("the row is not UTF-8");
+        return refused;
+    }
+    return splitRow(text, separator, mostFields);
+}
+
 QByteArray csvLine(const QStringList& fields, QChar separator) {
     QStringList written;
     for (const QString& field : fields) {
@@ -269,17 +283,8 @@ CsvImport importContestCsv(QByteArrayView bytes) {
         if (end > kMostCsvBytes) {
             return refusal(line, QStringLiteral("the file is larger than %1 bytes").arg(kMostCsvBytes));
         }
-        QByteArrayView raw = bytes.sliced(start, end - start);
+        const SplitRow row = readRow(bytes.sliced(start, end - start), separator);
         start = end + 1;
-        if (raw.endsWith('\r')) {
-            raw.chop(1);
-        }
-        QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString text = decode(raw);
-        if (decode.hasError()) {
-            return refusal(line, QStringLiteral("the row is not UTF-8"));
-        }
-        const SplitRow row = splitRow(text, separator);
         if (!row.problem.isEmpty()) {
             return refusal(line, row.problem);
         }

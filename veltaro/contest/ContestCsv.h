@@ -43,6 +43,9 @@ struct SplitRow {
 // a control character or more than mostFields fields are a problem.
 SplitRow splitRow(const QString& line, QChar separator, int mostFields = kMostCsvFields);
 
+// A row's bytes (its line ending "\r" dropped) read as UTF-8 and split as splitRow does.
+SplitRow readRow(QByteArrayView line, QChar separator, int mostFields = kMostCsvFields);
+
 // The fields as one UTF-8 row with its newline, each quoted where splitRow needs it to
 // read it back (a separator, a quote, spaces around it).
 QByteArray csvLine(const QStringList& fields, QChar separator);

@@ -55,34 +55,6 @@ Status checkPenalty(const TaskRules& task, const Penalty& penalty) {
     return Status::success();
 }
 
-// The penalties of an entry: all but the safety penalties, and of those the highest
-// of each attempt (F3K.4.3).
-int penaltyPoints(const QList<Penalty>& penalties, QStringList& reasons) {
-    int sum = 0;
-    QHash<int, const Penalty*> safety;
-    for (const Penalty& penalty : penalties) {
-        if (penalty.kind == PenaltyKind::SafetyArea) {
-            const Penalty*& highest = safety[penalty.attempt];
-            if (highest == nullptr || penalty.points > highest->points) {
-                highest = &penalty;
-            }
-            continue;
-        }
-        sum += penalty.points;
-        reasons.append(QStringLiteral("%1 %2").arg(penalty.points).arg(penaltyName(penalty.kind)));
-    }
-    QList<int> attempts = safety.keys();
-    std::ranges::sort(attempts);
-    for (int attempt : attempts) {
-        sum += safety[attempt]->points;
-        reasons.append(QStringLiteral("%1 %2, flight %3")
-                           .arg(safety[attempt]->points)
-                           .arg(penaltyName(PenaltyKind::SafetyArea))
-                           .arg(attempt));
-    }
-    return sum;
-}
-
 const PilotEntry* entryOf(const GroupScores& group, int pilot) {
     for (const PilotEntry& entry : group.entries) {
         if (entry.pilot == pilot) {
@@ -127,7 +99,7 @@ QHash<int, RoundResult> groupResults(const TaskRules* task, const GroupScores& g
         result.group = group.name;
         result.reflown = group.reflight;
         if (entries[i] != nullptr) {
-            result.penalty = penaltyPoints(entries[i]->penalties, result.penaltyReasons);
+            result.penalty = penaltyPoints(entries[i]->penalties, &result.penaltyReasons);
         }
         if (complete) {
             result.scored = true;
@@ -170,7 +142,7 @@ RoundOutcome roundOutcome(const RoundScores& round) {
                 if (const PilotEntry* voided = entryOf(group, pilot)) {
                     QStringList reasons;
                     RoundResult& kept = outcome.results[pilot];
-                    kept.penalty += penaltyPoints(voided->penalties, reasons);
+                    kept.penalty += penaltyPoints(voided->penalties, &reasons);
                     kept.penaltyReasons += reasons;
                 }
             }
@@ -332,6 +304,36 @@ QList<TeamStanding> teamRanking(const ContestScores& contest, const QList<Standi
 }
 
 }  // namespace
+
+int penaltyPoints(const QList<Penalty>& penalties, QStringList* reasons) {
+    int sum = 0;
+    QHash<int, const Penalty*> safety;
+    for (const Penalty& penalty : penalties) {
+        if (penalty.kind == PenaltyKind::SafetyArea) {
+            const Penalty*& highest = safety[penalty.attempt];
+            if (highest == nullptr || penalty.points > highest->points) {
+                highest = &penalty;
+            }
+            continue;
+        }
+        sum += penalty.points;
+        if (reasons != nullptr) {
+            reasons->append(QStringLiteral("%1 %2").arg(penalty.points).arg(penaltyName(penalty.kind)));
+        }
+    }
+    QList<int> attempts = safety.keys();
+    std::ranges::sort(attempts);
+    for (int attempt : attempts) {
+        sum += safety[attempt]->points;
+        if (reasons != nullptr) {
+            reasons->append(QStringLiteral("%1 %2, flight %3")
+                                .arg(safety[attempt]->points)
+                                .arg(penaltyName(PenaltyKind::SafetyArea))
+                                .arg(attempt));
+        }
+    }
+    return sum;
+}
 
 QString classOf(const Competitor& pilot) {
     return pilot.pilotClass.isEmpty() ? QStringLiteral("Senior") : pilot.pilotClass;

@@ -75,6 +75,10 @@ struct ContestScores {
     QList<RoundScores> rounds;
 };
 
+// The points of an entry's penalties: all but the safety penalties, and of those the
+// highest of each attempt (F3K.4.3); each counted one's reason appended to reasons.
+int penaltyPoints(const QList<Penalty>& penalties, QStringList* reasons = nullptr);
+
 // An entry checked before it is kept: the round and group exist, the pilot flies in
 // the group, the flights pass the task's checks, the penalties are the rules' own.
 platform::Status checkPilotEntry(const ContestScores& contest, int roundIndex, const QString& group,
