@@ -41,6 +41,8 @@ packages=(
     libqrencode-dev libqrencode4
     # the live page's browser test: headless Chromium driven by puppeteer-core on Node.js
     chromium nodejs
+    # the results tool's test reads the text of the PDF it writes with pdftotext
+    poppler-utils
 )
 # npm comes with Debian's nodejs as its own package, and inside another distribution's
 # nodejs build; only the first needs it installed.

@@ -236,7 +236,7 @@ QString reportHtml(const Report& report) {
                        "<style>\n"
                        "body { font-family: 'DejaVu Sans', sans-serif; margin: 1em; }\n"
                        "table { border-collapse: collapse; margin-bottom: 1.5em; }\n"
-                       "th, td { border: 1px solid #999; padding: 2px 6px; text-align: right; }\n"
+                       "th, td { border: 1px solid #999; padding: 2px 6px; text-align: right; white-space: nowrap; }\n"
                        "th { background: #ddd; }\n"
                        "td.text { text-align: left; }\n"
                        "p.note { color: #a00; }\n"
