@@ -53,6 +53,13 @@ done
 "$tool" "$contest" --round 4 --csv > "$work/round4.csv"
 expect_in "$work/round4.csv" "A,,Carla Dini,,Senior,Italia,,300,504.2,100,100 penalty" "round 4"
 [[ $(wc -l < "$work/round4.csv") -eq 5 ]] || fail "round 4: not four pilots"
+"$tool" "$contest" --round 4 --json | python3 -c '
+import json, sys
+r = json.load(sys.stdin)
+assert r["round"] == 4 and r["task"] == "G10", r
+carla = [p for p in r["results"] if p["name"] == "Carla Dini"][0]
+assert carla["taskScore"] == 300 and carla["points"] == 504.2 and carla["penalty"] == 100, carla
+' || fail "round 4 json"
 
 # Written atomically: nothing but the outputs is left beside them, and a file that
 # cannot be written leaves nothing.

@@ -99,6 +99,22 @@ Table finalTable(const Report& report) {
     return table;
 }
 
+// The pilots drawn in the report's round, in the order of their ranking, with their result.
+QList<std::pair<int, RoundResult>> roundResults(const Report& report) {
+    const int index = report.round - 1;
+    const bool flyOff = report.results.flyOff && report.results.flyOff->rounds.contains(index);
+    const scoring::Ranking& ranking = flyOff ? *report.results.flyOff : report.results.preliminary;
+    const qsizetype column = ranking.rounds.indexOf(index);
+    QList<std::pair<int, RoundResult>> drawn;
+    for (const Standing& standing : ranking.standings) {
+        RoundResult result = standing.rounds.value(column);
+        if (!result.group.isEmpty()) {
+            drawn.append({standing.pilot, std::move(result)});
+        }
+    }
+    return drawn;
+}
+
 Table roundTable(const Report& report) {
     const int index = report.round - 1;
     Table table{QStringLiteral("Round %1, task %2")
@@ -108,16 +124,9 @@ Table roundTable(const Report& report) {
                     QStringList{QStringLiteral("Task score"), QStringLiteral("Points"), QStringLiteral("Penalty"),
                                 QStringLiteral("Reasons")},
                 {}};
-    const bool flyOff = report.results.flyOff && report.results.flyOff->rounds.contains(index);
-    const scoring::Ranking& ranking = flyOff ? *report.results.flyOff : report.results.preliminary;
-    const qsizetype column = ranking.rounds.indexOf(index);
     QList<std::pair<QString, QStringList>> rows;
-    for (const Standing& standing : ranking.standings) {
-        const RoundResult& result = standing.rounds.value(column);
-        if (result.group.isEmpty()) {
-            continue;
-        }
-        QStringList row = QStringList{result.group} + pilotFields(pilotOf(report, standing.pilot));
+    for (const auto& [pilot, result] : roundResults(report)) {
+        QStringList row = QStringList{result.group} + pilotFields(pilotOf(report, pilot));
         row += {result.scored ? scoring::formatTenths(result.taskScore) : QStringLiteral("-"),
                 result.scored ? formatPoints(result.points) : QStringLiteral("-"), penaltyCell(result.penalty),
                 result.penaltyReasons.join(QStringLiteral("; "))};
@@ -283,13 +292,11 @@ QByteArray reportJson(const Report& report) {
                        {QStringLiteral("roundsFlown"), results.roundsFlown},
                        {QStringLiteral("notes"), QJsonArray::fromStringList(results.notes)}};
     if (report.round > 0) {
-        const Table table = roundTable(report);
         QJsonArray rows;
-        for (const QStringList& row : table.rows) {
-            QJsonObject entry;
-            for (qsizetype i = 0; i < table.headers.size(); ++i) {
-                entry.insert(table.headers[i], row.value(i));
-            }
+        for (const auto& [pilot, result] : roundResults(report)) {
+            QJsonObject entry = roundJson(result);
+            entry.insert(QStringLiteral("pilot"), pilot);
+            entry.insert(QStringLiteral("name"), pilotOf(report, pilot).name);
             rows.append(entry);
         }
         object.insert(QStringLiteral("round"), report.round);
