@@ -5,6 +5,7 @@
 set -euo pipefail
 tool=$1
 contest=$2
+pilots=${3:?a contest file registering the pilots}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -28,6 +29,11 @@ expect_in "$work/ranking.csv" "2,,Bruno Conti,,Junior,Alpi,,800.0,(750.0),833.3,
 expect_in "$work/ranking.csv" "4,,Carla Dini,,Senior,Italia,,(500.0),1000.0,666.7,504.2,503.4,500.0,100,3074.3" "csv fourth"
 [[ $(wc -l < "$work/ranking.csv") -eq 5 ]] || fail "csv: not a header and four pilots"
 
+# The registration adds the FAI IDs, nations and bibs, matched by name.
+"$tool" "$contest" --csv --pilots "$pilots" > "$work/registered.csv"
+expect_in "$work/registered.csv" "1,ITA-1201,Anna Bassi,ITA,Senior,Italia,11,(1000.0)" "registered csv"
+expect_in "$work/registered.csv" "4,ITA-902,Carla Dini,ITA,Senior,Italia,13,(500.0)" "registered, name spaced otherwise"
+
 "$tool" "$contest" --json > "$work/ranking.json"
 python3 - "$work/ranking.json" <<'PY' || fail "json"
 import json, sys
@@ -44,9 +50,9 @@ PY
 expect_in "$work/ranking.html" "@media print" "html print style"
 expect_in "$work/ranking.html" "<td class=\"text\">Dario D'Esposito</td>" "html name"
 
-"$tool" "$contest" --pdf --output "$work/ranking.pdf"
+"$tool" "$contest" --pdf --output "$work/ranking.pdf" --pilots "$pilots"
 pdftotext -layout "$work/ranking.pdf" "$work/ranking.pdf.txt"
-for text in "Coppa delle Prealpi F3K" "Anna Bassi" "4295.9" "3074.3" "Class Junior" "Teams"; do
+for text in "Coppa delle Prealpi F3K" "Anna Bassi" "SUI-55" "4295.9" "3074.3" "Class Junior" "Teams"; do
     expect_in "$work/ranking.pdf.txt" "$text" "pdf"
 done
 
@@ -63,7 +69,7 @@ assert carla["taskScore"] == 300 and carla["points"] == 504.2 and carla["penalty
 
 # Written atomically: nothing but the outputs is left beside them, and a file that
 # cannot be written leaves nothing.
-[[ $(ls "$work" | wc -l) -eq 7 ]] || fail "left beside the outputs: $(ls "$work")"
+[[ $(ls "$work" | wc -l) -eq 8 ]] || fail "left beside the outputs: $(ls "$work")"
 if "$tool" "$contest" --csv --output "$work/missing/ranking.csv" 2> "$work/err"; then
     fail "wrote into a missing folder"
 fi
@@ -87,6 +93,8 @@ head -2 "$contest" > "$work/unflown.csv"
 echo "0,Anna Bassi,Senior,,,A,,,A,,,," >> "$work/unflown.csv"
 refused 1 "cannot be scored: no round has every pilot's score yet" "$work/unflown.csv"
 refused 1 "cannot read $work/none.csv" "$work/none.csv"
+grep -iv "carla" "$pilots" > "$work/unregistered.csv"
+refused 1 "\"Carla Dini\" is not registered" "$contest" --pilots "$work/unregistered.csv"
 refused 1 "has 6 rounds, not round 7" "$contest" --round 7
 refused 2 "--pdf writes to a file" "$contest" --pdf
 refused 2 "one of --csv, --html, --pdf and --json at most" "$contest" --csv --json

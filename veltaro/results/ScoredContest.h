@@ -27,4 +27,9 @@ struct ScoredContest {
 // The scores laid on the draw, for the ranking.
 scoring::ContestScores scoresOf(const ScoredContest& scored);
 
+// Each pilot's FAI ID, nation and bib (and class, team and frequency where the scores
+// give none) from the registration's pilot of the same name (letter case and spaces
+// aside). Refused, changing nothing, when a pilot has no one or more than one there.
+platform::Status takePilotDetails(ScoredContest& scored, const contest::Contest& registration);
+
 }  // namespace veltaro::results

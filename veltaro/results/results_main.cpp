@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "veltaro/contest/ContestCsv.h"
 #include "veltaro/results/ResultsReport.h"
 #include "veltaro/results/VaultCsv.h"
 
@@ -20,11 +21,13 @@ constexpr int kUsage = 2;
 
 const char kUsageText[] =
     "usage: veltaro-results STORE_OR_CSV [--csv|--html|--pdf|--json] [--round N] [--output FILE]\n"
+    "                       [--pilots CONTEST_CSV]\n"
     "  STORE_OR_CSV  a contest in the results vault's import form (CSV, with its flights)\n"
     "  --csv --html --json  the form printed (or written with --output); plain text without one\n"
     "  --pdf         a PDF, written to --output FILE\n"
     "  --round N     round N's results instead of the ranking\n"
-    "  --output FILE written whole or not at all\n";
+    "  --output FILE written whole or not at all\n"
+    "  --pilots CONTEST_CSV  the pilots' FAI IDs, nations and bibs from a contest file, by name\n";
 
 int fail(int status, const QString& message) {
     std::fprintf(stderr, "veltaro-results: %s\n", qPrintable(message));
@@ -38,6 +41,7 @@ struct Arguments {
     Form form = Form::Text;
     int round = 0;
     QString output;
+    QString pilots;
     QString problem;
 };
 
@@ -61,10 +65,11 @@ Arguments parse(const QStringList& arguments) {
         if (matched) {
             continue;
         }
-        if ((argument == u"--round" || argument == u"--output") && i + 1 < arguments.size()) {
+        if ((argument == u"--round" || argument == u"--output" || argument == u"--pilots") &&
+            i + 1 < arguments.size()) {
             const QString value = arguments[++i];
-            if (argument == u"--output") {
-                parsed.output = value;
+            if (argument == u"--output" || argument == u"--pilots") {
+                (argument == u"--output" ? parsed.output : parsed.pilots) = value;
                 continue;
             }
             bool ok = false;
@@ -141,9 +146,18 @@ int main(int argc, char* argv[]) {
         return fail(kUsage, arguments.problem);
     }
     QString problem;
-    const std::optional<results::ScoredContest> scored = readContest(arguments.input, problem);
+    std::optional<results::ScoredContest> scored = readContest(arguments.input, problem);
     if (!scored) {
         return fail(kRefused, problem);
+    }
+    if (!arguments.pilots.isEmpty()) {
+        const contest::CsvImport registration = contest::readContestCsv(arguments.pilots);
+        if (!registration.ok()) {
+            return fail(kRefused, QStringLiteral("%1: %2").arg(arguments.pilots, registration.message()));
+        }
+        if (platform::Status taken = results::takePilotDetails(*scored, *registration.contest); !taken) {
+            return fail(kRefused, QStringLiteral("%1: %2").arg(arguments.pilots, taken.reason()));
+        }
     }
     const scoring::Results ranked = scoring::rankContest(results::scoresOf(*scored));
     if (ranked.roundsFlown == 0 && ranked.flyOffRoundsFlown == 0) {
