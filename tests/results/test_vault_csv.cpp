@@ -210,5 +210,31 @@ TEST(VaultCsv, TheF3KExportGivesThePilotsAndTheDraw) {
     EXPECT_FALSE(readVaultExport("Pilot_id,Name\n").ok());
 }
 
+TEST(VaultCsv, ThePilotsDetailsComeFromTheRegistrationByNameOrNotAtAll) {
+    ScoredContest scored = everyVaultTask();
+    contest::Contest registration;
+    const char* names[] = {"anna  BASSI", "Bruno Conti", "Carla D'Ini", "Dario Elia"};
+    for (int number = 1; number <= 4; ++number) {
+        contest::Pilot pilot{40 + number, QString::fromUtf8(names[number - 1])};
+        pilot.faiId = QStringLiteral("FAI-%1").arg(number);
+        pilot.nation = QStringLiteral("ITA");
+        pilot.bib = 40 + number;
+        pilot.team = QStringLiteral("Elsewhere");
+        ASSERT_TRUE(registration.addPilot(pilot));
+    }
+    ASSERT_TRUE(takePilotDetails(scored, registration).ok());
+    const contest::Pilot& anna = scored.contest.pilots()[0];
+    EXPECT_EQ(anna.faiId, QStringLiteral("FAI-1"));
+    EXPECT_EQ(anna.bib, 41);
+    EXPECT_EQ(anna.team, QStringLiteral("Italia")) << "the scores' own team stays";
+    EXPECT_EQ(anna.number, 1) << "the scores keep their numbers";
+
+    ScoredContest again = everyVaultTask();
+    ASSERT_TRUE(registration.addPilot({45, QStringLiteral("Bruno  conti")}));
+    const platform::Status twice = takePilotDetails(again, registration);
+    EXPECT_EQ(twice.reason(), QStringLiteral("\"Bruno Conti\" is registered more than once"));
+    EXPECT_EQ(again.contest, everyVaultTask().contest) << "nothing taken";
+}
+
 }  // namespace
 }  // namespace veltaro::results
