@@ -258,9 +258,8 @@ QList<ClassRanking> classRankings(const ContestScores& contest, const QList<Stan
     return rankings;
 }
 
-// The team classification of the FAI Sporting Code (General Section and Volume ABR):
-// a team's score is the sum of its members' final scores, at most three of them (the
-// best); equal teams are told apart by their best-placed member.
+// A team scores the sum of its best three members' totals, as championships classify
+// teams; equal teams are told apart by their best-placed member.
 QList<TeamStanding> teamRanking(const ContestScores& contest, const QList<Standing>& preliminary) {
     QHash<QString, TeamStanding> teams;
     QStringList order;
