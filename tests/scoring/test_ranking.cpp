@@ -217,6 +217,16 @@ TEST(Ranking, AReflyerKeepsTheReflightEvenWhenWorseTheOthersTheBetterOfTwo) {
     EXPECT_FALSE(kept.reflown);
     EXPECT_EQ(standingOf(results.final, 1).rounds[0].points, 10000);
     EXPECT_EQ(results.roundsFlown, 1);
+
+    // Before the re-flight is complete the others keep their first score, and the round
+    // is not flown yet.
+    contest.rounds[0].groups[2].entries.removeLast();
+    const Results waiting = rankContest(contest);
+    EXPECT_EQ(waiting.roundsFlown, 0);
+    const RoundResult& first = standingOf(waiting.final, 3).rounds[0];
+    EXPECT_TRUE(first.scored);
+    EXPECT_EQ(first.points, 5000);
+    EXPECT_FALSE(standingOf(waiting.final, 2).rounds[0].scored) << "the re-flyer waits for the re-flight";
 }
 
 TEST(Ranking, PenaltiesComeOffWithAtMostOneSafetyPenaltyAnAttempt) {

@@ -158,8 +158,9 @@ RoundOutcome roundOutcome(const RoundScores& round) {
             RoundResult& kept = outcome.results[it.key()];
             const int penalty = kept.penalty + it->penalty;
             const QStringList reasons = kept.penaltyReasons + it->penaltyReasons;
-            const bool reflyer = reflyers.contains(it.key());
-            if (reflyer || !kept.scored || (it->scored && it->points > kept.points)) {
+            // Until the re-flight is complete the others keep their first score.
+            const bool better = it->scored && (!kept.scored || it->points > kept.points);
+            if (reflyers.contains(it.key()) || better || kept.group.isEmpty()) {
                 kept = *it;
             }
             kept.penalty = penalty;
