@@ -662,11 +662,11 @@ void MainWindow::connectHandlers() {
             contestPanel_->files().rememberDaySettings(*settings);
         }
     });
-    // Rare and grave, a resume would not find the day: said in a box, which holds no round.
-    run.setOnStoreFailed([this](const QString& reason) {
-        services_.dialogs.openMessageBox(this, "La gara non viene salvata:\n" + reason, "Gara",
-                                         platform::MessageButtons::Ok,
-                                         platform::MessageIcon::Exclamation);
+    // The status line says it at once (ContestRun); the reason goes to the log as well.
+    run.setOnStoreState([](const QString& problem) {
+        if (!problem.isEmpty()) {
+            qWarning("%s", qUtf8Printable("La gara non viene salvata: " + problem));
+        }
     });
     // While the day runs the round buttons and the contest stay as they are.
     run.setOnActiveChanged([this](bool active) {
@@ -698,6 +698,10 @@ day::DaySettings MainWindow::chosenDaySettings() const {
 
 void MainWindow::prepareDay() {
     contestRun_->prepare(chosenDaySettings());
+}
+
+std::shared_ptr<contest::ContestStore> MainWindow::contestStore() const {
+    return contestPanel_->store();
 }
 
 void MainWindow::offerResume() {

@@ -27,6 +27,9 @@ namespace callup {
 class NameVoices;
 class ProcessStarter;
 }  // namespace callup
+namespace contest {
+class ContestStore;
+}  // namespace contest
 namespace display {
 class DisplayFeed;
 class SerialDisplay;
@@ -89,6 +92,8 @@ public:
     const CueFlags& cueFlags() const { return cueFlags_; }
     // What every display shows, published by the round in progress or the contest day.
     display::DisplayFeed& displayFeed() { return displayFeed_; }
+    // The contest store open in the contest panel, or null.
+    std::shared_ptr<contest::ContestStore> contestStore() const;
 
 signals:
     // The operator confirmed the close prompt: the serial port is closed and the
