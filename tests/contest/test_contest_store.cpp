@@ -2,7 +2,10 @@
 // the signal log across a restart or a power cut.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -327,6 +330,93 @@ TEST_F(ContestStoreTest, ClosingFlushesThePendingSignals) {
     auto reopened = opened(path());
     ASSERT_TRUE(reopened);
     EXPECT_EQ(*reopened->signalsBetween(0, 10), QList<Signal>{horn});
+}
+
+}  // namespace
+}  // namespace veltaro::contest
+
+namespace veltaro::contest {
+namespace {
+
+// The settings the README promises, read back from each connection of every store the
+// program opens: made, opened, brought from the first version, restored from a backup.
+TEST_F(ContestStoreTest, EveryStoreOpenedKeepsAWriteAheadLogWrittenThroughToTheDisk) {
+    const ContestStore::Durability promised{QStringLiteral("wal"), 2};
+    auto store = created(sampleContest());
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->durability(), QList<ContestStore::Durability>({promised, promised}));
+    store->backUp();
+    ASSERT_TRUE(store->waitUntilWritten(kWriterWaitMs));
+    store.reset();
+
+    auto reopened = opened(path());
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->durability(), QList<ContestStore::Durability>({promised, promised}));
+    reopened.reset();
+
+    runOn(path(), {QStringLiteral("DROP TABLE draw_versions"), QStringLiteral("PRAGMA user_version=1")});
+    auto older = opened(path());
+    ASSERT_TRUE(older);
+    EXPECT_EQ(older->durability(), QList<ContestStore::Durability>({promised, promised}));
+    older.reset();
+
+    const QStringList backups = ContestStore::backupsOf(path());
+    ASSERT_EQ(backups.size(), 1);
+    ASSERT_TRUE(ContestStore::restoreBackup(path(), backups.constFirst()));
+    auto restored = opened(path());
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->contest(), sampleContest());
+    EXPECT_EQ(restored->durability(), QList<ContestStore::Durability>({promised, promised}));
+}
+
+// One program per store: a second open (another copy of the program) is refused and says
+// who holds it; once the first closes, or dies, the store opens again.
+TEST_F(ContestStoreTest, AStoreOpenInOneProgramIsRefusedToAnotherWhichIsToldWhoHoldsIt) {
+    auto first = created(sampleContest());
+    ASSERT_TRUE(first);
+    const auto second = ContestStore::open(path());
+    ASSERT_FALSE(second);
+    EXPECT_TRUE(second.reason().contains(QStringLiteral("open in another program")))
+        << second.reason().toStdString();
+    EXPECT_TRUE(second.reason().contains(QStringLiteral("pid %1").arg(QCoreApplication::applicationPid())))
+        << second.reason().toStdString();
+    first.reset();
+    EXPECT_TRUE(opened(path()));
+
+    // A lock left by a program that was killed is taken over.
+    {
+        QFile stale(path() + QStringLiteral(".lock"));
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write("999999999\nveltaro\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    }
+    EXPECT_TRUE(opened(path()));
+}
+
+// The backups at each group's end: two in turn, the newer kept while the other is written,
+// and a store destroyed under the program comes back from the newer.
+TEST_F(ContestStoreTest, BackupsAlternateAndADestroyedStoreIsRestoredFromTheNewer) {
+    auto store = created(sampleContest());
+    ASSERT_TRUE(store);
+    const Progress preparation{1, QStringLiteral("A"), PhaseKind::Preparation, 1'000};
+    const Progress working{1, QStringLiteral("A"), PhaseKind::WorkingTime, 2'000};
+    store->recordProgress(preparation);
+    store->backUp();
+    store->recordProgress(working);
+    store->backUp();
+    ASSERT_TRUE(store->waitUntilWritten(kWriterWaitMs));
+    store.reset();
+    const QStringList backups = ContestStore::backupsOf(path());
+    ASSERT_EQ(backups.size(), 2);
+
+    // Truncated under the program.
+    ASSERT_TRUE(QFile(path()).resize(0));
+    QFile::remove(path() + QStringLiteral("-wal"));
+    ASSERT_FALSE(ContestStore::open(path()));
+    ASSERT_TRUE(ContestStore::restoreBackup(path(), backups.constFirst()));
+    auto restored = opened(path());
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(*restored->recentProgress(10), QList<Progress>({preparation, working}));
+    EXPECT_TRUE(QFileInfo::exists(path() + QStringLiteral(".damaged-1"))) << "kept aside";
 }
 
 }  // namespace

@@ -505,6 +505,11 @@ public:
         return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                                  [this] { return queue_.isEmpty(); });
     }
+    bool waitUntilRefused(int timeoutMs) const {
+        std::unique_lock lock(queueMutex_);
+        return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                 [this] { return !queue_.isEmpty() && !problem_.isEmpty(); });
+    }
 
     Durability durability() const { return durability_; }
 
@@ -947,6 +952,10 @@ ContestStore::WriteState ContestStore::writeState() const {
 
 bool ContestStore::waitUntilWritten(int timeoutMs) const {
     return writer_->waitUntilWritten(timeoutMs);
+}
+
+bool ContestStore::waitUntilRefused(int timeoutMs) const {
+    return writer_->waitUntilRefused(timeoutMs);
 }
 
 QList<ContestStore::Durability> ContestStore::durability() const {

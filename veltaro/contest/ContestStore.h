@@ -106,6 +106,9 @@ public:
     WriteState writeState() const;
     // Waits until everything handed over is written, at most timeoutMs; true when it is.
     bool waitUntilWritten(int timeoutMs) const;
+    // Waits until the writer has found it cannot write what it has, at most timeoutMs;
+    // true when it has.
+    bool waitUntilRefused(int timeoutMs) const;
 
     // The settings each connection (the reader's, the writer's) read back when it opened.
     struct Durability {
