@@ -262,10 +262,10 @@ MainWindow::MainWindow(VeltaroServices services)
     contestPanel_ = std::make_unique<ContestPanel>(
         ContestPanel::Controls{*contestButton_, *contestPanelFrame_, *contestLine_,
                                *newContestButton_, *openContestButton_, *importCsvButton_,
-                               *exportCsvButton_, *contestTableButton_, *voicesLine_, *gapChoice_,
-                               *overlapBox_, *contestLanguageChoice_},
+                               *exportCsvButton_, *contestTableButton_, *takeBackDrawButton_,
+                               *voicesLine_, *gapChoice_, *overlapBox_, *contestLanguageChoice_},
         *panelPlace_, services_.dialogs, *this, *nameVoices_,
-        ContestFiles(services_.contestFolder));
+        ContestFiles(services_.contestFolder), services_.runtime);
     contestRun_ = std::make_unique<ContestRun>(
         ContestRun::Controls{*bigDisplay_, *statusLine_, *dayLine_, *startDayButton_,
                              *pauseDayButton_, *interruptDayButton_, *reflyButton_, *skipButton_,
@@ -506,7 +506,8 @@ void MainWindow::createContestPanel() {
     importCsvButton_ = panelButton("importCsvButton", "IMPORTA CSV", 3000, 480, 1335);
     exportCsvButton_ = panelButton("exportCsvButton", "ESPORTA CSV", 4380, 480, 1335);
     contestTableButton_ = panelButton("contestTableButton", "TABELLA", 5760, 480, 1335);
-    voicesLine_ = label(panel, "voicesLine", {}, twipsRect(240, 960, 6855, 255), panel->font());
+    voicesLine_ = label(panel, "voicesLine", {}, twipsRect(240, 960, 5475, 255), panel->font());
+    takeBackDrawButton_ = panelButton("takeBackDrawButton", "SORTEGGIO PREC.", 5760, 900, 1335);
 
     label(panel, "gapLabel", "PAUSA TRA GRUPPI (min)", twipsRect(240, 1410, 2040, 255),
           panel->font());
@@ -632,6 +633,7 @@ void MainWindow::connectHandlers() {
     connect(importCsvButton_, &QPushButton::clicked, this, [&panel] { panel.importCsv(); });
     connect(exportCsvButton_, &QPushButton::clicked, this, [&panel] { panel.exportCsv(); });
     connect(contestTableButton_, &QPushButton::clicked, this, [&panel] { panel.showTable(); });
+    connect(takeBackDrawButton_, &QPushButton::clicked, this, [&panel] { panel.takeBackDraw(); });
     panel.setOnLoaded([this] {
         contestRun_->setStore(contestPanel_->store());
         prepareDay();

@@ -187,6 +187,7 @@ private:
     QPushButton* openContestButton_;
     QPushButton* importCsvButton_;
     QPushButton* exportCsvButton_;
+    QPushButton* takeBackDrawButton_;
     QPushButton* contestTableButton_;
     QLabel* voicesLine_;
     QSpinBox* gapChoice_;  // minutes

@@ -421,3 +421,43 @@ TEST_F(ContestStoreTest, BackupsAlternateAndADestroyedStoreIsRestoredFromTheNewe
 
 }  // namespace
 }  // namespace veltaro::contest
+
+namespace veltaro::contest {
+namespace {
+
+// An import keeps the draw it replaces, which is taken back whole, the progress kept.
+TEST_F(ContestStoreTest, AnImportedDrawKeepsTheOneItReplacesToBeTakenBack) {
+    const Contest sample = sampleContest();
+    auto store = created(sample);
+    ASSERT_TRUE(store);
+    const Progress progress{1, QStringLiteral("A"), PhaseKind::WorkingTime, 5'000};
+    store->recordProgress(progress);
+    Contest other(QStringLiteral("Altra gara"));
+    ASSERT_TRUE(other.addPilot({5, QStringLiteral("Ugo"), {}}));
+    ASSERT_TRUE(other.addRound(QStringLiteral("A10")));
+    ASSERT_TRUE(store->replaceContest(other, 9'000));
+    store.reset();
+
+    auto reopened = opened(path());
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->contest(), other);
+    const auto kept = reopened->drawVersions();
+    ASSERT_TRUE(kept) << kept.reason().toStdString();
+    ASSERT_EQ(kept->size(), 1);
+    EXPECT_EQ(kept->constFirst().replacedAtMs, 9'000);
+    EXPECT_EQ(kept->constFirst().contest, sample);
+
+    ASSERT_TRUE(reopened->takeBackDraw(kept->constFirst().id, 12'000));
+    EXPECT_EQ(reopened->contest(), sample);
+    const auto after = reopened->drawVersions();
+    ASSERT_TRUE(after);
+    ASSERT_EQ(after->size(), 1);
+    EXPECT_EQ(after->constFirst().contest, other) << "the draw taken back from is kept in turn";
+    EXPECT_EQ(*reopened->lastProgress(), std::optional<Progress>(progress));
+    // An edit in the table keeps no version.
+    ASSERT_TRUE(reopened->replaceContest(sample));
+    EXPECT_EQ(reopened->drawVersions()->size(), 1);
+}
+
+}  // namespace
+}  // namespace veltaro::contest

@@ -135,6 +135,57 @@ TEST_F(ContestPanelTest, ABadCsvIsRefusedWithItsLineAndNothingIsImported) {
     EXPECT_EQ(storedContest(path), *contest::readContestCsv(other).contest);
 }
 
+// An import into a contest that has flown asks first, in a box that holds nothing; the
+// draw it replaces is kept and taken back by SORTEGGIO PREC.; a file of no pilots or no
+// rounds never empties the open contest.
+TEST_F(ContestPanelTest, AnImportOverAFlownDrawAsksAndTheReplacedDrawIsTakenBack) {
+    const QString path = importSample();
+    EXPECT_FALSE(button("takeBackDrawButton")->isEnabled());
+    const qint64 now = runtime.localNow().toMSecsSinceEpoch();
+    mainWindow().contestStore()->recordProgress({1, "A", fai::PhaseKind::Preparation, now});
+
+    struct Empty {
+        const char* name;
+        QByteArray text;
+        const char* reason;
+    };
+    const Empty empties[] = {
+        {"none.csv", "veltaro-contest;1\n", "non ha piloti"},
+        {"rounds.csv", "veltaro-contest;1\nround;1;A10\n", "non ha piloti"},
+        {"pilots.csv", "veltaro-contest;1\npilot;5;Eva\n", "non ha round"},
+    };
+    for (const Empty& empty : empties) {
+        SCOPED_TRACE(empty.name);
+        importCsv(writeFile(empty.name, empty.text));
+        EXPECT_TRUE(lastBoxText().contains(empty.reason)) << lastBoxText().toStdString();
+        EXPECT_EQ(storedContest(path), sampleContest());
+    }
+
+    const QString other = writeFile("other.csv",
+                                    "veltaro-contest;1\npilot;5;Eva\nround;1;B10\ngroup;1;A;5\n");
+    const Contest imported = *contest::readContestCsv(other).contest;
+    dialogs.clear();
+    dialogs.holdOpen(2);
+    importCsv(other);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_TRUE(lastBoxText().contains("voli registrati"));
+    advance(3000);  // the box open, the program goes on
+    EXPECT_EQ(storedContest(path), sampleContest());
+    dialogs.answerOpenBox(platform::MessageAnswer::No);
+    EXPECT_EQ(storedContest(path), sampleContest());
+
+    importCsv(other);
+    dialogs.answerOpenBox(platform::MessageAnswer::Yes);
+    EXPECT_EQ(storedContest(path), imported);
+    EXPECT_TRUE(control<QLabel>("contestLine")->text().contains("1 piloti"));
+    ASSERT_TRUE(button("takeBackDrawButton")->isEnabled());
+
+    button("takeBackDrawButton")->click();
+    EXPECT_EQ(storedContest(path), sampleContest());
+    EXPECT_EQ(*mainWindow().contestStore()->lastProgress(),
+              std::optional<contest::Progress>({1, "A", fai::PhaseKind::Preparation, now}));
+}
+
 TEST_F(ContestPanelTest, TableEditsAreStoredAndARefusedOneShowsWhyAndChangesNothing) {
     const QString path = importSample();
     button("contestTableButton")->click();

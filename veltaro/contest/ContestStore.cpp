@@ -837,8 +837,17 @@ const QString& ContestStore::path() const {
     return connection_->path;
 }
 
-Status ContestStore::replaceContest(const Contest& contest) {
+Status ContestStore::replaceContest(const Contest& contest, std::optional<qint64> keepReplacedAtMs) {
     Status replaced = connection_->transaction(QStringLiteral("replace the contest"), [&]() {
+        if (keepReplacedAtMs) {
+            if (Status kept = connection_->each(
+                    QStringLiteral("keep the draw replaced"),
+                    "INSERT INTO draw_versions (replaced_at_ms, contest_csv) VALUES (?, ?)",
+                    {*keepReplacedAtMs, QString::fromUtf8(exportContestCsv(contest_))});
+                !kept) {
+                return kept;
+            }
+        }
         if (Status cleared = connection_->clearContest(); !cleared) {
             return cleared;
         }
@@ -848,6 +857,61 @@ Status ContestStore::replaceContest(const Contest& contest) {
         contest_ = contest;
     }
     return replaced;
+}
+
+Result<QList<ContestStore::DrawVersion>> ContestStore::drawVersions() const {
+    Result<Rows> query = connection_->run(
+        QStringLiteral("read the draws replaced"),
+        "SELECT id, replaced_at_ms, contest_csv FROM draw_versions ORDER BY id DESC");
+    if (!query) {
+        return Status::failure(query.reason());
+    }
+    QList<DrawVersion> versions;
+    for (QSqlQuery& rows = **query; rows.next();) {
+        const CsvImport kept = importContestCsv(rows.value(2).toString().toUtf8());
+        if (!kept.ok()) {
+            return Status::failure(QStringLiteral("contest store %1: a draw kept is not a contest: %2")
+                                       .arg(connection_->path, kept.message()));
+        }
+        versions.append({rows.value(0).toInt(), rows.value(1).toLongLong(), *kept.contest});
+    }
+    return versions;
+}
+
+Status ContestStore::takeBackDraw(int id, qint64 atMs) {
+    Result<QList<DrawVersion>> versions = drawVersions();
+    if (!versions) {
+        return Status::failure(versions.reason());
+    }
+    const auto found = std::find_if(versions->cbegin(), versions->cend(),
+                                    [id](const DrawVersion& v) { return v.id == id; });
+    if (found == versions->cend()) {
+        return Status::failure(QStringLiteral("contest store %1: no draw kept as %2").arg(path()).arg(id));
+    }
+    const Contest back = found->contest;
+    // The one taken back leaves the kept ones; the one it replaces joins them.
+    Status taken = connection_->transaction(QStringLiteral("take a draw back"), [&]() {
+        if (Status removed = connection_->each(QStringLiteral("take a draw back"),
+                                               "DELETE FROM draw_versions WHERE id = ?", {id});
+            !removed) {
+            return removed;
+        }
+        if (Status kept = connection_->each(
+                QStringLiteral("keep the draw replaced"),
+                "INSERT INTO draw_versions (replaced_at_ms, contest_csv) VALUES (?, ?)",
+                {atMs, QString::fromUtf8(exportContestCsv(contest_))});
+            !kept) {
+            return kept;
+        }
+        if (Status cleared = connection_->clearContest(); !cleared) {
+            return cleared;
+        }
+        return connection_->writeContest(back);
+    });
+    if (taken) {
+        contest_ = back;
+    }
+    return taken;
 }
 
 void ContestStore::recordProgress(const Progress& progress) {

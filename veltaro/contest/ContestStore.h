@@ -74,8 +74,22 @@ public:
     const QString& path() const;
     const Contest& contest() const { return contest_; }
     // The contest and its draw as edited, in place of the stored ones, committed at once
-    // in one transaction; the progress and the signal log stay. On failure nothing changes.
-    platform::Status replaceContest(const Contest& contest);
+    // in one transaction; the progress and the signal log stay. With keepReplacedAtMs (an
+    // import) the contest replaced is kept as a draw version that can be taken back. On
+    // failure nothing changes.
+    platform::Status replaceContest(const Contest& contest,
+                                    std::optional<qint64> keepReplacedAtMs = std::nullopt);
+
+    // A draw an import replaced, and when.
+    struct DrawVersion {
+        int id = 0;
+        qint64 replacedAtMs = 0;
+        Contest contest;
+    };
+    // Newest first.
+    platform::Result<QList<DrawVersion>> drawVersions() const;
+    // The version in place of the contest, which is kept as a version in its turn.
+    platform::Status takeBackDraw(int id, qint64 atMs);
 
     // Handed to the writer with the signals pending before it; returns at once.
     void recordProgress(const Progress& progress);
