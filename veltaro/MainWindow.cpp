@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -702,6 +703,40 @@ void MainWindow::prepareDay() {
     contestRun_->prepare(chosenDaySettings());
 }
 
+// A store that does not open says so in words that fit the status line (the reason whole
+// in its tooltip and a box); one with a backup beside it is offered that backup, the
+// damaged file kept aside.
+void MainWindow::offerRestore(const QString& path, const QString& reason) {
+    statusLine_->setText("GARA NON APERTA: " + QFileInfo(path).fileName());
+    statusLine_->setToolTip(reason);
+    const QStringList backups = contest::ContestStore::backupsOf(path);
+    if (backups.isEmpty() || !QFileInfo(path).isFile() ||
+        reason.contains(QStringLiteral("open in another program"))) {
+        services_.dialogs.openMessageBox(this, "Gara non aperta:\n" + reason, "Gara",
+                                         platform::MessageButtons::Ok,
+                                         platform::MessageIcon::Exclamation);
+        return;
+    }
+    const QString backup = backups.constFirst();
+    services_.dialogs.openMessageBox(
+        this,
+        "La gara non si apre:\n" + reason + "\nRipristinare la copia di sicurezza delle " +
+            QFileInfo(backup).lastModified().toString("HH:mm:ss") + "?",
+        "Gara", platform::MessageButtons::YesNo, platform::MessageIcon::Question,
+        [this, path, backup](platform::MessageAnswer answer) {
+            if (answer != platform::MessageAnswer::Yes) {
+                return;
+            }
+            if (platform::Status restored = contest::ContestStore::restoreBackup(path, backup);
+                !restored) {
+                statusLine_->setToolTip(restored.reason());
+                return;
+            }
+            statusLine_->setToolTip({});
+            offerResume();
+        });
+}
+
 std::shared_ptr<contest::ContestStore> MainWindow::contestStore() const {
     return contestPanel_->store();
 }
@@ -712,7 +747,7 @@ void MainWindow::offerResume() {
         return;
     }
     if (platform::Status loaded = contestPanel_->load(last); !loaded) {
-        statusLine_->setText("Gara non aperta: " + loaded.reason());
+        offerRestore(last, loaded.reason());
         return;
     }
     const day::DaySettings settings = contestPanel_->files().lastDaySettings();

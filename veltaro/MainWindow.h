@@ -109,6 +109,7 @@ private:
     void createSetupPanel();
     void createFaiPanel();
     void createContestPanel();
+    void offerRestore(const QString& path, const QString& reason);
     // After the about box: the contest opened last, when its day was left unfinished.
     void offerResume();
     void startDay();

@@ -447,5 +447,51 @@ TEST_F(ContestResumeRefusedTest, NoLeavesTheContestOpenAndTheDayNotStarted) {
     EXPECT_FALSE(inhibitor.isInhibited());
 }
 
+// The store destroyed under the program (truncated), its backup of the last group's end
+// beside it: at start-up the program says so in a line that fits and offers the backup.
+class ContestRestoreTest : public ContestPanelTest {
+protected:
+    void SetUp() override {
+        path = ContestFiles(contestFolder).newStorePath("sample-contest");
+        QDir().mkpath(contestFolder);
+        {
+            auto store = ContestStore::create(path, sampleContest());
+            ASSERT_TRUE(store);
+            const qint64 now = runtime.localNow().toMSecsSinceEpoch();
+            (*store)->recordProgress({1, "A", fai::PhaseKind::Preparation, now - 10'000});
+            (*store)->backUp();
+        }
+        ASSERT_TRUE(QFile(path).resize(0));
+        QFile::remove(path + "-wal");
+        ContestFiles(contestFolder).remember(path);
+        ContestFiles(contestFolder).rememberDaySettings(day::DaySettings{});
+        dialogs.queueAnswer(answer);
+        dialogs.queueAnswer(platform::MessageAnswer::Yes);
+        ContestPanelTest::SetUp();
+    }
+    QString path;
+    platform::MessageAnswer answer = platform::MessageAnswer::Yes;
+};
+
+TEST_F(ContestRestoreTest, ADestroyedStoreIsRestoredFromItsBackupAndItsDayResumed) {
+    ASSERT_EQ(dialogs.shown().size(), 2);
+    EXPECT_TRUE(dialogs.shown()[0].text.contains("Ripristinare la copia di sicurezza"));
+    EXPECT_TRUE(dialogs.shown()[1].text.startsWith("Riprendere la gara?"));
+    EXPECT_EQ(statusLine()->text(), "R1 A  A10  PREPARAZIONE");
+    EXPECT_TRUE(QFile::exists(path + ".damaged-1"));
+}
+
+class ContestRestoreRefusedTest : public ContestRestoreTest {
+protected:
+    ContestRestoreRefusedTest() { answer = platform::MessageAnswer::No; }
+};
+
+TEST_F(ContestRestoreRefusedTest, TheStatusLineSaysWhichContestDidNotOpenInAFewWords) {
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(statusLine()->text(), "GARA NON APERTA: sample-contest.veltaro");
+    EXPECT_TRUE(statusLine()->toolTip().contains("not a contest store"));
+    EXPECT_EQ(QFileInfo(path).size(), 0) << "left as it is";
+}
+
 }  // namespace
 }  // namespace veltaro::testing

@@ -276,7 +276,18 @@ struct ContestStore::Connection {
                     {progress.round, text(progress.group), progressWhat(progress), progress.startedAtMs});
     }
 
-    Status clearContest() const {
+    // In the transaction open: `next` in place of `current`, which is kept as a draw
+    // version when keepAtMs is given.
+    Status replaceContest(const Contest& current, const Contest& next,
+                          std::optional<qint64> keepAtMs) const {
+        if (keepAtMs) {
+            if (Status kept = each(QStringLiteral("keep the draw replaced"),
+                                   "INSERT INTO draw_versions (replaced_at_ms, contest_csv) VALUES (?, ?)",
+                                   {*keepAtMs, QString::fromUtf8(exportContestCsv(current))});
+                !kept) {
+                return kept;
+            }
+        }
         // Children first, for the foreign keys.
         for (const char* statement : {"DELETE FROM draw", "DELETE FROM draw_groups", "DELETE FROM rounds",
                                       "DELETE FROM pilots", "DELETE FROM contest"}) {
@@ -284,7 +295,7 @@ struct ContestStore::Connection {
                 return done;
             }
         }
-        return Status::success();
+        return writeContest(next);
     }
 
     Status writeContest(const Contest& contest) const {
@@ -839,19 +850,7 @@ const QString& ContestStore::path() const {
 
 Status ContestStore::replaceContest(const Contest& contest, std::optional<qint64> keepReplacedAtMs) {
     Status replaced = connection_->transaction(QStringLiteral("replace the contest"), [&]() {
-        if (keepReplacedAtMs) {
-            if (Status kept = connection_->each(
-                    QStringLiteral("keep the draw replaced"),
-                    "INSERT INTO draw_versions (replaced_at_ms, contest_csv) VALUES (?, ?)",
-                    {*keepReplacedAtMs, QString::fromUtf8(exportContestCsv(contest_))});
-                !kept) {
-                return kept;
-            }
-        }
-        if (Status cleared = connection_->clearContest(); !cleared) {
-            return cleared;
-        }
-        return connection_->writeContest(contest);
+        return connection_->replaceContest(contest_, contest, keepReplacedAtMs);
     });
     if (replaced) {
         contest_ = contest;
@@ -896,17 +895,7 @@ Status ContestStore::takeBackDraw(int id, qint64 atMs) {
             !removed) {
             return removed;
         }
-        if (Status kept = connection_->each(
-                QStringLiteral("keep the draw replaced"),
-                "INSERT INTO draw_versions (replaced_at_ms, contest_csv) VALUES (?, ?)",
-                {atMs, QString::fromUtf8(exportContestCsv(contest_))});
-            !kept) {
-            return kept;
-        }
-        if (Status cleared = connection_->clearContest(); !cleared) {
-            return cleared;
-        }
-        return connection_->writeContest(back);
+        return connection_->replaceContest(contest_, back, atMs);
     });
     if (taken) {
         contest_ = back;
