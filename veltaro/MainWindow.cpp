@@ -707,11 +707,11 @@ void MainWindow::prepareDay() {
 // in its tooltip and a box); one with a backup beside it is offered that backup, the
 // damaged file kept aside.
 void MainWindow::offerRestore(const QString& path, const QString& reason) {
-    statusLine_->setText("GARA NON APERTA: " + QFileInfo(path).fileName());
-    statusLine_->setToolTip(reason);
+    const bool heldElsewhere = reason.contains(QStringLiteral("open in another program"));
+    statusLine_->setText(heldElsewhere ? "GARA GIÀ APERTA" : "GARA NON APERTA");
+    statusLine_->setToolTip(QFileInfo(path).fileName() + ": " + reason);
     const QStringList backups = contest::ContestStore::backupsOf(path);
-    if (backups.isEmpty() || !QFileInfo(path).isFile() ||
-        reason.contains(QStringLiteral("open in another program"))) {
+    if (backups.isEmpty() || !QFileInfo(path).isFile() || heldElsewhere) {
         services_.dialogs.openMessageBox(this, "Gara non aperta:\n" + reason, "Gara",
                                          platform::MessageButtons::Ok,
                                          platform::MessageIcon::Exclamation);

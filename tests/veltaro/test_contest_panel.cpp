@@ -488,7 +488,8 @@ protected:
 
 TEST_F(ContestRestoreRefusedTest, TheStatusLineSaysWhichContestDidNotOpenInAFewWords) {
     ASSERT_EQ(dialogs.shown().size(), 1);
-    EXPECT_EQ(statusLine()->text(), "GARA NON APERTA: sample-contest.veltaro");
+    EXPECT_EQ(statusLine()->text(), "GARA NON APERTA");
+    EXPECT_TRUE(statusLine()->toolTip().startsWith("sample-contest.veltaro: "));
     EXPECT_TRUE(statusLine()->toolTip().contains("not a contest store"));
     EXPECT_EQ(QFileInfo(path).size(), 0) << "left as it is";
 }
