@@ -507,8 +507,8 @@ void MainWindow::createContestPanel() {
     importCsvButton_ = panelButton("importCsvButton", "IMPORTA CSV", 3000, 480, 1335);
     exportCsvButton_ = panelButton("exportCsvButton", "ESPORTA CSV", 4380, 480, 1335);
     contestTableButton_ = panelButton("contestTableButton", "TABELLA", 5760, 480, 1335);
-    voicesLine_ = label(panel, "voicesLine", {}, twipsRect(240, 960, 5475, 255), panel->font());
-    takeBackDrawButton_ = panelButton("takeBackDrawButton", "SORTEGGIO PREC.", 5760, 900, 1335);
+    voicesLine_ = label(panel, "voicesLine", {}, twipsRect(240, 960, 5310, 255), panel->font());
+    takeBackDrawButton_ = panelButton("takeBackDrawButton", "SORTEGGIO PREC.", 5595, 900, 1500);
 
     label(panel, "gapLabel", "PAUSA TRA GRUPPI (min)", twipsRect(240, 1410, 2040, 255),
           panel->font());

@@ -477,7 +477,9 @@ public:
         std::unique_ptr<Writer> writer(new Writer(path));
         std::promise<Status> opened;
         std::future<Status> openedFuture = opened.get_future();
-        writer->thread_ = std::thread([w = writer.get(), &opened] { w->run(opened); });
+        // The promise lives on the writer's thread, which answers it once.
+        writer->thread_ = std::thread(
+            [w = writer.get(), promise = std::move(opened)]() mutable { w->run(promise); });
         if (Status status = openedFuture.get(); !status) {
             writer->thread_.join();
             return status;
@@ -551,7 +553,7 @@ private:
         }
         durability_ = connection->durability;
         const bool failed = !ready;
-        opened.set_value(std::move(ready));  // `opened` is not touched after this
+        opened.set_value(std::move(ready));
         if (failed) {
             return;
         }
