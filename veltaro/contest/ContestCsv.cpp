@@ -261,39 +261,111 @@ QString CsvImport::message() const {
     return line > 0 ? QStringLiteral("line %1: %2").arg(line).arg(reason) : reason;
 }
 
-CsvImport importContestCsv(QByteArrayView bytes) {
+namespace {
+
+// The file's lines as text, split at LF, CR LF or a lone CR (an old spreadsheet's line
+// end): UTF-8, or UTF-16 of either order after its byte-order mark (Excel's "Unicode
+// text"). A line that does not decode is refused with its number.
+struct DecodedLines {
+    QStringList lines;
+    int badLine = 0;
+    QString problem;
+};
+
+DecodedLines decodeLines(QByteArrayView bytes) {
+    DecodedLines decoded;
+    QStringDecoder::Encoding encoding = QStringDecoder::Utf8;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         bytes = bytes.sliced(3);
+    } else if (bytes.startsWith("\xFF\xFE")) {
+        encoding = QStringDecoder::Utf16LE;
+        bytes = bytes.sliced(2);
+    } else if (bytes.startsWith("\xFE\xFF")) {
+        encoding = QStringDecoder::Utf16BE;
+        bytes = bytes.sliced(2);
     }
-    const QByteArrayView magic(kMagic);
-    if (!bytes.startsWith(magic) || bytes.size() == magic.size() ||
-        (bytes[magic.size()] != ',' && bytes[magic.size()] != ';')) {
-        return refusal(1, QStringLiteral("not a contest file: the first row is not veltaro-contest;%1")
-                              .arg(QLatin1String(kVersion)));
+    QStringDecoder decode(encoding, QStringDecoder::Flag::Stateless);
+    const QString text = decode(bytes);
+    if (!decode.hasError()) {
+        decoded.lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+        return decoded;
     }
-    const QChar separator = QLatin1Char(bytes[magic.size()]);
+    // The line at fault: the first whose bytes do not decode alone (UTF-8 only; a UTF-16
+    // file that does not decode is cut or not UTF-16 at all).
+    decoded.problem = encoding == QStringDecoder::Utf8 ? QStringLiteral("the row is not UTF-8")
+                                                       : QStringLiteral("the file is not UTF-16");
+    decoded.badLine = 1;
+    if (encoding == QStringDecoder::Utf8) {
+        qsizetype start = 0;
+        for (int line = 1; start <= bytes.size(); ++line) {
+            qsizetype end = start;
+            while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') {
+                ++end;
+            }
+            QStringDecoder one(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString lineText = one(bytes.sliced(start, end - start));
+            if (one.hasError()) {
+                decoded.badLine = line;
+                break;
+            }
+            start = end + (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n' ? 2 : 1);
+        }
+    }
+    return decoded;
+}
+
+// The separator the first row names: the character after veltaro-contest, bare or in
+// quotes (a spreadsheet that quotes every text cell).
+std::optional<QChar> separatorOf(const QString& header) {
+    const QString bare = QLatin1String(kMagic);
+    for (const QString& magic : {bare, u'"' + bare + u'"'}) {
+        if (header.startsWith(magic) && header.size() > magic.size()) {
+            const QChar after = header[magic.size()];
+            if (after == u',' || after == u';' || after == u'\t') {
+                return after;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+CsvImport importContestCsv(QByteArrayView bytes) {
+    if (bytes.size() > kMostCsvBytes) {
+        return refusal(0, QStringLiteral("the file is larger than %1 bytes (1 MiB)").arg(kMostCsvBytes));
+    }
+    const DecodedLines decoded = decodeLines(bytes);
+    if (!decoded.problem.isEmpty()) {
+        return refusal(decoded.badLine, decoded.problem);
+    }
+    const QStringList& lines = decoded.lines;
+    // Excel's "sep=;" ahead of the rows names the separator for a spreadsheet to read.
+    int headerLine = 1;
+    std::optional<QChar> separator;
+    if (!lines.isEmpty() && lines[0].startsWith(u"sep=") && lines[0].size() >= 5) {
+        separator = lines[0][4];
+        headerLine = 2;
+    }
+    const QString header = lines.value(headerLine - 1);
+    const std::optional<QChar> named = separatorOf(header);
+    if (!named || (separator && *separator != *named)) {
+        return refusal(headerLine, QStringLiteral("not a contest file: the first row is not veltaro-contest;%1")
+                                       .arg(QLatin1String(kVersion)));
+    }
 
     RowReader reader;
-    qsizetype start = 0;
-    for (int line = 1; start < bytes.size(); ++line) {
-        qsizetype end = bytes.indexOf('\n', start);
-        if (end < 0) {
-            end = bytes.size();
-        }
-        if (end > kMostCsvBytes) {
-            return refusal(line, QStringLiteral("the file is larger than %1 bytes").arg(kMostCsvBytes));
-        }
-        const SplitRow row = readRow(bytes.sliced(start, end - start), separator);
-        start = end + 1;
+    for (int line = headerLine; line <= lines.size(); ++line) {
+        const SplitRow row = splitRow(lines[line - 1], *named);
         if (!row.problem.isEmpty()) {
             return refusal(line, row.problem);
         }
         if (row.fields.isEmpty()) {
             continue;
         }
-        if (line == 1) {
+        if (line == headerLine) {
             if (row.fields != QStringList{QLatin1String(kMagic), QLatin1String(kVersion)}) {
-                return refusal(1, QStringLiteral("not version %1 of the contest file").arg(QLatin1String(kVersion)));
+                return refusal(line, QStringLiteral("not version %1 of the contest file").arg(QLatin1String(kVersion)));
             }
             continue;
         }
@@ -311,7 +383,7 @@ CsvImport readContestCsv(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) {
         return refusal(0, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
     }
-    // One byte past the bound, so that a larger file is refused rather than cut.
+    // One byte past the bound, so that a larger file is refused whole rather than cut.
     return importContestCsv(file.read(kMostCsvBytes + 1));
 }
 
