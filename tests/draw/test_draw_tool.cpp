@@ -176,6 +176,12 @@ TEST(DrawTool, RefusesInWordsAndWritesNothing) {
     QTemporaryDir dir;
     const QString pilots = dir.filePath(QStringLiteral("pilots.csv"));
     writeTestFile(pilots, "name;frequency\nA;35.1\nB;35.100\nC;\nD;\nE;\nF;\n");
+    QByteArray field = "name\n";
+    for (int i = 1; i <= 30; ++i) {
+        field += "Pilot " + QByteArray::number(i) + "\n";
+    }
+    const QString many = dir.filePath(QStringLiteral("many.csv"));
+    writeTestFile(many, field);
     const QString drawn = dir.filePath(QStringLiteral("contest.csv"));
     struct Case {
         QStringList arguments;
@@ -198,6 +204,10 @@ TEST(DrawTool, RefusesInWordsAndWritesNothing) {
           QStringLiteral("--largest-group"), QStringLiteral("6")},
          1,
          "cannot read"},
+        {{many, QStringLiteral("--rounds"), QStringLiteral("2"), QStringLiteral("--largest-group"), QStringLiteral("1")},
+         1,
+         "30 pilots in groups of at most 1 make 30 groups, and a contest holds at most 26 a round: a largest group "
+         "of 2 makes few enough"},
     };
     for (const Case& c : cases) {
         const ToolRun run = runTool(c.arguments + QStringList{QStringLiteral("--output"), drawn});

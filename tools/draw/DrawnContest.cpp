@@ -28,13 +28,6 @@ DrawnContest drawnContest(const QString& name, const QList<EnteredPilot>& pilots
                             .arg(rounds);
         return drawn;
     }
-    if (!draw.rounds.empty() && draw.rounds.front().size() > contest::Contest::kMostGroups) {
-        drawn.problem = QStringLiteral("%1 groups a round, and a contest holds at most %2: a larger largest group "
-                                       "makes fewer")
-                            .arg(draw.rounds.front().size())
-                            .arg(contest::Contest::kMostGroups);
-        return drawn;
-    }
     contest::Contest contest(name);
     QSet<int> taken;
     for (const EnteredPilot& pilot : pilots) {

@@ -86,6 +86,18 @@ int main(int argc, char** argv) {
     if (!list.ok()) {
         return fail(kRefused, QStringLiteral("%1: %2").arg(parser.positionalArguments().front(), list.message()));
     }
+    const auto groups = static_cast<int>(draw::groupSizes(static_cast<int>(list.pilots.size()),
+                                                          static_cast<int>(*largestGroup)).size());
+    if (groups > contest::Contest::kMostGroups) {
+        return fail(kRefused, QStringLiteral("%1 pilots in groups of at most %2 make %3 groups, and a contest holds "
+                                             "at most %4 a round: a largest group of %5 makes few enough")
+                                  .arg(list.pilots.size())
+                                  .arg(*largestGroup)
+                                  .arg(groups)
+                                  .arg(contest::Contest::kMostGroups)
+                                  .arg((list.pilots.size() + contest::Contest::kMostGroups - 1) /
+                                       contest::Contest::kMostGroups));
+    }
     draw::DrawRequest request =
         drawtool::drawRequest(list.pilots, static_cast<int>(*roundCount), static_cast<int>(*largestGroup), drawSeed);
     request.restAcrossRounds = !parser.isSet(noRest);

@@ -19,6 +19,8 @@ constexpr const char* kMethodVersion = "veltaro-draw 1";
 // well too (it is quick anyway).
 constexpr std::int64_t kMovesPerPilotRound = 2500;
 constexpr std::int64_t kLeastMoves = 400000;
+// And at most, so that the largest contest is drawn in seconds.
+constexpr std::int64_t kMostMoves = 20000000;
 // Random labellings of an affine plane tried for one that keeps the frequencies apart.
 constexpr int kPlaneLabellings = 64;
 
@@ -36,12 +38,18 @@ std::string sizesText(const std::vector<int>& sizes) {
            std::to_string(static_cast<long>(sizes.size()) - larger) + " of " + std::to_string(sizes.back()) + ")";
 }
 
-// Small ids for the distinct non-empty keys, -1 for the empty ones.
+// Small ids for the keys that two pilots or more share; -1 for the others, which no
+// rule can bring together.
 std::vector<int> idsOf(const std::vector<std::string>& keys, int& distinct) {
+    std::map<std::string, int> uses;
+    for (const std::string& key : keys) {
+        ++uses[key];
+    }
     std::map<std::string, int> ids;
     std::vector<int> result;
     for (const std::string& key : keys) {
-        result.push_back(key.empty() ? -1 : ids.emplace(key, static_cast<int>(ids.size())).first->second);
+        const bool shared = !key.empty() && uses[key] > 1;
+        result.push_back(shared ? ids.emplace(key, static_cast<int>(ids.size())).first->second : -1);
     }
     distinct = static_cast<int>(ids.size());
     return result;
@@ -383,8 +391,8 @@ DrawOutcome makeDraw(const DrawRequest& request) {
         start.push_back(std::move(round));
     }
 
-    const std::int64_t moves =
-        std::max(kLeastMoves, kMovesPerPilotRound * pilots * static_cast<std::int64_t>(request.rounds));
+    const std::int64_t moves = std::clamp(kMovesPerPilotRound * pilots * static_cast<std::int64_t>(request.rounds),
+                                          kLeastMoves, kMostMoves);
     Draw draw;
     draw.rounds = anneal(problem, start, moves, random);
     draw.seed = request.seed;
