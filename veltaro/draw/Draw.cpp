@@ -21,6 +21,11 @@ constexpr std::int64_t kMovesPerPilotRound = 2500;
 constexpr std::int64_t kLeastMoves = 400000;
 // And at most, so that the largest contest is drawn in seconds.
 constexpr std::int64_t kMostMoves = 20000000;
+// A small contest (pilots times rounds at most this) is drawn this many times from
+// different starts, and the best kept: it is quick, and its search more often ends in
+// a valley that another start would have missed.
+constexpr int kSmallContest = 400;
+constexpr int kSmallContestAttempts = 4;
 // Random labellings of an affine plane tried for one that keeps the frequencies apart.
 constexpr int kPlaneLabellings = 64;
 
@@ -298,6 +303,42 @@ void addMeetings(const DrawRound& round, int pilots, std::vector<int>& meetings)
     }
 }
 
+// The rounds the search starts from: the affine plane's where there is one (q groups
+// of q pilots, q prime), the others drawn greedily.
+std::vector<DrawRound> startRounds(const SearchProblem& problem, DrawRandom& random, std::string& method) {
+    const int groups = static_cast<int>(problem.sizes.size());
+    std::vector<DrawRound> start;
+    method = "greedy start";
+    if (groups * groups == problem.pilots && isPrime(groups)) {
+        start = planeRounds(problem, groups, random);
+        if (!start.empty()) {
+            method = "affine plane of order " + std::to_string(groups);
+        }
+    }
+    std::vector<int> meetings(static_cast<std::size_t>(problem.pilots * problem.pilots), 0);
+    for (const DrawRound& round : start) {
+        addMeetings(round, problem.pilots, meetings);
+    }
+    while (static_cast<int>(start.size()) < problem.rounds) {
+        DrawRound round = greedyRound(problem, meetings, start.empty() ? nullptr : &start.back(), random);
+        if (round.empty()) {
+            round = dealtRound(problem, random);
+        }
+        addMeetings(round, problem.pilots, meetings);
+        start.push_back(std::move(round));
+    }
+    return start;
+}
+
+// Draws compared in the rules' order, for the best of several attempts.
+using DrawScore = std::tuple<int, int, int, int, std::int64_t>;
+
+DrawScore scoreOf(const DrawRequest& request, const SearchProblem& problem, const Draw& draw) {
+    const DrawQuality q = drawQuality(request, draw);
+    return {q.teamMatesTogether, q.teamMatesNext, problem.restAcrossRounds ? q.backToBack : 0, q.mostMeetings,
+            q.sumOfSquares};
+}
+
 std::string withoutSpaces(const std::string& text) {
     std::string plain;
     for (char c : text) {
@@ -369,34 +410,27 @@ DrawOutcome makeDraw(const DrawRequest& request) {
     problem.frequency = idsOf(frequencies, problem.frequencies);
 
     DrawRandom random(request.seed);
-    const int groups = static_cast<int>(problem.sizes.size());
-    std::vector<DrawRound> start;
-    std::string startMethod = "greedy start";
-    if (groups * groups == pilots && isPrime(groups)) {
-        start = planeRounds(problem, groups, random);
-        if (!start.empty()) {
-            startMethod = "affine plane of order " + std::to_string(groups);
-        }
-    }
-    std::vector<int> meetings(static_cast<std::size_t>(pilots * pilots), 0);
-    for (const DrawRound& round : start) {
-        addMeetings(round, pilots, meetings);
-    }
-    while (static_cast<int>(start.size()) < request.rounds) {
-        DrawRound round = greedyRound(problem, meetings, start.empty() ? nullptr : &start.back(), random);
-        if (round.empty()) {
-            round = dealtRound(problem, random);
-        }
-        addMeetings(round, pilots, meetings);
-        start.push_back(std::move(round));
-    }
-
     const std::int64_t moves = std::clamp(kMovesPerPilotRound * pilots * static_cast<std::int64_t>(request.rounds),
                                           kLeastMoves, kMostMoves);
+    const int attempts = pilots * request.rounds <= kSmallContest ? kSmallContestAttempts : 1;
     Draw draw;
-    draw.rounds = anneal(problem, start, moves, random);
+    std::optional<DrawScore> best;
+    std::string startMethod;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        std::string method;
+        std::vector<DrawRound> rounds = anneal(problem, startRounds(problem, random, method), moves, random);
+        draw.rounds.swap(rounds);
+        const DrawScore score = scoreOf(request, problem, draw);
+        if (!best || score < *best) {
+            best = score;
+            startMethod = method;
+        } else {
+            draw.rounds.swap(rounds);
+        }
+    }
     draw.seed = request.seed;
-    draw.method = std::string(kMethodVersion) + ": " + startMethod + ", then simulated annealing of pilot swaps";
+    draw.method = std::string(kMethodVersion) + ": " + startMethod + ", then simulated annealing of pilot swaps" +
+                  (attempts > 1 ? ", the best of " + std::to_string(attempts) : std::string());
     draw.warnings = warningsOf(request, problem.sizes);
 
     const std::vector<std::string> breaks = hardRuleBreaks(request, draw);
