@@ -24,13 +24,14 @@ struct SearchProblem {
     std::int64_t leastSumOfSquares = 0;
 };
 
-// Simulated annealing of swaps of two pilots of one round between their groups, from a
-// start that keeps the frequencies apart; a swap that would put two pilots of one
-// frequency together is never made, so the sizes and frequencies hold throughout. The
-// cost is compared in the order of the rules (groups flown before, team-mates together,
-// team-mates in consecutive groups, pilots back to back across a round's end, then the
-// sum of squared pair meetings): a swap that worsens an earlier part is refused, one
-// that mends it is made, and only the last is annealed. Returns the best draw seen.
+// Simulated annealing of swaps of two pilots of one round between their groups, and of
+// exchanges of two groups of a round in the flying order, from a start that keeps the
+// frequencies apart; a swap that would put two pilots of one frequency together is
+// never made, so the sizes and frequencies hold throughout. A group flown again is
+// never made and always mended; the other parts (team-mates together, team-mates in
+// consecutive groups, pilots back to back across a round's end, then the spread of the
+// pair meetings) are weighed so that an earlier one outweighs what a swap can change
+// in the later ones. Returns the best draw seen, compared in that order.
 std::vector<DrawRound> anneal(const SearchProblem& problem, const std::vector<DrawRound>& start,
                               std::int64_t moves, DrawRandom& random);
 
