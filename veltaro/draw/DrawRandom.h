@@ -8,7 +8,7 @@ namespace veltaro::draw {
 
 // The draw's source of chance: xoshiro256** seeded through splitmix64. Written out here
 // rather than taken from <random>, whose distributions differ between standard
-// libraries, so that one seed gives one draw on every build.
+// libraries, so that one seed gives one draw wherever it is drawn again.
 class DrawRandom {
 public:
     explicit DrawRandom(std::uint64_t seed) {
