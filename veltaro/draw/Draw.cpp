@@ -26,8 +26,6 @@ constexpr std::int64_t kMostMoves = 20000000;
 // a valley that another start would have missed.
 constexpr int kSmallContest = 400;
 constexpr int kSmallContestAttempts = 4;
-// Random labellings of an affine plane tried for one that keeps the frequencies apart.
-constexpr int kPlaneLabellings = 64;
 
 std::string plural(int count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
@@ -256,41 +254,25 @@ bool isPrime(int value) {
     return true;
 }
 
-// The parallel classes of the affine plane of prime order q on q * q pilots: the lines
-// y = m x + c for each slope m, and x = c. Two lines of different classes meet in one
-// point, so with at most q + 1 rounds every pair of pilots meets at most once. The
-// pilots are placed on the points at random, until no line holds two of one frequency;
-// empty when no placement tried does.
+// The parallel classes of the affine plane of prime order q on q * q pilots, placed on
+// its points at random: the lines y = m x + c for each slope m, and x = c. Two lines of
+// different classes meet in one point, so with at most q + 1 rounds every pair of
+// pilots meets at most once (and so two pilots on one frequency would meet too).
 std::vector<DrawRound> planeRounds(const SearchProblem& problem, int order, DrawRandom& random) {
-    const int classes = std::min(problem.rounds, order + 1);
     std::vector<int> placement = everyPilot(problem.pilots);
-    for (int attempt = 0; attempt < kPlaneLabellings; ++attempt) {
-        random.shuffle(placement);
-        std::vector<DrawRound> rounds;
-        bool apart = true;
-        for (int slope = 0; slope < classes && apart; ++slope) {
-            DrawRound round(static_cast<std::size_t>(order));
-            for (int x = 0; x < order; ++x) {
-                for (int y = 0; y < order; ++y) {
-                    const int line = slope == order ? x : ((y - slope * x) % order + order) % order;
-                    round[static_cast<std::size_t>(line)].push_back(
-                        placement[static_cast<std::size_t>(x * order + y)]);
-                }
+    random.shuffle(placement);
+    std::vector<DrawRound> rounds;
+    for (int slope = 0; slope < std::min(problem.rounds, order + 1); ++slope) {
+        DrawRound round(static_cast<std::size_t>(order));
+        for (int x = 0; x < order; ++x) {
+            for (int y = 0; y < order; ++y) {
+                const int line = slope == order ? x : ((y - slope * x) % order + order) % order;
+                round[static_cast<std::size_t>(line)].push_back(placement[static_cast<std::size_t>(x * order + y)]);
             }
-            for (const DrawGroup& group : round) {
-                std::set<int> seen;
-                for (int pilot : group) {
-                    const int f = problem.frequency[static_cast<std::size_t>(pilot)];
-                    apart = apart && (f < 0 || seen.insert(f).second);
-                }
-            }
-            rounds.push_back(std::move(round));
         }
-        if (apart) {
-            return rounds;
-        }
+        rounds.push_back(std::move(round));
     }
-    return {};
+    return rounds;
 }
 
 void addMeetings(const DrawRound& round, int pilots, std::vector<int>& meetings) {
@@ -304,16 +286,14 @@ void addMeetings(const DrawRound& round, int pilots, std::vector<int>& meetings)
 }
 
 // The rounds the search starts from: the affine plane's where there is one (q groups
-// of q pilots, q prime), the others drawn greedily.
+// of q pilots, q prime, no two on one frequency), the others drawn greedily.
 std::vector<DrawRound> startRounds(const SearchProblem& problem, DrawRandom& random, std::string& method) {
     const int groups = static_cast<int>(problem.sizes.size());
     std::vector<DrawRound> start;
     method = "greedy start";
-    if (groups * groups == problem.pilots && isPrime(groups)) {
+    if (groups * groups == problem.pilots && isPrime(groups) && problem.frequencies == 0) {
         start = planeRounds(problem, groups, random);
-        if (!start.empty()) {
-            method = "affine plane of order " + std::to_string(groups);
-        }
+        method = "affine plane of order " + std::to_string(groups);
     }
     std::vector<int> meetings(static_cast<std::size_t>(problem.pilots * problem.pilots), 0);
     for (const DrawRound& round : start) {
