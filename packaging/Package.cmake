@@ -40,7 +40,8 @@ set(CPACK_DEBIAN_RUNTIME_DESCRIPTION
     "Veltaro runs the rounds of an F3K contest on one countdown: preparation, working\n"
     "time and the 30-second landing window, with Italian voice and beep cues, large\n"
     "digits and the minutes and seconds sent to an LED display over a serial port.\n"
-    "Includes the Kronel clock control library and its test container.")
+    "Includes the Kronel clock control library and its test container, and\n"
+    "veltaro-results, which prints and exports a scored contest's ranking.")
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME kronel-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)

@@ -25,6 +25,9 @@ packages=(
     libqt6dbus6
     # the contest store: Qt SQL (its headers come with qt6-base-dev) and its SQLite driver
     libqt6sql6 libqt6sql6-sqlite
+    # the store's backups through SQLite's own backup interface, and the tests that hold
+    # the store from another process as a viewer or a backup tool would
+    libsqlite3-dev sqlite3
     fonts-dejavu-core
     # the time zone database: the daylight-saving tests run in Europe/Rome
     tzdata
@@ -43,6 +46,8 @@ packages=(
     stress-ng
     # the live page's browser test: headless Chromium driven by puppeteer-core on Node.js
     chromium nodejs
+    # the results tool's test reads the text of the PDF it writes with pdftotext
+    poppler-utils
 )
 # npm comes with Debian's nodejs as its own package, and inside another distribution's
 # nodejs build; only the first needs it installed.

@@ -31,8 +31,14 @@ const QString kCsvFilter = QStringLiteral("CSV (*.csv);;Tutti i file (*)");
 }  // namespace
 
 ContestPanel::ContestPanel(Controls controls, PanelPlace& place, platform::Dialogs& dialogs,
-                           QWidget& window, callup::NameVoices& voices, ContestFiles files)
-    : c_(controls), dialogs_(dialogs), window_(window), voices_(voices), files_(std::move(files)) {
+                           QWidget& window, callup::NameVoices& voices, ContestFiles files,
+                           platform::Runtime& runtime)
+    : c_(controls),
+      dialogs_(dialogs),
+      window_(window),
+      voices_(voices),
+      files_(std::move(files)),
+      runtime_(runtime) {
     place.add(c_.button, c_.frame);
     voices_.setOnRenderFailed([this](const QString& text, const QString&) {
         ++renderFailures_;
@@ -110,12 +116,33 @@ void ContestPanel::importCsv() {
                 return;
             }
             if (store_) {
-                if (Status replaced = store_->replaceContest(*imported.contest); !replaced) {
-                    refuse(QStringLiteral("CSV non importato"), replaced.reason());
+                // An open contest is never emptied by a file that holds none.
+                if (imported.contest->pilots().isEmpty() || imported.contest->rounds().isEmpty()) {
+                    refuse(QStringLiteral("CSV rifiutato, nulla importato"),
+                           imported.contest->pilots().isEmpty()
+                               ? QStringLiteral("il file non ha piloti")
+                               : QStringLiteral("il file non ha round"));
                     return;
                 }
-                showContest();
-                renderVoices();
+                const auto progress = store_->lastProgress();
+                if (progress && !*progress) {
+                    replaceDraw(*imported.contest);
+                    return;
+                }
+                // A draw that has flown is replaced only when the operator says so; the box
+                // holds nothing meanwhile.
+                const std::shared_ptr<ContestStore> asked = store_;
+                dialogs_.openMessageBox(
+                    &window_,
+                    QStringLiteral("La gara aperta ha già dei voli registrati.\n"
+                                   "Sostituirne piloti e sorteggio con quelli del file?\n"
+                                   "Gli attuali restano recuperabili (SORTEGGIO PREC.)."),
+                    kTitle, platform::MessageButtons::YesNo, platform::MessageIcon::Question,
+                    [this, asked, contest = *imported.contest](platform::MessageAnswer answer) {
+                        if (answer == platform::MessageAnswer::Yes && store_ == asked && !locked_) {
+                            replaceDraw(contest);
+                        }
+                    });
                 return;
             }
             QDir().mkpath(files_.folder());
@@ -127,6 +154,38 @@ void ContestPanel::importCsv() {
             }
             adopt(*created, storePath);
         });
+}
+
+void ContestPanel::replaceDraw(const Contest& imported) {
+    if (Status replaced =
+            store_->replaceContest(imported, runtime_.localNow().toMSecsSinceEpoch());
+        !replaced) {
+        refuse(QStringLiteral("CSV non importato"), replaced.reason());
+        return;
+    }
+    showContest();
+    renderVoices();
+}
+
+void ContestPanel::takeBackDraw() {
+    if (!store_ || locked_) {
+        return;
+    }
+    const auto versions = store_->drawVersions();
+    if (!versions || versions->isEmpty()) {
+        refuse(QStringLiteral("Nessun sorteggio precedente"),
+               versions ? QStringLiteral("nessuna importazione ha sostituito questa gara")
+                        : versions.reason());
+        return;
+    }
+    if (Status taken = store_->takeBackDraw(versions->constFirst().id,
+                                            runtime_.localNow().toMSecsSinceEpoch());
+        !taken) {
+        refuse(QStringLiteral("Sorteggio non ripristinato"), taken.reason());
+        return;
+    }
+    showContest();
+    renderVoices();
 }
 
 void ContestPanel::exportCsv() {
@@ -169,6 +228,7 @@ void ContestPanel::lockContest(bool locked) {
     for (QPushButton* button : {&c_.newButton, &c_.openButton, &c_.importButton}) {
         button->setEnabled(!locked);
     }
+    showContest();
 }
 
 day::DaySettings ContestPanel::daySettings(int preparationSeconds, int audioLeadMs) const {
@@ -232,6 +292,12 @@ void ContestPanel::refuse(const QString& what, const QString& reason) {
 void ContestPanel::showContest() {
     c_.exportButton.setEnabled(store_ != nullptr);
     c_.tableButton.setEnabled(store_ != nullptr);
+    bool drawsKept = false;
+    if (store_) {
+        const auto versions = store_->drawVersions();
+        drawsKept = versions && !versions->isEmpty();
+    }
+    c_.takeBackButton.setEnabled(drawsKept && !locked_);
     if (!store_) {
         c_.contestLine.setText(QStringLiteral("Nessuna gara aperta"));
         return;

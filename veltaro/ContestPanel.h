@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/Status.h"
+#include "platform/time/Runtime.h"
 #include "veltaro/ContestFiles.h"
 #include "veltaro/ContestTable.h"
 #include "veltaro/day/DaySchedule.h"
@@ -49,6 +50,7 @@ public:
         QPushButton& importButton;
         QPushButton& exportButton;
         QPushButton& tableButton;
+        QPushButton& takeBackButton;  // the draw an import replaced, back in its place
         QLabel& voicesLine;
         QSpinBox& gapChoice;  // minutes
         QCheckBox& overlapBox;
@@ -58,7 +60,7 @@ public:
     using Loaded = std::function<void()>;
 
     ContestPanel(Controls controls, PanelPlace& place, platform::Dialogs& dialogs, QWidget& window,
-                 callup::NameVoices& voices, ContestFiles files);
+                 callup::NameVoices& voices, ContestFiles files, platform::Runtime& runtime);
     ~ContestPanel();
 
     void setOnLoaded(Loaded onLoaded);
@@ -68,6 +70,8 @@ public:
     void importCsv();
     void exportCsv();
     void showTable();
+    // The draw the last import replaced, back in place of the one it brought (kept in turn).
+    void takeBackDraw();
 
     // Opens the store at path as the contest of the day and remembers it.
     platform::Status load(const QString& path);
@@ -86,6 +90,8 @@ public:
 
 private:
     void adopt(std::shared_ptr<contest::ContestStore> store, const QString& path);
+    // The imported contest in place of the open one's, which is kept to be taken back.
+    void replaceDraw(const contest::Contest& imported);
     void applyEdit(const ContestTable::Edit& edit);
     // Refuses in a box, with the reason; nothing changes.
     void refuse(const QString& what, const QString& reason);
@@ -97,6 +103,7 @@ private:
     QWidget& window_;
     callup::NameVoices& voices_;
     ContestFiles files_;
+    platform::Runtime& runtime_;
     Loaded onLoaded_;
     std::shared_ptr<contest::ContestStore> store_;
     QString storePath_;

@@ -51,8 +51,8 @@ void ContestRun::setOnActiveChanged(ActiveChanged onActiveChanged) {
     onActiveChanged_ = std::move(onActiveChanged);
 }
 
-void ContestRun::setOnStoreFailed(StoreFailed onStoreFailed) {
-    onStoreFailed_ = std::move(onStoreFailed);
+void ContestRun::setOnStoreState(StoreState onStoreState) {
+    onStoreState_ = std::move(onStoreState);
 }
 
 void ContestRun::setStore(std::shared_ptr<contest::ContestStore> store) {
@@ -75,9 +75,13 @@ void ContestRun::prepare(const day::DaySettings& settings) {
         fai::VoicePack::forLanguage(settings.language, s_.voices.packs, s_.voices.recorded),
         s_.profile, settings);
     day_->setListener([this] { dayChanged(); });
-    day_->setOnStoreFailed([this](const QString& reason) {
-        if (onStoreFailed_) {
-            onStoreFailed_(reason);
+    day_->setOnStoreState([this](const QString& problem) {
+        storeProblem_ = problem;
+        if (active()) {
+            show(s_.feed.current());
+        }
+        if (onStoreState_) {
+            onStoreState_(problem);
         }
     });
     showButtons();
@@ -159,10 +163,17 @@ void ContestRun::dayChanged() {
 
 void ContestRun::show(const display::DisplayState& state) {
     const fai::Language language = day_->settings().language;
+    // A store that cannot write yet is said on every line the status shows, the reason
+    // beside it; the day goes on, and what is kept is written once the store takes it.
+    const QString unsaved =
+        storeProblem_.isEmpty() ? QString() : QStringLiteral("  NON SALVATO");
+    c_.statusLine.setToolTip(storeProblem_.isEmpty()
+                                 ? QString()
+                                 : QStringLiteral("La gara non viene salvata: ") + storeProblem_);
     if (runs(state.current.round)) {
         c_.bigDisplay.setText(clockText(state.current.round.secondsLeft));
         c_.statusLine.setText(groupText(state.current) + QStringLiteral("  ") +
-                              roundStatusText(state.current.round, language));
+                              roundStatusText(state.current.round, language) + unsaved);
         colourStatusLine(c_.statusLine, state.current.round.colour);
         return;
     }
@@ -170,11 +181,11 @@ void ContestRun::show(const display::DisplayState& state) {
     uncolourStatusLine(c_.statusLine);
     c_.bigDisplay.setText(clockText(state.next.round.secondsLeft));
     if (state.next.roundNumber == 0) {
-        c_.statusLine.setText(QStringLiteral("GARA FINITA"));
+        c_.statusLine.setText(QStringLiteral("GARA FINITA") + unsaved);
     } else {
         c_.statusLine.setText(
             (day_->paused() ? QStringLiteral("IN PAUSA  ") : QStringLiteral("PROSSIMO  ")) +
-            groupText(state.next));
+            groupText(state.next) + unsaved);
     }
 }
 

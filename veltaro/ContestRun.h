@@ -42,8 +42,9 @@ public:
     };
     // Called when a day begins to run and when it ends.
     using ActiveChanged = std::function<void(bool active)>;
-    // Called with the reason when the store stops taking the day's progress or log.
-    using StoreFailed = std::function<void(const QString& reason)>;
+    // Called with the reason when the store cannot write the day yet, and with an empty text
+    // once it has written everything.
+    using StoreState = std::function<void(const QString& problem)>;
 
     // The status line's font while the day runs, smaller than the classic one: it says the
     // round and group besides the task and phase.
@@ -53,7 +54,7 @@ public:
     ~ContestRun();
 
     void setOnActiveChanged(ActiveChanged onActiveChanged);
-    void setOnStoreFailed(StoreFailed onStoreFailed);
+    void setOnStoreState(StoreState onStoreState);
 
     // The store the next day runs on; null for none, which disables the day's buttons.
     void setStore(std::shared_ptr<contest::ContestStore> store);
@@ -86,7 +87,8 @@ private:
     Controls c_;
     Services s_;
     ActiveChanged onActiveChanged_;
-    StoreFailed onStoreFailed_;
+    StoreState onStoreState_;
+    QString storeProblem_;  // said on the status line while the day runs
     std::shared_ptr<contest::ContestStore> store_;
     std::unique_ptr<day::ContestDay> day_;
     QFont classicStatusFont_;

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -267,10 +268,10 @@ MainWindow::MainWindow(VeltaroServices services)
     contestPanel_ = std::make_unique<ContestPanel>(
         ContestPanel::Controls{*contestButton_, *contestPanelFrame_, *contestLine_,
                                *newContestButton_, *openContestButton_, *importCsvButton_,
-                               *exportCsvButton_, *contestTableButton_, *voicesLine_, *gapChoice_,
-                               *overlapBox_, *contestLanguageChoice_},
+                               *exportCsvButton_, *contestTableButton_, *takeBackDrawButton_,
+                               *voicesLine_, *gapChoice_, *overlapBox_, *contestLanguageChoice_},
         *panelPlace_, services_.dialogs, *this, *nameVoices_,
-        ContestFiles(services_.contestFolder));
+        ContestFiles(services_.contestFolder), services_.runtime);
     contestRun_ = std::make_unique<ContestRun>(
         ContestRun::Controls{*bigDisplay_, *statusLine_, *dayLine_, *startDayButton_,
                              *pauseDayButton_, *interruptDayButton_, *reflyButton_, *skipButton_,
@@ -516,7 +517,8 @@ void MainWindow::createContestPanel() {
     importCsvButton_ = panelButton("importCsvButton", "IMPORTA CSV", 3000, 480, 1335);
     exportCsvButton_ = panelButton("exportCsvButton", "ESPORTA CSV", 4380, 480, 1335);
     contestTableButton_ = panelButton("contestTableButton", "TABELLA", 5760, 480, 1335);
-    voicesLine_ = label(panel, "voicesLine", {}, twipsRect(240, 960, 6855, 255), panel->font());
+    voicesLine_ = label(panel, "voicesLine", {}, twipsRect(240, 960, 5310, 255), panel->font());
+    takeBackDrawButton_ = panelButton("takeBackDrawButton", "SORTEGGIO PREC.", 5595, 900, 1500);
 
     label(panel, "gapLabel", "PAUSA TRA GRUPPI (min)", twipsRect(240, 1410, 2040, 255),
           panel->font());
@@ -637,6 +639,7 @@ void MainWindow::connectHandlers() {
     connect(importCsvButton_, &QPushButton::clicked, this, [&panel] { panel.importCsv(); });
     connect(exportCsvButton_, &QPushButton::clicked, this, [&panel] { panel.exportCsv(); });
     connect(contestTableButton_, &QPushButton::clicked, this, [&panel] { panel.showTable(); });
+    connect(takeBackDrawButton_, &QPushButton::clicked, this, [&panel] { panel.takeBackDraw(); });
     panel.setOnLoaded([this] {
         contestRun_->setStore(contestPanel_->store());
         prepareDay();
@@ -667,11 +670,11 @@ void MainWindow::connectHandlers() {
             contestPanel_->files().rememberDaySettings(*settings);
         }
     });
-    // Rare and grave, a resume would not find the day: said in a box, which holds no round.
-    run.setOnStoreFailed([this](const QString& reason) {
-        services_.dialogs.openMessageBox(this, "La gara non viene salvata:\n" + reason, "Gara",
-                                         platform::MessageButtons::Ok,
-                                         platform::MessageIcon::Exclamation);
+    // The status line says it at once (ContestRun); the reason goes to the log as well.
+    run.setOnStoreState([](const QString& problem) {
+        if (!problem.isEmpty()) {
+            qWarning("%s", qUtf8Printable("La gara non viene salvata: " + problem));
+        }
     });
     // While the day runs the round buttons and the contest stay as they are.
     run.setOnActiveChanged([this](bool active) {
@@ -705,13 +708,51 @@ void MainWindow::prepareDay() {
     contestRun_->prepare(chosenDaySettings());
 }
 
+// A store that does not open says so in words that fit the status line (the reason whole
+// in its tooltip and a box); one with a backup beside it is offered that backup, the
+// damaged file kept aside.
+void MainWindow::offerRestore(const QString& path, const QString& reason) {
+    const bool heldElsewhere = reason.contains(QStringLiteral("open in another program"));
+    statusLine_->setText(heldElsewhere ? "GARA GIÀ APERTA" : "GARA NON APERTA");
+    statusLine_->setToolTip(QFileInfo(path).fileName() + ": " + reason);
+    const QStringList backups = contest::ContestStore::backupsOf(path);
+    if (backups.isEmpty() || !QFileInfo(path).isFile() || heldElsewhere) {
+        services_.dialogs.openMessageBox(this, "Gara non aperta:\n" + reason, "Gara",
+                                         platform::MessageButtons::Ok,
+                                         platform::MessageIcon::Exclamation);
+        return;
+    }
+    const QString backup = backups.constFirst();
+    services_.dialogs.openMessageBox(
+        this,
+        "La gara non si apre:\n" + reason + "\nRipristinare la copia di sicurezza delle " +
+            QFileInfo(backup).lastModified().toString("HH:mm:ss") + "?",
+        "Gara", platform::MessageButtons::YesNo, platform::MessageIcon::Question,
+        [this, path, backup](platform::MessageAnswer answer) {
+            if (answer != platform::MessageAnswer::Yes) {
+                return;
+            }
+            if (platform::Status restored = contest::ContestStore::restoreBackup(path, backup);
+                !restored) {
+                statusLine_->setToolTip(restored.reason());
+                return;
+            }
+            statusLine_->setToolTip({});
+            offerResume();
+        });
+}
+
+std::shared_ptr<contest::ContestStore> MainWindow::contestStore() const {
+    return contestPanel_->store();
+}
+
 void MainWindow::offerResume() {
     const QString last = contestPanel_->files().lastOpened();
     if (last.isEmpty()) {
         return;
     }
     if (platform::Status loaded = contestPanel_->load(last); !loaded) {
-        statusLine_->setText("Gara non aperta: " + loaded.reason());
+        offerRestore(last, loaded.reason());
         return;
     }
     const day::DaySettings settings = contestPanel_->files().lastDaySettings();

@@ -28,6 +28,9 @@ namespace callup {
 class NameVoices;
 class ProcessStarter;
 }  // namespace callup
+namespace contest {
+class ContestStore;
+}  // namespace contest
 namespace display {
 class DisplayFeed;
 class SerialDisplay;
@@ -93,6 +96,8 @@ public:
     const CueFlags& cueFlags() const { return cueFlags_; }
     // What every display shows, published by the round in progress or the contest day.
     display::DisplayFeed& displayFeed() { return displayFeed_; }
+    // The contest store open in the contest panel, or null.
+    std::shared_ptr<contest::ContestStore> contestStore() const;
 
 signals:
     // The operator confirmed the close prompt: the serial port is closed and the
@@ -108,6 +113,7 @@ private:
     void createSetupPanel();
     void createFaiPanel();
     void createContestPanel();
+    void offerRestore(const QString& path, const QString& reason);
     // After the about box: the contest opened last, when its day was left unfinished.
     void offerResume();
     void startDay();
@@ -188,6 +194,7 @@ private:
     QPushButton* openContestButton_;
     QPushButton* importCsvButton_;
     QPushButton* exportCsvButton_;
+    QPushButton* takeBackDrawButton_;
     QPushButton* contestTableButton_;
     QLabel* voicesLine_;
     QSpinBox* gapChoice_;  // minutes

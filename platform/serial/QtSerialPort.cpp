@@ -3,6 +3,9 @@
 #include <QtGlobal>
 #include <cerrno>
 #include <cstring>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace platform {
@@ -84,6 +87,16 @@ Status QtSerialPort::open() {
         port_.clearError();
         return Status::failure(QStringLiteral("cannot open %1: %2").arg(describe(), why));
     }
+    // One program per port, whatever lock folder each finds for Qt's lock file: the
+    // device itself locked (flock, which a second copy of the program meets, root or not)
+    // and opened exclusively (TIOCEXCL, which other programs meet).
+    if (::flock(int(port_.handle()), LOCK_EX | LOCK_NB) != 0) {
+        port_.close();
+        port_.clearError();
+        return Status::failure(
+            QStringLiteral("cannot open %1: in use by another program").arg(describe()));
+    }
+    (void)::ioctl(int(port_.handle()), TIOCEXCL);
     // Modem-line requests fail on a pseudo-terminal without harming the port, and bytes
     // queued before the open must not reach the display.
     port_.clear();

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "tests/support/TestFiles.h"
 #include "veltaro/contest/ContestCsv.h"
 
 namespace veltaro::contest {
@@ -87,8 +88,12 @@ TEST(ContestCsv, RefusesABadRowWithItsLineAndImportsNothing) {
         {head + "pilot;x;Carla\n", 5, "\"x\" is not a pilot number"},
         {head + "pilot;-3;Carla\n", 5, "not a pilot number"},
         {head + "pilot;0;Carla\n", 5, "not from 1"},
-        {head + "pilot;3\n", 5, "a pilot row has 3 to 4 fields"},
-        {head + "pilot;3;Carla;Carla;extra\n", 5, "3 to 4 fields"},
+        {head + "pilot;3\n", 5, "a pilot row has 3 to 10 fields"},
+        {head + "pilot;3;Carla;;;;;;;;extra\n", 5, "3 to 10 fields"},
+        {head + "pilot;3;Carla;;1234;IT\n", 5, "the nation of pilot 3 is \"IT\", not three letters"},
+        {head + "pilot;3;Carla;;1234;IT4\n", 5, "not three letters"},
+        {head + "pilot;3;Carla;;;;;;;x\n", 5, "\"x\" is not a bib number"},
+        {head + "pilot;3;Carla;;;;" + QByteArray(81, 'J') + "\n", 5, "a field of pilot 3 is longer than 80"},
         {head + "pilot;3;\"Carla\n", 5, "a quoted field is not closed"},
         {head + "pilot;3;\"Carla\"x\n", 5, "text follows a quoted field"},
         {head + "pilot;3;Car\"la\n", 5, "a quote inside an unquoted field"},
@@ -118,20 +123,147 @@ TEST(ContestCsv, RefusesABadRowWithItsLineAndImportsNothing) {
     }
 }
 
-TEST(ContestCsv, RefusesTooManyPilotsAndTooManyBytesAtTheLineThatPassesThem) {
-    QByteArray pilots = "veltaro-contest;1\n";
-    for (int number = 1; number <= Contest::kMostPilots + 1; ++number) {
-        pilots += "pilot;" + QByteArray::number(number) + ";P\n";
-    }
-    const CsvImport tooMany = importContestCsv(pilots);
-    EXPECT_EQ(tooMany.line, Contest::kMostPilots + 2);
-    EXPECT_TRUE(tooMany.reason.contains(QStringLiteral("more than %1 pilots").arg(Contest::kMostPilots)));
+TEST(ContestCsv, ReadsThePilotsFieldsForResultsAfterThePronunciation) {
+    const CsvImport imported = importContestCsv(
+        "veltaro-contest;1\npilot;1;Anna Bassi;;ITA-778;ita;Junior;Italia;2.4GHz;21\npilot;2;Bruno;;;GER\n");
+    ASSERT_TRUE(imported.ok()) << imported.message().toStdString();
+    const Pilot& anna = imported.contest->pilots()[0];
+    EXPECT_EQ(anna.pronunciation, QString());
+    EXPECT_EQ(anna.faiId, QStringLiteral("ITA-778"));
+    EXPECT_EQ(anna.nation, QStringLiteral("ITA")) << "in capitals";
+    EXPECT_EQ(anna.pilotClass, QStringLiteral("Junior"));
+    EXPECT_EQ(anna.team, QStringLiteral("Italia"));
+    EXPECT_EQ(anna.frequency, QStringLiteral("2.4GHz"));
+    EXPECT_EQ(anna.bib, 21);
+    EXPECT_EQ(imported.contest->pilots()[1].nation, QStringLiteral("GER"));
+    EXPECT_EQ(imported.contest->pilots()[1].bib, 0);
+}
 
-    // One row that runs past the bound: refused for its size, before its field's length.
-    const QByteArray big = "veltaro-contest;1\npilot;1;" + QByteArray(kMostCsvBytes, 'a') + "\n";
-    const CsvImport tooBig = importContestCsv(big);
-    EXPECT_EQ(tooBig.line, 2);
-    EXPECT_TRUE(tooBig.reason.contains(QStringLiteral("larger than")));
+// The README's limits, written out: 999 pilots, 99 rounds, 26 groups a round, 1 MiB.
+TEST(ContestCsv, TakesAContestUpToEachLimitAndRefusesOneBeyondIt) {
+    constexpr int kPromisedPilots = 999;
+    constexpr int kPromisedRounds = 99;
+    constexpr int kPromisedGroups = 26;
+    constexpr qsizetype kPromisedBytes = 1'048'576;
+
+    auto pilotsFile = [](int count) {
+        QByteArray text = "veltaro-contest;1\n";
+        for (int number = 1; number <= count; ++number) {
+            text += "pilot;" + QByteArray::number(number) + ";P\n";
+        }
+        return text;
+    };
+    EXPECT_TRUE(importContestCsv(pilotsFile(kPromisedPilots)).ok());
+    const CsvImport tooMany = importContestCsv(pilotsFile(kPromisedPilots + 1));
+    EXPECT_EQ(tooMany.line, kPromisedPilots + 2);
+    EXPECT_TRUE(tooMany.reason.contains(QStringLiteral("more than 999 pilots")));
+
+    auto roundsFile = [](int count) {
+        QByteArray text = "veltaro-contest;1\npilot;1;Anna\n";
+        for (int round = 1; round <= count; ++round) {
+            text += "round;" + QByteArray::number(round) + ";A10\n";
+        }
+        return text;
+    };
+    EXPECT_TRUE(importContestCsv(roundsFile(kPromisedRounds)).ok());
+    const CsvImport tooManyRounds = importContestCsv(roundsFile(kPromisedRounds + 1));
+    EXPECT_EQ(tooManyRounds.line, kPromisedRounds + 3);
+    EXPECT_TRUE(tooManyRounds.reason.contains(QStringLiteral("more than 99 rounds")));
+
+    auto groupsFile = [](int count) {
+        QByteArray text = "veltaro-contest;1\n";
+        for (int pilot = 1; pilot <= count; ++pilot) {
+            text += "pilot;" + QByteArray::number(pilot) + ";P\n";
+        }
+        text += "round;1;A10\n";
+        for (int group = 1; group <= count; ++group) {
+            text += "group;1;G" + QByteArray::number(group) + ";" + QByteArray::number(group) + "\n";
+        }
+        return text;
+    };
+    EXPECT_TRUE(importContestCsv(groupsFile(kPromisedGroups)).ok());
+    const CsvImport tooManyGroups = importContestCsv(groupsFile(kPromisedGroups + 1));
+    EXPECT_EQ(tooManyGroups.line, 2 * (kPromisedGroups + 1) + 2);
+    EXPECT_TRUE(tooManyGroups.reason.contains(QStringLiteral("more than 26 groups")));
+
+    // A valid contest of exactly 1 MiB is taken; one whose byte 1 048 577 is a newline
+    // before a second round is refused whole, read from its file as from memory.
+    QByteArray contest = "veltaro-contest;1\npilot;1;Anna\nround;1;A10\n";
+    const QByteArray pad = "\n";
+    contest += pad.repeated(kPromisedBytes - contest.size());
+    ASSERT_EQ(contest.size(), kPromisedBytes);
+    EXPECT_TRUE(importContestCsv(contest).ok());
+    const QByteArray over = contest + "\nround;2;A10\n";
+    EXPECT_FALSE(importContestCsv(over).ok());
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("over.csv"));
+    writeTestFile(file, over);
+    const CsvImport refused = readContestCsv(file);
+    EXPECT_FALSE(refused.ok()) << "not cut at the bound into one round";
+    EXPECT_TRUE(refused.message().contains(QStringLiteral("larger than 1048576 bytes")))
+        << refused.message().toStdString();
+}
+
+// The forms spreadsheets export, each read as the plain file; a name with no visible
+// character, or turned round by direction controls, refused with its line.
+TEST(ContestCsv, ReadsWhatSpreadsheetsExportAndRefusesInvisibleNames) {
+    const QString plain = QStringLiteral("veltaro-contest;1\npilot;1;Anna Bianchi\nround;1;A10\ngroup;1;A;1\n");
+    auto utf16 = [](const QString& text, bool littleEndian) {
+        QByteArray bytes = littleEndian ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+        for (const QChar c : text) {
+            const char high = char(c.unicode() >> 8);
+            const char low = char(c.unicode() & 0xFF);
+            bytes += littleEndian ? QByteArray{&low, 1} + QByteArray{&high, 1}
+                                  : QByteArray{&high, 1} + QByteArray{&low, 1};
+        }
+        return bytes;
+    };
+    struct Taken {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Taken taken[] = {
+        {"UTF-16 little-endian with its mark, CR LF (Excel's Unicode text)",
+         utf16(QString(plain).replace(QStringLiteral(";"), QStringLiteral("\t")).replace(QStringLiteral("\n"), QStringLiteral("\r\n")), true)},
+        {"UTF-16 big-endian with its mark", utf16(plain, false)},
+        {"tab-separated", QString(plain).replace(QStringLiteral(";"), QStringLiteral("\t")).toUtf8()},
+        {"Excel's sep= line", "sep=;\n" + plain.toUtf8()},
+        {"every text cell quoted",
+         "\"veltaro-contest\";\"1\"\n\"pilot\";\"1\";\"Anna Bianchi\"\n\"round\";\"1\";\"A10\"\n"
+         "\"group\";\"1\";\"A\";\"1\"\n"},
+        {"CR-only line ends", QString(plain).replace(QStringLiteral("\n"), QStringLiteral("\r")).toUtf8()},
+        {"UTF-8 mark, sep=, quoted header, CR LF",
+         "\xEF\xBB\xBFsep=,\r\n\"veltaro-contest\",1\r\npilot,1,Anna Bianchi\r\nround,1,A10\r\n"
+         "group,1,A,1\r\n"},
+    };
+    const Contest expected = *importContestCsv(plain.toUtf8()).contest;
+    for (const Taken& row : taken) {
+        SCOPED_TRACE(row.what);
+        const CsvImport imported = importContestCsv(row.bytes);
+        ASSERT_TRUE(imported.ok()) << imported.message().toStdString();
+        EXPECT_EQ(*imported.contest, expected);
+    }
+
+    struct Refused {
+        const char* what;
+        QString name;
+        const char* reason;
+    };
+    const Refused refused[] = {
+        {"a zero-width space alone", QStringLiteral("\u200B"), "is blank"},
+        {"zero-width spaces and a byte-order mark", QStringLiteral("\u200B \uFEFF\u200B"), "is blank"},
+        {"an override around nothing", QStringLiteral("\u202E\u200B\u202C"), "is blank"},
+        {"a name turned round", QStringLiteral("\u202EAnna\u202C"), "direction control"},
+        {"an isolate around a name", QStringLiteral("\u2067Anna\u2069"), "direction control"},
+    };
+    for (const Refused& row : refused) {
+        SCOPED_TRACE(row.what);
+        const QByteArray text = "veltaro-contest;1\npilot;1;Anna\r\npilot;2;" + row.name.toUtf8() + "\n";
+        const CsvImport imported = importContestCsv(text);
+        EXPECT_FALSE(imported.ok());
+        EXPECT_EQ(imported.line, 3);
+        EXPECT_TRUE(imported.reason.contains(QLatin1String(row.reason))) << imported.reason.toStdString();
+    }
 }
 
 TEST(ContestCsv, RefusesAFileThatCannotBeReadAsLineZero) {
@@ -147,6 +279,17 @@ TEST(ContestCsv, ExportsWhatItImports) {
     Contest tricky(QStringLiteral(" Coppa; \"Italia\", 2026 "));
     ASSERT_TRUE(tricky.addPilot({1, QStringLiteral("Robert'); DROP TABLE pilots;--"), {}}));
     ASSERT_TRUE(tricky.addPilot({2, QStringLiteral(" Zoè \"Z\""), QStringLiteral("zo, è")}));
+    Pilot detailed{3, QStringLiteral("Ada Neri")};
+    detailed.faiId = QStringLiteral("ITA-12345");
+    detailed.nation = QStringLiteral("ITA");
+    detailed.pilotClass = QStringLiteral("Junior");
+    detailed.team = QStringLiteral("Italia; A");
+    detailed.frequency = QStringLiteral("2.4GHz");
+    detailed.bib = 17;
+    ASSERT_TRUE(tricky.addPilot(detailed));
+    Pilot bibOnly{4, QStringLiteral("Bo")};
+    bibOnly.bib = 4;
+    ASSERT_TRUE(tricky.addPilot(bibOnly));
     ASSERT_TRUE(tricky.addRound(QStringLiteral("M15")));
     ASSERT_TRUE(tricky.addRound(QStringLiteral("A7")));
     ASSERT_TRUE(tricky.addGroup(1, {QStringLiteral("uno; due"), {2, 1}}));

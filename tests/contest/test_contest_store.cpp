@@ -2,7 +2,10 @@
 // the signal log across a restart or a power cut.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -15,6 +18,9 @@ namespace veltaro::contest {
 namespace {
 
 using fai::PhaseKind;
+
+// Long enough for any machine, however loaded, to write a few rows; a wait, never a sleep.
+constexpr int kWriterWaitMs = 20'000;
 
 Contest sampleContest() {
     const CsvImport imported = readContestCsv(QStringLiteral(SAMPLE_CONTEST_CSV));
@@ -56,9 +62,10 @@ protected:
         return store ? *store : nullptr;
     }
 
-    // The files as a power cut would leave them while the store is open: the database
-    // and its write-ahead log as they are on the disk, copied aside.
-    QString afterPowerCut() const {
+    // The files as a power cut would leave them while the store is open, once its writer
+    // has written what it was given: the database and its write-ahead log, copied aside.
+    QString afterPowerCut(const ContestStore& store) const {
+        EXPECT_TRUE(store.waitUntilWritten(kWriterWaitMs));
         const QString copy = path(QStringLiteral("after-power-cut.veltaro"));
         QFile::remove(copy);
         QFile::remove(copy + QStringLiteral("-wal"));
@@ -86,7 +93,7 @@ TEST_F(ContestStoreTest, AnEditedContestReplacesTheStoredOneAndKeepsTheProgress)
     auto store = created(sampleContest());
     ASSERT_TRUE(store);
     const Progress progress{1, QStringLiteral("B"), PhaseKind::WorkingTime, 1'700'000'000'000};
-    ASSERT_TRUE(store->recordProgress(progress));
+    store->recordProgress(progress);
     Contest edited = store->contest();
     ASSERT_TRUE(
         edited.replacePilot(0, {77, QStringLiteral("Anna Neri"), QStringLiteral("Ana Neri")}));
@@ -96,7 +103,7 @@ TEST_F(ContestStoreTest, AnEditedContestReplacesTheStoredOneAndKeepsTheProgress)
     EXPECT_EQ(store->contest(), edited);
 
     // On the disk at once, as a power cut leaves it.
-    auto reopened = opened(afterPowerCut());
+    auto reopened = opened(afterPowerCut(*store));
     ASSERT_TRUE(reopened);
     EXPECT_EQ(reopened->contest(), edited);
     const auto last = reopened->lastProgress();
@@ -121,7 +128,7 @@ TEST_F(ContestStoreTest, RefusesAFileThatIsNotAContestStore) {
     created(sampleContest()).reset();
     const QString newer = path(QStringLiteral("newer.veltaro"));
     ASSERT_TRUE(QFile::copy(path(), newer));
-    runOn(newer, {QStringLiteral("PRAGMA user_version=3")});
+    runOn(newer, {QStringLiteral("PRAGMA user_version=4")});
     const QString invalid = path(QStringLiteral("invalid.veltaro"));
     ASSERT_TRUE(QFile::copy(path(), invalid));
     runOn(invalid, {QStringLiteral("UPDATE rounds SET task = 'Z9' WHERE number = 2")});
@@ -135,7 +142,7 @@ TEST_F(ContestStoreTest, RefusesAFileThatIsNotAContestStore) {
         {text, "not a contest store"},
         {empty, "not a contest store"},
         {otherDatabase, "not a contest store"},
-        {newer, "version 3, where this program reads 2"},
+        {newer, "version 4, where this program reads 3"},
         {invalid, "not a valid contest: \"Z9\" is no task"},
     };
     for (const Case& row : cases) {
@@ -164,11 +171,11 @@ TEST_F(ContestStoreTest, ProgressIsOnTheDiskAtOnceAndTheLastOneIsFound) {
 
     const Progress preparation{2, QStringLiteral("B"), PhaseKind::Preparation, 1'766'000'000'000};
     const Progress working{2, QStringLiteral("B"), PhaseKind::WorkingTime, 1'766'000'300'250};
-    ASSERT_TRUE(store->recordProgress(preparation));
-    ASSERT_TRUE(store->recordProgress(working));
+    store->recordProgress(preparation);
+    store->recordProgress(working);
 
     // No flush, no close: the power goes.
-    auto reopened = opened(afterPowerCut());
+    auto reopened = opened(afterPowerCut(*store));
     ASSERT_TRUE(reopened);
     auto last = reopened->lastProgress();
     ASSERT_TRUE(last);
@@ -177,7 +184,7 @@ TEST_F(ContestStoreTest, ProgressIsOnTheDiskAtOnceAndTheLastOneIsFound) {
 
     // The recent rows oldest first, as many as asked for and there are.
     const Progress landing{2, QStringLiteral("B"), PhaseKind::LandingWindow, 1'766'000'900'250};
-    ASSERT_TRUE(reopened->recordProgress(landing));
+    reopened->recordProgress(landing);
     auto two = reopened->recentProgress(2);
     ASSERT_TRUE(two);
     EXPECT_EQ(*two, QList<Progress>({working, landing}));
@@ -190,10 +197,10 @@ TEST_F(ContestStoreTest, KeepsTheOperatorsActionsAmongTheProgressAndOpensAFirstV
     auto first = created(sampleContest());
     ASSERT_TRUE(first);
     const Progress preparation{1, QStringLiteral("A"), PhaseKind::Preparation, 1'000};
-    ASSERT_TRUE(first->recordProgress(preparation));
+    first->recordProgress(preparation);
     first.reset();
-    // The file as the first version left it: the same tables, no action among the rows.
-    runOn(path(), {QStringLiteral("PRAGMA user_version=1")});
+    // The file as the first version left it: its tables, no action among the rows.
+    runOn(path(), {QStringLiteral("DROP TABLE draw_versions"), QStringLiteral("PRAGMA user_version=1")});
 
     auto store = opened(path());
     ASSERT_TRUE(store);
@@ -205,7 +212,7 @@ TEST_F(ContestStoreTest, KeepsTheOperatorsActionsAmongTheProgressAndOpensAFirstV
         {1, QStringLiteral("B"), PhaseKind::Preparation, 4'000},
     };
     for (qsizetype i = 1; i < rows.size(); ++i) {
-        ASSERT_TRUE(store->recordProgress(rows[i]));
+        store->recordProgress(rows[i]);
     }
     store.reset();
 
@@ -217,7 +224,7 @@ TEST_F(ContestStoreTest, KeepsTheOperatorsActionsAmongTheProgressAndOpensAFirstV
         ASSERT_TRUE(db.open());
         QSqlQuery version(QStringLiteral("PRAGMA user_version"), db);
         ASSERT_TRUE(version.next());
-        EXPECT_EQ(version.value(0).toInt(), 2);
+        EXPECT_EQ(version.value(0).toInt(), 3);
     }
     QSqlDatabase::removeDatabase(QStringLiteral("mark"));
     auto reopened = opened(path());
@@ -233,10 +240,10 @@ TEST_F(ContestStoreTest, SignalsAreOnTheDiskFromTheFlushOn) {
     const Signal late{2'000, SignalKind::Cue, QStringLiteral("seconds_30")};
     store->log(horn);
     store->log(shown);
-    ASSERT_TRUE(store->flush());
+    store->flush();
     store->log(late);
 
-    auto cut = opened(afterPowerCut());
+    auto cut = opened(afterPowerCut(*store));
     ASSERT_TRUE(cut);
     auto logged = cut->signalsBetween(0, 10'000);
     ASSERT_TRUE(logged) << logged.reason().toStdString();
@@ -245,8 +252,8 @@ TEST_F(ContestStoreTest, SignalsAreOnTheDiskFromTheFlushOn) {
     cut.reset();
 
     // A progress row takes the pending signals with it, in order.
-    ASSERT_TRUE(store->recordProgress({1, QStringLiteral("A"), PhaseKind::LandingWindow, 2'100}));
-    auto withProgress = opened(afterPowerCut());
+    store->recordProgress({1, QStringLiteral("A"), PhaseKind::LandingWindow, 2'100});
+    auto withProgress = opened(afterPowerCut(*store));
     ASSERT_TRUE(withProgress);
     EXPECT_EQ(*withProgress->signalsBetween(0, 10'000), (QList<Signal>{horn, shown, late}));
 }
@@ -289,8 +296,8 @@ TEST_F(ContestStoreTest, StoresTextThatLooksLikeSqlAsItIs) {
     const Signal said{5, SignalKind::DisplayMessage,
                       QStringLiteral("'); DROP TABLE signal_log; --")};
     store->log(said);
-    ASSERT_TRUE(store->recordProgress(
-        {1, QStringLiteral("A'); DROP TABLE progress;--"), PhaseKind::NoFly, 9}));
+    store->recordProgress(
+        {1, QStringLiteral("A'); DROP TABLE progress;--"), PhaseKind::NoFly, 9});
     store.reset();
 
     auto reopened = opened(path());
@@ -323,6 +330,133 @@ TEST_F(ContestStoreTest, ClosingFlushesThePendingSignals) {
     auto reopened = opened(path());
     ASSERT_TRUE(reopened);
     EXPECT_EQ(*reopened->signalsBetween(0, 10), QList<Signal>{horn});
+}
+
+}  // namespace
+}  // namespace veltaro::contest
+
+namespace veltaro::contest {
+namespace {
+
+// The settings the README promises, read back from each connection of every store the
+// program opens: made, opened, brought from the first version, restored from a backup.
+TEST_F(ContestStoreTest, EveryStoreOpenedKeepsAWriteAheadLogWrittenThroughToTheDisk) {
+    const ContestStore::Durability promised{QStringLiteral("wal"), 2};
+    auto store = created(sampleContest());
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->durability(), QList<ContestStore::Durability>({promised, promised}));
+    store->backUp();
+    ASSERT_TRUE(store->waitUntilWritten(kWriterWaitMs));
+    store.reset();
+
+    auto reopened = opened(path());
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->durability(), QList<ContestStore::Durability>({promised, promised}));
+    reopened.reset();
+
+    runOn(path(), {QStringLiteral("DROP TABLE draw_versions"), QStringLiteral("PRAGMA user_version=1")});
+    auto older = opened(path());
+    ASSERT_TRUE(older);
+    EXPECT_EQ(older->durability(), QList<ContestStore::Durability>({promised, promised}));
+    older.reset();
+
+    const QStringList backups = ContestStore::backupsOf(path());
+    ASSERT_EQ(backups.size(), 1);
+    ASSERT_TRUE(ContestStore::restoreBackup(path(), backups.constFirst()));
+    auto restored = opened(path());
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->contest(), sampleContest());
+    EXPECT_EQ(restored->durability(), QList<ContestStore::Durability>({promised, promised}));
+}
+
+// One program per store: a second open (another copy of the program) is refused and says
+// who holds it; once the first closes, or dies, the store opens again.
+TEST_F(ContestStoreTest, AStoreOpenInOneProgramIsRefusedToAnotherWhichIsToldWhoHoldsIt) {
+    auto first = created(sampleContest());
+    ASSERT_TRUE(first);
+    const auto second = ContestStore::open(path());
+    ASSERT_FALSE(second);
+    EXPECT_TRUE(second.reason().contains(QStringLiteral("open in another program")))
+        << second.reason().toStdString();
+    EXPECT_TRUE(second.reason().contains(QStringLiteral("pid %1").arg(QCoreApplication::applicationPid())))
+        << second.reason().toStdString();
+    first.reset();
+    EXPECT_TRUE(opened(path()));
+
+    // A lock left by a program that was killed is taken over.
+    {
+        QFile stale(path() + QStringLiteral(".lock"));
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write("999999999\nveltaro\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    }
+    EXPECT_TRUE(opened(path()));
+}
+
+// The backups at each group's end: two in turn, the newer kept while the other is written,
+// and a store destroyed under the program comes back from the newer.
+TEST_F(ContestStoreTest, BackupsAlternateAndADestroyedStoreIsRestoredFromTheNewer) {
+    auto store = created(sampleContest());
+    ASSERT_TRUE(store);
+    const Progress preparation{1, QStringLiteral("A"), PhaseKind::Preparation, 1'000};
+    const Progress working{1, QStringLiteral("A"), PhaseKind::WorkingTime, 2'000};
+    store->recordProgress(preparation);
+    store->backUp();
+    store->recordProgress(working);
+    store->backUp();
+    ASSERT_TRUE(store->waitUntilWritten(kWriterWaitMs));
+    store.reset();
+    const QStringList backups = ContestStore::backupsOf(path());
+    ASSERT_EQ(backups.size(), 2);
+
+    // Truncated under the program.
+    ASSERT_TRUE(QFile(path()).resize(0));
+    QFile::remove(path() + QStringLiteral("-wal"));
+    ASSERT_FALSE(ContestStore::open(path()));
+    ASSERT_TRUE(ContestStore::restoreBackup(path(), backups.constFirst()));
+    auto restored = opened(path());
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(*restored->recentProgress(10), QList<Progress>({preparation, working}));
+    EXPECT_TRUE(QFileInfo::exists(path() + QStringLiteral(".damaged-1"))) << "kept aside";
+}
+
+}  // namespace
+}  // namespace veltaro::contest
+
+namespace veltaro::contest {
+namespace {
+
+// An import keeps the draw it replaces, which is taken back whole, the progress kept.
+TEST_F(ContestStoreTest, AnImportedDrawKeepsTheOneItReplacesToBeTakenBack) {
+    const Contest sample = sampleContest();
+    auto store = created(sample);
+    ASSERT_TRUE(store);
+    const Progress progress{1, QStringLiteral("A"), PhaseKind::WorkingTime, 5'000};
+    store->recordProgress(progress);
+    Contest other(QStringLiteral("Altra gara"));
+    ASSERT_TRUE(other.addPilot({5, QStringLiteral("Ugo"), {}}));
+    ASSERT_TRUE(other.addRound(QStringLiteral("A10")));
+    ASSERT_TRUE(store->replaceContest(other, 9'000));
+    store.reset();
+
+    auto reopened = opened(path());
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->contest(), other);
+    const auto kept = reopened->drawVersions();
+    ASSERT_TRUE(kept) << kept.reason().toStdString();
+    ASSERT_EQ(kept->size(), 1);
+    EXPECT_EQ(kept->constFirst().replacedAtMs, 9'000);
+    EXPECT_EQ(kept->constFirst().contest, sample);
+
+    ASSERT_TRUE(reopened->takeBackDraw(kept->constFirst().id, 12'000));
+    EXPECT_EQ(reopened->contest(), sample);
+    const auto after = reopened->drawVersions();
+    ASSERT_TRUE(after);
+    ASSERT_EQ(after->size(), 1);
+    EXPECT_EQ(after->constFirst().contest, other) << "the draw taken back from is kept in turn";
+    EXPECT_EQ(*reopened->lastProgress(), std::optional<Progress>(progress));
+    // An edit in the table keeps no version.
+    ASSERT_TRUE(reopened->replaceContest(sample));
+    EXPECT_EQ(reopened->drawVersions()->size(), 1);
 }
 
 }  // namespace

@@ -215,7 +215,9 @@ TEST_F(ContestDayTest, ADayMadeBeforeItStartsIsOnTheWallClockToTheWatchInterval)
     runtime.advance(1000);
     const QList<Progress> rows = valueOf(store->recentProgress(1));
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_LE(std::abs(rows.front().startedAtMs - startedAtMs), ContestDay::kClockWatchMs);
+    // The README's promise, written out: on the wall clock to 10 ms.
+    constexpr qint64 kPromisedMs = 10;
+    EXPECT_LE(std::abs(rows.front().startedAtMs - startedAtMs), kPromisedMs);
 }
 
 TEST_F(ContestDayTest, CallUpsArePlayedTheAudioLeadEarlyAsTheCuesAre) {

@@ -45,7 +45,7 @@ else
     [[ -L $libdir/libkronel.so.1 && -L $libdir/libkronel.so ]] ||
         fault "libkronel.so.1 and libkronel.so are not links beside the library"
 fi
-for file in bin/veltaro bin/kronel-testcon \
+for file in bin/veltaro bin/kronel-testcon bin/veltaro-results bin/veltaro-draw \
     share/veltaro/voicepack/10secondi.wav "share/veltaro/voicepack/Sirena di nave.wav" \
     "share/veltaro/voicepack/FINE ATTERRAGGIO.wav" share/veltaro/voicepack/BEEP3SEC.WAV \
     share/veltaro/fai-voicepacks/it/horn.wav share/veltaro/fai-voicepacks/en/count_5.wav \

@@ -155,6 +155,29 @@ TEST_F(QtSerialPortOnPty, OpenAndWriteFailWithReasons) {
     EXPECT_FALSE(port_.isOpen());
 }
 
+// Another program holding the device (a second copy of this one, which keeps its lock
+// file elsewhere) keeps the port from opening; once it lets go, the port opens.
+TEST_F(QtSerialPortOnPty, ADeviceAnotherProgramHoldsIsRefusedAsInUse) {
+    if (QStandardPaths::findExecutable("flock").isEmpty()) {
+        GTEST_SKIP() << "flock is not installed";
+    }
+    QProcess holder;
+    // The lock is flock's own (--close): killing it lets go, and its command ends with the
+    // pipe it reads.
+    holder.start("flock",
+                 {"--exclusive", "--close", programEnd(), "--command", "echo held; exec cat"});
+    ASSERT_TRUE(holder.waitForReadyRead(10'000)) << "the holder did not take the device";
+    const Status held = port_.open();
+    EXPECT_FALSE(held.ok());
+    EXPECT_TRUE(held.reason().contains("in use by another program")) << held.reason().toStdString();
+    EXPECT_FALSE(port_.isOpen());
+    holder.kill();
+    holder.closeWriteChannel();
+    holder.waitForFinished(5'000);
+    const Status free = port_.open();
+    EXPECT_TRUE(free.ok()) << free.reason().toStdString();
+}
+
 TEST_F(QtSerialPortOnPty, InvalidSettingsAreRefusedAndKeepTheOldOnes) {
     const Status bad = port_.setSettings("9600,n,9,1");
     EXPECT_FALSE(bad.ok());

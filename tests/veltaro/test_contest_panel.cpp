@@ -27,9 +27,17 @@ Contest sampleContest() {
     return imported.contest.value_or(Contest());
 }
 
-// The contest as the store on the disk holds it now.
+// The contest as the store on the disk holds it now, read from a copy of its files: the
+// store itself is held by the panel that has it open.
 Contest storedContest(const QString& path) {
-    auto store = ContestStore::open(path);
+    const QString copy = path + QStringLiteral(".read");
+    for (const QString& suffix : {QString(), QStringLiteral("-wal")}) {
+        QFile::remove(copy + suffix);
+        if (QFile::exists(path + suffix)) {
+            EXPECT_TRUE(QFile::copy(path + suffix, copy + suffix));
+        }
+    }
+    auto store = ContestStore::open(copy);
     EXPECT_TRUE(store) << store.reason().toStdString();
     return store ? (*store)->contest() : Contest();
 }
@@ -125,6 +133,57 @@ TEST_F(ContestPanelTest, ABadCsvIsRefusedWithItsLineAndNothingIsImported) {
                                     "group;1;A;5\n");
     importCsv(other);
     EXPECT_EQ(storedContest(path), *contest::readContestCsv(other).contest);
+}
+
+// An import into a contest that has flown asks first, in a box that holds nothing; the
+// draw it replaces is kept and taken back by SORTEGGIO PREC.; a file of no pilots or no
+// rounds never empties the open contest.
+TEST_F(ContestPanelTest, AnImportOverAFlownDrawAsksAndTheReplacedDrawIsTakenBack) {
+    const QString path = importSample();
+    EXPECT_FALSE(button("takeBackDrawButton")->isEnabled());
+    const qint64 now = runtime.localNow().toMSecsSinceEpoch();
+    mainWindow().contestStore()->recordProgress({1, "A", fai::PhaseKind::Preparation, now});
+
+    struct Empty {
+        const char* name;
+        QByteArray text;
+        const char* reason;
+    };
+    const Empty empties[] = {
+        {"none.csv", "veltaro-contest;1\n", "non ha piloti"},
+        {"rounds.csv", "veltaro-contest;1\nround;1;A10\n", "non ha piloti"},
+        {"pilots.csv", "veltaro-contest;1\npilot;5;Eva\n", "non ha round"},
+    };
+    for (const Empty& empty : empties) {
+        SCOPED_TRACE(empty.name);
+        importCsv(writeFile(empty.name, empty.text));
+        EXPECT_TRUE(lastBoxText().contains(empty.reason)) << lastBoxText().toStdString();
+        EXPECT_EQ(storedContest(path), sampleContest());
+    }
+
+    const QString other = writeFile("other.csv",
+                                    "veltaro-contest;1\npilot;5;Eva\nround;1;B10\ngroup;1;A;5\n");
+    const Contest imported = *contest::readContestCsv(other).contest;
+    dialogs.clear();
+    dialogs.holdOpen(2);
+    importCsv(other);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_TRUE(lastBoxText().contains("voli registrati"));
+    advance(3000);  // the box open, the program goes on
+    EXPECT_EQ(storedContest(path), sampleContest());
+    dialogs.answerOpenBox(platform::MessageAnswer::No);
+    EXPECT_EQ(storedContest(path), sampleContest());
+
+    importCsv(other);
+    dialogs.answerOpenBox(platform::MessageAnswer::Yes);
+    EXPECT_EQ(storedContest(path), imported);
+    EXPECT_TRUE(control<QLabel>("contestLine")->text().contains("1 piloti"));
+    ASSERT_TRUE(button("takeBackDrawButton")->isEnabled());
+
+    button("takeBackDrawButton")->click();
+    EXPECT_EQ(storedContest(path), sampleContest());
+    EXPECT_EQ(*mainWindow().contestStore()->lastProgress(),
+              std::optional<contest::Progress>({1, "A", fai::PhaseKind::Preparation, now}));
 }
 
 TEST_F(ContestPanelTest, TableEditsAreStoredAndARefusedOneShowsWhyAndChangesNothing) {
@@ -324,10 +383,8 @@ TEST_F(ContestPanelTest, TheDayShowsItsGroupOnTheBigDisplayAndTheStatusLineAndKe
     // A gap changed while the day runs is what a resume will find it by.
     control<QSpinBox>("gapChoice")->setValue(5);
     EXPECT_EQ(ContestFiles(contestFolder).lastDaySettings().gapSeconds, 300);
-    // The skip is on the disk: the store's last progress is group B's preparation.
-    auto store = ContestStore::open(path);
-    ASSERT_TRUE(store);
-    const auto last = (*store)->lastProgress();
+    // The skip is recorded: the store's last progress is group B's preparation.
+    const auto last = mainWindow().contestStore()->lastProgress();
     ASSERT_TRUE(last && *last);
     EXPECT_EQ((*last)->round, 1);
     EXPECT_EQ((*last)->group, "B");
@@ -343,9 +400,8 @@ TEST_F(ContestPanelTest, TheDayStartsOnTheWallClocksMillisecond) {
     advance(1000);
     const qint64 pressedAtMs = runtime.localNow().toMSecsSinceEpoch() + 300;
     button("startDayButton")->click();
-    auto store = ContestStore::open(path);
-    ASSERT_TRUE(store);
-    const auto last = (*store)->lastProgress();
+    ASSERT_EQ(mainWindow().contestStore()->path(), path);
+    const auto last = mainWindow().contestStore()->lastProgress();
     ASSERT_TRUE(last && *last);
     EXPECT_EQ((*last)->startedAtMs, pressedAtMs);
 }
@@ -360,8 +416,7 @@ protected:
             auto store = ContestStore::create(path, sampleContest());
             ASSERT_TRUE(store);
             const qint64 now = runtime.localNow().toMSecsSinceEpoch();
-            ASSERT_TRUE(
-                (*store)->recordProgress({1, "A", fai::PhaseKind::Preparation, now - 10'000}));
+            (*store)->recordProgress({1, "A", fai::PhaseKind::Preparation, now - 10'000});
         }
         ContestFiles(contestFolder).remember(path);
         ContestFiles(contestFolder).rememberDaySettings(day::DaySettings{});
@@ -390,6 +445,53 @@ TEST_F(ContestResumeRefusedTest, NoLeavesTheContestOpenAndTheDayNotStarted) {
     EXPECT_EQ(statusLine()->text().trimmed(), "READY");
     EXPECT_TRUE(button("startDayButton")->isEnabled());
     EXPECT_FALSE(inhibitor.isInhibited());
+}
+
+// The store destroyed under the program (truncated), its backup of the last group's end
+// beside it: at start-up the program says so in a line that fits and offers the backup.
+class ContestRestoreTest : public ContestPanelTest {
+protected:
+    void SetUp() override {
+        path = ContestFiles(contestFolder).newStorePath("sample-contest");
+        QDir().mkpath(contestFolder);
+        {
+            auto store = ContestStore::create(path, sampleContest());
+            ASSERT_TRUE(store);
+            const qint64 now = runtime.localNow().toMSecsSinceEpoch();
+            (*store)->recordProgress({1, "A", fai::PhaseKind::Preparation, now - 10'000});
+            (*store)->backUp();
+        }
+        ASSERT_TRUE(QFile(path).resize(0));
+        QFile::remove(path + "-wal");
+        ContestFiles(contestFolder).remember(path);
+        ContestFiles(contestFolder).rememberDaySettings(day::DaySettings{});
+        dialogs.queueAnswer(answer);
+        dialogs.queueAnswer(platform::MessageAnswer::Yes);
+        ContestPanelTest::SetUp();
+    }
+    QString path;
+    platform::MessageAnswer answer = platform::MessageAnswer::Yes;
+};
+
+TEST_F(ContestRestoreTest, ADestroyedStoreIsRestoredFromItsBackupAndItsDayResumed) {
+    ASSERT_EQ(dialogs.shown().size(), 2);
+    EXPECT_TRUE(dialogs.shown()[0].text.contains("Ripristinare la copia di sicurezza"));
+    EXPECT_TRUE(dialogs.shown()[1].text.startsWith("Riprendere la gara?"));
+    EXPECT_EQ(statusLine()->text(), "R1 A  A10  PREPARAZIONE");
+    EXPECT_TRUE(QFile::exists(path + ".damaged-1"));
+}
+
+class ContestRestoreRefusedTest : public ContestRestoreTest {
+protected:
+    ContestRestoreRefusedTest() { answer = platform::MessageAnswer::No; }
+};
+
+TEST_F(ContestRestoreRefusedTest, TheStatusLineSaysWhichContestDidNotOpenInAFewWords) {
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(statusLine()->text(), "GARA NON APERTA");
+    EXPECT_TRUE(statusLine()->toolTip().startsWith("sample-contest.veltaro: "));
+    EXPECT_TRUE(statusLine()->toolTip().contains("not a contest store"));
+    EXPECT_EQ(QFileInfo(path).size(), 0) << "left as it is";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "veltaro/contest/Contest.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <utility>
@@ -11,9 +12,38 @@ namespace {
 
 using platform::Status;
 
+// Direction overrides, embeddings and isolates: they turn a name round on the screen,
+// and no name needs them.
+bool isDirectionControl(char32_t c) {
+    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+// A character a reader sees: not a space, a control, a format character (U+200B, the
+// byte-order mark, the direction marks) nor a mark with nothing to sit on.
+bool isVisible(char32_t c) {
+    switch (QChar::category(c)) {
+        case QChar::Separator_Space:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Other_NotAssigned:
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_SpacingCombining:
+        case QChar::Mark_Enclosing:
+            return false;
+        default:
+            return true;
+    }
+}
+
 Status checkText(const QString& text, const QString& what) {
-    if (text.trimmed().isEmpty()) {
+    const QList<uint> characters = text.toUcs4();
+    if (std::none_of(characters.cbegin(), characters.cend(), [](uint c) { return isVisible(c); })) {
         return Status::failure(QStringLiteral("%1 is blank").arg(what));
+    }
+    if (std::any_of(characters.cbegin(), characters.cend(), [](uint c) { return isDirectionControl(c); })) {
+        return Status::failure(QStringLiteral("%1 holds a direction control character").arg(what));
     }
     if (text.size() > Contest::kMostTextLength) {
         return Status::failure(QStringLiteral("%1 is longer than %2 characters")
@@ -53,6 +83,22 @@ Status Contest::addPilot(Pilot pilot) {
         return Status::failure(QStringLiteral("the pronunciation of pilot %1 is longer than %2 characters")
                                    .arg(pilot.number)
                                    .arg(kMostTextLength));
+    }
+    const QString whose = QStringLiteral("pilot %1").arg(pilot.number);
+    for (const QString* text : {&pilot.faiId, &pilot.pilotClass, &pilot.team, &pilot.frequency}) {
+        if (text->size() > kMostTextLength) {
+            return Status::failure(
+                QStringLiteral("a field of %1 is longer than %2 characters").arg(whose).arg(kMostTextLength));
+        }
+    }
+    pilot.nation = pilot.nation.toUpper();
+    static const QRegularExpression threeLetters(QStringLiteral("^[A-Z]{3}$"));
+    if (!pilot.nation.isEmpty() && !threeLetters.match(pilot.nation).hasMatch()) {
+        return Status::failure(
+            QStringLiteral("the nation of %1 is \"%2\", not three letters").arg(whose, pilot.nation));
+    }
+    if (pilot.bib < 0 || pilot.bib > kMostPilotNumber) {
+        return Status::failure(QStringLiteral("the bib of %1 is not from 0 to %2").arg(whose).arg(kMostPilotNumber));
     }
     pilots_.append(std::move(pilot));
     return Status::success();

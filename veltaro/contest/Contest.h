@@ -2,17 +2,31 @@
 
 #include <QList>
 #include <QString>
+#include <utility>
 
 #include "platform/Status.h"
 
 namespace veltaro::contest {
 
 struct Pilot {
+    Pilot() = default;
+    Pilot(int number, QString name, QString pronunciation = {})
+        : number(number), name(std::move(name)), pronunciation(std::move(pronunciation)) {}
+
     int number = 0;
     QString name;
     // How the call-up speaks the name, when the written name would be misread; empty
     // when the name reads as written.
     QString pronunciation;
+    // What results are exchanged with, each optional: the FAI ID, the nation as three
+    // letters ("ITA"), the class ("Senior", "Junior"), the team, the radio frequency
+    // and the bib number (0 for none).
+    QString faiId;
+    QString nation;
+    QString pilotClass;
+    QString team;
+    QString frequency;
+    int bib = 0;
     friend bool operator==(const Pilot&, const Pilot&) = default;
 };
 

@@ -14,16 +14,13 @@ using platform::Status;
 constexpr char kMagic[] = "veltaro-contest";
 constexpr char kVersion[] = "1";
 constexpr char kExportSeparator = ';';
+// pilot; number; name; then, each optional: pronunciation, FAI ID, nation, class, team,
+// frequency, bib.
+constexpr qsizetype kMostPilotFields = 10;
 
-// One row's fields, or why the row cannot be split.
-struct SplitRow {
-    QStringList fields;
-    QString problem;
-};
+}  // namespace
 
-// Fields are split at the separator; one that begins with a double quote runs to the
-// closing quote, with "" for a quote inside. Unquoted fields lose surrounding spaces.
-SplitRow splitRow(const QString& line, QChar separator) {
+SplitRow splitRow(const QString& line, QChar separator, int mostFields) {
     SplitRow row;
     qsizetype at = 0;
     while (true) {
@@ -76,8 +73,8 @@ SplitRow splitRow(const QString& line, QChar separator) {
             }
         }
         row.fields.append(field);
-        if (row.fields.size() > kMostCsvFields) {
-            row.problem = QStringLiteral("more than %1 fields").arg(kMostCsvFields);
+        if (row.fields.size() > mostFields) {
+            row.problem = QStringLiteral("more than %1 fields").arg(mostFields);
             return row;
         }
         if (at >= line.size()) {
@@ -90,6 +87,8 @@ SplitRow splitRow(const QString& line, QChar separator) {
     }
     return row;
 }
+
+namespace {
 
 std::optional<int> numberFrom(const QString& field) {
     static const QRegularExpression digits(QStringLiteral("^[0-9]{1,4}$"));
@@ -155,14 +154,27 @@ private:
     }
 
     Status readPilot(const QStringList& fields) {
-        if (Status count = fieldCount(fields, 3, 4); !count) {
+        if (Status count = fieldCount(fields, 3, kMostPilotFields); !count) {
             return count;
         }
         const std::optional<int> number = numberFrom(fields[1]);
         if (!number) {
             return Status::failure(QStringLiteral("\"%1\" is not a pilot number").arg(fields[1]));
         }
-        return contest_.addPilot(Pilot{*number, fields[2], fields.value(3)});
+        Pilot pilot{*number, fields[2], fields.value(3)};
+        pilot.faiId = fields.value(4);
+        pilot.nation = fields.value(5);
+        pilot.pilotClass = fields.value(6);
+        pilot.team = fields.value(7);
+        pilot.frequency = fields.value(8);
+        if (const QString bib = fields.value(9); !bib.isEmpty()) {
+            const std::optional<int> read = numberFrom(bib);
+            if (!read) {
+                return Status::failure(QStringLiteral("\"%1\" is not a bib number").arg(bib));
+            }
+            pilot.bib = *read;
+        }
+        return contest_.addPilot(std::move(pilot));
     }
 
     Status readRound(const QStringList& fields) {
@@ -218,62 +230,142 @@ QString quoted(const QString& field) {
 }
 
 void appendRow(QByteArray& out, const QStringList& fields) {
+    out += csvLine(fields, QLatin1Char(kExportSeparator));
+}
+
+}  // namespace
+
+SplitRow readRow(QByteArrayView line, QChar separator, int mostFields) {
+    if (line.endsWith('\r')) {
+        line.chop(1);
+    }
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decode(line);
+    if (decode.hasError()) {
+        SplitRow refused;
+        refused.problem = QStringLiteral("the row is not UTF-8");
+        return refused;
+    }
+    return splitRow(text, separator, mostFields);
+}
+
+QByteArray csvLine(const QStringList& fields, QChar separator) {
     QStringList written;
     for (const QString& field : fields) {
         written.append(quoted(field));
     }
-    out += written.join(QLatin1Char(kExportSeparator)).toUtf8();
-    out += '\n';
+    return (written.join(separator) + u'\n').toUtf8();
 }
-
-}  // namespace
 
 QString CsvImport::message() const {
     return line > 0 ? QStringLiteral("line %1: %2").arg(line).arg(reason) : reason;
 }
 
-CsvImport importContestCsv(QByteArrayView bytes) {
+namespace {
+
+// The file's lines as text, split at LF, CR LF or a lone CR (an old spreadsheet's line
+// end): UTF-8, or UTF-16 of either order after its byte-order mark (Excel's "Unicode
+// text"). A line that does not decode is refused with its number.
+struct DecodedLines {
+    QStringList lines;
+    int badLine = 0;
+    QString problem;
+};
+
+DecodedLines decodeLines(QByteArrayView bytes) {
+    DecodedLines decoded;
+    QStringDecoder::Encoding encoding = QStringDecoder::Utf8;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         bytes = bytes.sliced(3);
+    } else if (bytes.startsWith("\xFF\xFE")) {
+        encoding = QStringDecoder::Utf16LE;
+        bytes = bytes.sliced(2);
+    } else if (bytes.startsWith("\xFE\xFF")) {
+        encoding = QStringDecoder::Utf16BE;
+        bytes = bytes.sliced(2);
     }
-    const QByteArrayView magic(kMagic);
-    if (!bytes.startsWith(magic) || bytes.size() == magic.size() ||
-        (bytes[magic.size()] != ',' && bytes[magic.size()] != ';')) {
-        return refusal(1, QStringLiteral("not a contest file: the first row is not veltaro-contest;%1")
-                              .arg(QLatin1String(kVersion)));
+    QStringDecoder decode(encoding, QStringDecoder::Flag::Stateless);
+    const QString text = decode(bytes);
+    if (!decode.hasError()) {
+        decoded.lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+        return decoded;
     }
-    const QChar separator = QLatin1Char(bytes[magic.size()]);
+    // The line at fault: the first whose bytes do not decode alone (UTF-8 only; a UTF-16
+    // file that does not decode is cut or not UTF-16 at all).
+    decoded.problem = encoding == QStringDecoder::Utf8 ? QStringLiteral("the row is not UTF-8")
+                                                       : QStringLiteral("the file is not UTF-16");
+    decoded.badLine = 1;
+    if (encoding == QStringDecoder::Utf8) {
+        qsizetype start = 0;
+        for (int line = 1; start <= bytes.size(); ++line) {
+            qsizetype end = start;
+            while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') {
+                ++end;
+            }
+            QStringDecoder one(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString lineText = one(bytes.sliced(start, end - start));
+            if (one.hasError()) {
+                decoded.badLine = line;
+                break;
+            }
+            start = end + (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n' ? 2 : 1);
+        }
+    }
+    return decoded;
+}
+
+// The separator the first row names: the character after veltaro-contest, bare or in
+// quotes (a spreadsheet that quotes every text cell).
+std::optional<QChar> separatorOf(const QString& header) {
+    const QString bare = QLatin1String(kMagic);
+    for (const QString& magic : {bare, u'"' + bare + u'"'}) {
+        if (header.startsWith(magic) && header.size() > magic.size()) {
+            const QChar after = header[magic.size()];
+            if (after == u',' || after == u';' || after == u'\t') {
+                return after;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+CsvImport importContestCsv(QByteArrayView bytes) {
+    if (bytes.size() > kMostCsvBytes) {
+        return refusal(0, QStringLiteral("the file is larger than %1 bytes (1 MiB)").arg(kMostCsvBytes));
+    }
+    const DecodedLines decoded = decodeLines(bytes);
+    if (!decoded.problem.isEmpty()) {
+        return refusal(decoded.badLine, decoded.problem);
+    }
+    const QStringList& lines = decoded.lines;
+    // Excel's "sep=;" ahead of the rows names the separator for a spreadsheet to read.
+    int headerLine = 1;
+    std::optional<QChar> separator;
+    if (!lines.isEmpty() && lines[0].startsWith(u"sep=") && lines[0].size() >= 5) {
+        separator = lines[0][4];
+        headerLine = 2;
+    }
+    const QString header = lines.value(headerLine - 1);
+    const std::optional<QChar> named = separatorOf(header);
+    if (!named || (separator && *separator != *named)) {
+        return refusal(headerLine, QStringLiteral("not a contest file: the first row is not veltaro-contest;%1")
+                                       .arg(QLatin1String(kVersion)));
+    }
 
     RowReader reader;
-    qsizetype start = 0;
-    for (int line = 1; start < bytes.size(); ++line) {
-        qsizetype end = bytes.indexOf('\n', start);
-        if (end < 0) {
-            end = bytes.size();
-        }
-        if (end > kMostCsvBytes) {
-            return refusal(line, QStringLiteral("the file is larger than %1 bytes").arg(kMostCsvBytes));
-        }
-        QByteArrayView raw = bytes.sliced(start, end - start);
-        start = end + 1;
-        if (raw.endsWith('\r')) {
-            raw.chop(1);
-        }
-        QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString text = decode(raw);
-        if (decode.hasError()) {
-            return refusal(line, QStringLiteral("the row is not UTF-8"));
-        }
-        const SplitRow row = splitRow(text, separator);
+    for (int line = headerLine; line <= lines.size(); ++line) {
+        const SplitRow row = splitRow(lines[line - 1], *named);
         if (!row.problem.isEmpty()) {
             return refusal(line, row.problem);
         }
         if (row.fields.isEmpty()) {
             continue;
         }
-        if (line == 1) {
+        if (line == headerLine) {
             if (row.fields != QStringList{QLatin1String(kMagic), QLatin1String(kVersion)}) {
-                return refusal(1, QStringLiteral("not version %1 of the contest file").arg(QLatin1String(kVersion)));
+                return refusal(line, QStringLiteral("not version %1 of the contest file").arg(QLatin1String(kVersion)));
             }
             continue;
         }
@@ -291,7 +383,7 @@ CsvImport readContestCsv(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) {
         return refusal(0, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
     }
-    // One byte past the bound, so that a larger file is refused rather than cut.
+    // One byte past the bound, so that a larger file is refused whole rather than cut.
     return importContestCsv(file.read(kMostCsvBytes + 1));
 }
 
@@ -302,9 +394,18 @@ QByteArray exportContestCsv(const Contest& contest) {
         appendRow(out, {QStringLiteral("contest"), contest.name()});
     }
     for (const Pilot& pilot : contest.pilots()) {
-        QStringList row{QStringLiteral("pilot"), QString::number(pilot.number), pilot.name};
-        if (!pilot.pronunciation.isEmpty()) {
-            row.append(pilot.pronunciation);
+        QStringList row{QStringLiteral("pilot"),
+                        QString::number(pilot.number),
+                        pilot.name,
+                        pilot.pronunciation,
+                        pilot.faiId,
+                        pilot.nation,
+                        pilot.pilotClass,
+                        pilot.team,
+                        pilot.frequency,
+                        pilot.bib > 0 ? QString::number(pilot.bib) : QString()};
+        while (row.last().isEmpty()) {
+            row.removeLast();
         }
         appendRow(out, row);
     }

@@ -1,15 +1,26 @@
 #include "veltaro/contest/ContestStore.h"
 
+#include <sqlite3.h>
+
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 #include <QVariant>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <future>
 #include <initializer_list>
+#include <mutex>
+#include <thread>
 #include <utility>
+
+#include "veltaro/contest/ContestCsv.h"
 
 namespace veltaro::contest {
 namespace {
@@ -19,13 +30,11 @@ using platform::Status;
 
 // "VLTC": tells a contest store from any other SQLite file.
 constexpr int kApplicationId = 0x564C5443;
-// Version 2 records the operator's actions among the progress rows, in the phase column.
-constexpr int kSchemaVersion = 2;
 constexpr int kOldestVersionRead = 1;
-// The two marks as statements, kApplicationId and kSchemaVersion written out (a pragma
-// takes no bound value).
-constexpr const char* kMarks[] = {"PRAGMA application_id=1447842883", "PRAGMA user_version=2"};
+// Written out, as a pragma takes no bound value.
+constexpr const char* kApplicationMark = "PRAGMA application_id=1447842883";
 
+// The tables of the first version.
 constexpr const char* kSchema[] = {
     "CREATE TABLE contest (id INTEGER PRIMARY KEY CHECK (id = 1), name TEXT NOT NULL)",
     "CREATE TABLE pilots (position INTEGER PRIMARY KEY, number INTEGER NOT NULL UNIQUE,"
@@ -43,6 +52,22 @@ constexpr const char* kSchema[] = {
     " kind TEXT NOT NULL, text TEXT NOT NULL)",
     "CREATE INDEX signal_log_by_time ON signal_log (at_ms)",
 };
+
+// Each step brings a store of the version before it to its own, in the transaction that
+// marks the new version; a new version is one more step at the end.
+struct SchemaStep {
+    int version;
+    std::initializer_list<const char*> statements;
+};
+constexpr SchemaStep kSteps[] = {
+    // The operator's actions among the progress rows, in the phase column.
+    {2, {}},
+    // The draws an import replaced, each in the contest file's form, to be taken back.
+    {3,
+     {"CREATE TABLE draw_versions (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+      " replaced_at_ms INTEGER NOT NULL, contest_csv TEXT NOT NULL)"}},
+};
+constexpr int kSchemaVersion = std::end(kSteps)[-1].version;
 
 // A text as SQL's TEXT: Qt binds a null QString as NULL, which the columns refuse.
 QVariant text(const QString& value) {
@@ -96,14 +121,19 @@ using Rows = std::shared_ptr<QSqlQuery>;
 
 }  // namespace
 
-// A named Qt SQL connection of this store alone, removed with it.
+
+// A named Qt SQL connection of this store alone, removed with it; made, used and removed
+// on one thread, as Qt SQL wants.
 struct ContestStore::Connection {
     QString name = QUuid::createUuid().toString(QUuid::WithoutBraces);
     QString path;
+    Durability durability;
 
     explicit Connection(QString file) : path(std::move(file)) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
+        // The driver would wait 5 s on a file another program holds.
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
     }
     ~Connection() {
         database().close();
@@ -133,6 +163,12 @@ struct ContestStore::Connection {
         return query;
     }
 
+    Status each(const QString& doing, const char* statement,
+                std::initializer_list<QVariant> values = {}) const {
+        Result<Rows> done = run(doing, statement, values);
+        return done ? Status::success() : Status::failure(done.reason());
+    }
+
     Result<QVariant> pragma(const char* statement) const {
         Result<Rows> query = run(QStringLiteral("read its settings"), statement);
         if (!query) {
@@ -151,47 +187,121 @@ struct ContestStore::Connection {
         return db.open() ? Status::success() : failure(QStringLiteral("open it"), db.lastError());
     }
 
-    // What every session needs: the write-ahead log, so a commit is one append;
-    // synchronous=FULL, so a commit is on the disk when it returns; the foreign keys checked.
+    // What every session needs, read back, as a pragma that is not understood does nothing:
+    // the write-ahead log, so a commit is one append; synchronous=FULL, so a commit is on
+    // the disk when it returns; the foreign keys checked.
     Status configure() {
         for (const char* setting : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
                                     "PRAGMA foreign_keys=ON"}) {
-            if (Result<Rows> set = run(QStringLiteral("set it up"), setting); !set) {
-                return Status::failure(set.reason());
+            if (Status set = each(QStringLiteral("set it up"), setting); !set) {
+                return set;
             }
         }
         Result<QVariant> mode = pragma("PRAGMA journal_mode");
-        if (!mode || mode->toString().compare(u"wal", Qt::CaseInsensitive) != 0) {
+        Result<QVariant> synchronous = pragma("PRAGMA synchronous");
+        Result<QVariant> foreignKeys = pragma("PRAGMA foreign_keys");
+        if (!mode || !synchronous || !foreignKeys) {
+            return Status::failure(!mode ? mode.reason()
+                                         : !synchronous ? synchronous.reason() : foreignKeys.reason());
+        }
+        durability = {mode->toString().toLower(), synchronous->toInt()};
+        if (durability.journalMode != u"wal") {
             return Status::failure(
                 QStringLiteral("contest store %1: cannot keep a write-ahead log").arg(path));
+        }
+        if (durability.synchronous != 2 || foreignKeys->toInt() != 1) {
+            return Status::failure(
+                QStringLiteral("contest store %1: cannot write durably").arg(path));
         }
         return Status::success();
     }
 
-    // Runs write() in one transaction, committed, or rolled back on a failure.
+    // Runs write() in one transaction that holds the file from its start (so a file held
+    // by another program fails at once, after the busy timeout), then commit() once the
+    // commit is on the disk; rolled back on a failure.
+    template <typename Write, typename Committed>
+    Status transaction(const QString& doing, Write write, Committed committed) {
+        if (Status begun = each(doing, "BEGIN IMMEDIATE"); !begun) {
+            return begun;
+        }
+        Status written = write();
+        if (written) {
+            written = committed([&] { return each(doing, "COMMIT"); });
+        }
+        if (!written) {
+            (void)each(doing, "ROLLBACK");
+        }
+        return written;
+    }
     template <typename Write>
     Status transaction(const QString& doing, Write write) {
-        QSqlDatabase db = database();
-        if (!db.transaction()) {
-            return failure(doing, db.lastError());
+        return transaction(doing, write, [](auto commit) { return commit(); });
+    }
+
+    // The steps after version `from`, and the new version marked, in the transaction open.
+    Status stepsAfter(int from) const {
+        for (const SchemaStep& step : kSteps) {
+            if (step.version <= from) {
+                continue;
+            }
+            for (const char* statement : step.statements) {
+                if (Status done = each(QStringLiteral("bring it to version %1").arg(step.version), statement);
+                    !done) {
+                    return done;
+                }
+            }
         }
-        if (Status written = write(); !written) {
-            db.rollback();
-            return written;
-        }
-        if (!db.commit()) {
-            const Status failed = failure(doing, db.lastError());
-            db.rollback();
-            return failed;
+        QSqlQuery mark(database());
+        if (!mark.exec(QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion))) {
+            return failure(QStringLiteral("mark its version"), mark.lastError());
         }
         return Status::success();
+    }
+
+    Status writeSignals(const QList<Signal>& loggedSignals) const {
+        for (const Signal& signal : loggedSignals) {
+            if (Status done = each(QStringLiteral("log a signal"),
+                                   "INSERT INTO signal_log (at_ms, kind, text) VALUES (?, ?, ?)",
+                                   {signal.atMs, signalKindName(signal.kind), text(signal.text)});
+                !done) {
+                return done;
+            }
+        }
+        return Status::success();
+    }
+
+    Status writeProgress(const Progress& progress) const {
+        return each(QStringLiteral("record the progress"),
+                    "INSERT INTO progress (round, group_name, phase, started_at_ms) VALUES (?, ?, ?, ?)",
+                    {progress.round, text(progress.group), progressWhat(progress), progress.startedAtMs});
+    }
+
+    // In the transaction open: `next` in place of `current`, which is kept as a draw
+    // version when keepAtMs is given.
+    Status replaceContest(const Contest& current, const Contest& next,
+                          std::optional<qint64> keepAtMs) const {
+        if (keepAtMs) {
+            if (Status kept = each(QStringLiteral("keep the draw replaced"),
+                                   "INSERT INTO draw_versions (replaced_at_ms, contest_csv) VALUES (?, ?)",
+                                   {*keepAtMs, QString::fromUtf8(exportContestCsv(current))});
+                !kept) {
+                return kept;
+            }
+        }
+        // Children first, for the foreign keys.
+        for (const char* statement : {"DELETE FROM draw", "DELETE FROM draw_groups", "DELETE FROM rounds",
+                                      "DELETE FROM pilots", "DELETE FROM contest"}) {
+            if (Status done = each(QStringLiteral("replace the contest"), statement); !done) {
+                return done;
+            }
+        }
+        return writeContest(next);
     }
 
     Status writeContest(const Contest& contest) const {
         const QString doing = QStringLiteral("store the contest");
         auto each = [&](const char* statement, std::initializer_list<QVariant> values) {
-            Result<Rows> done = run(doing, statement, values);
-            return done ? Status::success() : Status::failure(done.reason());
+            return this->each(doing, statement, values);
         };
         if (Status s = each("INSERT INTO contest (id, name) VALUES (1, ?)", {text(contest.name())}); !s) {
             return s;
@@ -299,100 +409,450 @@ struct ContestStore::Connection {
     }
 };
 
+namespace {
 
-ContestStore::ContestStore(std::unique_ptr<Connection> connection, Contest contest)
-    : connection_(std::move(connection)), contest_(std::move(contest)) {}
-
-ContestStore::~ContestStore() {
-    // A failure here has no one to tell; the signals would be lost by a power cut too.
-    (void)flush();
+// The backups beside a store: two, written in turn, so that the newer survives a
+// failure while the other is written.
+QStringList backupPairOf(const QString& path) {
+    return {path + QStringLiteral(".backup-1"), path + QStringLiteral(".backup-2")};
 }
 
-Result<std::shared_ptr<ContestStore>> ContestStore::create(const QString& path,
-                                                          const Contest& contest) {
-    if (QFileInfo::exists(path)) {
+// SQLite's backup interface, from the store (read as any reader, beside the writer) into
+// a new file renamed over the older backup once it is whole.
+Status copyWithBackupInterface(const QString& from, const QString& to) {
+    const QString partial = to + QStringLiteral(".partial");
+    QFile::remove(partial);
+    sqlite3* source = nullptr;
+    sqlite3* target = nullptr;
+    auto reason = [](sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); };
+    Status copied = Status::success();
+    if (sqlite3_open_v2(from.toUtf8().constData(), &source, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        copied = Status::failure(reason(source));
+    } else if (sqlite3_open_v2(partial.toUtf8().constData(), &target,
+                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        copied = Status::failure(reason(target));
+    } else {
+        sqlite3_busy_timeout(source, ContestStore::kBusyTimeoutMs);
+        sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main");
+        if (backup == nullptr) {
+            copied = Status::failure(reason(target));
+        } else {
+            const int stepped = sqlite3_backup_step(backup, -1);
+            sqlite3_backup_finish(backup);
+            if (stepped != SQLITE_DONE) {
+                copied = Status::failure(QString::fromUtf8(sqlite3_errstr(stepped)));
+            }
+        }
+    }
+    sqlite3_close(target);
+    sqlite3_close(source);
+    if (copied) {
+        QFile::remove(to);
+        if (!QFile::rename(partial, to)) {
+            copied = Status::failure(QStringLiteral("cannot rename %1").arg(partial));
+        }
+    }
+    if (!copied) {
+        QFile::remove(partial);
+        return Status::failure(
+            QStringLiteral("contest store %1: no backup: %2").arg(from, copied.reason()));
+    }
+    return copied;
+}
+
+}  // namespace
+
+// The store's writes on a thread of their own, in the order handed over; each kept until
+// it is committed, and tried again while it cannot be.
+class ContestStore::Writer {
+public:
+    struct Job {
+        QList<Signal> loggedSignals;
+        std::optional<Progress> progress;
+        bool backUp = false;
+    };
+
+    // Opens the writer's connection on its thread; fails as that open fails.
+    static Result<std::unique_ptr<Writer>> start(const QString& path) {
+        std::unique_ptr<Writer> writer(new Writer(path));
+        std::promise<Status> opened;
+        std::future<Status> openedFuture = opened.get_future();
+        // The promise lives on the writer's thread, which answers it once.
+        writer->thread_ = std::thread(
+            [w = writer.get(), promise = std::move(opened)]() mutable { w->run(promise); });
+        if (Status status = openedFuture.get(); !status) {
+            writer->thread_.join();
+            return status;
+        }
+        return writer;
+    }
+
+    ~Writer() {
+        {
+            std::lock_guard lock(queueMutex_);
+            stopping_ = true;
+            stopBy_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kClosingWaitMs);
+        }
+        changed_.notify_all();
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+
+    void push(Job job) {
+        {
+            std::lock_guard lock(queueMutex_);
+            queue_.append(std::move(job));
+            dropOldestSignalsBeyondBound();
+        }
+        changed_.notify_all();
+    }
+
+    WriteState state() const {
+        std::lock_guard lock(queueMutex_);
+        return {queue_.size(), problem_};
+    }
+
+    bool waitUntilWritten(int timeoutMs) const {
+        std::unique_lock lock(queueMutex_);
+        return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                 [this] { return queue_.isEmpty(); });
+    }
+    bool waitUntilRefused(int timeoutMs) const {
+        std::unique_lock lock(queueMutex_);
+        return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                 [this] { return !queue_.isEmpty() && !problem_.isEmpty(); });
+    }
+
+    Durability durability() const { return durability_; }
+
+    // read(waiting) with the jobs not committed yet, where no commit falls between what it
+    // reads from the file and them: each row is in one or the other, once.
+    template <typename Read>
+    auto withWaiting(Read read) const {
+        std::lock_guard commit(commitMutex_);
+        QList<Job> waiting;
+        {
+            std::lock_guard lock(queueMutex_);
+            waiting = queue_;
+        }
+        return read(waiting);
+    }
+
+private:
+    static constexpr int kRetryMs = 250;
+    static constexpr qsizetype kMostJobsAWrite = 500;
+
+    explicit Writer(QString path) : path_(std::move(path)) {}
+
+    void run(std::promise<Status>& opened) {
+        auto connection = std::make_unique<Connection>(path_);
+        Status ready = connection->openFile();
+        if (ready) {
+            ready = connection->configure();
+        }
+        durability_ = connection->durability;
+        const bool failed = !ready;
+        opened.set_value(std::move(ready));
+        if (failed) {
+            return;
+        }
+        while (true) {
+            QList<Job> batch;
+            {
+                std::unique_lock lock(queueMutex_);
+                changed_.wait(lock, [this] { return stopping_ || !queue_.isEmpty(); });
+                if (queue_.isEmpty() ||
+                    (stopping_ && std::chrono::steady_clock::now() >= stopBy_)) {
+                    break;
+                }
+                // A backup alone; otherwise the rows up to the next backup, in one transaction.
+                for (const Job& job : std::as_const(queue_)) {
+                    if ((job.backUp && !batch.isEmpty()) || batch.size() >= kMostJobsAWrite) {
+                        break;
+                    }
+                    batch.append(job);
+                    if (job.backUp) {
+                        break;
+                    }
+                }
+                inFlight_ = batch.size();
+            }
+            const Status written = batch.constFirst().backUp ? backUp() : write(*connection, batch);
+            std::unique_lock lock(queueMutex_);
+            inFlight_ = 0;
+            if (written) {
+                continue;
+            }
+            problem_ = written.reason();
+            changed_.notify_all();
+            changed_.wait_for(lock, std::chrono::milliseconds(kRetryMs), [this] {
+                return stopping_ && std::chrono::steady_clock::now() >= stopBy_;
+            });
+        }
+        std::lock_guard lock(queueMutex_);
+        if (!queue_.isEmpty()) {
+            qWarning("contest store %s: closed with %lld writes not done: %s", qUtf8Printable(path_),
+                     static_cast<long long>(queue_.size()), qUtf8Printable(problem_));
+        }
+    }
+
+    Status write(const Connection& connection, const QList<Job>& batch) {
+        return const_cast<Connection&>(connection).transaction(
+            QStringLiteral("write the day"),
+            [&] {
+                for (const Job& job : batch) {
+                    if (Status logged = connection.writeSignals(job.loggedSignals); !logged) {
+                        return logged;
+                    }
+                    if (job.progress) {
+                        if (Status recorded = connection.writeProgress(*job.progress); !recorded) {
+                            return recorded;
+                        }
+                    }
+                }
+                return Status::success();
+            },
+            [&](auto commit) {
+                std::lock_guard readers(commitMutex_);
+                Status committed = commit();
+                if (committed) {
+                    dequeue(batch.size());
+                }
+                return committed;
+            });
+    }
+
+    // A backup that fails is said, and not tried again: the next one is made at the next
+    // group's end, and it holds no row behind it.
+    Status backUp() {
+        const QStringList pair = backupPairOf(path_);
+        const QFileInfo first(pair[0]);
+        const QFileInfo second(pair[1]);
+        const QString older =
+            !first.exists() ? pair[0]
+            : !second.exists() ? pair[1]
+            : (first.lastModified() <= second.lastModified() ? pair[0] : pair[1]);
+        const Status copied = copyWithBackupInterface(path_, older);
+        dequeue(1);
+        if (!copied) {
+            std::lock_guard lock(queueMutex_);
+            problem_ = copied.reason();
+        }
+        return Status::success();
+    }
+
+    void dequeue(qsizetype jobs) {
+        {
+            std::lock_guard lock(queueMutex_);
+            queue_.remove(0, jobs);
+            problem_.clear();
+        }
+        changed_.notify_all();
+    }
+
+    void dropOldestSignalsBeyondBound() {
+        qsizetype count = 0;
+        for (const Job& job : std::as_const(queue_)) {
+            count += job.loggedSignals.size();
+        }
+        for (qsizetype i = inFlight_; i < queue_.size() && count > kMostPendingSignals; ++i) {
+            const qsizetype drop = std::min(queue_[i].loggedSignals.size(), count - kMostPendingSignals);
+            queue_[i].loggedSignals.remove(0, drop);
+            count -= drop;
+        }
+    }
+
+    const QString path_;
+    Durability durability_;
+    mutable std::mutex queueMutex_;   // the queue and the state; never held across a write
+    mutable std::mutex commitMutex_;  // a commit and its jobs leaving the queue, against readers
+    mutable std::condition_variable_any changed_;
+    QList<Job> queue_;
+    qsizetype inFlight_ = 0;  // the queue's first jobs, in the write under way
+    QString problem_;
+    bool stopping_ = false;
+    std::chrono::steady_clock::time_point stopBy_;
+    std::thread thread_;
+};
+
+ContestStore::~ContestStore() {
+    if (writer_) {
+        flush();
+    }
+    // The writer goes first, writing what it can, then the reader's connection.
+    writer_.reset();
+    connection_.reset();
+}
+
+Result<std::shared_ptr<ContestStore>> ContestStore::make(const QString& path, const Contest* contest) {
+    std::shared_ptr<ContestStore> store(new ContestStore());
+    store->lock_ = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
+    // Held while the program runs, however long; a lock left by a program that died is
+    // taken over.
+    store->lock_->setStaleLockTime(0);
+    if (!store->lock_->tryLock(0)) {
+        qint64 pid = 0;
+        QString host;
+        QString application;
+        if (store->lock_->error() == QLockFile::LockFailedError &&
+            store->lock_->getLockInfo(&pid, &host, &application)) {
+            return Status::failure(
+                QStringLiteral("contest store %1: open in another program (%2, pid %3 on %4)")
+                    .arg(path, application.isEmpty() ? QStringLiteral("?") : application)
+                    .arg(pid)
+                    .arg(host));
+        }
+        return Status::failure(QStringLiteral("contest store %1: cannot hold its lock file %1.lock").arg(path));
+    }
+
+    const QFileInfo file(path);
+    if (contest != nullptr && file.exists()) {
         return Status::failure(QStringLiteral("contest store %1: the file exists already").arg(path));
     }
+    if (contest == nullptr) {
+        if (!file.isFile()) {
+            return Status::failure(QStringLiteral("contest store %1: no such file").arg(path));
+        }
+        if (!file.isReadable() || !file.isWritable()) {
+            return Status::failure(QStringLiteral("contest store %1: cannot be read and written").arg(path));
+        }
+    }
     auto connection = std::make_unique<Connection>(path);
-    const Status written = [&]() {
-        if (Status opened = connection->openFile(); !opened) {
-            return opened;
+    if (contest != nullptr) {
+        const Status written = [&]() {
+            if (Status opened = connection->openFile(); !opened) {
+                return opened;
+            }
+            if (Status configured = connection->configure(); !configured) {
+                return configured;
+            }
+            // One transaction: the file is a marked contest store with its contest, or nothing.
+            return connection->transaction(QStringLiteral("create it"), [&]() {
+                for (const char* statement : kSchema) {
+                    if (Status done = connection->each(QStringLiteral("create it"), statement); !done) {
+                        return done;
+                    }
+                }
+                if (Status marked = connection->each(QStringLiteral("create it"), kApplicationMark); !marked) {
+                    return marked;
+                }
+                if (Status stepped = connection->stepsAfter(1); !stepped) {
+                    return stepped;
+                }
+                return connection->writeContest(*contest);
+            });
+        }();
+        if (written) {
+            store->contest_ = *contest;
+        } else {
+            // The file is this call's own: a half-made store is not left behind.
+            connection.reset();
+            for (const char* suffix : {"", "-wal", "-shm"}) {
+                QFile::remove(path + QLatin1String(suffix));
+            }
+            return written;
+        }
+    } else {
+        // The marks are read before anything is set, so another file is left as it was.
+        Result<QVariant> application = connection->openFile() ? connection->pragma("PRAGMA application_id")
+                                                               : Result<QVariant>(Status::failure({}));
+        if (!application || application->toInt() != kApplicationId) {
+            return Status::failure(QStringLiteral("contest store %1: not a contest store").arg(path));
+        }
+        Result<QVariant> version = connection->pragma("PRAGMA user_version");
+        if (!version || version->toInt() < kOldestVersionRead || version->toInt() > kSchemaVersion) {
+            return Status::failure(QStringLiteral("contest store %1: version %2, where this program reads %3")
+                                       .arg(path)
+                                       .arg(version ? version->toInt() : -1)
+                                       .arg(kSchemaVersion));
         }
         if (Status configured = connection->configure(); !configured) {
             return configured;
         }
-        // One transaction: the file is a marked contest store with its contest, or nothing.
-        return connection->transaction(QStringLiteral("create it"), [&]() {
-            QList<const char*> statements(std::begin(kSchema), std::end(kSchema));
-            statements.append(QList<const char*>(std::begin(kMarks), std::end(kMarks)));
-            for (const char* statement : std::as_const(statements)) {
-                if (Result<Rows> done = connection->run(QStringLiteral("create it"), statement); !done) {
-                    return Status::failure(done.reason());
-                }
+        if (version->toInt() < kSchemaVersion) {
+            if (Status upgraded = connection->transaction(
+                    QStringLiteral("bring it to version %1").arg(kSchemaVersion),
+                    [&] { return connection->stepsAfter(version->toInt()); });
+                !upgraded) {
+                return upgraded;
             }
-            return connection->writeContest(contest);
-        });
-    }();
-    if (!written) {
-        // The file is this call's own: a half-made store is not left behind.
-        connection.reset();
-        for (const char* suffix : {"", "-wal", "-shm"}) {
-            QFile::remove(path + QLatin1String(suffix));
         }
-        return written;
+        // Read through the same checks as any other contest, so a file edited by hand into
+        // an invalid contest is refused.
+        Result<Contest> read = connection->readContest();
+        if (!read) {
+            return Status::failure(read.reason());
+        }
+        store->contest_ = *read;
     }
-    return std::shared_ptr<ContestStore>(new ContestStore(std::move(connection), contest));
+    Result<std::unique_ptr<Writer>> writer = Writer::start(path);
+    if (!writer) {
+        return Status::failure(writer.reason());
+    }
+    store->connection_ = std::move(connection);
+    store->writer_ = std::move(const_cast<std::unique_ptr<Writer>&>(*writer));
+    return store;
+}
+
+Result<std::shared_ptr<ContestStore>> ContestStore::create(const QString& path,
+                                                          const Contest& contest) {
+    return make(path, &contest);
 }
 
 Result<std::shared_ptr<ContestStore>> ContestStore::open(const QString& path) {
-    const QFileInfo file(path);
-    if (!file.isFile()) {
-        return Status::failure(QStringLiteral("contest store %1: no such file").arg(path));
-    }
-    if (!file.isReadable() || !file.isWritable()) {
-        return Status::failure(QStringLiteral("contest store %1: cannot be read and written").arg(path));
-    }
-    auto connection = std::make_unique<Connection>(path);
-    // The marks are read before anything is set, so another file is left as it was.
-    Result<QVariant> application =
-        connection->openFile() ? connection->pragma("PRAGMA application_id") : Result<QVariant>(Status::failure({}));
-    if (!application || application->toInt() != kApplicationId) {
-        return Status::failure(QStringLiteral("contest store %1: not a contest store").arg(path));
-    }
-    Result<QVariant> version = connection->pragma("PRAGMA user_version");
-    if (!version || version->toInt() < kOldestVersionRead || version->toInt() > kSchemaVersion) {
-        return Status::failure(QStringLiteral("contest store %1: version %2, where this program reads %3")
-                                   .arg(path)
-                                   .arg(version ? version->toInt() : -1)
-                                   .arg(kSchemaVersion));
-    }
-    if (Status configured = connection->configure(); !configured) {
-        return configured;
-    }
-    Result<Contest> contest = connection->readContest();
-    if (!contest) {
-        return Status::failure(contest.reason());
-    }
-    if (version->toInt() < kSchemaVersion) {
-        if (Result<Rows> marked = connection->run(QStringLiteral("mark its version"), kMarks[1]);
-            !marked) {
-            return Status::failure(marked.reason());
-        }
-    }
-    return std::shared_ptr<ContestStore>(new ContestStore(std::move(connection), *contest));
+    return make(path, nullptr);
 }
 
-Status ContestStore::replaceContest(const Contest& contest) {
-    const QString doing = QStringLiteral("replace the contest");
-    Status replaced = connection_->transaction(doing, [&]() {
-        // Children first, for the foreign keys.
-        for (const char* statement : {"DELETE FROM draw", "DELETE FROM draw_groups", "DELETE FROM rounds",
-                                      "DELETE FROM pilots", "DELETE FROM contest"}) {
-            if (Result<Rows> done = connection_->run(doing, statement); !done) {
-                return Status::failure(done.reason());
-            }
+QStringList ContestStore::backupsOf(const QString& path) {
+    QList<QFileInfo> found;
+    for (const QString& backup : backupPairOf(path)) {
+        if (QFileInfo info(backup); info.isFile() && info.size() > 0) {
+            found.append(info);
         }
-        return connection_->writeContest(contest);
+    }
+    std::sort(found.begin(), found.end(), [](const QFileInfo& a, const QFileInfo& b) {
+        return a.lastModified() > b.lastModified();
+    });
+    QStringList paths;
+    for (const QFileInfo& info : std::as_const(found)) {
+        paths.append(info.filePath());
+    }
+    return paths;
+}
+
+Status ContestStore::restoreBackup(const QString& path, const QString& backup) {
+    QLockFile lock(path + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0)) {
+        return Status::failure(QStringLiteral("contest store %1: open in another program").arg(path));
+    }
+    // The damaged file and its log aside, never applied to the backup.
+    int n = 1;
+    while (QFileInfo::exists(path + QStringLiteral(".damaged-%1").arg(n))) {
+        ++n;
+    }
+    const QString aside = path + QStringLiteral(".damaged-%1").arg(n);
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const QString file = path + QLatin1String(suffix);
+        if (QFileInfo::exists(file) && !QFile::rename(file, aside + QLatin1String(suffix))) {
+            return Status::failure(QStringLiteral("contest store %1: cannot move it aside").arg(path));
+        }
+    }
+    if (!QFile::copy(backup, path)) {
+        return Status::failure(
+            QStringLiteral("contest store %1: cannot copy the backup %2").arg(path, backup));
+    }
+    return Status::success();
+}
+
+const QString& ContestStore::path() const {
+    return connection_->path;
+}
+
+Status ContestStore::replaceContest(const Contest& contest, std::optional<qint64> keepReplacedAtMs) {
+    Status replaced = connection_->transaction(QStringLiteral("replace the contest"), [&]() {
+        return connection_->replaceContest(contest_, contest, keepReplacedAtMs);
     });
     if (replaced) {
         contest_ = contest;
@@ -400,21 +860,53 @@ Status ContestStore::replaceContest(const Contest& contest) {
     return replaced;
 }
 
-Status ContestStore::recordProgress(const Progress& progress) {
-    Status recorded = connection_->transaction(QStringLiteral("record the progress"), [&]() {
-        if (Status logged = writePending(); !logged) {
-            return logged;
-        }
-        Result<Rows> done = connection_->run(
-            QStringLiteral("record the progress"),
-            "INSERT INTO progress (round, group_name, phase, started_at_ms) VALUES (?, ?, ?, ?)",
-            {progress.round, text(progress.group), progressWhat(progress), progress.startedAtMs});
-        return done ? Status::success() : Status::failure(done.reason());
-    });
-    if (recorded) {
-        pending_.clear();
+Result<QList<ContestStore::DrawVersion>> ContestStore::drawVersions() const {
+    Result<Rows> query = connection_->run(
+        QStringLiteral("read the draws replaced"),
+        "SELECT id, replaced_at_ms, contest_csv FROM draw_versions ORDER BY id DESC");
+    if (!query) {
+        return Status::failure(query.reason());
     }
-    return recorded;
+    QList<DrawVersion> versions;
+    for (QSqlQuery& rows = **query; rows.next();) {
+        const CsvImport kept = importContestCsv(rows.value(2).toString().toUtf8());
+        if (!kept.ok()) {
+            return Status::failure(QStringLiteral("contest store %1: a draw kept is not a contest: %2")
+                                       .arg(connection_->path, kept.message()));
+        }
+        versions.append({rows.value(0).toInt(), rows.value(1).toLongLong(), *kept.contest});
+    }
+    return versions;
+}
+
+Status ContestStore::takeBackDraw(int id, qint64 atMs) {
+    Result<QList<DrawVersion>> versions = drawVersions();
+    if (!versions) {
+        return Status::failure(versions.reason());
+    }
+    const auto found = std::find_if(versions->cbegin(), versions->cend(),
+                                    [id](const DrawVersion& v) { return v.id == id; });
+    if (found == versions->cend()) {
+        return Status::failure(QStringLiteral("contest store %1: no draw kept as %2").arg(path()).arg(id));
+    }
+    const Contest back = found->contest;
+    // The one taken back leaves the kept ones; the one it replaces joins them.
+    Status taken = connection_->transaction(QStringLiteral("take a draw back"), [&]() {
+        if (Status removed = connection_->each(QStringLiteral("take a draw back"),
+                                               "DELETE FROM draw_versions WHERE id = ?", {id});
+            !removed) {
+            return removed;
+        }
+        return connection_->replaceContest(contest_, back, atMs);
+    });
+    if (taken) {
+        contest_ = back;
+    }
+    return taken;
+}
+
+void ContestStore::recordProgress(const Progress& progress) {
+    writer_->push({std::exchange(pending_, {}), progress});
 }
 
 Result<std::optional<Progress>> ContestStore::lastProgress() const {
@@ -426,29 +918,36 @@ Result<std::optional<Progress>> ContestStore::lastProgress() const {
 }
 
 Result<QList<Progress>> ContestStore::recentProgress(int most) const {
-    Result<Rows> query = connection_->run(
-        QStringLiteral("read the progress"),
-        "SELECT round, group_name, phase, started_at_ms FROM progress ORDER BY id DESC LIMIT ?",
-        {std::max(most, 0)});
-    if (!query) {
-        return Status::failure(query.reason());
-    }
-    QList<Progress> rows;
-    QSqlQuery& row = **query;
-    while (row.next()) {
-        const QString what = row.value(2).toString();
-        const std::optional<fai::PhaseKind> phase = fai::phaseKindNamed(what);
-        const std::optional<OperatorAction> action = actionNamed(what);
-        if (!phase && !action) {
-            return Status::failure(
-                QStringLiteral("contest store %1: a progress row names no phase (%2)")
-                    .arg(connection_->path, what));
+    return writer_->withWaiting([&](const QList<Writer::Job>& waiting) -> Result<QList<Progress>> {
+        Result<Rows> query = connection_->run(
+            QStringLiteral("read the progress"),
+            "SELECT round, group_name, phase, started_at_ms FROM progress ORDER BY id DESC LIMIT ?",
+            {std::max(most, 0)});
+        if (!query) {
+            return Status::failure(query.reason());
         }
-        rows.prepend({row.value(0).toInt(), row.value(1).toString(),
-                      phase.value_or(fai::PhaseKind::Preparation), row.value(3).toLongLong(),
-                      action});
-    }
-    return rows;
+        QList<Progress> rows;
+        QSqlQuery& row = **query;
+        while (row.next()) {
+            const QString what = row.value(2).toString();
+            const std::optional<fai::PhaseKind> phase = fai::phaseKindNamed(what);
+            const std::optional<OperatorAction> action = actionNamed(what);
+            if (!phase && !action) {
+                return Status::failure(
+                    QStringLiteral("contest store %1: a progress row names no phase (%2)")
+                        .arg(connection_->path, what));
+            }
+            rows.prepend({row.value(0).toInt(), row.value(1).toString(),
+                          phase.value_or(fai::PhaseKind::Preparation), row.value(3).toLongLong(),
+                          action});
+        }
+        for (const Writer::Job& job : waiting) {
+            if (job.progress) {
+                rows.append(*job.progress);
+            }
+        }
+        return rows.mid(std::max<qsizetype>(0, rows.size() - std::max(most, 0)));
+    });
 }
 
 void ContestStore::log(Signal signal) {
@@ -459,50 +958,63 @@ void ContestStore::log(Signal signal) {
     pending_.append(std::move(signal));
 }
 
-Status ContestStore::writePending() {
-    for (const Signal& signal : std::as_const(pending_)) {
-        Result<Rows> done = connection_->run(
-            QStringLiteral("log a signal"), "INSERT INTO signal_log (at_ms, kind, text) VALUES (?, ?, ?)",
-            {signal.atMs, signalKindName(signal.kind), text(signal.text)});
-        if (!done) {
-            return Status::failure(done.reason());
-        }
+void ContestStore::flush() {
+    if (!pending_.isEmpty()) {
+        writer_->push({std::exchange(pending_, {}), std::nullopt});
     }
-    return Status::success();
-}
-
-Status ContestStore::flush() {
-    if (pending_.isEmpty()) {
-        return Status::success();
-    }
-    Status written = connection_->transaction(QStringLiteral("log the signals"), [this]() { return writePending(); });
-    if (written) {
-        pending_.clear();
-    }
-    return written;
 }
 
 Result<QList<Signal>> ContestStore::signalsBetween(qint64 fromMs, qint64 toMs) {
-    if (Status flushed = flush(); !flushed) {
-        return flushed;
-    }
-    Result<Rows> query = connection_->run(
-        QStringLiteral("read the log"),
-        "SELECT at_ms, kind, text FROM signal_log WHERE at_ms BETWEEN ? AND ? ORDER BY id",
-        {fromMs, toMs});
-    if (!query) {
-        return Status::failure(query.reason());
-    }
-    QList<Signal> found;
-    for (QSqlQuery& rows = **query; rows.next();) {
-        const std::optional<SignalKind> kind = signalKindNamed(rows.value(1).toString());
-        if (!kind) {
-            return Status::failure(QStringLiteral("contest store %1: a logged signal of no kind (%2)")
-                                       .arg(connection_->path, rows.value(1).toString()));
+    return writer_->withWaiting([&](const QList<Writer::Job>& waiting) -> Result<QList<Signal>> {
+        Result<Rows> query = connection_->run(
+            QStringLiteral("read the log"),
+            "SELECT at_ms, kind, text FROM signal_log WHERE at_ms BETWEEN ? AND ? ORDER BY id",
+            {fromMs, toMs});
+        if (!query) {
+            return Status::failure(query.reason());
         }
-        found.append(Signal{rows.value(0).toLongLong(), *kind, rows.value(2).toString()});
-    }
-    return found;
+        QList<Signal> found;
+        for (QSqlQuery& rows = **query; rows.next();) {
+            const std::optional<SignalKind> kind = signalKindNamed(rows.value(1).toString());
+            if (!kind) {
+                return Status::failure(QStringLiteral("contest store %1: a logged signal of no kind (%2)")
+                                           .arg(connection_->path, rows.value(1).toString()));
+            }
+            found.append(Signal{rows.value(0).toLongLong(), *kind, rows.value(2).toString()});
+        }
+        QList<Signal> notWritten;
+        for (const Writer::Job& job : waiting) {
+            notWritten.append(job.loggedSignals);
+        }
+        notWritten.append(pending_);
+        for (const Signal& signal : std::as_const(notWritten)) {
+            if (signal.atMs >= fromMs && signal.atMs <= toMs) {
+                found.append(signal);
+            }
+        }
+        return found;
+    });
+}
+
+void ContestStore::backUp() {
+    flush();
+    writer_->push({{}, std::nullopt, true});
+}
+
+ContestStore::WriteState ContestStore::writeState() const {
+    return writer_->state();
+}
+
+bool ContestStore::waitUntilWritten(int timeoutMs) const {
+    return writer_->waitUntilWritten(timeoutMs);
+}
+
+bool ContestStore::waitUntilRefused(int timeoutMs) const {
+    return writer_->waitUntilRefused(timeoutMs);
+}
+
+QList<ContestStore::Durability> ContestStore::durability() const {
+    return {connection_->durability, writer_->durability()};
 }
 
 }  // namespace veltaro::contest

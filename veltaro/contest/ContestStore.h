@@ -10,6 +10,7 @@
 #include "veltaro/contest/Contest.h"
 #include "veltaro/fai/PhaseKind.h"
 
+class QLockFile;
 class QSqlDatabase;
 
 namespace veltaro::contest {
@@ -41,56 +42,114 @@ struct Signal {
 };
 
 // One contest in one SQLite file: the contest and its draw, the progress of the day and
-// the log of every signal. Progress is committed at once and durably; signals are kept
-// until flush(), which the caller runs at least once a second from the platform's
-// ticker, so a power cut loses at most the last second of the log and never the progress.
+// the log of every signal. No write ever holds the caller: progress rows and signals go
+// to a writer thread of the store's own (its own connection, a short busy timeout),
+// which commits them in order, durably, and keeps whatever it could not write (a file
+// held by another program, a full disk) to try again until it is written. Signals
+// gather until flush(), which the caller runs at least once a second, so a power cut
+// loses at most the last second of the log and, once written, never the progress.
+// A store is open in one program at a time: a lock file beside it says who holds it.
 // The times come from the caller; the store reads no clock.
 class ContestStore {
 public:
     // Creates the file at path (which must not exist yet) holding the contest.
     static platform::Result<std::shared_ptr<ContestStore>> create(const QString& path,
                                                                   const Contest& contest);
-    // Opens an existing contest store read-write; refuses any other file. A store of the
-    // first version (no operator's rows) is marked as of this one, so that a program that
-    // reads only the first refuses it once it may hold them.
+    // Opens an existing contest store read-write; refuses any other file, and a store open
+    // in another program. A store of an older version is brought to this one in place,
+    // keeping everything, so that a program that reads only the older refuses it.
     static platform::Result<std::shared_ptr<ContestStore>> open(const QString& path);
 
-    // Flushes the pending signals.
+    // The backups beside the store at path, newest first (none when there are none).
+    static QStringList backupsOf(const QString& path);
+    // Puts the backup in place of the store at path, which is kept aside under a name of
+    // its own (path + ".damaged-N"), so nothing is lost; then open(path).
+    static platform::Status restoreBackup(const QString& path, const QString& backup);
+
+    // Hands the pending signals to the writer and waits at most kClosingWaitMs for it.
     ~ContestStore();
     ContestStore(const ContestStore&) = delete;
     ContestStore& operator=(const ContestStore&) = delete;
 
+    const QString& path() const;
     const Contest& contest() const { return contest_; }
     // The contest and its draw as edited, in place of the stored ones, committed at once
-    // in one transaction; the progress and the signal log stay. On failure nothing changes.
-    platform::Status replaceContest(const Contest& contest);
+    // in one transaction; the progress and the signal log stay. With keepReplacedAtMs (an
+    // import) the contest replaced is kept as a draw version that can be taken back. On
+    // failure nothing changes.
+    platform::Status replaceContest(const Contest& contest,
+                                    std::optional<qint64> keepReplacedAtMs = std::nullopt);
 
-    // Written and committed before it returns, after the signals pending.
-    platform::Status recordProgress(const Progress& progress);
+    // A draw an import replaced, and when.
+    struct DrawVersion {
+        int id = 0;
+        qint64 replacedAtMs = 0;
+        Contest contest;
+    };
+    // Newest first.
+    platform::Result<QList<DrawVersion>> drawVersions() const;
+    // The version in place of the contest, which is kept as a version in its turn.
+    platform::Status takeBackDraw(int id, qint64 atMs);
+
+    // Handed to the writer with the signals pending before it; returns at once.
+    void recordProgress(const Progress& progress);
     // The progress recorded last, or none before the first.
     platform::Result<std::optional<Progress>> lastProgress() const;
-    // The last `most` progress rows (fewer when there are fewer), oldest first.
+    // The last `most` progress rows (fewer when there are fewer), oldest first, those
+    // the writer has not written yet among them.
     platform::Result<QList<Progress>> recentProgress(int most) const;
 
     // Kept in memory until the next flush(). The text is cut at kMostSignalText.
     void log(Signal signal);
-    // Commits the pending signals in one transaction; on failure they stay pending.
-    platform::Status flush();
-    // The signals from fromMs to toMs, both included, in the order logged; pending
-    // ones are flushed first.
+    // Hands the pending signals to the writer, to be committed in one transaction.
+    void flush();
+    // The signals from fromMs to toMs, both included, in the order logged, those not
+    // written yet among them.
     platform::Result<QList<Signal>> signalsBetween(qint64 fromMs, qint64 toMs);
+
+    // A copy of the store as it is when the writer comes to it, through SQLite's backup
+    // interface, into the older of the two backups beside it (path + ".backup-1", "-2").
+    void backUp();
+
+    // What the writer has not written yet, and why (empty while it writes).
+    struct WriteState {
+        qsizetype waiting = 0;  // progress rows and batches of signals
+        QString problem;
+        friend bool operator==(const WriteState&, const WriteState&) = default;
+    };
+    WriteState writeState() const;
+    // Waits until everything handed over is written, at most timeoutMs; true when it is.
+    bool waitUntilWritten(int timeoutMs) const;
+    // Waits until the writer has found it cannot write what it has, at most timeoutMs;
+    // true when it has.
+    bool waitUntilRefused(int timeoutMs) const;
+
+    // The settings each connection (the reader's, the writer's) read back when it opened.
+    struct Durability {
+        QString journalMode;
+        int synchronous = -1;  // 2: FULL
+        friend bool operator==(const Durability&, const Durability&) = default;
+    };
+    QList<Durability> durability() const;
 
     static constexpr int kMostSignalText = 500;
     // Pending signals beyond this (a store that cannot write) drop the oldest.
     static constexpr int kMostPendingSignals = 10000;
+    // How long a write waits for a file another program holds before it is tried again.
+    static constexpr int kBusyTimeoutMs = 100;
+    static constexpr int kClosingWaitMs = 3000;
 
 private:
     struct Connection;
-    explicit ContestStore(std::unique_ptr<Connection> connection, Contest contest);
-    // Inserts the pending signals into the transaction open.
-    platform::Status writePending();
+    class Writer;
+    // Opens (or, with contest, creates) the store at path, held by this program alone.
+    static platform::Result<std::shared_ptr<ContestStore>> make(const QString& path,
+                                                                const Contest* contest);
+    ContestStore() = default;
 
+    std::unique_ptr<QLockFile> lock_;
     std::unique_ptr<Connection> connection_;
+    std::unique_ptr<Writer> writer_;
     Contest contest_;
     QList<Signal> pending_;
 };

@@ -66,8 +66,8 @@ struct ContestDay::Impl {
     DayStatus status = DayStatus::Ready;
     bool paused = false;
     Listener listener;
-    std::function<void(const QString&)> onStoreFailed;
-    bool storeFailing = false;
+    std::function<void(const QString&)> onStoreState;
+    QString storeProblem;
 
     std::unique_ptr<Run> air;          // the group in the air, or interrupted
     std::unique_ptr<Run> overlapping;  // the next group's preparation beside it
@@ -109,7 +109,7 @@ struct ContestDay::Impl {
     void publish();
     display::GroupClock clockOf(int slot, const fai::RoundState& state) const;
     void watchClock();
-    void keep(const platform::Status& written);
+    void watchStore();
     void setStatus(DayStatus next);
     void notify();
 };
@@ -138,7 +138,10 @@ ContestDay::Impl::Impl(platform::Runtime& runtime, platform::SoundPlayer& player
     clockWatch->setInterval(kClockWatchMs);
     clockWatch->setEnabled(true);
     eventTicker->setOnTick([this] { wake(); });
-    flushTicker->setOnTick([this] { keep(this->store.flush()); });
+    flushTicker->setOnTick([this] {
+        this->store.flush();
+        watchStore();
+    });
     flushTicker->setInterval(1000);
 }
 
@@ -399,12 +402,14 @@ void ContestDay::Impl::recordAction(contest::OperatorAction action, int slot) {
         row.round = daySlots[slot].round;
         row.group = groupOf(slot).name;
     }
-    keep(store.recordProgress(row));
+    store.recordProgress(row);
+    watchStore();
 }
 
 void ContestDay::Impl::onState(Run& run, const fai::RoundState& state) {
     recordPhases(run);
     if (state.status == fai::RoundStatus::Finished && &run == air.get()) {
+        store.backUp();  // the day so far, beside the store, at each group's end
         lastFlown = run.start.slot;
         retired = std::move(air);
         if (overlapping) {
@@ -427,10 +432,11 @@ void ContestDay::Impl::recordPhases(Run& run) {
     while (run.recordedPhases < run.plan.phases.size() &&
            msOf(run.plan.phases[run.recordedPhases].start) <= now) {
         const fai::PlannedPhase& phase = run.plan.phases[run.recordedPhases];
-        keep(store.recordProgress(
-            {daySlots[run.start.slot].round, group.name, phase.kind, msOf(phase.start)}));
+        store.recordProgress(
+            {daySlots[run.start.slot].round, group.name, phase.kind, msOf(phase.start)});
         ++run.recordedPhases;
     }
+    watchStore();
 }
 
 void ContestDay::Impl::wake() {
@@ -520,11 +526,17 @@ void ContestDay::Impl::watchClock() {
     }
 }
 
-void ContestDay::Impl::keep(const platform::Status& written) {
-    if (!written && !storeFailing && onStoreFailed) {
-        onStoreFailed(written.reason());
+// The store writes on a thread of its own; what it could not write yet is said as soon as
+// the day looks, and again once it has all been written.
+void ContestDay::Impl::watchStore() {
+    const contest::ContestStore::WriteState state = store.writeState();
+    const QString problem = state.waiting > 0 ? state.problem : QString();
+    if (problem != storeProblem) {
+        storeProblem = problem;
+        if (onStoreState) {
+            onStoreState(problem);
+        }
     }
-    storeFailing = !written;
 }
 
 void ContestDay::Impl::setStatus(DayStatus next) {
@@ -552,7 +564,7 @@ ContestDay::~ContestDay() {
     impl_->callUp.stop();
     impl_->overlapping.reset();
     impl_->air.reset();
-    impl_->keep(impl_->store.flush());
+    impl_->store.flush();
 }
 
 QStringList ContestDay::callUpTexts(const contest::Contest& contest, fai::Language language) {
@@ -575,8 +587,8 @@ void ContestDay::setListener(Listener listener) {
     impl_->listener = std::move(listener);
 }
 
-void ContestDay::setOnStoreFailed(std::function<void(const QString& reason)> onStoreFailed) {
-    impl_->onStoreFailed = std::move(onStoreFailed);
+void ContestDay::setOnStoreState(std::function<void(const QString& problem)> onStoreState) {
+    impl_->onStoreState = std::move(onStoreState);
 }
 
 void ContestDay::start(int slot) {

@@ -85,9 +85,10 @@ public:
     static QStringList callUpTexts(const contest::Contest& contest, fai::Language language);
 
     void setListener(Listener listener);
-    // Called with the reason when the store refuses a progress row or the signals, once
-    // until it takes them again (the signals wait for the next flush meanwhile).
-    void setOnStoreFailed(std::function<void(const QString& reason)> onStoreFailed);
+    // Called with the reason when the store cannot write the day yet (it keeps every row and
+    // tries again, the round never waits for it), and with an empty text once it has written
+    // them all.
+    void setOnStoreState(std::function<void(const QString& problem)> onStoreState);
 
     // Starts the group of the slot (the first by default) with its preparation now; a
     // contest without groups is over at once.

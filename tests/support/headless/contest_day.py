@@ -50,8 +50,8 @@ def begin(store, name):
 
 
 def check_store(store, start, since):
-    """The progress is there from the day's start on, in order, and every row in its
-    place; the signal log holds the display texts of the run since `since`, a new one each
+    """The progress is there from the day's start on, in order, every row in its place and
+    every phase begun before `since` with its row; the signal log holds the display texts of the run since `since`, a new one each
     second and none missing between the first and the last (the last second before the
     kill may not have been flushed)."""
     with sqlite3.connect("file:%s?mode=ro" % store, uri=True) as db:
@@ -62,6 +62,15 @@ def check_store(store, start, since):
     problems = []
     if not rows or rows[0][:3] != (1, "A", "preparation"):
         problems.append("the day's first progress row is gone: %r" % rows[:1])
+    # Resumed in group A's round, every phase of it begun by then has its row, once: the
+    # resume writes those the stopped program did not. (Resumed in the gap, the program
+    # takes no round up and writes none for the one that ended while it was stopped.)
+    group_a = [r[2] for r in rows if r[:2] == (1, "A")]
+    in_round = since - start < phase("gap")[1]
+    for name, begins, _ in PHASES:
+        if in_round and name != "gap" and begins <= since - start and group_a.count(name) != 1:
+            problems.append("group A's %s has %d progress rows, where it began %.1f s before"
+                            " the resume" % (name, group_a.count(name), since - start - begins))
     for round_, group, name, at_ms in rows:
         placed = [p for p in PHASES if p[0] == name]
         expected = start + placed[0][1] if placed else None

@@ -1,0 +1,244 @@
+// The draw: its hard rules on many random contests, its quality never better than the
+// bound (which would show a counting fault), the perfect draws, and the requests that
+// cannot be drawn or bend a rule.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "veltaro/draw/Draw.h"
+#include "veltaro/draw/DrawQuality.h"
+#include "veltaro/draw/DrawRandom.h"
+
+namespace veltaro::draw {
+namespace {
+
+DrawRequest plainRequest(int pilots, int rounds, int largestGroup, std::uint64_t seed = 7) {
+    DrawRequest request;
+    for (int i = 0; i < pilots; ++i) {
+        request.pilots.push_back({"Pilot " + std::to_string(i + 1), {}, {}});
+    }
+    request.rounds = rounds;
+    request.largestGroup = largestGroup;
+    request.seed = seed;
+    return request;
+}
+
+// A contest as entries come: some pilots in teams of two or three, some on fixed
+// frequencies (never more on one than there are groups), the rest on 2.4 GHz.
+DrawRequest randomContest(DrawRandom& random, std::uint64_t seed) {
+    DrawRequest request = plainRequest(5 + random.below(40), 1 + random.below(8), 5 + random.below(8), seed);
+    const int groups = static_cast<int>(groupSizes(static_cast<int>(request.pilots.size()), request.largestGroup).size());
+    const char* const written[] = {"35.100", "35,10 MHz", "40.665", "2.4 GHz", ""};
+    std::vector<int> onFrequency(3, 0);
+    for (std::size_t i = 0; i < request.pilots.size(); ++i) {
+        DrawPilot& pilot = request.pilots[i];
+        if (random.below(3) == 0) {
+            pilot.team = "Team " + std::to_string(random.below(static_cast<int>(request.pilots.size()) / 3 + 1));
+        }
+        const int f = random.below(5);
+        const int band = f < 2 ? 0 : f - 1;
+        if (f >= 3 || onFrequency[static_cast<std::size_t>(band)] < groups) {
+            pilot.frequency = written[f];
+            onFrequency[static_cast<std::size_t>(band)] += f < 3 ? 1 : 0;
+        }
+    }
+    return request;
+}
+
+void expectWithinTheBound(const DrawQuality& quality) {
+    EXPECT_GE(quality.mostMeetings, quality.bound.ceiling);
+    EXPECT_LE(quality.leastMeetings, quality.bound.floor);
+    EXPECT_GE(quality.sumOfSquares, quality.bound.leastSumOfSquares);
+    EXPECT_GE(quality.neverMet, quality.bound.leastNeverMet);
+}
+
+TEST(Draw, KeepsEveryHardRuleOnRandomContests) {
+    DrawRandom random(2026);
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        const DrawRequest request = randomContest(random, seed);
+        SCOPED_TRACE(std::to_string(request.pilots.size()) + " pilots, " + std::to_string(request.rounds) +
+                     " rounds, largest group " + std::to_string(request.largestGroup) + ", seed " +
+                     std::to_string(seed));
+        const DrawOutcome outcome = makeDraw(request);
+        ASSERT_TRUE(outcome.ok()) << outcome.problem;
+        EXPECT_EQ(hardRuleBreaks(request, *outcome.draw), std::vector<std::string>{});
+        EXPECT_EQ(outcome.draw->seed, seed);
+        EXPECT_FALSE(outcome.draw->method.empty());
+        expectWithinTheBound(drawQuality(request, *outcome.draw));
+        if (seed % 8 == 0) {
+            const DrawOutcome again = makeDraw(request);
+            ASSERT_TRUE(again.ok());
+            EXPECT_EQ(again.draw->rounds, outcome.draw->rounds) << "the same seed draws the same";
+        }
+    }
+}
+
+TEST(Draw, HardRuleChecksSeeEachBreak) {
+    DrawRequest request = plainRequest(10, 2, 5);
+    request.pilots[0].frequency = "35.100";
+    request.pilots[1].frequency = "35,1 MHz";
+    struct Case {
+        const char* what;
+        std::vector<DrawRound> rounds;
+        const char* rule;
+    };
+    const Case cases[] = {
+        {"two on one frequency", {{{0, 1, 2, 3, 4}, {5, 6, 7, 8, 9}}, {{0, 5, 6, 7, 8}, {1, 2, 3, 4, 9}}}, "F3K.2.5"},
+        {"a group flown again", {{{0, 2, 3, 4, 5}, {1, 6, 7, 8, 9}}, {{1, 6, 7, 8, 9}, {0, 2, 3, 4, 5}}}, "F3K.9.1"},
+        {"sizes apart by two", {{{0, 2, 3, 4, 5, 6}, {1, 7, 8, 9}}, {{0, 2, 3, 4, 9}, {1, 5, 6, 7, 8}}}, "F3K.9.1"},
+        {"a pilot twice", {{{0, 2, 3, 4, 5}, {1, 6, 7, 8, 8}}, {{0, 2, 3, 4, 9}, {1, 5, 6, 7, 8}}}, "once"},
+    };
+    for (const Case& c : cases) {
+        Draw draw;
+        draw.rounds = c.rounds;
+        const std::vector<std::string> breaks = hardRuleBreaks(request, draw);
+        ASSERT_FALSE(breaks.empty()) << c.what;
+        EXPECT_NE(breaks.front().find(c.rule), std::string::npos) << c.what << ": " << breaks.front();
+    }
+}
+
+TEST(Draw, GivesThePerfectDrawsOfTheAffinePlanes) {
+    for (const auto& [pilots, groupSize] : {std::pair(25, 5), std::pair(49, 7)}) {
+        DrawRequest request = plainRequest(pilots, groupSize + 1, groupSize);
+        request.restAcrossRounds = false;
+        const DrawOutcome outcome = makeDraw(request);
+        ASSERT_TRUE(outcome.ok()) << outcome.problem;
+        EXPECT_EQ(hardRuleBreaks(request, *outcome.draw), std::vector<std::string>{});
+        const std::vector<int> meetings = pairMeetings(pilots, outcome.draw->rounds);
+        for (int a = 0; a < pilots; ++a) {
+            for (int b = a + 1; b < pilots; ++b) {
+                ASSERT_EQ(meetings[static_cast<std::size_t>(a * pilots + b)], 1) << a << " and " << b;
+            }
+        }
+        EXPECT_NE(outcome.draw->method.find("affine plane of order " + std::to_string(groupSize)), std::string::npos);
+    }
+}
+
+TEST(Draw, KeepsTheRulesCompetitorsAskForWhereTheyCanBeKept) {
+    // Ten teams of two among forty pilots in four groups of ten: every team can fly
+    // apart, in groups that do not follow each other, across a round's end too.
+    DrawRequest teams = plainRequest(40, 6, 10);
+    for (std::size_t i = 0; i < 20; ++i) {
+        teams.pilots[i].team = "T" + std::to_string(i / 2);
+    }
+    const DrawOutcome teamDraw = makeDraw(teams);
+    ASSERT_TRUE(teamDraw.ok()) << teamDraw.problem;
+    const DrawQuality teamQuality = drawQuality(teams, *teamDraw.draw);
+    EXPECT_EQ(teamQuality.teamMatesTogether, 0);
+    EXPECT_EQ(teamQuality.teamMatesNext, 0);
+    expectWithinTheBound(teamQuality);
+
+    // Three groups or more: no pilot flies the last group of a round and the first of
+    // the next; with the rest waived, the draw is free to.
+    for (const auto& [pilots, largest] : {std::pair(30, 10), std::pair(64, 10), std::pair(25, 5)}) {
+        DrawRequest request = plainRequest(pilots, 6, largest);
+        const DrawOutcome outcome = makeDraw(request);
+        ASSERT_TRUE(outcome.ok()) << outcome.problem;
+        EXPECT_EQ(drawQuality(request, *outcome.draw).backToBack, 0) << pilots << " pilots";
+    }
+}
+
+TEST(Draw, SplitsTheFieldIntoAsFewGroupsAsTheLargestAllows) {
+    struct Case {
+        int pilots;
+        int largest;
+        std::vector<int> sizes;
+    };
+    const Case cases[] = {
+        {12, 4, {4, 4, 4}}, {25, 10, {9, 8, 8}}, {10, 10, {10}}, {11, 10, {6, 5}}, {150, 10, std::vector<int>(15, 10)},
+        {7, 6, {4, 3}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(groupSizes(c.pilots, c.largest), c.sizes) << c.pilots << " in groups of at most " << c.largest;
+    }
+}
+
+TEST(Draw, ReadsFrequenciesAsPilotsWriteThem) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},           {"2.4 GHz", ""},        {"2,4GHz", ""},      {"DSSS", ""},
+        {"35.100", "35.1"}, {"35,10 MHz", "35.1"}, {" 40.665 ", "40.665"}, {"Ch 61", "ch61"},
+    };
+    for (const auto& [written, compared] : cases) {
+        EXPECT_EQ(fixedFrequency(written), compared) << written;
+    }
+}
+
+TEST(Draw, RefusesWhatCannotBeDrawnAndSaysWhatWould) {
+    struct Case {
+        const char* what;
+        DrawRequest request;
+        std::vector<const char*> said;
+    };
+    DrawRequest sharedFrequency = plainRequest(8, 3, 10);
+    sharedFrequency.pilots[2].frequency = "35.100";
+    sharedFrequency.pilots[5].frequency = "35.10 MHz";
+    DrawRequest threeOnOne = plainRequest(20, 3, 10);
+    for (std::size_t i : {1, 4, 9}) {
+        threeOnOne.pilots[i].frequency = "40.665";
+    }
+    const Case cases[] = {
+        {"four pilots", plainRequest(4, 3, 10), {"F3K.9.1", "1 more pilot"}},
+        {"two on one frequency in a single group",
+         sharedFrequency,
+         {"F3K.2.5", "Pilot 3, Pilot 6", "a single group", "largest group of at most 7"}},
+        {"three on one frequency in two groups", threeOnOne, {"F3K.2.5", "2 groups of 10", "at most 9 (3 groups"}},
+        {"no rounds", plainRequest(12, 0, 6), {"1 to 99 rounds"}},
+    };
+    for (const Case& c : cases) {
+        const DrawOutcome outcome = makeDraw(c.request);
+        ASSERT_FALSE(outcome.ok()) << c.what;
+        for (const char* part : c.said) {
+            EXPECT_NE(outcome.problem.find(part), std::string::npos) << c.what << ": " << outcome.problem;
+        }
+    }
+    // What the words propose draws.
+    sharedFrequency.largestGroup = 7;
+    threeOnOne.largestGroup = 9;
+    for (const DrawRequest& mended : {sharedFrequency, threeOnOne}) {
+        const DrawOutcome outcome = makeDraw(mended);
+        ASSERT_TRUE(outcome.ok()) << outcome.problem;
+        EXPECT_EQ(hardRuleBreaks(mended, *outcome.draw), std::vector<std::string>{});
+    }
+}
+
+TEST(Draw, DrawsTheRulesClubsBendWithAWarningNamingTheRule) {
+    const DrawOutcome small = makeDraw(plainRequest(12, 4, 4));
+    ASSERT_TRUE(small.ok()) << small.problem;
+    ASSERT_EQ(small.draw->warnings.size(), 1U);
+    EXPECT_EQ(small.draw->warnings[0],
+              "F3K.9.1: groups of at least 5 pilots, but 12 pilots in groups of at most 4 make 3 groups of 4; "
+              "a largest group of 6 would keep the rule.");
+    for (const DrawRound& round : small.draw->rounds) {
+        ASSERT_EQ(round.size(), 3U);
+    }
+
+    const DrawOutcome single = makeDraw(plainRequest(8, 3, 10));
+    ASSERT_TRUE(single.ok()) << single.problem;
+    ASSERT_EQ(single.draw->warnings.size(), 1U);
+    EXPECT_NE(single.draw->warnings[0].find("fly as one group every round; two groups of 5 need 10 pilots"),
+              std::string::npos)
+        << single.draw->warnings[0];
+    EXPECT_EQ(makeDraw(plainRequest(30, 5, 10)).draw->warnings, std::vector<std::string>{});
+}
+
+TEST(MeetingBound, SpreadsTheMeetingsAsEvenlyAsTheyGo) {
+    // 12 pilots in two groups of 6 for 5 rounds: 150 meetings over 66 pairs, 18 pairs
+    // three times and 48 twice.
+    const MeetingBound bound = meetingBound(12, {6, 6}, 5);
+    EXPECT_EQ(bound.meetings, 150);
+    EXPECT_EQ(bound.pairs, 66);
+    EXPECT_EQ(bound.floor, 2);
+    EXPECT_EQ(bound.ceiling, 3);
+    EXPECT_EQ(bound.leastSumOfSquares, 18 * 9 + 48 * 4);
+    EXPECT_EQ(bound.leastNeverMet, 0);
+    // 150 pilots in fifteen groups of 10 for 5 rounds: fewer meetings than pairs.
+    const MeetingBound sparse = meetingBound(150, std::vector<int>(15, 10), 5);
+    EXPECT_EQ(sparse.ceiling, 1);
+    EXPECT_EQ(sparse.floor, 0);
+    EXPECT_EQ(sparse.leastSumOfSquares, 3375);
+    EXPECT_EQ(sparse.leastNeverMet, 11175 - 3375);
+}
+
+}  // namespace
+}  // namespace veltaro::draw

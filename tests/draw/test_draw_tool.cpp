@@ -1,0 +1,221 @@
+// veltaro-draw: the pilots' list read as directors keep it, and the real tool's contest
+// CSV read back by the contest's own reader.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "DrawnContest.h"
+#include "PilotList.h"
+#include "tests/support/TestFiles.h"
+#include "veltaro/contest/ContestCsv.h"
+
+namespace veltaro::drawtool {
+namespace {
+
+const QByteArray kPilots =
+    "name;FAI ID;nation;class;team;frequency;bib\n"
+    "Nicolò Bianchi;ITA-1001;ITA;Senior;ITA;2.4 GHz;7\n"
+    "\"Rossi; \"\"il Bello\"\", Mario\";ITA-1002;ITA;Junior;ITA;35.100;\n"
+    "Gaël Martin;FRA-2001;FRA;Senior;FRA;35,10 MHz;3\n"
+    "Anna Novak;SLO-3001;SLO;Senior;;;\n"
+    "Jan Horak;CZE-4001;CZE;Senior;CZE;;\n"
+    "Petr Dvorak;CZE-4002;CZE;Junior;CZE;;\n"
+    "Luca Verdi;ITA-1003;ITA;Senior;;;\n"
+    "Sofia Neri;;ITA;Senior;;40.665;\n"
+    "Marco Gialli;;ITA;Senior;;40.665;\n"
+    "Élise Dubois;FRA-2002;FRA;Senior;FRA;;\n"
+    "Tomas Kral;CZE-4003;CZE;Senior;;;\n"
+    "Maja Kos;SLO-3002;SLO;Junior;;;\n"
+    "Ivo Zupan;SLO-3003;SLO;Senior;;;\n"
+    "Ana Zupan;SLO-3004;SLO;Senior;;;\n"
+    "Karl Huber;AUT-5001;AUT;Senior;;;\n";
+
+TEST(PilotList, ReadsTheListsDirectorsKeep) {
+    struct Case {
+        const char* what;
+        QByteArray text;
+        EnteredPilot second;
+    };
+    const Case cases[] = {
+        {"semicolons, every column", kPilots,
+         {QStringLiteral("Rossi; \"il Bello\", Mario"), QStringLiteral("ITA-1002"), QStringLiteral("ITA"),
+          QStringLiteral("Junior"), QStringLiteral("ITA"), QStringLiteral("35.100"), 0}},
+        {"commas, columns in another order and spelling, a byte-order mark and CRLF",
+         "\xEF\xBB\xBF" "Bib,Name,fai_id,Frequency\r\n1,Zoè,X-1,\r\n2, \"Ugo, il Grande\" ,X-2,35.1\r\n",
+         {QStringLiteral("Ugo, il Grande"), QStringLiteral("X-2"), {}, {}, {}, QStringLiteral("35.1"), 2}},
+        {"only names, blank rows and padding", "name;;\n\nZoè;;\nUgo\n;;\n", {QStringLiteral("Ugo"), {}, {}, {}, {}, {}, 0}},
+    };
+    for (const Case& c : cases) {
+        const PilotList list = parsePilotList(c.text);
+        ASSERT_TRUE(list.ok()) << c.what << ": " << list.message().toStdString();
+        ASSERT_GE(list.pilots.size(), 2) << c.what;
+        const EnteredPilot& got = list.pilots[1];
+        EXPECT_EQ(std::tuple(got.name, got.faiId, got.nation, got.pilotClass, got.team, got.frequency, got.bib),
+                  std::tuple(c.second.name, c.second.faiId, c.second.nation, c.second.pilotClass, c.second.team,
+                             c.second.frequency, c.second.bib))
+            << c.what;
+    }
+}
+
+TEST(PilotList, RefusesAListAtTheLineAtFault) {
+    const std::pair<QByteArray, const char*> cases[] = {
+        {"name;frequence\nZoè;35.1\n", "line 1: \"frequence\" is not a column"},
+        {"team;bib\nITA;1\n", "line 1: the header names no column \"name\""},
+        {"name;Name\nZoè;Ugo\n", "line 1: the column \"Name\" is named twice"},
+        {"name;bib\nZoè;1\nUgo;x\n", "line 3: bib \"x\" is not a number from 1 to 9999"},
+        {"name;bib\nZoè;0\n", "line 2: bib \"0\" is not a number"},
+        {"name;team\n;ITA\n", "line 2: the pilot has no name"},
+        {"name\nZo\"è\n", "line 2: a quote inside an unquoted field"},
+        {"name\n\"Zoè\n", "line 2: a quoted field is not closed"},
+        {"name;team\nZoè;ITA;35.1\n", "line 2: the row has more fields than the header has columns"},
+        {"", "the file has no header row"},
+        {"name\n\xFF\n", "the file is not UTF-8"},
+    };
+    for (const auto& [text, said] : cases) {
+        const PilotList list = parsePilotList(text);
+        ASSERT_FALSE(list.ok()) << said;
+        EXPECT_TRUE(list.message().startsWith(QString::fromUtf8(said))) << list.message().toStdString();
+    }
+}
+
+TEST(DrawnContest, RefusesWhatTheContestCannotHold) {
+    const PilotList list = parsePilotList("name;bib\nA;1\nB;2\nC;3\nD;4\nE;5\nF;1\n");
+    ASSERT_TRUE(list.ok());
+    const draw::DrawOutcome outcome = draw::makeDraw(drawRequest(list.pilots, 2, 10, 1));
+    ASSERT_TRUE(outcome.ok()) << outcome.problem;
+    const std::pair<QStringList, const char*> cases[] = {
+        {{QStringLiteral("A10"), QStringLiteral("B10"), QStringLiteral("C3")}, "3 tasks for 2 rounds"},
+        {{QStringLiteral("Z9")}, "pilot number 1 is given twice"},
+    };
+    for (const auto& [tasks, said] : cases) {
+        const DrawnContest drawn = drawnContest({}, list.pilots, tasks, *outcome.draw);
+        ASSERT_FALSE(drawn.contest.has_value()) << said;
+        EXPECT_TRUE(drawn.problem.startsWith(QString::fromUtf8(said))) << drawn.problem.toStdString();
+    }
+    const PilotList distinct = parsePilotList("name\nA\nB\nC\nD\nE\nF\n");
+    const DrawnContest badTask = drawnContest({}, distinct.pilots, {QStringLiteral("Z9")}, *outcome.draw);
+    EXPECT_EQ(badTask.problem, QStringLiteral("\"Z9\" is no task of the catalogue"));
+}
+
+struct ToolRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+ToolRun runTool(const QStringList& arguments) {
+    QProcess tool;
+    tool.start(QStringLiteral(VELTARO_DRAW_BINARY), arguments);
+    EXPECT_TRUE(tool.waitForFinished(60000)) << "veltaro-draw did not finish";
+    return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1, tool.readAllStandardOutput(),
+            tool.readAllStandardError()};
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(DrawTool, WritesAContestTheContestReaderTakes) {
+    QTemporaryDir dir;
+    const QString pilots = dir.filePath(QStringLiteral("pilots.csv"));
+    writeTestFile(pilots, kPilots);
+    const QString drawn = dir.filePath(QStringLiteral("contest.csv"));
+    const QStringList arguments{pilots,        QStringLiteral("--rounds"),        QStringLiteral("4"),
+                                QStringLiteral("--largest-group"), QStringLiteral("8"), QStringLiteral("--seed"),
+                                QStringLiteral("42"), QStringLiteral("--tasks"), QStringLiteral("A10,b10,C3,E10"),
+                                QStringLiteral("--name"), QStringLiteral("Trofeo; di prova"), QStringLiteral("--output"),
+                                drawn};
+    const ToolRun run = runTool(arguments);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("seed 42")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("most ")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("the least possible")) << run.out.toStdString();
+
+    const contest::CsvImport imported = contest::readContestCsv(drawn);
+    ASSERT_TRUE(imported.ok()) << imported.message().toStdString();
+    const contest::Contest& contest = *imported.contest;
+    EXPECT_EQ(contest.name(), QStringLiteral("Trofeo; di prova"));
+    ASSERT_EQ(contest.pilots().size(), 15);
+    // Bibs kept; the pilots without one numbered from the lowest number no bib takes.
+    EXPECT_EQ(contest.pilots()[0], (contest::Pilot{7, QStringLiteral("Nicolò Bianchi"), {}}));
+    EXPECT_EQ(contest.pilots()[1].number, 1);
+    EXPECT_EQ(contest.pilots()[1].name, QStringLiteral("Rossi; \"il Bello\", Mario"));
+    EXPECT_EQ(contest.pilots()[2].number, 3);
+    EXPECT_EQ(contest.pilots()[3].number, 2);
+    ASSERT_EQ(contest.rounds().size(), 4);
+    EXPECT_EQ(contest.rounds()[1].taskId, QStringLiteral("B10"));
+    const QMap<int, QString> frequency{{1, QStringLiteral("35.1")}, {3, QStringLiteral("35.1")},
+                                       {8, QStringLiteral("40.665")}, {9, QStringLiteral("40.665")}};
+    for (const contest::Round& round : contest.rounds()) {
+        ASSERT_EQ(round.groups.size(), 2);
+        EXPECT_EQ(round.groups[0].name, QStringLiteral("A"));
+        EXPECT_EQ(round.groups[0].pilots.size() + round.groups[1].pilots.size(), 15);
+        for (const contest::Group& group : round.groups) {
+            QStringList seen;
+            for (int number : group.pilots) {
+                if (frequency.contains(number)) {
+                    EXPECT_FALSE(seen.contains(frequency[number])) << "two on " << frequency[number].toStdString();
+                    seen.append(frequency[number]);
+                }
+            }
+        }
+    }
+
+    // The same seed draws the same contest, to standard output.
+    const ToolRun again = runTool(arguments.mid(0, arguments.size() - 2));
+    ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_EQ(again.out, fileBytes(drawn));
+    EXPECT_TRUE(again.err.contains("seed 42"));
+}
+
+TEST(DrawTool, RefusesInWordsAndWritesNothing) {
+    QTemporaryDir dir;
+    const QString pilots = dir.filePath(QStringLiteral("pilots.csv"));
+    writeTestFile(pilots, "name;frequency\nA;35.1\nB;35.100\nC;\nD;\nE;\nF;\n");
+    QByteArray field = "name\n";
+    for (int i = 1; i <= 30; ++i) {
+        field += "Pilot " + QByteArray::number(i) + "\n";
+    }
+    const QString many = dir.filePath(QStringLiteral("many.csv"));
+    writeTestFile(many, field);
+    const QString drawn = dir.filePath(QStringLiteral("contest.csv"));
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+        const char* said;
+    };
+    const Case cases[] = {
+        {{pilots, QStringLiteral("--rounds"), QStringLiteral("3"), QStringLiteral("--largest-group"),
+          QStringLiteral("10")},
+         1,
+         "F3K.2.5: no two pilots on one frequency in a group, but 2 pilots fly on 35.1 (A, B) and 6 pilots make a "
+         "single group. A largest group of at most 5 (2 groups of 3), or another frequency for 1 of them, would "
+         "make the draw possible."},
+        {{pilots, QStringLiteral("--largest-group"), QStringLiteral("10")}, 2, "--rounds takes a whole number"},
+        {{pilots, QStringLiteral("--rounds"), QStringLiteral("3"), QStringLiteral("--largest-group"),
+          QStringLiteral("0")},
+         2,
+         "--largest-group takes a whole number from 1 to 61"},
+        {{dir.filePath(QStringLiteral("missing.csv")), QStringLiteral("--rounds"), QStringLiteral("3"),
+          QStringLiteral("--largest-group"), QStringLiteral("6")},
+         1,
+         "cannot read"},
+        {{many, QStringLiteral("--rounds"), QStringLiteral("2"), QStringLiteral("--largest-group"), QStringLiteral("1")},
+         1,
+         "30 pilots in groups of at most 1 make 30 groups, and a contest holds at most 26 a round: a largest group "
+         "of 2 makes few enough"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = runTool(c.arguments + QStringList{QStringLiteral("--output"), drawn});
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.said;
+        EXPECT_TRUE(run.err.contains(c.said)) << run.err.toStdString();
+        EXPECT_FALSE(QFile::exists(drawn)) << c.said;
+    }
+}
+
+}  // namespace
+}  // namespace veltaro::drawtool

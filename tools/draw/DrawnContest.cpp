@@ -1,0 +1,111 @@
+#include "DrawnContest.h"
+
+#include <QSet>
+
+#include "veltaro/draw/DrawQuality.h"
+
+namespace veltaro::drawtool {
+
+draw::DrawRequest drawRequest(const QList<EnteredPilot>& pilots, int rounds, int largestGroup,
+                              std::uint64_t seed) {
+    draw::DrawRequest request;
+    for (const EnteredPilot& pilot : pilots) {
+        request.pilots.push_back({pilot.name.toStdString(), pilot.team.toStdString(), pilot.frequency.toStdString()});
+    }
+    request.rounds = rounds;
+    request.largestGroup = largestGroup;
+    request.seed = seed;
+    return request;
+}
+
+DrawnContest drawnContest(const QString& name, const QList<EnteredPilot>& pilots, const QStringList& tasks,
+                          const draw::Draw& draw) {
+    DrawnContest drawn;
+    const auto rounds = static_cast<qsizetype>(draw.rounds.size());
+    if (tasks.size() != 1 && tasks.size() != rounds) {
+        drawn.problem = QStringLiteral("%1 tasks for %2 rounds: give one for every round, or one a round")
+                            .arg(tasks.size())
+                            .arg(rounds);
+        return drawn;
+    }
+    contest::Contest contest(name);
+    QSet<int> taken;
+    for (const EnteredPilot& pilot : pilots) {
+        taken.insert(pilot.bib);
+    }
+    QList<int> numbers;
+    int next = 1;
+    for (const EnteredPilot& pilot : pilots) {
+        int number = pilot.bib;
+        if (number == 0) {
+            while (taken.contains(next)) {
+                ++next;
+            }
+            number = next++;
+        }
+        numbers.append(number);
+        if (platform::Status added = contest.addPilot({number, pilot.name, {}}); !added) {
+            drawn.problem = added.reason();
+            return drawn;
+        }
+    }
+    for (qsizetype r = 0; r < rounds; ++r) {
+        if (platform::Status added = contest.addRound(tasks.value(tasks.size() == 1 ? 0 : r)); !added) {
+            drawn.problem = added.reason();
+            return drawn;
+        }
+        const draw::DrawRound& round = draw.rounds[static_cast<std::size_t>(r)];
+        for (std::size_t g = 0; g < round.size(); ++g) {
+            contest::Group group{QString(QChar(u'A' + static_cast<int>(g))), {}};
+            for (int pilot : round[g]) {
+                group.pilots.append(numbers[pilot]);
+            }
+            if (platform::Status added = contest.addGroup(static_cast<int>(r + 1), group); !added) {
+                drawn.problem = added.reason();
+                return drawn;
+            }
+        }
+    }
+    drawn.contest = std::move(contest);
+    return drawn;
+}
+
+QString qualityReport(const draw::DrawRequest& request, const draw::Draw& draw) {
+    const draw::DrawQuality q = draw::drawQuality(request, draw);
+    QStringList sizes;
+    for (const draw::DrawGroup& group : draw.rounds.front()) {
+        sizes.append(QString::number(group.size()));
+    }
+    const double over = q.bound.leastSumOfSquares == 0
+                            ? 0.0
+                            : 100.0 * static_cast<double>(q.sumOfSquares - q.bound.leastSumOfSquares) /
+                                  static_cast<double>(q.bound.leastSumOfSquares);
+    QStringList lines{
+        QStringLiteral("%1 pilots, %2 rounds, groups of %3")
+            .arg(request.pilots.size())
+            .arg(request.rounds)
+            .arg(sizes.join(QStringLiteral(", "))),
+        QStringLiteral("method: %1; seed %2").arg(QString::fromStdString(draw.method)).arg(draw.seed),
+        QStringLiteral("pair meetings: most %1 (the bound's ceiling %2), least %3 (its floor %4)")
+            .arg(q.mostMeetings)
+            .arg(q.bound.ceiling)
+            .arg(q.leastMeetings)
+            .arg(q.bound.floor),
+        QStringLiteral("sum of squared meetings: %1 (the least possible %2, %3 % over)")
+            .arg(q.sumOfSquares)
+            .arg(q.bound.leastSumOfSquares)
+            .arg(over, 0, 'f', 2),
+        QStringLiteral("pairs that never meet: %1 (at the least %2)").arg(q.neverMet).arg(q.bound.leastNeverMet),
+        QStringLiteral("team-mates in one group: %1; in consecutive groups: %2; pilots in the last group of a round "
+                       "and the first of the next: %3")
+            .arg(q.teamMatesTogether)
+            .arg(q.teamMatesNext)
+            .arg(q.backToBack),
+    };
+    for (const std::string& warning : draw.warnings) {
+        lines.append(QStringLiteral("warning: ") + QString::fromStdString(warning));
+    }
+    return lines.join(u'\n') + u'\n';
+}
+
+}  // namespace veltaro::drawtool

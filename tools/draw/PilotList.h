@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+namespace veltaro::drawtool {
+
+// A pilot as entered for a contest.
+struct EnteredPilot {
+    QString name;
+    QString faiId;
+    QString nation;
+    QString pilotClass;
+    QString team;
+    QString frequency;
+    // The pilot's number in the contest; 0 when none is given.
+    int bib = 0;
+};
+
+// The pilots' list a director keeps in a spreadsheet (README.md, "The draw"): a header
+// row naming the columns (name, FAI ID, nation, class, team, frequency, bib, in any
+// order; only the name is needed), then a pilot a row. UTF-8 (a leading byte-order mark
+// is skipped), comma or semicolon as the header has it, fields in double quotes may
+// hold the separator and doubled quotes. Taken whole or refused whole at the line at
+// fault.
+struct PilotList {
+    QList<EnteredPilot> pilots;
+    // Otherwise the line that refused it (from 1; 0 for a file that cannot be read).
+    int line = 0;
+    QString reason;
+
+    bool ok() const { return reason.isEmpty(); }
+    // "line 4: bib "x" is not a number from 1 to 9999"
+    QString message() const;
+};
+
+inline constexpr qsizetype kMostPilotListBytes = 1024 * 1024;
+
+PilotList parsePilotList(QByteArrayView bytes);
+PilotList readPilotList(const QString& path);
+
+}  // namespace veltaro::drawtool

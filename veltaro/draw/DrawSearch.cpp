@@ -1,0 +1,533 @@
+#include "veltaro/draw/DrawSearch.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <unordered_map>
+
+namespace veltaro::draw {
+namespace {
+
+// The parts of the cost, in the order they are compared.
+enum Part { kRepeats, kTogether, kNext, kBackToBack, kSpread, kParts };
+using Cost = std::array<std::int64_t, kParts>;
+
+constexpr double kFirstTemperaturePerPilot = 1.0;
+constexpr double kLastTemperature = 0.3;
+// A pair over the bound's ceiling costs this many times its excess squared on top of
+// its meetings squared, so that the search takes the largest meetings down first.
+constexpr int kExcessWeight = 8;
+// The weights of team-mates together, team-mates next and back to back, times the
+// largest group squared, against the spread's 1.
+constexpr double kRuleWeights[] = {8, 4, 2};
+
+class Annealer {
+public:
+    Annealer(const SearchProblem& problem, const std::vector<DrawRound>& start)
+        : p_(problem),
+          n_(problem.pilots),
+          groups_(static_cast<int>(problem.sizes.size())),
+          slots_(problem.rounds * groups_),
+          groupOf_(static_cast<std::size_t>(problem.rounds * n_)),
+          position_(groupOf_.size()),
+          members_(static_cast<std::size_t>(slots_)),
+          meet_(static_cast<std::size_t>(n_ * n_), 0),
+          teamCount_(static_cast<std::size_t>(slots_ * std::max(1, problem.teams)), 0),
+          frequencyCount_(static_cast<std::size_t>(slots_ * std::max(1, problem.frequencies)), 0),
+          key_(static_cast<std::size_t>(n_)),
+          hash_(static_cast<std::size_t>(slots_), 0) {
+        // The spread: the pairs' meetings squared, and their excess over the ceiling.
+        const std::int64_t pairs = static_cast<std::int64_t>(n_) * (n_ - 1) / 2;
+        std::int64_t total = 0;
+        for (int size : p_.sizes) {
+            total += static_cast<std::int64_t>(size) * (size - 1) / 2;
+        }
+        total *= p_.rounds;
+        const int ceiling = static_cast<int>((total + pairs - 1) / std::max<std::int64_t>(1, pairs));
+        for (int m = 0; m <= kMostDrawRounds + 1; ++m) {
+            const int over = std::max(0, m - ceiling);
+            spread_.push_back(m * m + kExcessWeight * over * over);
+        }
+        const double size = p_.sizes.front();
+        weight_ = {0, kRuleWeights[0] * size * size, kRuleWeights[1] * size * size,
+                          kRuleWeights[2] * size * size, 1};
+        for (int m = 0; m <= kMostDrawRounds; ++m) {
+            rise_.push_back(spread_[static_cast<std::size_t>(m + 1)] - spread_[static_cast<std::size_t>(m)]);
+            fall_.push_back(m == 0 ? 0 : spread_[static_cast<std::size_t>(m - 1)] - spread_[static_cast<std::size_t>(m)]);
+        }
+        std::uint64_t spread = 0x243F6A8885A308D3ULL;
+        for (std::uint64_t& key : key_) {
+            spread = (spread ^ (spread >> 31)) * 0x9E3779B97F4A7C15ULL + 0x632BE59BD9B4E019ULL;
+            key = spread;
+        }
+        for (int r = 0; r < p_.rounds; ++r) {
+            for (int j = 0; j < groups_; ++j) {
+                const int k = slot(r, j);
+                for (int pilot : start[static_cast<std::size_t>(r)][static_cast<std::size_t>(j)]) {
+                    at(groupOf_, r, pilot) = j;
+                    at(position_, r, pilot) = static_cast<int>(members_[static_cast<std::size_t>(k)].size());
+                    members_[static_cast<std::size_t>(k)].push_back(pilot);
+                    if (team(pilot) >= 0) {
+                        ++teams(k, team(pilot));
+                    }
+                    if (frequency(pilot) >= 0) {
+                        ++frequencies(k, frequency(pilot));
+                    }
+                    hash_[static_cast<std::size_t>(k)] ^= key_[static_cast<std::size_t>(pilot)];
+                }
+                for (std::size_t i = 0; i < members_[static_cast<std::size_t>(k)].size(); ++i) {
+                    for (std::size_t m = i + 1; m < members_[static_cast<std::size_t>(k)].size(); ++m) {
+                        const int a = members_[static_cast<std::size_t>(k)][i];
+                        const int b = members_[static_cast<std::size_t>(k)][m];
+                        ++meet(a, b);
+                        ++meet(b, a);
+                    }
+                }
+                ++hashUses_[hash_[static_cast<std::size_t>(k)]];
+            }
+        }
+        cost_ = fullCost();
+        orderMatters_ = p_.teams > 0 || p_.restAcrossRounds;
+        best_ = cost_;
+        bestGroupOf_ = groupOf_;
+    }
+
+    void run(std::int64_t moves, DrawRandom& random) {
+        if (groups_ < 2 || ideal()) {
+            return;
+        }
+        // A swap changes about twice a group's size of pair meetings: the first
+        // temperature lets most of those through, the last hardly one more meeting.
+        const double first = kFirstTemperaturePerPilot * p_.sizes.front();
+        anneal(moves, first, kLastTemperature, random);
+    }
+
+    void anneal(std::int64_t moves, double first, double last, DrawRandom& random) {
+        double temperature = first;
+        const double cooling = std::pow(last / first, 1024.0 / static_cast<double>(moves));
+        for (std::int64_t move = 0; move < moves; ++move) {
+            if ((move & 1023) == 0 && move > 0) {
+                temperature *= cooling;
+            }
+            const bool moved = orderMatters_ && (move & 7) == 0 ? tryGroupExchange(temperature, random)
+                                                                : tryMove(temperature, random);
+            if (!moved) {
+                continue;
+            }
+            if (cost_ < best_ && (move >= moves / 2 || ideal())) {
+                best_ = cost_;
+                bestGroupOf_ = groupOf_;
+                if (ideal()) {
+                    return;
+                }
+            }
+        }
+        if (cost_ < best_) {
+            best_ = cost_;
+            bestGroupOf_ = groupOf_;
+        }
+    }
+
+    std::vector<DrawRound> best() const {
+        std::vector<DrawRound> rounds(static_cast<std::size_t>(p_.rounds),
+                                      DrawRound(static_cast<std::size_t>(groups_)));
+        for (int r = 0; r < p_.rounds; ++r) {
+            for (int pilot = 0; pilot < n_; ++pilot) {
+                rounds[static_cast<std::size_t>(r)][static_cast<std::size_t>(
+                    bestGroupOf_[static_cast<std::size_t>(r * n_ + pilot)])].push_back(pilot);
+            }
+        }
+        return rounds;
+    }
+
+private:
+    int slot(int round, int group) const { return round * groups_ + group; }
+    template <typename T>
+    T& at(std::vector<T>& table, int round, int pilot) {
+        return table[static_cast<std::size_t>(round * n_ + pilot)];
+    }
+    int groupOf(int round, int pilot) const { return groupOf_[static_cast<std::size_t>(round * n_ + pilot)]; }
+    std::uint8_t& meet(int a, int b) { return meet_[static_cast<std::size_t>(a * n_ + b)]; }
+    int team(int pilot) const { return p_.team[static_cast<std::size_t>(pilot)]; }
+    int frequency(int pilot) const { return p_.frequency[static_cast<std::size_t>(pilot)]; }
+    int& teams(int k, int t) { return teamCount_[static_cast<std::size_t>(k * p_.teams + t)]; }
+    int& frequencies(int k, int f) { return frequencyCount_[static_cast<std::size_t>(k * p_.frequencies + f)]; }
+    std::vector<int>& members(int k) { return members_[static_cast<std::size_t>(k)]; }
+
+    bool ideal() const {
+        return cost_[kRepeats] == 0 && cost_[kTogether] == 0 && cost_[kNext] == 0 && cost_[kBackToBack] == 0 &&
+               cost_[kSpread] <= p_.leastSumOfSquares;
+    }
+
+    // Team-mates of the pilot, of team t, in the groups flown just before and after
+    // slot k; not the pilot itself, who may fly the group beside it across a round's end.
+    int neighbours(int k, int t, int pilot) {
+        const int r = k / groups_;
+        const int j = k % groups_;
+        int count = 0;
+        if (k > 0) {
+            count += teams(k - 1, t) - (j == 0 && groupOf(r - 1, pilot) == groups_ - 1 ? 1 : 0);
+        }
+        if (k + 1 < slots_) {
+            count += teams(k + 1, t) - (j == groups_ - 1 && groupOf(r + 1, pilot) == 0 ? 1 : 0);
+        }
+        return count;
+    }
+
+    // Team-mates in slots k and k + 1, not counting a pilot who flies both.
+    std::int64_t matesNext(int k) {
+        std::int64_t pairs = 0;
+        for (int t = 0; t < p_.teams; ++t) {
+            pairs += static_cast<std::int64_t>(teams(k, t)) * teams(k + 1, t);
+        }
+        if ((k + 1) % groups_ == 0) {
+            for (int pilot : members(k)) {
+                pairs -= team(pilot) >= 0 && groupOf((k + 1) / groups_, pilot) == 0 ? 1 : 0;
+            }
+        }
+        return pairs;
+    }
+
+    // Whether the pilot flies the last group of a round and the first of the next, at
+    // the ends of round r.
+    int backToBack(int r, int pilot) const {
+        int count = 0;
+        if (r > 0 && groupOf(r - 1, pilot) == groups_ - 1 && groupOf(r, pilot) == 0) {
+            ++count;
+        }
+        if (r + 1 < p_.rounds && groupOf(r, pilot) == groups_ - 1 && groupOf(r + 1, pilot) == 0) {
+            ++count;
+        }
+        return count;
+    }
+
+    Cost fullCost() {
+        Cost cost{};
+        cost[kRepeats] = slots_ - static_cast<std::int64_t>(hashUses_.size());
+        for (int k = 0; k < slots_; ++k) {
+            for (int t = 0; t < p_.teams; ++t) {
+                const std::int64_t here = teams(k, t);
+                cost[kTogether] += here * (here - 1) / 2;
+            }
+            cost[kNext] += k + 1 < slots_ ? matesNext(k) : 0;
+        }
+        if (p_.restAcrossRounds) {
+            for (int r = 0; r + 1 < p_.rounds; ++r) {
+                for (int pilot = 0; pilot < n_; ++pilot) {
+                    cost[kBackToBack] += groupOf(r, pilot) == groups_ - 1 && groupOf(r + 1, pilot) == 0 ? 1 : 0;
+                }
+            }
+        }
+        for (int a = 0; a < n_; ++a) {
+            for (int b = a + 1; b < n_; ++b) {
+                cost[kSpread] += spread_[meet(a, b)];
+            }
+        }
+        return cost;
+    }
+
+    // The change in team-mates together and next were a, in slot ka, and b, in slot kb,
+    // to change places; with apply, the team counts are left as after the swap.
+    void teamChange(int a, int ka, int b, int kb, Cost& delta, bool apply) {
+        const int ta = team(a);
+        const int tb = team(b);
+        if (ta < 0 && tb < 0) {
+            return;  // team-mates of one team may still change places beside a round's end
+        }
+        if (ta >= 0) {
+            --teams(ka, ta);
+            delta[kTogether] -= teams(ka, ta);
+            delta[kNext] -= neighbours(ka, ta, a);
+        }
+        if (tb >= 0) {
+            --teams(kb, tb);
+            delta[kTogether] -= teams(kb, tb);
+            delta[kNext] -= neighbours(kb, tb, b);
+        }
+        if (ta >= 0) {
+            delta[kTogether] += teams(kb, ta);
+            delta[kNext] += neighbours(kb, ta, a);
+            ++teams(kb, ta);
+        }
+        if (tb >= 0) {
+            delta[kTogether] += teams(ka, tb);
+            delta[kNext] += neighbours(ka, tb, b);
+            ++teams(ka, tb);
+        }
+        if (!apply) {
+            if (ta >= 0) {
+                --teams(kb, ta);
+                ++teams(ka, ta);
+            }
+            if (tb >= 0) {
+                --teams(ka, tb);
+                ++teams(kb, tb);
+            }
+        }
+    }
+
+    // The change in groups that fly as one flew before, were the groups' hashes to
+    // change from the old to the new.
+    std::int64_t repeatChange(std::uint64_t oldA, std::uint64_t oldB, std::uint64_t newA, std::uint64_t newB) const {
+        const std::uint64_t keys[] = {oldA, oldB, newA, newB};
+        std::int64_t distinct = 0;
+        for (int i = 0; i < 4; ++i) {
+            if (std::find(keys, keys + i, keys[i]) != keys + i) {
+                continue;
+            }
+            const auto found = hashUses_.find(keys[i]);
+            const int before = found == hashUses_.end() ? 0 : found->second;
+            const int after = before - (oldA == keys[i]) - (oldB == keys[i]) + (newA == keys[i]) + (newB == keys[i]);
+            distinct += (after > 0 ? 1 : 0) - (before > 0 ? 1 : 0);
+        }
+        return -distinct;
+    }
+
+    // The change in cost were pilots a and b of round r, in different groups, to change
+    // places (the repeats only when asked, they are rarely touched); none when the swap
+    // would put two pilots of one frequency together.
+    std::optional<Cost> swapCost(int r, int a, int b, bool withRepeats) {
+        const int groupA = groupOf(r, a);
+        const int groupB = groupOf(r, b);
+        const int ka = slot(r, groupA);
+        const int kb = slot(r, groupB);
+        const int fa = frequency(a);
+        const int fb = frequency(b);
+        if (fa != fb && ((fa >= 0 && frequencies(kb, fa) > 0) || (fb >= 0 && frequencies(ka, fb) > 0))) {
+            return std::nullopt;
+        }
+        Cost delta{};
+        const std::uint8_t* meetA = &meet(a, 0);
+        const std::uint8_t* meetB = &meet(b, 0);
+        const int* more = rise_.data();
+        const int* fewer = fall_.data();
+        std::int64_t spread = 0;
+        for (int x : members(kb)) {
+            spread += x == b ? 0 : more[meetA[x]] + fewer[meetB[x]];
+        }
+        for (int y : members(ka)) {
+            spread += y == a ? 0 : more[meetB[y]] + fewer[meetA[y]];
+        }
+        delta[kSpread] = spread;
+        teamChange(a, ka, b, kb, delta, false);
+        if (p_.restAcrossRounds && (groupA == 0 || groupA == groups_ - 1 || groupB == 0 || groupB == groups_ - 1)) {
+            delta[kBackToBack] -= backToBack(r, a) + backToBack(r, b);
+            at(groupOf_, r, a) = groupB;
+            at(groupOf_, r, b) = groupA;
+            delta[kBackToBack] += backToBack(r, a) + backToBack(r, b);
+            at(groupOf_, r, a) = groupA;
+            at(groupOf_, r, b) = groupB;
+        }
+        if (withRepeats) {
+            addRepeats(a, ka, b, kb, delta);
+        }
+        return delta;
+    }
+
+    void addRepeats(int a, int ka, int b, int kb, Cost& delta) const {
+        const std::uint64_t change = key_[static_cast<std::size_t>(a)] ^ key_[static_cast<std::size_t>(b)];
+        const std::uint64_t oldA = hash_[static_cast<std::size_t>(ka)];
+        const std::uint64_t oldB = hash_[static_cast<std::size_t>(kb)];
+        delta[kRepeats] = repeatChange(oldA, oldB, oldA ^ change, oldB ^ change);
+    }
+
+    void swap(int r, int a, int b, const Cost& delta) {
+        const int groupA = groupOf(r, a);
+        const int groupB = groupOf(r, b);
+        const int ka = slot(r, groupA);
+        const int kb = slot(r, groupB);
+        Cost unused{};
+        teamChange(a, ka, b, kb, unused, true);
+        const std::uint64_t change = key_[static_cast<std::size_t>(a)] ^ key_[static_cast<std::size_t>(b)];
+        for (int k : {ka, kb}) {
+            auto found = hashUses_.find(hash_[static_cast<std::size_t>(k)]);
+            if (--found->second == 0) {
+                hashUses_.erase(found);
+            }
+            hash_[static_cast<std::size_t>(k)] ^= change;
+            ++hashUses_[hash_[static_cast<std::size_t>(k)]];
+        }
+        const int fa = frequency(a);
+        const int fb = frequency(b);
+        if (fa != fb) {
+            if (fa >= 0) {
+                --frequencies(ka, fa);
+                ++frequencies(kb, fa);
+            }
+            if (fb >= 0) {
+                --frequencies(kb, fb);
+                ++frequencies(ka, fb);
+            }
+        }
+        for (int x : members(kb)) {
+            if (x != b) {
+                ++meet(a, x);
+                ++meet(x, a);
+                --meet(b, x);
+                --meet(x, b);
+            }
+        }
+        for (int y : members(ka)) {
+            if (y != a) {
+                --meet(a, y);
+                --meet(y, a);
+                ++meet(b, y);
+                ++meet(y, b);
+            }
+        }
+        const int placeA = at(position_, r, a);
+        const int placeB = at(position_, r, b);
+        members(ka)[static_cast<std::size_t>(placeA)] = b;
+        members(kb)[static_cast<std::size_t>(placeB)] = a;
+        at(position_, r, a) = placeB;
+        at(position_, r, b) = placeA;
+        at(groupOf_, r, a) = groupB;
+        at(groupOf_, r, b) = groupA;
+        for (int part = 0; part < kParts; ++part) {
+            cost_[static_cast<std::size_t>(part)] += delta[static_cast<std::size_t>(part)];
+        }
+    }
+
+    // A swap that mends a group flown again is made, one that makes one never; the
+    // others by their weighed change, annealed. The weights keep the rules' order at
+    // the end, where a swap costs the spread a few meetings at the most, and still let
+    // the search cross a team's or a rest's hill while it is hot.
+    bool accepted(const Cost& delta, double temperature, DrawRandom& random) const {
+        if (delta[kRepeats] != 0) {
+            return delta[kRepeats] < 0;
+        }
+        double change = 0;
+        for (int part = kTogether; part < kParts; ++part) {
+            change += weight_[static_cast<std::size_t>(part)] * static_cast<double>(delta[static_cast<std::size_t>(part)]);
+        }
+        return change <= 0 || random.unit() < std::exp(-change / temperature);
+    }
+
+    // Team-mates next and back to back in the flying order around round r's groups.
+    Cost orderCost(int r) {
+        Cost cost{};
+        const int first = std::max(0, slot(r, 0) - 1);
+        const int last = std::min(slots_ - 2, slot(r, groups_ - 1));
+        for (int k = first; k <= last; ++k) {
+            cost[kNext] += matesNext(k);
+        }
+        if (p_.restAcrossRounds) {
+            for (int pilot = 0; pilot < n_; ++pilot) {
+                cost[kBackToBack] += backToBack(r, pilot);
+            }
+        }
+        return cost;
+    }
+
+    // Groups i and j of round r change places in the flying order.
+    void exchangeGroups(int r, int i, int j) {
+        const int ki = slot(r, i);
+        const int kj = slot(r, j);
+        std::swap(members_[static_cast<std::size_t>(ki)], members_[static_cast<std::size_t>(kj)]);
+        std::swap(hash_[static_cast<std::size_t>(ki)], hash_[static_cast<std::size_t>(kj)]);
+        for (int t = 0; t < p_.teams; ++t) {
+            std::swap(teams(ki, t), teams(kj, t));
+        }
+        for (int f = 0; f < p_.frequencies; ++f) {
+            std::swap(frequencies(ki, f), frequencies(kj, f));
+        }
+        for (int pilot : members(ki)) {
+            at(groupOf_, r, pilot) = i;
+        }
+        for (int pilot : members(kj)) {
+            at(groupOf_, r, pilot) = j;
+        }
+    }
+
+    // An annealing step that changes no meeting: two groups of a round exchange places
+    // in the flying order, which moves team-mates out of consecutive groups and pilots
+    // out of back-to-back ones where single swaps are stuck.
+    bool tryGroupExchange(double temperature, DrawRandom& random) {
+        const int r = random.below(p_.rounds);
+        const int i = random.below(groups_);
+        int j = random.below(groups_ - 1);
+        j += j >= i ? 1 : 0;
+        const Cost before = orderCost(r);
+        exchangeGroups(r, i, j);
+        const Cost after = orderCost(r);
+        Cost delta{};
+        for (int part = 0; part < kParts; ++part) {
+            delta[static_cast<std::size_t>(part)] = after[static_cast<std::size_t>(part)] - before[static_cast<std::size_t>(part)];
+        }
+        if (!accepted(delta, temperature, random)) {
+            exchangeGroups(r, i, j);
+            return false;
+        }
+        for (int part = 0; part < kParts; ++part) {
+            cost_[static_cast<std::size_t>(part)] += delta[static_cast<std::size_t>(part)];
+        }
+        return true;
+    }
+
+    // One annealing step: a random swap, made by the rules of accepted().
+    bool tryMove(double temperature, DrawRandom& random) {
+        const int r = random.below(p_.rounds);
+        const int a = random.below(n_);
+        const int groupA = groupOf(r, a);
+        int groupB = random.below(groups_ - 1);
+        groupB += groupB >= groupA ? 1 : 0;
+        const std::vector<int>& other = members(slot(r, groupB));
+        const int b = other[static_cast<std::size_t>(random.below(static_cast<int>(other.size())))];
+        std::optional<Cost> delta = swapCost(r, a, b, cost_[kRepeats] > 0);
+        if (!delta) {
+            return false;
+        }
+        // Groups repeat rarely, so their part is weighed only for a swap that would be
+        // made without it, or while there are repeats to mend.
+        bool take = accepted(*delta, temperature, random);
+        if (take && cost_[kRepeats] == 0) {
+            addRepeats(a, slot(r, groupA), b, slot(r, groupB), *delta);
+            take = (*delta)[kRepeats] <= 0;
+        }
+        if (take) {
+            swap(r, a, b, *delta);
+        }
+        return take;
+    }
+
+    const SearchProblem& p_;
+    const int n_;
+    const int groups_;
+    const int slots_;
+    // By round and pilot: the pilot's group, and place among its members.
+    std::vector<int> groupOf_;
+    std::vector<int> position_;
+    // By slot (round * groups + group, the flying order).
+    std::vector<std::vector<int>> members_;
+    std::vector<std::uint8_t> meet_;
+    std::vector<int> teamCount_;
+    std::vector<int> frequencyCount_;
+    // A group's hash is the exclusive or of its pilots' keys; equal hashes are taken for
+    // a group flown again (the draw is checked pilot by pilot afterwards).
+    std::vector<std::uint64_t> key_;
+    std::vector<std::uint64_t> hash_;
+    std::unordered_map<std::uint64_t, int> hashUses_;
+    // The spread's cost of a pair that meets m times, and its change with one meeting
+    // more, or one fewer.
+    std::vector<std::int64_t> spread_;
+    std::vector<int> rise_;
+    std::vector<int> fall_;
+    std::array<double, kParts> weight_{};
+    // Whether the flying order of a round's groups weighs at all.
+    bool orderMatters_ = false;
+    Cost cost_{};
+    Cost best_{};
+    std::vector<int> bestGroupOf_;
+};
+
+}  // namespace
+
+std::vector<DrawRound> anneal(const SearchProblem& problem, const std::vector<DrawRound>& start,
+                              std::int64_t moves, DrawRandom& random) {
+    Annealer annealer(problem, start);
+    annealer.run(moves, random);
+    return annealer.best();
+}
+
+}  // namespace veltaro::draw

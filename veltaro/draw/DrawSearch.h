@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "veltaro/draw/Draw.h"
+#include "veltaro/draw/DrawRandom.h"
+
+namespace veltaro::draw {
+
+// The draw as the search sees it: pilots by index, teams and fixed frequencies as small
+// ids (-1 for none), the same group sizes every round.
+struct SearchProblem {
+    int pilots = 0;
+    int rounds = 0;
+    std::vector<int> sizes;
+    std::vector<int> team;
+    std::vector<int> frequency;
+    int teams = 0;
+    int frequencies = 0;
+    bool restAcrossRounds = true;
+    // The least sum of squared meetings: the search stops when it gets there with
+    // nothing else to mend.
+    std::int64_t leastSumOfSquares = 0;
+};
+
+// Simulated annealing of swaps of two pilots of one round between their groups, and of
+// exchanges of two groups of a round in the flying order, from a start that keeps the
+// frequencies apart; a swap that would put two pilots of one frequency together is
+// never made, so the sizes and frequencies hold throughout. A group flown again is
+// never made and always mended; the other parts (team-mates together, team-mates in
+// consecutive groups, pilots back to back across a round's end, then the spread of the
+// pair meetings) are weighed so that an earlier one outweighs what a swap can change
+// in the later ones. Returns the best draw seen, compared in that order.
+std::vector<DrawRound> anneal(const SearchProblem& problem, const std::vector<DrawRound>& start,
+                              std::int64_t moves, DrawRandom& random);
+
+}  // namespace veltaro::draw

@@ -1,0 +1,398 @@
+#include "veltaro/results/ResultsReport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTextDocument>
+#include <algorithm>
+
+#include "veltaro/contest/ContestCsv.h"
+#include "veltaro/scoring/FlightTime.h"
+
+namespace veltaro::results {
+namespace {
+
+using platform::Status;
+using scoring::RoundResult;
+using scoring::Standing;
+
+struct Table {
+    QString title;
+    QStringList headers;
+    QList<QStringList> rows;
+};
+
+const contest::Pilot& pilotOf(const Report& report, int number) {
+    static const contest::Pilot none;
+    const contest::Pilot* pilot = report.scored.contest.pilot(number);
+    return pilot != nullptr ? *pilot : none;
+}
+
+QString roundHeading(const Report& report, int index) {
+    return QStringLiteral("R%1 %2").arg(index + 1).arg(report.scored.contest.rounds()[index].taskId);
+}
+
+QString placeText(const Standing& standing) {
+    return standing.tieForFlyOff ? QStringLiteral("%1=").arg(standing.place) : QString::number(standing.place);
+}
+
+QString roundCell(const RoundResult& result) {
+    if (!result.scored) {
+        return QStringLiteral("-");
+    }
+    const QString points = formatPoints(result.points);
+    return result.dropped ? QStringLiteral("(%1)").arg(points) : points;
+}
+
+QString penaltyCell(int points) { return points > 0 ? QString::number(points) : QString(); }
+
+// The pilot's exchange fields: FAI ID, name, nation, class, team, bib.
+QStringList pilotFields(const contest::Pilot& pilot) {
+    return {pilot.faiId, pilot.name, pilot.nation, pilot.pilotClass, pilot.team,
+            pilot.bib > 0 ? QString::number(pilot.bib) : QString()};
+}
+
+const QStringList kPilotHeaders{QStringLiteral("FAI ID"), QStringLiteral("Name"), QStringLiteral("Nation"),
+                                QStringLiteral("Class"),  QStringLiteral("Team"), QStringLiteral("Bib")};
+
+Table standingsTable(const Report& report, const QString& title, const scoring::Ranking& ranking) {
+    Table table{title, QStringList{QStringLiteral("Place")} + kPilotHeaders, {}};
+    for (int index : ranking.rounds) {
+        table.headers.append(roundHeading(report, index));
+    }
+    table.headers += {QStringLiteral("Penalties"), QStringLiteral("Total")};
+    for (const Standing& standing : ranking.standings) {
+        QStringList row = QStringList{placeText(standing)} + pilotFields(pilotOf(report, standing.pilot));
+        for (const RoundResult& result : standing.rounds) {
+            row.append(roundCell(result));
+        }
+        row += {penaltyCell(standing.penalties), formatPoints(standing.total)};
+        table.rows.append(row);
+    }
+    return table;
+}
+
+// The ranking to the last place: the fly-off's finalists first when it decides.
+Table finalTable(const Report& report) {
+    const scoring::Results& results = report.results;
+    Table table = standingsTable(report, QStringLiteral("Ranking"), results.preliminary);
+    if (!results.flyOff) {
+        return table;
+    }
+    table.headers.insert(1, QStringLiteral("Fly-off"));
+    QList<QStringList> rows;
+    for (const Standing& standing : results.final) {
+        const auto preliminary = std::ranges::find(results.preliminary.standings, standing.pilot, &Standing::pilot);
+        QStringList row = table.rows[preliminary - results.preliminary.standings.begin()];
+        row[0] = placeText(standing);
+        const bool finalist = std::ranges::any_of(results.flyOff->standings, [&](const Standing& s) {
+            return s.pilot == standing.pilot;
+        });
+        row.insert(1, finalist ? formatPoints(standing.total) : QString());
+        rows.append(row);
+    }
+    table.rows = rows;
+    return table;
+}
+
+// The pilots drawn in the report's round, in the order of their ranking, with their result.
+QList<std::pair<int, RoundResult>> roundResults(const Report& report) {
+    const int index = report.round - 1;
+    const bool flyOff = report.results.flyOff && report.results.flyOff->rounds.contains(index);
+    const scoring::Ranking& ranking = flyOff ? *report.results.flyOff : report.results.preliminary;
+    const qsizetype column = ranking.rounds.indexOf(index);
+    QList<std::pair<int, RoundResult>> drawn;
+    for (const Standing& standing : ranking.standings) {
+        RoundResult result = standing.rounds.value(column);
+        if (!result.group.isEmpty()) {
+            drawn.append({standing.pilot, std::move(result)});
+        }
+    }
+    return drawn;
+}
+
+Table roundTable(const Report& report) {
+    const int index = report.round - 1;
+    Table table{QStringLiteral("Round %1, task %2")
+                    .arg(report.round)
+                    .arg(report.scored.contest.rounds()[index].taskId),
+                QStringList{QStringLiteral("Group")} + kPilotHeaders +
+                    QStringList{QStringLiteral("Task score"), QStringLiteral("Points"), QStringLiteral("Penalty"),
+                                QStringLiteral("Reasons")},
+                {}};
+    QList<std::pair<QString, QStringList>> rows;
+    for (const auto& [pilot, result] : roundResults(report)) {
+        QStringList row = QStringList{result.group} + pilotFields(pilotOf(report, pilot));
+        row += {result.scored ? scoring::formatTenths(result.taskScore) : QStringLiteral("-"),
+                result.scored ? formatPoints(result.points) : QStringLiteral("-"), penaltyCell(result.penalty),
+                result.penaltyReasons.join(QStringLiteral("; "))};
+        rows.append({result.group, row});
+    }
+    std::ranges::stable_sort(rows, {}, &std::pair<QString, QStringList>::first);
+    for (auto& [group, row] : rows) {
+        table.rows.append(std::move(row));
+    }
+    return table;
+}
+
+QList<Table> tablesOf(const Report& report) {
+    if (report.round > 0) {
+        return {roundTable(report)};
+    }
+    QList<Table> tables{finalTable(report)};
+    for (const scoring::ClassRanking& ranking : report.results.classes) {
+        Table table{QStringLiteral("Class %1").arg(ranking.pilotClass),
+                    {QStringLiteral("Place"), QStringLiteral("Name"), QStringLiteral("Nation"), QStringLiteral("Total")},
+                    {}};
+        for (const Standing& standing : ranking.standings) {
+            const contest::Pilot& pilot = pilotOf(report, standing.pilot);
+            table.rows.append({placeText(standing), pilot.name, pilot.nation, formatPoints(standing.total)});
+        }
+        tables.append(table);
+    }
+    if (!report.results.teams.isEmpty()) {
+        Table table{QStringLiteral("Teams"),
+                    {QStringLiteral("Place"), QStringLiteral("Team"), QStringLiteral("Members"), QStringLiteral("Total")},
+                    {}};
+        for (const scoring::TeamStanding& team : report.results.teams) {
+            QStringList members;
+            for (int member : team.members) {
+                members.append(pilotOf(report, member).name);
+            }
+            table.rows.append({QString::number(team.place), team.team, members.join(QStringLiteral(", ")),
+                               formatPoints(team.total)});
+        }
+        tables.append(table);
+    }
+    return tables;
+}
+
+QJsonObject roundJson(const RoundResult& result) {
+    QJsonObject object{{QStringLiteral("scored"), result.scored},
+                       {QStringLiteral("group"), result.group},
+                       {QStringLiteral("penalty"), result.penalty},
+                       {QStringLiteral("dropped"), result.dropped},
+                       {QStringLiteral("reflown"), result.reflown}};
+    if (result.scored) {
+        object.insert(QStringLiteral("taskScore"), result.taskScore / 10.0);
+        object.insert(QStringLiteral("points"), result.points / 10.0);
+    }
+    if (!result.penaltyReasons.isEmpty()) {
+        object.insert(QStringLiteral("penaltyReasons"), QJsonArray::fromStringList(result.penaltyReasons));
+    }
+    return object;
+}
+
+QJsonArray standingsJson(const Report& report, const QList<Standing>& standings) {
+    QJsonArray array;
+    for (const Standing& standing : standings) {
+        const contest::Pilot& pilot = pilotOf(report, standing.pilot);
+        QJsonArray rounds;
+        for (const RoundResult& result : standing.rounds) {
+            rounds.append(roundJson(result));
+        }
+        array.append(QJsonObject{{QStringLiteral("place"), standing.place},
+                                 {QStringLiteral("tieForFlyOff"), standing.tieForFlyOff},
+                                 {QStringLiteral("pilot"), standing.pilot},
+                                 {QStringLiteral("name"), pilot.name},
+                                 {QStringLiteral("faiId"), pilot.faiId},
+                                 {QStringLiteral("nation"), pilot.nation},
+                                 {QStringLiteral("class"), pilot.pilotClass},
+                                 {QStringLiteral("team"), pilot.team},
+                                 {QStringLiteral("bib"), pilot.bib},
+                                 {QStringLiteral("penalties"), standing.penalties},
+                                 {QStringLiteral("total"), standing.total / 10.0},
+                                 {QStringLiteral("rounds"), rounds}});
+    }
+    return array;
+}
+
+QJsonArray roundsJson(const Report& report, const QList<int>& indices) {
+    QJsonArray rounds;
+    for (int index : indices) {
+        rounds.append(QJsonObject{{QStringLiteral("round"), index + 1},
+                                  {QStringLiteral("task"), report.scored.contest.rounds()[index].taskId}});
+    }
+    return rounds;
+}
+
+}  // namespace
+
+QString formatPoints(scoring::Tenths tenths) {
+    const QString sign = tenths < 0 ? QStringLiteral("-") : QString();
+    const int magnitude = std::abs(tenths);
+    return sign + QStringLiteral("%1.%2").arg(magnitude / 10).arg(magnitude % 10);
+}
+
+QByteArray reportCsv(const Report& report) {
+    const Table table = tablesOf(report).front();
+    QByteArray out = contest::csvLine(table.headers, u',');
+    for (const QStringList& row : table.rows) {
+        out += contest::csvLine(row, u',');
+    }
+    return out;
+}
+
+QString reportHtml(const Report& report) {
+    const QString title = report.scored.contest.name().isEmpty() ? QStringLiteral("Results")
+                                                                 : report.scored.contest.name();
+    QString html = QStringLiteral(
+                       "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n<title>%1</title>\n"
+                       "<style>\n"
+                       "body { font-family: 'DejaVu Sans', sans-serif; margin: 1em; }\n"
+                       "table { border-collapse: collapse; margin-bottom: 1.5em; }\n"
+                       "th, td { border: 1px solid #999; padding: 2px 6px; text-align: right; white-space: nowrap; }\n"
+                       "th { background: #ddd; }\n"
+                       "td.text { text-align: left; }\n"
+                       "p.note { color: #a00; }\n"
+                       "@media print {\n"
+                       "  @page { size: A4 landscape; margin: 12mm; }\n"
+                       "  body { margin: 0; font-size: 9pt; }\n"
+                       "  th { background: none; }\n"
+                       "  thead { display: table-header-group; }\n"
+                       "  tr { page-break-inside: avoid; }\n"
+                       "  h2 { page-break-after: avoid; }\n"
+                       "}\n"
+                       "</style></head><body>\n<h1>%1</h1>\n")
+                       .arg(title.toHtmlEscaped());
+    for (const QString& note : report.results.notes) {
+        html += QStringLiteral("<p class=\"note\">%1</p>\n").arg(note.toHtmlEscaped());
+    }
+    for (const Table& table : tablesOf(report)) {
+        html += QStringLiteral("<h2>%1</h2>\n<table>\n<thead><tr>").arg(table.title.toHtmlEscaped());
+        for (const QString& header : table.headers) {
+            html += QStringLiteral("<th>%1</th>").arg(header.toHtmlEscaped());
+        }
+        html += QStringLiteral("</tr></thead>\n<tbody>\n");
+        for (const QStringList& row : table.rows) {
+            html += QStringLiteral("<tr>");
+            for (const QString& cell : row) {
+                // Numbers to the right, text to the left.
+                bool number = false;
+                QString(cell).remove(u'(').remove(u')').remove(u'=').toDouble(&number);
+                html += number || cell == u"-" ? QStringLiteral("<td>%1</td>").arg(cell.toHtmlEscaped())
+                                               : QStringLiteral("<td class=\"text\">%1</td>").arg(cell.toHtmlEscaped());
+            }
+            html += QStringLiteral("</tr>\n");
+        }
+        html += QStringLiteral("</tbody></table>\n");
+    }
+    html += QStringLiteral("</body></html>\n");
+    return html;
+}
+
+QByteArray reportJson(const Report& report) {
+    const scoring::Results& results = report.results;
+    QJsonObject object{{QStringLiteral("contest"), report.scored.contest.name()},
+                       {QStringLiteral("valid"), results.valid},
+                       {QStringLiteral("roundsFlown"), results.roundsFlown},
+                       {QStringLiteral("notes"), QJsonArray::fromStringList(results.notes)}};
+    if (report.round > 0) {
+        QJsonArray rows;
+        for (const auto& [pilot, result] : roundResults(report)) {
+            QJsonObject entry = roundJson(result);
+            entry.insert(QStringLiteral("pilot"), pilot);
+            entry.insert(QStringLiteral("name"), pilotOf(report, pilot).name);
+            rows.append(entry);
+        }
+        object.insert(QStringLiteral("round"), report.round);
+        object.insert(QStringLiteral("task"), report.scored.contest.rounds()[report.round - 1].taskId);
+        object.insert(QStringLiteral("results"), rows);
+    } else {
+        object.insert(QStringLiteral("rounds"), roundsJson(report, results.preliminary.rounds));
+        object.insert(QStringLiteral("ranking"), standingsJson(report, results.final));
+        object.insert(QStringLiteral("preliminary"), standingsJson(report, results.preliminary.standings));
+        if (results.flyOff) {
+            object.insert(QStringLiteral("flyOffRounds"), roundsJson(report, results.flyOff->rounds));
+            object.insert(QStringLiteral("flyOff"), standingsJson(report, results.flyOff->standings));
+        }
+        QJsonArray classes;
+        for (const scoring::ClassRanking& ranking : results.classes) {
+            classes.append(QJsonObject{{QStringLiteral("class"), ranking.pilotClass},
+                                       {QStringLiteral("ranking"), standingsJson(report, ranking.standings)}});
+        }
+        object.insert(QStringLiteral("classes"), classes);
+        QJsonArray teams;
+        for (const scoring::TeamStanding& team : results.teams) {
+            QJsonArray members;
+            for (int member : team.members) {
+                members.append(member);
+            }
+            teams.append(QJsonObject{{QStringLiteral("place"), team.place},
+                                     {QStringLiteral("team"), team.team},
+                                     {QStringLiteral("members"), members},
+                                     {QStringLiteral("total"), team.total / 10.0}});
+        }
+        object.insert(QStringLiteral("teams"), teams);
+    }
+    return QJsonDocument(object).toJson(QJsonDocument::Indented);
+}
+
+QString reportText(const Report& report) {
+    QString text;
+    for (const QString& note : report.results.notes) {
+        text += QStringLiteral("note: %1\n").arg(note);
+    }
+    for (const Table& table : tablesOf(report)) {
+        QList<qsizetype> widths;
+        for (const QString& header : table.headers) {
+            widths.append(header.size());
+        }
+        for (const QStringList& row : table.rows) {
+            for (qsizetype i = 0; i < row.size() && i < widths.size(); ++i) {
+                widths[i] = std::max(widths[i], row[i].size());
+            }
+        }
+        const auto line = [&widths](const QStringList& cells) {
+            QStringList padded;
+            for (qsizetype i = 0; i < cells.size(); ++i) {
+                padded.append(cells[i].leftJustified(widths.value(i)));
+            }
+            return padded.join(QStringLiteral("  ")).trimmed() + u'\n';
+        };
+        text += u'\n' + table.title + u'\n' + line(table.headers);
+        for (const QStringList& row : table.rows) {
+            text += line(row);
+        }
+    }
+    return text;
+}
+
+Status writeAtomically(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return Status::failure(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    }
+    file.write(bytes);
+    if (!file.commit()) {
+        return Status::failure(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    }
+    return Status::success();
+}
+
+Status writePdf(const QString& path, const QString& html, const QString& title) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return Status::failure(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    }
+    {
+        QPdfWriter writer(&file);
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("veltaro-results"));
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                         QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
+        QTextDocument document;
+        document.setHtml(html);
+        document.print(&writer);
+    }
+    if (!file.commit()) {
+        return Status::failure(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    }
+    return Status::success();
+}
+
+}  // namespace veltaro::results

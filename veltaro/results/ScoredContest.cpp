@@ -1,0 +1,67 @@
+#include "veltaro/results/ScoredContest.h"
+
+namespace veltaro::results {
+
+scoring::ContestScores scoresOf(const ScoredContest& scored) {
+    scoring::ContestScores scores;
+    for (const contest::Pilot& pilot : scored.contest.pilots()) {
+        scores.pilots.append({pilot.number, pilot.pilotClass, pilot.team});
+    }
+    for (qsizetype r = 0; r < scored.contest.rounds().size(); ++r) {
+        const contest::Round& round = scored.contest.rounds()[r];
+        const QHash<int, scoring::PilotEntry> entries = scored.entries.value(r);
+        scoring::RoundScores roundScores{round.taskId, false, {}};
+        for (const contest::Group& group : round.groups) {
+            scoring::GroupScores groupScores;
+            groupScores.name = group.name;
+            groupScores.pilots = group.pilots;
+            for (int pilot : group.pilots) {
+                if (const auto entry = entries.constFind(pilot); entry != entries.constEnd()) {
+                    groupScores.entries.append(*entry);
+                }
+            }
+            roundScores.groups.append(std::move(groupScores));
+        }
+        scores.rounds.append(std::move(roundScores));
+    }
+    return scores;
+}
+
+platform::Status takePilotDetails(ScoredContest& scored, const contest::Contest& registration) {
+    const auto key = [](const QString& name) { return name.simplified().toCaseFolded(); };
+    QList<contest::Pilot> pilots = scored.contest.pilots();
+    for (contest::Pilot& pilot : pilots) {
+        const contest::Pilot* found = nullptr;
+        for (const contest::Pilot& registered : registration.pilots()) {
+            if (key(registered.name) != key(pilot.name)) {
+                continue;
+            }
+            if (found != nullptr) {
+                return platform::Status::failure(
+                    QStringLiteral("\"%1\" is registered more than once").arg(pilot.name));
+            }
+            found = &registered;
+        }
+        if (found == nullptr) {
+            return platform::Status::failure(QStringLiteral("\"%1\" is not registered").arg(pilot.name));
+        }
+        pilot.faiId = found->faiId;
+        pilot.nation = found->nation;
+        pilot.bib = found->bib;
+        for (auto field : {&contest::Pilot::pilotClass, &contest::Pilot::team, &contest::Pilot::frequency}) {
+            if ((pilot.*field).isEmpty()) {
+                pilot.*field = found->*field;
+            }
+        }
+    }
+    contest::Contest detailed = scored.contest;
+    for (qsizetype i = 0; i < pilots.size(); ++i) {
+        if (platform::Status replaced = detailed.replacePilot(i, pilots[i]); !replaced) {
+            return replaced;
+        }
+    }
+    scored.contest = std::move(detailed);
+    return platform::Status::success();
+}
+
+}  // namespace veltaro::results
