@@ -17,7 +17,6 @@ constexpr auto kLastOpenedFile = "last-opened";
 constexpr qint64 kMostPathBytes = 4096;
 constexpr auto kDaySettingsFile = "last-day.ini";
 constexpr int kMostGapSeconds = 60 * 60;
-constexpr int kMostPreparationSeconds = 15 * 60;
 constexpr int kMostAudioLeadMs = 500;
 
 int bounded(const QSettings& file, const char* key, int fallback, int least, int most) {
@@ -85,7 +84,7 @@ day::DaySettings ContestFiles::lastDaySettings() const {
     settings.overlap = file.value(QStringLiteral("overlap"), settings.overlap).toBool();
     settings.preparationSeconds =
         bounded(file, "preparationSeconds", settings.preparationSeconds,
-                fai::rules::kMinimumPreparationSeconds, kMostPreparationSeconds);
+                fai::rules::kShortestPreparationSeconds, fai::rules::kLongestPreparationSeconds);
     settings.audioLeadMs = bounded(file, "audioLeadMs", settings.audioLeadMs, 0, kMostAudioLeadMs);
     settings.language = fai::Language(bounded(file, "language", 0, 0, 1));
     return settings;

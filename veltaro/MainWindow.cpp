@@ -21,6 +21,7 @@
 #include "veltaro/AboutBox.h"
 #include "veltaro/ContestPanel.h"
 #include "veltaro/ContestRun.h"
+#include "veltaro/CorrectedSpinBox.h"
 #include "veltaro/DesignUnits.h"
 #include "veltaro/DisplayLink.h"
 #include "veltaro/DisplayPanel.h"
@@ -426,11 +427,12 @@ void MainWindow::createFaiPanel() {
               twipsRect(240, setting.top + 30, 2400, 255), panel->font());
     }
     preparationChoice_ =
-        placed(new QSpinBox(panel), "preparationChoice", twipsRect(2760, 1440, 960, 315));
-    preparationChoice_->setRange(fai::rules::kMinimumPreparationSeconds / 60, 15);
-    preparationChoice_->setValue(fai::rules::kMinimumPreparationSeconds / 60);
+        placed(new CorrectedSpinBox(panel), "preparationChoice", twipsRect(2760, 1440, 960, 315));
+    preparationChoice_->setRange(fai::rules::kShortestPreparationSeconds / 60,
+                                 fai::rules::kLongestPreparationSeconds / 60);
+    preparationChoice_->setValue(fai::rules::kDefaultPreparationSeconds / 60);
     audioLeadChoice_ =
-        placed(new QSpinBox(panel), "audioLeadChoice", twipsRect(2760, 1920, 960, 315));
+        placed(new CorrectedSpinBox(panel), "audioLeadChoice", twipsRect(2760, 1920, 960, 315));
     audioLeadChoice_->setRange(0, 500);
     audioLeadChoice_->setSingleStep(10);
     languageChoice_ =

@@ -33,6 +33,7 @@ class SerialDisplay;
 }  // namespace display
 
 class AboutBox;
+class CorrectedSpinBox;
 class ContestPanel;
 class ContestRun;
 class DisplayLink;
@@ -172,8 +173,8 @@ private:
     // Inside the F3K panel.
     QComboBox* taskChoice_;
     QLabel* ruleLine_;
-    QSpinBox* preparationChoice_;
-    QSpinBox* audioLeadChoice_;
+    CorrectedSpinBox* preparationChoice_;
+    CorrectedSpinBox* audioLeadChoice_;
     QComboBox* languageChoice_;
 
     // Inside the contest panel.

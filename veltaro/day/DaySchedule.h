@@ -21,9 +21,9 @@ struct DaySettings {
     // The next group's preparation starts while the current group flies: three minutes
     // before its working time ends, or at the start of task C's last attempt.
     bool overlap = false;
-    // A group's preparation when no other group is in the air; raised to the rules'
-    // minimum when shorter. An overlapping preparation is never shorter either.
-    int preparationSeconds = fai::rules::kMinimumPreparationSeconds;
+    // A group's preparation when no other group is in the air; raised to the shortest
+    // (fai::rules) when shorter. An overlapping preparation is never shorter either.
+    int preparationSeconds = fai::rules::kDefaultPreparationSeconds;
     // As fai::PlanOptions::audioLeadMs.
     int audioLeadMs = 0;
     // What the call-ups and the voice pack speak.
@@ -45,12 +45,12 @@ QList<DaySlot> slotsOf(const contest::Contest& contest);
 struct GroupStart {
     int slot = 0;     // an index into slotsOf()
     qint64 atMs = 0;  // wall clock, ms since the epoch: the start of its preparation
-    int preparationSeconds = fai::rules::kMinimumPreparationSeconds;
+    int preparationSeconds = fai::rules::kDefaultPreparationSeconds;
     bool operator==(const GroupStart&) const = default;
 };
 
 // The preparation of a group that starts with no other in the air: the set one, raised to
-// the rules' minimum.
+// the shortest.
 int alonePreparationSeconds(const DaySettings& settings);
 
 // Where the round's working time (task C: its first launch signal) begins, in ms since the
