@@ -274,6 +274,50 @@ TEST_F(ContestDayTest, HeldBetweenGroupsTheDisplaysShowEachNewMinute) {
     EXPECT_EQ(shownAt(840'000).current.round.status, veltaro::fai::RoundStatus::Finished);
 }
 
+// The program stopped for 20 s (SIGSTOP, a frozen laptop) across the first group's end
+// horn (A7: 720 s): nothing due meanwhile sounds late, the log says what was not played,
+// and the day goes on on its seconds.
+TEST_F(ContestDayTest, ACueOverdueByMoreThanASecondIsNotPlayedAndTheLogSaysSo) {
+    makeDay().start();
+    const qint64 stallAt = 719'500;
+    const qint64 wakeAt = stallAt + 20'000;
+    const std::unique_ptr<platform::Ticker> stall = runtime.createTicker();
+    stall->setOnTick([&] {
+        runtime.sleep(int(wakeAt - stallAt));
+        stall->setEnabled(false);
+    });
+    stall->setInterval(int(stallAt));
+    stall->setEnabled(true);
+    runtime.advance(roundOf(1).endMs + 60'000);
+
+    std::vector<std::string> notPlayed;
+    std::vector<std::string> played;  // after the wake, to the round's end
+    for (const std::string& line : roundOf(1).cues) {
+        const qint64 at = std::stoll(line.substr(0, line.find(' ')));
+        if (at > wakeAt) {
+            played.push_back(line);
+        } else if (at > stallAt) {
+            notPlayed.push_back("cue not played: " + line.substr(line.find(' ') + 1) + " (" +
+                                QString::number(double(wakeAt - at) / 1000.0, 'f', 1)
+                                    .toStdString() +
+                                " s late)");
+        }
+    }
+    ASSERT_FALSE(notPlayed.empty());
+    EXPECT_EQ(sounds(stallAt + 1, roundOf(1).endMs), played);
+    std::vector<std::string> noticed;
+    for (const auto& signal : valueOf(store->signalsBetween(0, INT64_MAX))) {
+        if (signal.kind == SignalKind::Notice) {
+            EXPECT_EQ(signal.atMs, wallStartMs + wakeAt) << signal.text.toStdString();
+            noticed.push_back(signal.text.toStdString());
+        }
+    }
+    EXPECT_EQ(noticed, notPlayed);
+    // The seconds after the wake are the round's own.
+    EXPECT_EQ(shownAt(wakeAt).current.round.secondsLeft,
+              int((roundOf(1).endMs - wakeAt + 999) / 1000));
+}
+
 struct OperatorCase {
     const char* what;
     std::vector<std::pair<qint64, Action>> actions;

@@ -115,6 +115,8 @@ struct ContestDay::Impl {
     display::GroupClock clockOf(int slot, const fai::RoundState& state) const;
     void watchClock();
     void keep(const platform::Status& written);
+    // In the signal log: what the day did instead of what was planned.
+    void logNotice(const QString& text);
     void setStatus(DayStatus next);
     void notify();
 };
@@ -203,6 +205,13 @@ std::unique_ptr<Run> ContestDay::Impl::makeRun(const GroupStart& start, qsizetyp
     run->plan = planOf(store.contest(), daySlots, start, profile, settings);
     run->recordedPhases = recordedPhases;
     run->runner = std::make_unique<fai::RoundRunner>(runtime, player, voices);
+    run->runner->setOnCueMissed([this](const fai::RoundRunner::MissedCue& cue) {
+        const bool late = cue.lateMs > fai::RoundRunner::kMostLateCueMs;
+        logNotice(late ? QStringLiteral("cue not played: %1 (%2 s late)")
+                             .arg(cue.name)
+                             .arg(double(cue.lateMs) / 1000.0, 0, 'f', 1)
+                       : QStringLiteral("cue not played: %1 (due with a newer cue)").arg(cue.name));
+    });
     for (const fai::PlannedCue& cue : std::as_const(run->plan.cues)) {
         player.name(voices.fileFor(cue.name), cue.name);
     }
@@ -530,6 +539,10 @@ void ContestDay::Impl::keep(const platform::Status& written) {
         onStoreFailed(written.reason());
     }
     storeFailing = !written;
+}
+
+void ContestDay::Impl::logNotice(const QString& text) {
+    store.log({nowMs(), contest::SignalKind::Notice, text});
 }
 
 void ContestDay::Impl::setStatus(DayStatus next) {

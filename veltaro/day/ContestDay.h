@@ -43,7 +43,8 @@ enum class DayStatus {
 // - The store gets a progress row at each phase start (its planned moment), one at each
 //   operator's action (at once, so that a restart holds the day as it was left), and a
 //   signal for every sound played and every display state published (the display text,
-//   each second while a round runs); the signals are flushed each second.
+//   each second while a round runs), and a notice for each cue not played (RoundRunner's
+//   kMostLateCueMs); the signals are flushed each second.
 // - The display feed gets the current group (the group in the air, or the one that flew
 //   last between groups), the overlapping one, and the next: between groups its round is
 //   idle, secondsLeft counting to its preparation (0 when held); while no round runs,
