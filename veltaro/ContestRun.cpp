@@ -75,6 +75,13 @@ void ContestRun::prepare(const day::DaySettings& settings) {
         fai::VoicePack::forLanguage(settings.language, s_.voices.packs, s_.voices.recorded),
         s_.profile, settings);
     day_->setListener([this] { dayChanged(); });
+    day_->setOnNotice([this](const QString& text) {
+        notice_ = text;
+        noticeAtTick_ = s_.runtime.tickCount();
+        if (active()) {
+            show(s_.feed.current());
+        }
+    });
     day_->setOnStoreFailed([this](const QString& reason) {
         if (onStoreFailed_) {
             onStoreFailed_(reason);
@@ -162,7 +169,7 @@ void ContestRun::show(const display::DisplayState& state) {
     if (runs(state.current.round)) {
         c_.bigDisplay.setText(clockText(state.current.round.secondsLeft));
         c_.statusLine.setText(groupText(state.current) + QStringLiteral("  ") +
-                              roundStatusText(state.current.round, language));
+                              roundStatusText(state.current.round, language) + noticeLine());
         colourStatusLine(c_.statusLine, state.current.round.colour);
         return;
     }
@@ -170,12 +177,19 @@ void ContestRun::show(const display::DisplayState& state) {
     uncolourStatusLine(c_.statusLine);
     c_.bigDisplay.setText(clockText(state.next.round.secondsLeft));
     if (state.next.roundNumber == 0) {
-        c_.statusLine.setText(QStringLiteral("GARA FINITA"));
+        c_.statusLine.setText(QStringLiteral("GARA FINITA") + noticeLine());
     } else {
         c_.statusLine.setText(
             (day_->paused() ? QStringLiteral("IN PAUSA  ") : QStringLiteral("PROSSIMO  ")) +
-            groupText(state.next));
+            groupText(state.next) + noticeLine());
     }
+}
+
+QString ContestRun::noticeLine() const {
+    if (notice_.isEmpty() || quint32(s_.runtime.tickCount() - noticeAtTick_) >= kNoticeMs) {
+        return {};
+    }
+    return QStringLiteral("\n") + notice_;
 }
 
 void ContestRun::showButtons() {

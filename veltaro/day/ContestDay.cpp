@@ -15,6 +15,10 @@ namespace veltaro::day {
 
 namespace {
 
+// How far the day's clock may be from the wall clock's reading, past the second the reading
+// stands for, before the day takes its place again from the wall clock.
+constexpr qint64 kMostClockJumpMs = 1000;
+
 // How far a cue of the overlapping preparation may move to clear the sounds of the
 // group in the air: a count said more than this off its second would mislead.
 constexpr qint64 kCueShiftMs = 400;
@@ -66,12 +70,19 @@ struct ContestDay::Impl {
     qint64 baseWallMs;
     quint32 baseTick;
     bool clockSet = false;
+    // The wall clock's reading when the day's clock was seen off it, while the watch waits
+    // for the reading's next second to take the clock again; and when the watch began.
+    std::optional<qint64> jumpSeenAtWallMs;
+    quint32 jumpSeenAtTick = 0;
+    // Takes the day's place again once its clock has moved by jumpMs to the wall clock's.
+    std::function<void(qint64 jumpMs)> onClockTakenAgain;
     QHash<QString, qint64> soundLengths;
 
     DayStatus status = DayStatus::Ready;
     bool paused = false;
     Listener listener;
     std::function<void(const QString&)> onStoreFailed;
+    std::function<void(const QString&)> onNotice;
     bool storeFailing = false;
 
     std::unique_ptr<Run> air;          // the group in the air, or interrupted
@@ -114,6 +125,7 @@ struct ContestDay::Impl {
     void publish();
     display::GroupClock clockOf(int slot, const fai::RoundState& state) const;
     void watchClock();
+    void checkClock();
     void keep(const platform::Status& written);
     // In the signal log: what the day did instead of what was planned.
     void logNotice(const QString& text);
@@ -145,7 +157,10 @@ ContestDay::Impl::Impl(platform::Runtime& runtime, platform::SoundPlayer& player
     clockWatch->setInterval(kClockWatchMs);
     clockWatch->setEnabled(true);
     eventTicker->setOnTick([this] { wake(); });
-    flushTicker->setOnTick([this] { keep(this->store.flush()); });
+    flushTicker->setOnTick([this] {
+        checkClock();
+        keep(this->store.flush());
+    });
     flushTicker->setInterval(1000);
 }
 
@@ -522,6 +537,21 @@ void ContestDay::Impl::publish() {
 // does not change within two seconds is not watched longer.
 void ContestDay::Impl::watchClock() {
     const qint64 wallMs = runtime.localNow().toMSecsSinceEpoch();
+    if (jumpSeenAtWallMs) {
+        // Taken again at the reading's next second, or at the reading itself when it does
+        // not change within two seconds.
+        const bool jumpChanged = wallMs != *jumpSeenAtWallMs;
+        if (jumpChanged || quint32(runtime.tickCount() - jumpSeenAtTick) > 2000) {
+            clockWatch->setEnabled(false);
+            jumpSeenAtWallMs.reset();
+            const qint64 before = nowMs();
+            baseWallMs = wallMs;
+            baseTick = runtime.tickCount();
+            clockSet = jumpChanged;
+            onClockTakenAgain(nowMs() - before);
+        }
+        return;
+    }
     const bool changed = wallMs != baseWallMs;
     if (status != DayStatus::Ready || quint32(runtime.tickCount() - baseTick) > 2000 || changed) {
         clockWatch->setEnabled(false);
@@ -532,6 +562,27 @@ void ContestDay::Impl::watchClock() {
         clockSet = true;
         notify();
     }
+}
+
+// The day's clock is the tick counter's advance, which stops while the computer sleeps
+// (and the wall clock may be set meanwhile): once it is off the wall clock's reading by
+// more than kMostClockJumpMs past the second the reading stands for (two seconds behind
+// when the clock was never set at a change of second), the watch takes it again.
+void ContestDay::Impl::checkClock() {
+    if (jumpSeenAtWallMs) {
+        return;
+    }
+    const qint64 wallMs = runtime.localNow().toMSecsSinceEpoch();
+    const qint64 now = nowMs();
+    const qint64 behind = clockSet ? kMostClockJumpMs : kMostClockJumpMs + 1000;
+    if (now >= wallMs - behind && now < wallMs + 1000 + kMostClockJumpMs) {
+        return;
+    }
+    // Until then nothing sounds: the rounds' cues are of the moments the clock left.
+    player.setHeld(true);
+    jumpSeenAtWallMs = wallMs;
+    jumpSeenAtTick = runtime.tickCount();
+    clockWatch->setEnabled(true);
 }
 
 void ContestDay::Impl::keep(const platform::Status& written) {
@@ -563,7 +614,9 @@ ContestDay::ContestDay(platform::Runtime& runtime, platform::SoundPlayer& player
                        display::DisplayFeed& feed, fai::VoicePack voices, fai::CueProfile profile,
                        DaySettings settings)
     : impl_(std::make_unique<Impl>(runtime, player, store, names, feed, std::move(voices),
-                                   std::move(profile), settings)) {}
+                                   std::move(profile), settings)) {
+    impl_->onClockTakenAgain = [this](qint64 jumpMs) { takePlaceAgain(jumpMs); };
+}
 
 ContestDay::~ContestDay() {
     // Silently: nothing is published to the feed or the listener on the way out.
@@ -595,6 +648,10 @@ void ContestDay::setListener(Listener listener) {
 
 void ContestDay::setOnStoreFailed(std::function<void(const QString& reason)> onStoreFailed) {
     impl_->onStoreFailed = std::move(onStoreFailed);
+}
+
+void ContestDay::setOnNotice(std::function<void(const QString& text)> onNotice) {
+    impl_->onNotice = std::move(onNotice);
 }
 
 void ContestDay::start(int slot) {
@@ -675,6 +732,37 @@ void ContestDay::resume(const DayPosition& position) {
     }
     d.publish();
     d.notify();
+}
+
+void ContestDay::takePlaceAgain(qint64 jumpMs) {
+    Impl& d = *impl_;
+    d.player.setHeld(false);
+    const QString by = QStringLiteral("%1%2 s").arg(jumpMs > 0 ? "+" : "").arg(
+        double(jumpMs) / 1000.0, 0, 'f', 1);
+    if (d.status == DayStatus::Ready || d.status == DayStatus::Over) {
+        d.logNotice(QStringLiteral("clock taken again from the wall clock: %1").arg(by));
+        return;
+    }
+    const std::optional<DayPosition> position = resumable();
+    if (!position) {
+        d.logNotice(QStringLiteral("clock taken again from the wall clock: %1; the progress "
+                                   "could not be read, the day goes on as it was")
+                        .arg(by));
+        return;
+    }
+    d.logNotice(QStringLiteral("clock taken again from the wall clock: %1; the day takes its "
+                               "place again")
+                    .arg(by));
+    if (d.onNotice) {
+        d.onNotice(QStringLiteral("OROLOGIO SPOSTATO DI %1: GARA RIALLINEATA").arg(by));
+    }
+    // The rounds end silently: the displays go from the old moment to the new.
+    for (Run* run : {d.air.get(), d.overlapping.get()}) {
+        if (run != nullptr) {
+            run->runner->setListener({});
+        }
+    }
+    resume(*position);
 }
 
 void ContestDay::setGapSeconds(int seconds) {

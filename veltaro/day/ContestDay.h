@@ -61,6 +61,11 @@ enum class DayStatus {
 // kClockWatchMs, so that the day's moments (and the log's) are the wall clock's to that
 // much rather than up to a second behind. Made a second or more before the operator
 // starts or resumes, the day is on time to the watch's interval.
+//
+// The tick counter stops while the computer sleeps (a lid closed) and the wall clock may
+// be set while the day runs: checked each second, a day's clock more than a second off
+// the wall clock's reading is taken again from it (at its next second, as above) and the
+// day takes its place again from its progress rows as a resume does, and says so.
 class ContestDay {
 public:
     // How often the wall clock is read until its second changes.
@@ -89,6 +94,9 @@ public:
     // Called with the reason when the store refuses a progress row or the signals, once
     // until it takes them again (the signals wait for the next flush meanwhile).
     void setOnStoreFailed(std::function<void(const QString& reason)> onStoreFailed);
+    // Called with a short text for the operator when the day does otherwise than planned:
+    // its clock taken again, a call-up shortened. The signal log has each as a notice.
+    void setOnNotice(std::function<void(const QString& text)> onNotice);
 
     // Starts the group of the slot (the first by default) with its preparation now; a
     // contest without groups is over at once.
@@ -128,6 +136,9 @@ public:
     bool clockSet() const;
 
 private:
+    // Where the day is by the wall clock after its own clock moved by jumpMs to it.
+    void takePlaceAgain(qint64 jumpMs);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
