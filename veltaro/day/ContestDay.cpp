@@ -101,13 +101,18 @@ struct ContestDay::Impl {
     qint64 nowMs() const { return baseWallMs + quint32(runtime.tickCount() - baseTick); }
     int latestSlot() const;
     const contest::Group& groupOf(int slot) const;
-    callup::CallUpGroup callUpGroupOf(int slot) const;
+    // The group's call-up: the pilots by name, by number, or the heading alone.
+    callup::CallUpGroup callUpGroupOf(int slot, std::optional<CallUpShortening> shortened = {}) const;
     qint64 lengthOf(const QString& file);
     QList<FixedSound> soundsOf(const Run& run);
 
     std::unique_ptr<Run> makeRun(const GroupStart& start, qsizetype recordedPhases);
     void fitBeside(Run& run, const Run& inAir);
     void scheduleCallUp(int slot, qint64 wantedMs, qint64 latestMs, bool warning);
+    // Tells the operator and the log that the slot's call-up (or warning) of wholeMs sounds
+    // shortened to the form, or (none) not at all.
+    void noteShortCallUp(int slot, bool warning, qint64 wholeMs,
+                         std::optional<CallUpShortening> form);
     void nameParts(const callup::CallUpGroup& group, const QList<callup::CallUp::Part>& parts);
     void scheduleFollowing(const Run& run);
     void scheduleStart(const GroupStart& start);
@@ -176,12 +181,18 @@ const contest::Group& ContestDay::Impl::groupOf(int slot) const {
     return store.contest().rounds()[s.round - 1].groups[s.group];
 }
 
-callup::CallUpGroup ContestDay::Impl::callUpGroupOf(int slot) const {
+callup::CallUpGroup ContestDay::Impl::callUpGroupOf(
+    int slot, std::optional<CallUpShortening> shortened) const {
     callup::CallUpGroup group{
         speechOf(settings.language), daySlots[slot].round, daySlots[slot].group + 1, {}};
+    if (shortened == CallUpShortening::Heading) {
+        return group;
+    }
     for (const int number : groupOf(slot).pilots) {
         const contest::Pilot* pilot = store.contest().pilot(number);
-        group.names.append(pilot->pronunciation.isEmpty() ? pilot->name : pilot->pronunciation);
+        group.names.append(shortened ? QString::number(number)
+                           : pilot->pronunciation.isEmpty() ? pilot->name
+                                                            : pilot->pronunciation);
     }
     return group;
 }
@@ -256,17 +267,12 @@ void ContestDay::Impl::fitBeside(Run& run, const Run& inAir) {
 }
 
 // The call-up of the slot's group heard at the first moment from wantedMs on, up to
-// latestMs, where it sounds over no cue of a running round and no other call-up; left out
-// without. Like the cues it is played the audio lead early (one due now, now), with the
+// latestMs, where it sounds over no cue of a running round and no other call-up; one that
+// finds no room whole is shortened (DaySettings::shortening), and left out only when not
+// even its heading finds room, the operator and the log told of either. Like the cues it is played the audio lead early (one due now, now), with the
 // parts it has now: a name rendered later does not make it longer than fitted. While the
 // day is held, a warning is not given, nor the call-up of a group that has not started.
 void ContestDay::Impl::scheduleCallUp(int slot, qint64 wantedMs, qint64 latestMs, bool warning) {
-    const callup::CallUpGroup group = callUpGroupOf(slot);
-    const QList<callup::CallUp::Part> parts = callUp.partsOf(group);
-    qint64 length = 0;
-    for (const callup::CallUp::Part& part : parts) {
-        length += part.durationMs + callup::CallUp::kPauseMs;
-    }
     QList<FixedSound> busy = callUpSounds;
     for (const Run* run : {air.get(), overlapping.get()}) {
         if (run != nullptr) {
@@ -276,9 +282,36 @@ void ContestDay::Impl::scheduleCallUp(int slot, qint64 wantedMs, qint64 latestMs
     const qint64 now = nowMs();
     const qint64 wanted = std::max(wantedMs - settings.audioLeadMs, now);
     const qint64 latest = std::max(wanted, latestMs - settings.audioLeadMs);
-    const std::optional<qint64> at =
-        fitSounds(busy, {{wanted, length, wanted, latest}}).constFirst();
+    // Whole, else shortened as the settings say, else to the heading alone.
+    QList<std::optional<CallUpShortening>> forms{std::nullopt, settings.shortening};
+    if (settings.shortening != CallUpShortening::Heading) {
+        forms.append(CallUpShortening::Heading);
+    }
+    callup::CallUpGroup group;
+    QList<callup::CallUp::Part> parts;
+    qint64 length = 0;
+    std::optional<qint64> at;
+    qint64 wholeLength = 0;
+    for (const std::optional<CallUpShortening> form : std::as_const(forms)) {
+        group = callUpGroupOf(slot, form);
+        parts = callUp.partsOf(group);
+        length = 0;
+        for (const callup::CallUp::Part& part : parts) {
+            length += part.durationMs + callup::CallUp::kPauseMs;
+        }
+        if (!form) {
+            wholeLength = length;
+        }
+        at = fitSounds(busy, {{wanted, length, wanted, latest}}).constFirst();
+        if (at) {
+            if (form) {
+                noteShortCallUp(slot, warning, wholeLength, form);
+            }
+            break;
+        }
+    }
     if (!at) {
+        noteShortCallUp(slot, warning, wholeLength, std::nullopt);
         return;
     }
     callUpSounds.append({*at, length});
@@ -297,6 +330,32 @@ void ContestDay::Impl::scheduleCallUp(int slot, qint64 wantedMs, qint64 latestMs
         call();
     } else {
         schedule(*at, call);
+    }
+}
+
+void ContestDay::Impl::noteShortCallUp(int slot, bool warning, qint64 wholeMs,
+                                       std::optional<CallUpShortening> form) {
+    const QString group =
+        QStringLiteral("R%1 %2").arg(daySlots[slot].round).arg(groupOf(slot).name);
+    const QString what = warning ? QStringLiteral("warning call-up") : QStringLiteral("call-up");
+    const QString whole = QString::number(double(wholeMs) / 1000.0, 'f', 1);
+    if (!form) {
+        logNotice(QStringLiteral("%1 left out: %2 (%3 s whole; no room even for its heading)")
+                      .arg(what, group, whole));
+    } else {
+        logNotice(QStringLiteral("%1 shortened to %2: %3 (%4 s whole; no room for it)")
+                      .arg(what,
+                           *form == CallUpShortening::Numbers ? QStringLiteral("the pilots' numbers")
+                                                              : QStringLiteral("its heading"),
+                           group, whole));
+    }
+    if (onNotice) {
+        const QString called =
+            (warning ? QStringLiteral("AVVISO ") : QStringLiteral("CHIAMATA ")) + group;
+        onNotice(!form ? called + QStringLiteral(" OMESSA: NESSUNO SPAZIO")
+                 : *form == CallUpShortening::Numbers
+                     ? called + QStringLiteral(" ABBREVIATA: SOLO NUMERI")
+                     : called + QStringLiteral(" ABBREVIATA: SOLO INTESTAZIONE"));
     }
 }
 
@@ -637,6 +696,10 @@ QStringList ContestDay::callUpTexts(const contest::Contest& contest, fai::Langua
     }
     for (const contest::Pilot& pilot : contest.pilots()) {
         texts.append(pilot.pronunciation.isEmpty() ? pilot.name : pilot.pronunciation);
+    }
+    // For a call-up shortened to the numbers: after the names, which come first.
+    for (const contest::Pilot& pilot : contest.pilots()) {
+        texts.append(QString::number(pilot.number));
     }
     texts.removeDuplicates();
     return texts;

@@ -87,7 +87,8 @@ public:
     ContestDay& operator=(const ContestDay&) = delete;
 
     // Every text the day's call-ups speak, for NameVoices::renderAll when the contest is
-    // loaded: each group's heading and each pilot's name (or pronunciation).
+    // loaded: each group's heading and each pilot's name (or pronunciation), then each
+    // pilot's number, which a shortened call-up says.
     static QStringList callUpTexts(const contest::Contest& contest, fai::Language language);
 
     void setListener(Listener listener);

@@ -11,6 +11,10 @@
 
 namespace veltaro::day {
 
+// How a call-up that finds no room whole is shortened: to the group's heading and its
+// pilots' numbers, or to the heading alone (which is also the last resort of the first).
+enum class CallUpShortening { Numbers, Heading };
+
 // How the day runs on by itself from one group to the next.
 struct DaySettings {
     // From one group's landing window's end to the next group's preparation (or, with
@@ -28,6 +32,7 @@ struct DaySettings {
     int audioLeadMs = 0;
     // What the call-ups and the voice pack speak.
     fai::Language language = fai::Language::Italian;
+    CallUpShortening shortening = CallUpShortening::Numbers;
 };
 
 // One group's turn in the day: round `round` (from 1), group `group` of that round (its
