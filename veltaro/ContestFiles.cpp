@@ -87,6 +87,7 @@ day::DaySettings ContestFiles::lastDaySettings() const {
                 fai::rules::kShortestPreparationSeconds, fai::rules::kLongestPreparationSeconds);
     settings.audioLeadMs = bounded(file, "audioLeadMs", settings.audioLeadMs, 0, kMostAudioLeadMs);
     settings.language = fai::Language(bounded(file, "language", 0, 0, 1));
+    settings.shortening = day::CallUpShortening(bounded(file, "callUpShortening", 0, 0, 1));
     return settings;
 }
 
@@ -100,6 +101,7 @@ void ContestFiles::rememberDaySettings(const day::DaySettings& settings) const {
     file.setValue(QStringLiteral("preparationSeconds"), settings.preparationSeconds);
     file.setValue(QStringLiteral("audioLeadMs"), settings.audioLeadMs);
     file.setValue(QStringLiteral("language"), int(settings.language));
+    file.setValue(QStringLiteral("callUpShortening"), int(settings.shortening));
     // On the disk before the day's first progress row, which a resume reads with them.
     file.sync();
 }

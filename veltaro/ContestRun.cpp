@@ -22,7 +22,7 @@ QString groupText(const display::GroupClock& clock) {
 bool sameSettings(const day::DaySettings& a, const day::DaySettings& b) {
     return a.gapSeconds == b.gapSeconds && a.overlap == b.overlap &&
            a.preparationSeconds == b.preparationSeconds && a.audioLeadMs == b.audioLeadMs &&
-           a.language == b.language;
+           a.language == b.language && a.shortening == b.shortening;
 }
 
 bool runs(const fai::RoundState& round) {

@@ -264,7 +264,7 @@ MainWindow::MainWindow(VeltaroServices services)
         ContestPanel::Controls{*contestButton_, *contestPanelFrame_, *contestLine_,
                                *newContestButton_, *openContestButton_, *importCsvButton_,
                                *exportCsvButton_, *contestTableButton_, *voicesLine_, *gapChoice_,
-                               *overlapBox_, *contestLanguageChoice_},
+                               *overlapBox_, *contestLanguageChoice_, *shorteningChoice_},
         *panelPlace_, services_.dialogs, *this, *nameVoices_,
         ContestFiles(services_.contestFolder));
     contestRun_ = std::make_unique<ContestRun>(
@@ -532,6 +532,13 @@ void MainWindow::createContestPanel() {
     skipButton_ = panelButton("skipButton", "SALTA", 240 + 4 * kDayStep, kDayTop, kDayWidth);
     backButton_ = panelButton("backButton", "INDIETRO", 240 + 5 * kDayStep, kDayTop, kDayWidth);
     dayLine_ = label(panel, "dayLine", {}, twipsRect(240, 2400, 6855, 255), panel->font());
+    // How a call-up with no room whole before the working time is shortened.
+    label(panel, "shorteningLabel", "CHIAMATA LUNGA", twipsRect(240, 2790, 2040, 255),
+          panel->font());
+    shorteningChoice_ =
+        placed(new QComboBox(panel), "shorteningChoice", twipsRect(2280, 2760, 2400, 315));
+    // In the order of day::CallUpShortening.
+    shorteningChoice_->addItems({"Solo numeri", "Solo intestazione"});
 }
 
 void MainWindow::createTickers() {
@@ -644,8 +651,9 @@ void MainWindow::connectHandlers() {
         connect(choice, &QSpinBox::valueChanged, this, [this] { prepareDay(); });
     }
     connect(overlapBox_, &QCheckBox::toggled, this, [this] { prepareDay(); });
-    connect(contestLanguageChoice_, &QComboBox::currentIndexChanged, this,
-            [this] { prepareDay(); });
+    for (QComboBox* choice : {contestLanguageChoice_, shorteningChoice_}) {
+        connect(choice, &QComboBox::currentIndexChanged, this, [this] { prepareDay(); });
+    }
     ContestRun& run = *contestRun_;
     connect(startDayButton_, &QPushButton::clicked, this, [this] { startDay(); });
     connect(pauseDayButton_, &QPushButton::clicked, this, [&run] { run.pauseOrProceed(); });

@@ -188,6 +188,7 @@ private:
     QSpinBox* gapChoice_;  // minutes
     QCheckBox* overlapBox_;
     QComboBox* contestLanguageChoice_;
+    QComboBox* shorteningChoice_;
     QPushButton* startDayButton_;
     QPushButton* pauseDayButton_;
     QPushButton* interruptDayButton_;
