@@ -78,8 +78,8 @@ void FaiPanel::showRule() {
     c_.ruleLine.setText((task ? task->rule : classicRule).in(language()));
 }
 
-void FaiPanel::showCorrection(const CorrectedSpinBox& box, const fai::LocalText& name,
-                              qint64 typed, int taken) {
+void FaiPanel::showCorrection(const CorrectedSpinBox& box, const fai::LocalText& name, qint64 typed,
+                              int taken) {
     const fai::LocalText pattern{QStringLiteral("%1: %2 non ammesso (da %3 a %4), impostato %5"),
                                  QStringLiteral("%1: %2 not allowed (%3 to %4), set to %5")};
     c_.ruleLine.setText(pattern.in(language())

@@ -32,7 +32,7 @@ public:
         QLabel& ruleLine;
         CorrectedSpinBox& preparationChoice;  // minutes
         CorrectedSpinBox& audioLeadChoice;    // ms
-        QComboBox& languageChoice;    // in the order of fai::Language
+        QComboBox& languageChoice;            // in the order of fai::Language
     };
 
     // The settings file's choices are restored (a value out of its control's range, or no

@@ -46,8 +46,8 @@ protected:
         QObject::connect(&safetyNet, &QTimer::timeout, &loop, &QEventLoop::quit);
         safetyNet.start(texts * renderBoundMs + kMarginMs);
         loop.exec();
-        EXPECT_FALSE(voices.isBusy()) << "still rendering " << kMarginMs
-                                      << " ms past the renders' bound";
+        EXPECT_FALSE(voices.isBusy())
+            << "still rendering " << kMarginMs << " ms past the renders' bound";
     }
 
     // Past the renders' bound: for the processes to start and be killed on a loaded machine.

@@ -153,8 +153,8 @@ public:
             if (text == kUnrendered) {
                 processes.finishLast(false, {}, "espeak-ng: failed");
             } else {
-                processes.renderLast(int(
-                    renderedMs.value(text, text.startsWith("Round") ? kHeadingMs : kNameMs)));
+                processes.renderLast(
+                    int(renderedMs.value(text, text.startsWith("Round") ? kHeadingMs : kNameMs)));
             }
             said.insert(names->cachePath(veltaro::callup::SpeechLanguage::Italian, text), text);
         }

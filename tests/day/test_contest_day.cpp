@@ -297,10 +297,9 @@ TEST_F(ContestDayTest, ACueOverdueByMoreThanASecondIsNotPlayedAndTheLogSaysSo) {
         if (at > wakeAt) {
             played.push_back(line);
         } else if (at > stallAt) {
-            notPlayed.push_back("cue not played: " + line.substr(line.find(' ') + 1) + " (" +
-                                QString::number(double(wakeAt - at) / 1000.0, 'f', 1)
-                                    .toStdString() +
-                                " s late)");
+            notPlayed.push_back(
+                "cue not played: " + line.substr(line.find(' ') + 1) + " (" +
+                QString::number(double(wakeAt - at) / 1000.0, 'f', 1).toStdString() + " s late)");
         }
     }
     ASSERT_FALSE(notPlayed.empty());
@@ -333,9 +332,9 @@ struct LongCallUpCase {
 };
 
 // The first group's call-up does not fit whole before the first cue of its 2-minute
-// preparation (the test window's, at 15 s) nor in any later gap before its working time: it is shortened as the operator chose, to the heading when the numbers do not fit
-// either, and left out only when not even the heading does; the operator is told and the
-// log says so.
+// preparation (the test window's, at 15 s) nor in any later gap before its working time: it is
+// shortened as the operator chose, to the heading when the numbers do not fit either, and left out
+// only when not even the heading does; the operator is told and the log says so.
 class LongCallUps : public ContestDayTest, public ::testing::WithParamInterface<LongCallUpCase> {
 protected:
     LongCallUps() {
@@ -384,23 +383,39 @@ INSTANTIATE_TEST_SUITE_P(
     Table, LongCallUps,
     ::testing::Values(
         LongCallUpCase{"names too long: the numbers",
-                       CallUpShortening::Numbers, 2, kHeadingMs, 20'000, kNameMs,
+                       CallUpShortening::Numbers,
+                       2,
+                       kHeadingMs,
+                       20'000,
+                       kNameMs,
                        {"0 Round 1, gruppo 1", "1500 1", "2500 2", "3500 3", "4500 4"},
                        "call-up shortened to the pilots' numbers: R1 A (82.7 s whole; no room "
                        "for it)",
                        "CHIAMATA R1 A ABBREVIATA: SOLO NUMERI"},
         LongCallUpCase{"names too long: the heading as chosen",
-                       CallUpShortening::Heading, 2, kHeadingMs, 20'000, kNameMs,
+                       CallUpShortening::Heading,
+                       2,
+                       kHeadingMs,
+                       20'000,
+                       kNameMs,
                        {"0 Round 1, gruppo 1"},
                        "call-up shortened to its heading: R1 A (82.7 s whole; no room for it)",
                        "CHIAMATA R1 A ABBREVIATA: SOLO INTESTAZIONE"},
         LongCallUpCase{"numbers too long: the heading",
-                       CallUpShortening::Numbers, 2, kHeadingMs, 20'000, 20'000,
+                       CallUpShortening::Numbers,
+                       2,
+                       kHeadingMs,
+                       20'000,
+                       20'000,
                        {"0 Round 1, gruppo 1"},
                        "call-up shortened to its heading: R1 A (82.7 s whole; no room for it)",
                        "CHIAMATA R1 A ABBREVIATA: SOLO INTESTAZIONE"},
         LongCallUpCase{"even the heading too long: left out",
-                       CallUpShortening::Numbers, 2, 58'000, 20'000, 20'000,
+                       CallUpShortening::Numbers,
+                       2,
+                       58'000,
+                       20'000,
+                       20'000,
                        {},
                        "call-up left out: R1 A (139.5 s whole; no room even for its heading)",
                        "CHIAMATA R1 A OMESSA: NESSUNO SPAZIO"}),

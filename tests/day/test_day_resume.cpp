@@ -14,7 +14,8 @@ using veltaro::day::resumePosition;
 // and a time of its own: what a day stopped or moved is held against.
 struct ReferenceDay {
     ReferenceDay(const DayFixture& f, const DaySettings& settings, qint64 horizonMs) {
-        auto created = ContestStore::create(f.dir.filePath("reference.veltaro"), f.store->contest());
+        auto created =
+            ContestStore::create(f.dir.filePath("reference.veltaro"), f.store->contest());
         EXPECT_TRUE(created) << created.reason().toStdString();
         if (!created) {
             return;

@@ -271,8 +271,9 @@ TEST(ContestFiles, RemembersTheDaysSettingsAndTakesNoneOutOfBounds) {
 
     QFile file(QDir(folder.path()).filePath("last-day.ini"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[General]\ngapSeconds=-5\npreparationSeconds=10\naudioLeadMs=99999\nlanguage=7\n"
-               "callUpShortening=2\n");
+    file.write(
+        "[General]\ngapSeconds=-5\npreparationSeconds=10\naudioLeadMs=99999\nlanguage=7\n"
+        "callUpShortening=2\n");
     file.close();
     const day::DaySettings refused = files.lastDaySettings();
     EXPECT_EQ(refused.gapSeconds, day::DaySettings{}.gapSeconds);

@@ -102,7 +102,8 @@ struct ContestDay::Impl {
     int latestSlot() const;
     const contest::Group& groupOf(int slot) const;
     // The group's call-up: the pilots by name, by number, or the heading alone.
-    callup::CallUpGroup callUpGroupOf(int slot, std::optional<CallUpShortening> shortened = {}) const;
+    callup::CallUpGroup callUpGroupOf(int slot,
+                                      std::optional<CallUpShortening> shortened = {}) const;
     qint64 lengthOf(const QString& file);
     QList<FixedSound> soundsOf(const Run& run);
 
@@ -190,7 +191,7 @@ callup::CallUpGroup ContestDay::Impl::callUpGroupOf(
     }
     for (const int number : groupOf(slot).pilots) {
         const contest::Pilot* pilot = store.contest().pilot(number);
-        group.names.append(shortened ? QString::number(number)
+        group.names.append(shortened                        ? QString::number(number)
                            : pilot->pronunciation.isEmpty() ? pilot->name
                                                             : pilot->pronunciation);
     }
@@ -269,9 +270,10 @@ void ContestDay::Impl::fitBeside(Run& run, const Run& inAir) {
 // The call-up of the slot's group heard at the first moment from wantedMs on, up to
 // latestMs, where it sounds over no cue of a running round and no other call-up; one that
 // finds no room whole is shortened (DaySettings::shortening), and left out only when not
-// even its heading finds room, the operator and the log told of either. Like the cues it is played the audio lead early (one due now, now), with the
-// parts it has now: a name rendered later does not make it longer than fitted. While the
-// day is held, a warning is not given, nor the call-up of a group that has not started.
+// even its heading finds room, the operator and the log told of either. Like the cues it
+// is played the audio lead early (one due now, now), with the parts it has now: a name
+// rendered later does not make it longer than fitted. While the day is held, a warning is
+// not given, nor the call-up of a group that has not started.
 void ContestDay::Impl::scheduleCallUp(int slot, qint64 wantedMs, qint64 latestMs, bool warning) {
     QList<FixedSound> busy = callUpSounds;
     for (const Run* run : {air.get(), overlapping.get()}) {
@@ -345,8 +347,9 @@ void ContestDay::Impl::noteShortCallUp(int slot, bool warning, qint64 wholeMs,
     } else {
         logNotice(QStringLiteral("%1 shortened to %2: %3 (%4 s whole; no room for it)")
                       .arg(what,
-                           *form == CallUpShortening::Numbers ? QStringLiteral("the pilots' numbers")
-                                                              : QStringLiteral("its heading"),
+                           *form == CallUpShortening::Numbers
+                               ? QStringLiteral("the pilots' numbers")
+                               : QStringLiteral("its heading"),
                            group, whole));
     }
     if (onNotice) {
@@ -800,8 +803,8 @@ void ContestDay::resume(const DayPosition& position) {
 void ContestDay::takePlaceAgain(qint64 jumpMs) {
     Impl& d = *impl_;
     d.player.setHeld(false);
-    const QString by = QStringLiteral("%1%2 s").arg(jumpMs > 0 ? "+" : "").arg(
-        double(jumpMs) / 1000.0, 0, 'f', 1);
+    const QString by =
+        QStringLiteral("%1%2 s").arg(jumpMs > 0 ? "+" : "").arg(double(jumpMs) / 1000.0, 0, 'f', 1);
     if (d.status == DayStatus::Ready || d.status == DayStatus::Over) {
         d.logNotice(QStringLiteral("clock taken again from the wall clock: %1").arg(by));
         return;
