@@ -391,7 +391,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {"0 Round 1, gruppo 1", "1500 1", "2500 2", "3500 3", "4500 4"},
                        "call-up shortened to the pilots' numbers: R1 A (82.7 s whole; no room "
                        "for it)",
-                       "CHIAMATA R1 A ABBREVIATA: SOLO NUMERI"},
+                       "CHIAMATA R1 A: SOLO NUMERI"},
         LongCallUpCase{"names too long: the heading as chosen",
                        CallUpShortening::Heading,
                        2,
@@ -400,7 +400,7 @@ INSTANTIATE_TEST_SUITE_P(
                        kNameMs,
                        {"0 Round 1, gruppo 1"},
                        "call-up shortened to its heading: R1 A (82.7 s whole; no room for it)",
-                       "CHIAMATA R1 A ABBREVIATA: SOLO INTESTAZIONE"},
+                       "CHIAMATA R1 A: SOLO INTESTAZIONE"},
         LongCallUpCase{"numbers too long: the heading",
                        CallUpShortening::Numbers,
                        2,
@@ -409,7 +409,7 @@ INSTANTIATE_TEST_SUITE_P(
                        20'000,
                        {"0 Round 1, gruppo 1"},
                        "call-up shortened to its heading: R1 A (82.7 s whole; no room for it)",
-                       "CHIAMATA R1 A ABBREVIATA: SOLO INTESTAZIONE"},
+                       "CHIAMATA R1 A: SOLO INTESTAZIONE"},
         LongCallUpCase{"even the heading too long: left out",
                        CallUpShortening::Numbers,
                        2,
@@ -418,7 +418,7 @@ INSTANTIATE_TEST_SUITE_P(
                        20'000,
                        {},
                        "call-up left out: R1 A (139.5 s whole; no room even for its heading)",
-                       "CHIAMATA R1 A OMESSA: NESSUNO SPAZIO"}),
+                       "CHIAMATA R1 A OMESSA: TROPPO LUNGA"}),
     [](const auto& info) { return caseName(info); });
 
 struct OperatorCase {

@@ -190,7 +190,9 @@ TEST_P(ClockJumps, TheDayTakesItsPlaceAgainFromTheWallClock) {
     }
 
     ASSERT_EQ(told.size(), 1);
-    EXPECT_TRUE(told.front().startsWith("OROLOGIO SPOSTATO DI ")) << told.front().toStdString();
+    EXPECT_EQ(told.front(), QString("OROLOGIO %1%2 s: GARA RIALLINEATA")
+                                .arg(c.jumpMs > 0 ? "+" : "")
+                                .arg(qRound64(double(c.jumpMs) / 1000.0)));
     QStringList noticed;
     for (const auto& signal : valueOf(store->signalsBetween(0, INT64_MAX))) {
         if (signal.kind == veltaro::contest::SignalKind::Notice) {

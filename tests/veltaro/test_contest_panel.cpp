@@ -299,7 +299,7 @@ TEST_F(ContestPanelTest, TheDaysNoticeStandsOnTheStatusLineForHalfAMinute) {
     const QStringList lines = statusLine()->text().split('\n');
     ASSERT_EQ(lines.size(), 2) << statusLine()->text().toStdString();
     EXPECT_EQ(lines[0], "R1 A  A10  PREPARAZIONE");
-    EXPECT_TRUE(lines[1].startsWith("OROLOGIO SPOSTATO DI +6")) << lines[1].toStdString();
+    EXPECT_EQ(lines[1], "OROLOGIO +60 s: GARA RIALLINEATA");
     EXPECT_EQ(bigDisplay()->text(), "00.02.02") << "the preparation 73 s on";
     advance(int(ContestRun::kNoticeMs));
     EXPECT_EQ(statusLine()->text(), "R1 A  A10  PREPARAZIONE");

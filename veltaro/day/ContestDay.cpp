@@ -353,12 +353,14 @@ void ContestDay::Impl::noteShortCallUp(int slot, bool warning, qint64 wholeMs,
                            group, whole));
     }
     if (onNotice) {
+        // Short enough for the status line's second line.
         const QString called =
             (warning ? QStringLiteral("AVVISO ") : QStringLiteral("CHIAMATA ")) + group;
-        onNotice(!form ? called + QStringLiteral(" OMESSA: NESSUNO SPAZIO")
+        onNotice(!form ? called + (warning ? QStringLiteral(" OMESSO: TROPPO LUNGO")
+                                           : QStringLiteral(" OMESSA: TROPPO LUNGA"))
                  : *form == CallUpShortening::Numbers
-                     ? called + QStringLiteral(" ABBREVIATA: SOLO NUMERI")
-                     : called + QStringLiteral(" ABBREVIATA: SOLO INTESTAZIONE"));
+                     ? called + QStringLiteral(": SOLO NUMERI")
+                     : called + QStringLiteral(": SOLO INTESTAZIONE"));
     }
 }
 
@@ -803,8 +805,11 @@ void ContestDay::resume(const DayPosition& position) {
 void ContestDay::takePlaceAgain(qint64 jumpMs) {
     Impl& d = *impl_;
     d.player.setHeld(false);
-    const QString by =
-        QStringLiteral("%1%2 s").arg(jumpMs > 0 ? "+" : "").arg(double(jumpMs) / 1000.0, 0, 'f', 1);
+    const QString sign = jumpMs > 0 ? QStringLiteral("+") : QString();
+    const QString by = QStringLiteral("%1%2 s").arg(sign).arg(double(jumpMs) / 1000.0, 0, 'f', 1);
+    // Whole seconds, short enough for the status line's second line.
+    const QString byWhole =
+        QStringLiteral("%1%2 s").arg(sign).arg(qRound64(double(jumpMs) / 1000.0));
     if (d.status == DayStatus::Ready || d.status == DayStatus::Over) {
         d.logNotice(QStringLiteral("clock taken again from the wall clock: %1").arg(by));
         return;
@@ -820,7 +825,7 @@ void ContestDay::takePlaceAgain(qint64 jumpMs) {
                                "place again")
                     .arg(by));
     if (d.onNotice) {
-        d.onNotice(QStringLiteral("OROLOGIO SPOSTATO DI %1: GARA RIALLINEATA").arg(by));
+        d.onNotice(QStringLiteral("OROLOGIO %1: GARA RIALLINEATA").arg(byWhole));
     }
     // The rounds end silently: the displays go from the old moment to the new.
     for (Run* run : {d.air.get(), d.overlapping.get()}) {
