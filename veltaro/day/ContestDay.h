@@ -40,6 +40,9 @@ enum class DayStatus {
 //   a little or left out (fitSounds) so that no two sounds overlap.
 // - Call-ups are played the settings' audio lead early, as the cues are; the next group's
 //   is fitted when its start is scheduled, and sounds with the parts it was fitted with.
+//   One with no room whole before the working time is shortened as DaySettings::shortening
+//   says (to the heading when the numbers find no room either), and left out only when
+//   not even its heading does; the operator (setOnNotice) and the log are told.
 // - The store gets a progress row at each phase start (its planned moment), one at each
 //   operator's action (at once, so that a restart holds the day as it was left), and a
 //   signal for every sound played and every display state published (the display text,
