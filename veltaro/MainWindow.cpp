@@ -22,6 +22,7 @@
 #include "veltaro/AboutBox.h"
 #include "veltaro/ContestPanel.h"
 #include "veltaro/ContestRun.h"
+#include "veltaro/CorrectedSpinBox.h"
 #include "veltaro/DesignUnits.h"
 #include "veltaro/DisplayLink.h"
 #include "veltaro/DisplayPanel.h"
@@ -264,7 +265,7 @@ MainWindow::MainWindow(VeltaroServices services)
         ContestPanel::Controls{*contestButton_, *contestPanelFrame_, *contestLine_,
                                *newContestButton_, *openContestButton_, *importCsvButton_,
                                *exportCsvButton_, *contestTableButton_, *takeBackDrawButton_,
-                               *voicesLine_, *gapChoice_, *overlapBox_, *contestLanguageChoice_},
+                               *voicesLine_, *gapChoice_, *overlapBox_, *contestLanguageChoice_, *shorteningChoice_},
         *panelPlace_, services_.dialogs, *this, *nameVoices_,
         ContestFiles(services_.contestFolder), services_.runtime);
     contestRun_ = std::make_unique<ContestRun>(
@@ -427,11 +428,12 @@ void MainWindow::createFaiPanel() {
               twipsRect(240, setting.top + 30, 2400, 255), panel->font());
     }
     preparationChoice_ =
-        placed(new QSpinBox(panel), "preparationChoice", twipsRect(2760, 1440, 960, 315));
-    preparationChoice_->setRange(fai::rules::kMinimumPreparationSeconds / 60, 15);
-    preparationChoice_->setValue(fai::rules::kMinimumPreparationSeconds / 60);
+        placed(new CorrectedSpinBox(panel), "preparationChoice", twipsRect(2760, 1440, 960, 315));
+    preparationChoice_->setRange(fai::rules::kShortestPreparationSeconds / 60,
+                                 fai::rules::kLongestPreparationSeconds / 60);
+    preparationChoice_->setValue(fai::rules::kDefaultPreparationSeconds / 60);
     audioLeadChoice_ =
-        placed(new QSpinBox(panel), "audioLeadChoice", twipsRect(2760, 1920, 960, 315));
+        placed(new CorrectedSpinBox(panel), "audioLeadChoice", twipsRect(2760, 1920, 960, 315));
     audioLeadChoice_->setRange(0, 500);
     audioLeadChoice_->setSingleStep(10);
     languageChoice_ =
@@ -532,6 +534,13 @@ void MainWindow::createContestPanel() {
     skipButton_ = panelButton("skipButton", "SALTA", 240 + 4 * kDayStep, kDayTop, kDayWidth);
     backButton_ = panelButton("backButton", "INDIETRO", 240 + 5 * kDayStep, kDayTop, kDayWidth);
     dayLine_ = label(panel, "dayLine", {}, twipsRect(240, 2400, 6855, 255), panel->font());
+    // How a call-up with no room whole before the working time is shortened.
+    label(panel, "shorteningLabel", "CHIAMATA LUNGA", twipsRect(240, 2790, 2040, 255),
+          panel->font());
+    shorteningChoice_ =
+        placed(new QComboBox(panel), "shorteningChoice", twipsRect(2280, 2760, 2400, 315));
+    // In the order of day::CallUpShortening.
+    shorteningChoice_->addItems({"Solo numeri", "Solo intestazione"});
 }
 
 void MainWindow::createTickers() {
@@ -645,8 +654,9 @@ void MainWindow::connectHandlers() {
         connect(choice, &QSpinBox::valueChanged, this, [this] { prepareDay(); });
     }
     connect(overlapBox_, &QCheckBox::toggled, this, [this] { prepareDay(); });
-    connect(contestLanguageChoice_, &QComboBox::currentIndexChanged, this,
-            [this] { prepareDay(); });
+    for (QComboBox* choice : {contestLanguageChoice_, shorteningChoice_}) {
+        connect(choice, &QComboBox::currentIndexChanged, this, [this] { prepareDay(); });
+    }
     ContestRun& run = *contestRun_;
     connect(startDayButton_, &QPushButton::clicked, this, [this] { startDay(); });
     connect(pauseDayButton_, &QPushButton::clicked, this, [&run] { run.pauseOrProceed(); });

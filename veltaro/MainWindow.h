@@ -36,6 +36,7 @@ class SerialDisplay;
 }  // namespace display
 
 class AboutBox;
+class CorrectedSpinBox;
 class ContestPanel;
 class ContestRun;
 class DisplayLink;
@@ -178,8 +179,8 @@ private:
     // Inside the F3K panel.
     QComboBox* taskChoice_;
     QLabel* ruleLine_;
-    QSpinBox* preparationChoice_;
-    QSpinBox* audioLeadChoice_;
+    CorrectedSpinBox* preparationChoice_;
+    CorrectedSpinBox* audioLeadChoice_;
     QComboBox* languageChoice_;
 
     // Inside the contest panel.
@@ -194,6 +195,7 @@ private:
     QSpinBox* gapChoice_;  // minutes
     QCheckBox* overlapBox_;
     QComboBox* contestLanguageChoice_;
+    QComboBox* shorteningChoice_;
     QPushButton* startDayButton_;
     QPushButton* pauseDayButton_;
     QPushButton* interruptDayButton_;

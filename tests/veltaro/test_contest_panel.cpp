@@ -10,6 +10,7 @@
 #include "tests/support/TestFiles.h"
 #include "tests/veltaro/VeltaroFixture.h"
 #include "veltaro/ContestFiles.h"
+#include "veltaro/ContestRun.h"
 #include "veltaro/DesignUnits.h"
 #include "veltaro/contest/ContestCsv.h"
 #include "veltaro/contest/ContestStore.h"
@@ -317,8 +318,10 @@ TEST(ContestFiles, RemembersTheDaysSettingsAndTakesNoneOutOfBounds) {
     settings.preparationSeconds = 600;
     settings.audioLeadMs = 120;
     settings.language = fai::Language::English;
+    settings.shortening = day::CallUpShortening::Heading;
     files.rememberDaySettings(settings);
     const day::DaySettings read = files.lastDaySettings();
+    EXPECT_EQ(read.shortening, day::CallUpShortening::Heading);
     EXPECT_EQ(read.gapSeconds, 300);
     EXPECT_TRUE(read.overlap);
     EXPECT_EQ(read.preparationSeconds, 600);
@@ -327,23 +330,51 @@ TEST(ContestFiles, RemembersTheDaysSettingsAndTakesNoneOutOfBounds) {
 
     QFile file(QDir(folder.path()).filePath("last-day.ini"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[General]\ngapSeconds=-5\npreparationSeconds=10\naudioLeadMs=99999\nlanguage=7\n");
+    file.write(
+        "[General]\ngapSeconds=-5\npreparationSeconds=10\naudioLeadMs=99999\nlanguage=7\n"
+        "callUpShortening=2\n");
     file.close();
     const day::DaySettings refused = files.lastDaySettings();
     EXPECT_EQ(refused.gapSeconds, day::DaySettings{}.gapSeconds);
     EXPECT_EQ(refused.preparationSeconds, day::DaySettings{}.preparationSeconds);
     EXPECT_EQ(refused.audioLeadMs, 0);
     EXPECT_EQ(refused.language, fai::Language::Italian);
+    EXPECT_EQ(refused.shortening, day::CallUpShortening::Numbers);
     // The store opened last only while it exists.
     files.remember(QDir(folder.path()).filePath("gone.veltaro"));
     EXPECT_EQ(files.lastOpened(), QString());
+}
+
+// What the day tells the operator stands on the status line's second line for 30 s: here
+// its clock taken again after the computer slept a minute (the wall clock moved on, the
+// tick counter did not).
+TEST_F(ContestPanelTest, TheDaysNoticeStandsOnTheStatusLineForHalfAMinute) {
+    importSample();
+    button("startDayButton")->click();
+    advance(10'000);
+    const QDateTime wall = runtime.localNow();
+    runtime.setLocalNow(wall.addSecs(60));
+    advance(3000);
+    const QStringList lines = statusLine()->text().split('\n');
+    ASSERT_EQ(lines.size(), 2) << statusLine()->text().toStdString();
+    EXPECT_EQ(lines[0], "R1 A  A10  PREPARAZIONE");
+    EXPECT_EQ(lines[1], "OROLOGIO +60 s: GARA RIALLINEATA");
+    EXPECT_EQ(bigDisplay()->text(), "00.02.02") << "the preparation 73 s on";
+    advance(int(ContestRun::kNoticeMs));
+    EXPECT_EQ(statusLine()->text(), "R1 A  A10  PREPARAZIONE");
 }
 
 // The day on the window: A10's preparation of group A of round 1 first.
 TEST_F(ContestPanelTest, TheDayShowsItsGroupOnTheBigDisplayAndTheStatusLineAndKeepsTheContest) {
     const QString path = importSample();
     serial.clear();
+    // How a long call-up is shortened: the day's, kept with its settings for a resume.
+    auto* shortening = control<QComboBox>("shorteningChoice");
+    EXPECT_EQ(shortening->currentText(), "Solo numeri");
+    shortening->setCurrentIndex(1);
     button("startDayButton")->click();
+    EXPECT_EQ(ContestFiles(contestFolder).lastDaySettings().shortening,
+              day::CallUpShortening::Heading);
     EXPECT_EQ(bigDisplay()->text(), "00.03.15");
     EXPECT_EQ(statusLine()->text(), "R1 A  A10  PREPARAZIONE");
     EXPECT_TRUE(statusLine()->autoFillBackground());
