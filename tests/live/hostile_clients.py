@@ -1,7 +1,8 @@
 """Hostile HTTP clients against the live page's server on a loopback port, bounded in
 number and time: paths that climb out of the page, headers too large to hold, and a
 crowd of connections from many loopback addresses, more than the server takes. Every one
-must be refused (404, 431, 503 or closed), and a plain GET of the page still served after.
+must be refused (404, 431, or for the crowd beyond what the server holds 503 and closed),
+and a plain GET of the page still served after.
 
     python3 hostile_clients.py PORT [--crowd N]
 
@@ -141,8 +142,10 @@ def main():
           % (arguments.crowd, refused, closed, held))
     if held > 1000:
         failures.append("the server held %d connections at once" % held)
-    if refused < arguments.crowd - 1000 - closed:
-        failures.append("only %d of the crowd were refused" % refused)
+    # Every one the server does not hold is answered 503 and closed, none dropped unanswered.
+    if closed or refused != arguments.crowd - held:
+        failures.append("of %d not held, %d were answered 503 and %d closed without an answer"
+                        % (arguments.crowd - held, refused, closed))
 
     if not get(port, "/").startswith(b"HTTP/1.1 200"):
         failures.append("the page was not served after the attack")
