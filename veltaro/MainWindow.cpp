@@ -244,7 +244,7 @@ MainWindow::MainWindow(VeltaroServices services)
     // After the serial ports: a second's message goes to the boards before the page.
     livePanel_ = std::make_unique<LivePanel>(
         LivePanel::Controls{*liveButton_, *livePanelFrame_, *liveOnBox_, *livePortChoice_,
-                            *liveAddressLine_, *liveQrCode_},
+                            *liveAddressChoice_, *liveAddressLine_, *liveQrCode_},
         *panelPlace_, displayFeed_, services_.runtime, services_.settingsFile);
 
     callup::ProcessStarter* processes = services_.processes;
@@ -482,7 +482,10 @@ void MainWindow::createLivePanel() {
         placed(new QSpinBox(panel), "livePortChoice", twipsRect(1440, 960, 1200, 315));
     livePortChoice_->setRange(1024, 65535);
     livePortChoice_->setValue(LivePanel::kDefaultPort);
-    liveAddressLine_ = label(panel, "liveAddressLine", {}, twipsRect(240, 1560, 4440, 765),
+    label(panel, "liveAddressLabel", "INDIRIZZO", twipsRect(240, 1410, 1095, 255), panel->font());
+    liveAddressChoice_ =
+        placed(new QComboBox(panel), "liveAddressChoice", twipsRect(1440, 1380, 3240, 315));
+    liveAddressLine_ = label(panel, "liveAddressLine", {}, twipsRect(240, 1860, 4440, 765),
                              designFont(kDefaultPoints, /*bold=*/true));
     liveAddressLine_->setWordWrap(true);
     liveAddressLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -618,6 +621,8 @@ void MainWindow::connectHandlers() {
     setupAutoCloseTicker_->setOnTick([this] { setupPanel_->onAutoCloseTick(); });
     connect(liveOnBox_, &QCheckBox::clicked, this, [this] { livePanel_->onChanged(); });
     connect(livePortChoice_, &QSpinBox::valueChanged, this, [this] { livePanel_->onChanged(); });
+    connect(liveAddressChoice_, &QComboBox::activated, this,
+            [this] { livePanel_->onAddressChosen(); });
 
     for (QRadioButton* option : {provaEOption_, tenMinutesOption_, freeTimeOption_, zokOption_}) {
         connect(option, &QRadioButton::clicked, this,
