@@ -93,6 +93,9 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, QRect geom
               const QFont& font) {
     auto* control = placed(new QLabel(text, parent), name, geometry);
     control->setFont(font);
+    // What a label shows may come from a contest (its name, a group's, a pilot's): shown
+    // as written, never read as markup.
+    control->setTextFormat(Qt::PlainText);
     return control;
 }
 
@@ -229,11 +232,13 @@ MainWindow::MainWindow(VeltaroServices services)
         RoundPublisher::Sources{*faiRound_, roundTickers_, *resetButton_, *bigDisplay_},
         services_.runtime, displayFeed_);
     faiRound_->setOnShown([this] { roundPublisher_->publish(); });
-    firstPortDisplay_ = std::make_unique<display::SerialDisplay>(services_.serial, displayFeed_);
+    firstPortDisplay_ = std::make_unique<display::SerialDisplay>(services_.serial, displayFeed_,
+                                                                services_.runtime);
     firstPortDisplay_->setOn(false);
     if (services_.secondSerial != nullptr) {
         secondPortDisplay_ =
-            std::make_unique<display::SerialDisplay>(*services_.secondSerial, displayFeed_);
+            std::make_unique<display::SerialDisplay>(*services_.secondSerial, displayFeed_,
+                                                     services_.runtime);
     }
     displayPanel_ = std::make_unique<DisplayPanel>(
         DisplayPanel::Controls{*displayButton_, *displayPanelFrame_, *firstFormatChoice_,
