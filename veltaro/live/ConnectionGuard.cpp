@@ -146,12 +146,15 @@ void ConnectionGuard::admit(QTcpSocket* socket, const QHostAddress& host) {
 
 void ConnectionGuard::upgraded(QWebSocket* client) {
     // The HTTP server hands the socket on without a word, dropping what was connected
-    // to it; the WebSocket that took it says when it ends.
+    // to it; the WebSocket that took it says when it ends. The socket stays the guard's
+    // (the WebSocket does not take it over), so it is deleted here once the WebSocket has
+    // gone, or every page that came and went would leave its socket behind.
     const QHostAddress peer = client->peerAddress();
     const quint16 peerPort = client->peerPort();
     for (auto it = connections_.begin(); it != connections_.end(); ++it) {
         QTcpSocket* socket = it->socket;
-        if (!socket || socket->peerPort() != peerPort || socket->peerAddress() != peer) {
+        if (!socket || socket->peerPort() != peerPort ||
+            !socket->peerAddress().isEqual(peer, QHostAddress::TolerantConversion)) {
             continue;
         }
         if (!it->webSocket) {
