@@ -236,8 +236,9 @@ void ConnectionGuard::close(const Connection& connection) {
         return;
     }
     connection.socket->abort();
-    // A WebSocket's socket belongs to its QWebSocket, which the server deletes when it
-    // sees the socket close; the others are the guard's and the HTTP server's.
+    // A WebSocket's socket is still read by its QWebSocket, which sees it close and ends;
+    // upgraded() deletes the socket after it. The others are the guard's and the HTTP
+    // server's alone.
     if (!connection.webSocket) {
         connection.socket->deleteLater();
     }
