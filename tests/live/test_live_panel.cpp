@@ -100,6 +100,22 @@ protected:
 
     QString settingsFile() const { return folder.filePath("settings.ini"); }
 
+    // Turns the page on at a port free a moment ago; one that another process has taken
+    // since (tests run side by side) is passed over for another. The port served.
+    static quint16 turnOnAtAFreePort(Window& window) {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            const quint16 port = freePort();
+            window.portChoice.setValue(port);
+            if (!window.onBox.isChecked()) {
+                window.onBox.click();
+            }
+            if (window.panel->server().isRunning()) {
+                return port;
+            }
+        }
+        return 0;
+    }
+
     QTemporaryDir folder;
     platform::SimulatedRuntime runtime;
     display::DisplayFeed feed;
@@ -112,9 +128,7 @@ TEST_F(LivePanelTest, OffByDefaultAndServingOnceTurnedOnWithTheAddressAndItsCode
     EXPECT_EQ(window.portChoice.value(), 8080);
     EXPECT_TRUE(window.qrCode.pixmap().isNull());
 
-    const quint16 port = freePort();
-    window.portChoice.setValue(port);
-    window.onBox.click();
+    const quint16 port = turnOnAtAFreePort(window);
     ASSERT_TRUE(window.panel->server().isRunning());
     const QString address = window.addressLine.text();
     EXPECT_TRUE(address.startsWith("http://")) << address.toStdString();
@@ -153,11 +167,10 @@ TEST_F(LivePanelTest, OffByDefaultAndServingOnceTurnedOnWithTheAddressAndItsCode
 }
 
 TEST_F(LivePanelTest, TheChoiceAndThePortAreBackAtTheNextStart) {
-    const quint16 port = freePort();
+    quint16 port = 0;
     {
         Window first(runtime, feed, settingsFile());
-        first.portChoice.setValue(port);
-        first.onBox.click();
+        port = turnOnAtAFreePort(first);
         ASSERT_TRUE(first.panel->server().isRunning());
     }
     Window next(runtime, feed, settingsFile());
@@ -182,9 +195,7 @@ TEST_F(LivePanelTest, TheAddressIsChosenFromTheNetworkAndFollowsIt) {
     QList<QHostAddress> network{QHostAddress(QStringLiteral("172.20.10.4")),
                                 QHostAddress(QStringLiteral("192.168.122.1"))};
     Window window(runtime, feed, {}, [&network] { return network; });
-    const quint16 port = freePort();
-    window.portChoice.setValue(port);
-    window.onBox.click();
+    const quint16 port = turnOnAtAFreePort(window);
     ASSERT_TRUE(window.panel->server().isRunning());
     const auto shows = [&](const QString& address) {
         const QString page = QStringLiteral("http://%1:%2/").arg(address).arg(port);
