@@ -42,6 +42,8 @@ packages=(
     # the live display page: Qt's HTTP and WebSocket servers and the QR code of its address
     qt6-httpserver-dev qt6-websockets-dev libqt6httpserver6 libqt6websockets6
     libqrencode-dev libqrencode4
+    # the tests read the QR code back as a phone's camera would (ZBar's decoder)
+    libzbar-dev
     # the live page's browser test: headless Chromium driven by puppeteer-core on Node.js
     chromium nodejs
     # the results tool's test reads the text of the PDF it writes with pdftotext

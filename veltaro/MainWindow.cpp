@@ -95,6 +95,9 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, QRect geom
               const QFont& font) {
     auto* control = placed(new QLabel(text, parent), name, geometry);
     control->setFont(font);
+    // What a label shows may come from a contest (its name, a group's, a pilot's): shown
+    // as written, never read as markup.
+    control->setTextFormat(Qt::PlainText);
     return control;
 }
 
@@ -231,11 +234,13 @@ MainWindow::MainWindow(VeltaroServices services)
         RoundPublisher::Sources{*faiRound_, roundTickers_, *resetButton_, *bigDisplay_},
         services_.runtime, displayFeed_);
     faiRound_->setOnShown([this] { roundPublisher_->publish(); });
-    firstPortDisplay_ = std::make_unique<display::SerialDisplay>(services_.serial, displayFeed_);
+    firstPortDisplay_ = std::make_unique<display::SerialDisplay>(services_.serial, displayFeed_,
+                                                                services_.runtime);
     firstPortDisplay_->setOn(false);
     if (services_.secondSerial != nullptr) {
         secondPortDisplay_ =
-            std::make_unique<display::SerialDisplay>(*services_.secondSerial, displayFeed_);
+            std::make_unique<display::SerialDisplay>(*services_.secondSerial, displayFeed_,
+                                                     services_.runtime);
     }
     displayPanel_ = std::make_unique<DisplayPanel>(
         DisplayPanel::Controls{*displayButton_, *displayPanelFrame_, *firstFormatChoice_,
@@ -246,7 +251,7 @@ MainWindow::MainWindow(VeltaroServices services)
     // After the serial ports: a second's message goes to the boards before the page.
     livePanel_ = std::make_unique<LivePanel>(
         LivePanel::Controls{*liveButton_, *livePanelFrame_, *liveOnBox_, *livePortChoice_,
-                            *liveAddressLine_, *liveQrCode_},
+                            *liveAddressChoice_, *liveAddressLine_, *liveQrCode_},
         *panelPlace_, displayFeed_, services_.runtime, services_.settingsFile);
 
     callup::ProcessStarter* processes = services_.processes;
@@ -485,7 +490,10 @@ void MainWindow::createLivePanel() {
         placed(new QSpinBox(panel), "livePortChoice", twipsRect(1440, 960, 1200, 315));
     livePortChoice_->setRange(1024, 65535);
     livePortChoice_->setValue(LivePanel::kDefaultPort);
-    liveAddressLine_ = label(panel, "liveAddressLine", {}, twipsRect(240, 1560, 4440, 765),
+    label(panel, "liveAddressLabel", "INDIRIZZO", twipsRect(240, 1410, 1095, 255), panel->font());
+    liveAddressChoice_ =
+        placed(new QComboBox(panel), "liveAddressChoice", twipsRect(1440, 1380, 3240, 315));
+    liveAddressLine_ = label(panel, "liveAddressLine", {}, twipsRect(240, 1860, 4440, 765),
                              designFont(kDefaultPoints, /*bold=*/true));
     liveAddressLine_->setWordWrap(true);
     liveAddressLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -629,6 +637,8 @@ void MainWindow::connectHandlers() {
     setupAutoCloseTicker_->setOnTick([this] { setupPanel_->onAutoCloseTick(); });
     connect(liveOnBox_, &QCheckBox::clicked, this, [this] { livePanel_->onChanged(); });
     connect(livePortChoice_, &QSpinBox::valueChanged, this, [this] { livePanel_->onChanged(); });
+    connect(liveAddressChoice_, &QComboBox::activated, this,
+            [this] { livePanel_->onAddressChosen(); });
 
     for (QRadioButton* option : {provaEOption_, tenMinutesOption_, freeTimeOption_, zokOption_}) {
         connect(option, &QRadioButton::clicked, this,

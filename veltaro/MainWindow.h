@@ -213,6 +213,7 @@ private:
     QFrame* livePanelFrame_;   // in the set-up panel's place
     QCheckBox* liveOnBox_;
     QSpinBox* livePortChoice_;
+    QComboBox* liveAddressChoice_;
     QLabel* liveAddressLine_;
     QLabel* liveQrCode_;
 

@@ -187,6 +187,27 @@ TEST_F(ContestPanelTest, AnImportOverAFlownDrawAsksAndTheReplacedDrawIsTakenBack
               std::optional<contest::Progress>({1, "A", fai::PhaseKind::Preparation, now}));
 }
 
+// A contest's names are shown as they are written, never read as markup: a group named
+// "<i>Z</i>" is those seven characters, not an italic Z, and a contest named with a
+// script shows it whole.
+TEST_F(ContestPanelTest, TheContestsNamesAreShownAsWrittenNotAsMarkup) {
+    const QString csv = writeFile("marked.csv",
+                                  "veltaro-contest;1\ncontest;<script>alert(1)</script> Trofeo\n"
+                                  "pilot;5;<b>Eva</b>\nround;1;A10\ngroup;1;<i>Z</i>;5\n");
+    importCsv(csv);
+    ASSERT_TRUE(lastBoxText().isEmpty()) << lastBoxText().toStdString();
+    button("startDayButton")->click();
+    int shown = 0;
+    for (const QLabel* label : mainWindow().findChildren<QLabel*>()) {
+        if (label->text().contains("<script>") || label->text().contains("<i>Z</i>")) {
+            ++shown;
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+        }
+    }
+    // The contest line and the status line at least.
+    EXPECT_GE(shown, 2);
+}
+
 TEST_F(ContestPanelTest, TableEditsAreStoredAndARefusedOneShowsWhyAndChangesNothing) {
     const QString path = importSample();
     button("contestTableButton")->click();

@@ -407,15 +407,23 @@ TEST_F(FaiRoundTest, TheRoundsSecondsReachTheLivePage) {
     button("liveButton")->click();
     EXPECT_FALSE(control<QFrame>("livePanelFrame")->isHidden());
     EXPECT_TRUE(control<QFrame>("faiPanelFrame")->isHidden());
+    // A port free a moment ago; one that another process has taken since (tests run
+    // side by side) is passed over for another.
     quint16 port = 0;
-    {
+    const auto served = [&] {
+        return control<QLabel>("liveAddressLine")->text().endsWith(QString(":%1/").arg(port));
+    };
+    for (int attempt = 0; attempt < 20 && !served(); ++attempt) {
         QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        ASSERT_TRUE(probe.listen(QHostAddress::Any, 0));
         port = probe.serverPort();
+        probe.close();
+        control<QSpinBox>("livePortChoice")->setValue(port);
+        if (!checkBox("liveOnBox")->isChecked()) {
+            checkBox("liveOnBox")->click();
+        }
     }
-    control<QSpinBox>("livePortChoice")->setValue(port);
-    checkBox("liveOnBox")->click();
-    EXPECT_TRUE(control<QLabel>("liveAddressLine")->text().endsWith(QString(":%1/").arg(port)));
+    ASSERT_TRUE(served()) << control<QLabel>("liveAddressLine")->text().toStdString();
 
     QWebSocket page;
     QStringList shown;

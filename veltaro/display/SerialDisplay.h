@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QByteArray>
+#include <memory>
 
 #include "veltaro/display/SerialFormats.h"
 
 namespace platform {
+class Runtime;
 class SerialPort;
-}
+class Ticker;
+}  // namespace platform
 
 namespace veltaro::display {
 
@@ -15,10 +18,13 @@ class DisplayFeed;
 // One serial port showing one clock of the display feed in one format. The message is
 // written once each time it changes (each second while a round runs), on the port's
 // own write, which never waits for the line; while the port is closed nothing is
-// written, and the first state after it opens is sent whatever was sent before.
+// written, and the first state after it opens is sent whatever was sent before. In the
+// Pandora format the Pandora line follows the extended line kPandoraLineDelayMs later,
+// as the devices take them.
 class SerialDisplay {
 public:
-    SerialDisplay(platform::SerialPort& port, DisplayFeed& feed);
+    SerialDisplay(platform::SerialPort& port, DisplayFeed& feed, platform::Runtime& runtime);
+    ~SerialDisplay();
 
     // Also gives the port the format's line settings, and shows the feed's state in it.
     void setFormat(SerialFormat format);
@@ -32,6 +38,7 @@ public:
 
 private:
     void show();
+    void sendPandoraLine();
 
     platform::SerialPort& port_;
     DisplayFeed& feed_;
@@ -39,6 +46,8 @@ private:
     FollowedClock followed_ = FollowedClock::Current;
     bool on_ = true;
     QByteArray lastSent_;
+    QByteArray pandoraLine_;  // to follow the extended line just sent
+    std::unique_ptr<platform::Ticker> pandoraDelay_;
 };
 
 }  // namespace veltaro::display
