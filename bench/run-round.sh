@@ -11,7 +11,7 @@
 #   --task ID    the F3K task's round instead (A10, C3), chosen in the F3K panel: a
 #                preparation with its test window and no-fly period, the task's
 #                working time (task C: its attempts), 30 s landing
-#   --preparation MIN   the F3K panel's preparation, 5 to 15 min (default 5)
+#   --preparation MIN   the F3K panel's preparation, 2 to 15 min (default 5)
 #   --audio-latency MS  the program plays into a sink that adds MS before the recorded one
 #   --audio-lead MS     the F3K panel's audio lead (default: the added latency)
 #   --short      the preparation and the first minute of working time (or attempt)

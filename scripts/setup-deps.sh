@@ -44,6 +44,8 @@ packages=(
     libqrencode-dev libqrencode4
     # the bench's loaded run (bench/run-round-under-load.sh): a CPU load on every core
     stress-ng
+    # the tests read the QR code back as a phone's camera would (ZBar's decoder)
+    libzbar-dev
     # the live page's browser test: headless Chromium driven by puppeteer-core on Node.js
     chromium nodejs
     # the results tool's test reads the text of the PDF it writes with pdftotext

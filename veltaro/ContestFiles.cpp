@@ -17,7 +17,6 @@ constexpr auto kLastOpenedFile = "last-opened";
 constexpr qint64 kMostPathBytes = 4096;
 constexpr auto kDaySettingsFile = "last-day.ini";
 constexpr int kMostGapSeconds = 60 * 60;
-constexpr int kMostPreparationSeconds = 15 * 60;
 constexpr int kMostAudioLeadMs = 500;
 
 int bounded(const QSettings& file, const char* key, int fallback, int least, int most) {
@@ -85,9 +84,10 @@ day::DaySettings ContestFiles::lastDaySettings() const {
     settings.overlap = file.value(QStringLiteral("overlap"), settings.overlap).toBool();
     settings.preparationSeconds =
         bounded(file, "preparationSeconds", settings.preparationSeconds,
-                fai::rules::kMinimumPreparationSeconds, kMostPreparationSeconds);
+                fai::rules::kShortestPreparationSeconds, fai::rules::kLongestPreparationSeconds);
     settings.audioLeadMs = bounded(file, "audioLeadMs", settings.audioLeadMs, 0, kMostAudioLeadMs);
     settings.language = fai::Language(bounded(file, "language", 0, 0, 1));
+    settings.shortening = day::CallUpShortening(bounded(file, "callUpShortening", 0, 0, 1));
     return settings;
 }
 
@@ -101,6 +101,7 @@ void ContestFiles::rememberDaySettings(const day::DaySettings& settings) const {
     file.setValue(QStringLiteral("preparationSeconds"), settings.preparationSeconds);
     file.setValue(QStringLiteral("audioLeadMs"), settings.audioLeadMs);
     file.setValue(QStringLiteral("language"), int(settings.language));
+    file.setValue(QStringLiteral("callUpShortening"), int(settings.shortening));
     // On the disk before the day's first progress row, which a resume reads with them.
     file.sync();
 }

@@ -238,6 +238,7 @@ day::DaySettings ContestPanel::daySettings(int preparationSeconds, int audioLead
     settings.preparationSeconds = preparationSeconds;
     settings.audioLeadMs = audioLeadMs;
     settings.language = fai::Language(c_.languageChoice.currentIndex());
+    settings.shortening = day::CallUpShortening(c_.shorteningChoice.currentIndex());
     return settings;
 }
 
@@ -245,6 +246,7 @@ void ContestPanel::showDaySettings(const day::DaySettings& settings) {
     c_.gapChoice.setValue(settings.gapSeconds / 60);
     c_.overlapBox.setChecked(settings.overlap);
     c_.languageChoice.setCurrentIndex(int(settings.language));
+    c_.shorteningChoice.setCurrentIndex(int(settings.shortening));
 }
 
 void ContestPanel::adopt(std::shared_ptr<ContestStore> store, const QString& path) {

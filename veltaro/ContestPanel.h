@@ -54,7 +54,8 @@ public:
         QLabel& voicesLine;
         QSpinBox& gapChoice;  // minutes
         QCheckBox& overlapBox;
-        QComboBox& languageChoice;  // in the order of fai::Language
+        QComboBox& languageChoice;    // in the order of fai::Language
+        QComboBox& shorteningChoice;  // in the order of day::CallUpShortening
     };
     // Called after each store the panel loads.
     using Loaded = std::function<void()>;

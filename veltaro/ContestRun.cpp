@@ -22,7 +22,7 @@ QString groupText(const display::GroupClock& clock) {
 bool sameSettings(const day::DaySettings& a, const day::DaySettings& b) {
     return a.gapSeconds == b.gapSeconds && a.overlap == b.overlap &&
            a.preparationSeconds == b.preparationSeconds && a.audioLeadMs == b.audioLeadMs &&
-           a.language == b.language;
+           a.language == b.language && a.shortening == b.shortening;
 }
 
 bool runs(const fai::RoundState& round) {
@@ -75,6 +75,13 @@ void ContestRun::prepare(const day::DaySettings& settings) {
         fai::VoicePack::forLanguage(settings.language, s_.voices.packs, s_.voices.recorded),
         s_.profile, settings);
     day_->setListener([this] { dayChanged(); });
+    day_->setOnNotice([this](const QString& text) {
+        notice_ = text;
+        noticeAtTick_ = s_.runtime.tickCount();
+        if (active()) {
+            show(s_.feed.current());
+        }
+    });
     day_->setOnStoreState([this](const QString& problem) {
         storeProblem_ = problem;
         if (active()) {
@@ -173,7 +180,7 @@ void ContestRun::show(const display::DisplayState& state) {
     if (runs(state.current.round)) {
         c_.bigDisplay.setText(clockText(state.current.round.secondsLeft));
         c_.statusLine.setText(groupText(state.current) + QStringLiteral("  ") +
-                              roundStatusText(state.current.round, language) + unsaved);
+                              roundStatusText(state.current.round, language) + unsaved + noticeLine());
         colourStatusLine(c_.statusLine, state.current.round.colour);
         return;
     }
@@ -181,12 +188,19 @@ void ContestRun::show(const display::DisplayState& state) {
     uncolourStatusLine(c_.statusLine);
     c_.bigDisplay.setText(clockText(state.next.round.secondsLeft));
     if (state.next.roundNumber == 0) {
-        c_.statusLine.setText(QStringLiteral("GARA FINITA") + unsaved);
+        c_.statusLine.setText(QStringLiteral("GARA FINITA") + unsaved + noticeLine());
     } else {
         c_.statusLine.setText(
             (day_->paused() ? QStringLiteral("IN PAUSA  ") : QStringLiteral("PROSSIMO  ")) +
-            groupText(state.next) + unsaved);
+            groupText(state.next) + unsaved + noticeLine());
     }
+}
+
+QString ContestRun::noticeLine() const {
+    if (notice_.isEmpty() || quint32(s_.runtime.tickCount() - noticeAtTick_) >= kNoticeMs) {
+        return {};
+    }
+    return QStringLiteral("\n") + notice_;
 }
 
 void ContestRun::showButtons() {

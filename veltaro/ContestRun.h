@@ -16,7 +16,8 @@ namespace veltaro {
 // the big display (which the display link passes on), the round, group, task and phase in
 // the status line on the phase's colour, and between groups the time to the next
 // group's preparation. The day publishes on the display feed itself; the computer is kept
-// awake while it runs.
+// awake while it runs. What the day tells the operator (its clock taken again, a call-up
+// shortened) stands on the status line's second line for kNoticeMs.
 class ContestRun {
 public:
     struct Controls {
@@ -49,6 +50,7 @@ public:
     // The status line's font while the day runs, smaller than the classic one: it says the
     // round and group besides the task and phase.
     static QFont statusFont();
+    static constexpr quint32 kNoticeMs = 30'000;
 
     ContestRun(Controls controls, Services services);
     ~ContestRun();
@@ -83,6 +85,8 @@ private:
     void dayChanged();
     void show(const display::DisplayState& state);
     void showButtons();
+    // The day's notice while it stands, with a line break before it; empty without.
+    QString noticeLine() const;
 
     Controls c_;
     Services s_;
@@ -93,6 +97,8 @@ private:
     std::unique_ptr<day::ContestDay> day_;
     QFont classicStatusFont_;
     bool wasActive_ = false;
+    QString notice_;
+    quint32 noticeAtTick_ = 0;
 };
 
 }  // namespace veltaro

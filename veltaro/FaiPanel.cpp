@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
-#include <QSpinBox>
 
+#include "veltaro/CorrectedSpinBox.h"
 #include "veltaro/PanelPlace.h"
 #include "veltaro/StoredNumber.h"
 
@@ -33,6 +33,16 @@ FaiPanel::FaiPanel(Controls controls, PanelPlace& place, QString settingsFile)
     place.add(c_.button, c_.frame);
     restoreSettings();
     showRule();
+    // A number typed out of range is said in the rule line, until the next change.
+    for (const auto& [choice, name] :
+         {std::pair{&c_.preparationChoice, fai::LocalText{"PREPARAZIONE", "PREPARATION"}},
+          std::pair{&c_.audioLeadChoice, fai::LocalText{"ANTICIPO AUDIO", "AUDIO LEAD"}}}) {
+        CorrectedSpinBox& box = *choice;
+        choice->setOnCorrected([this, &box, name = name](qint64 typed, int taken) {
+            showCorrection(box, name, typed, taken);
+        });
+        QObject::connect(choice, &QSpinBox::valueChanged, &c_.frame, [this] { showRule(); });
+    }
     if (!settingsFile_.isEmpty()) {
         const auto save = [this] { saveSettings(); };
         QObject::connect(&c_.preparationChoice, &QSpinBox::valueChanged, &c_.frame, save);
@@ -66,6 +76,18 @@ void FaiPanel::showRule() {
                                             QStringLiteral("The round of the SETUP panel")};
     const fai::Task* task = chosenTask();
     c_.ruleLine.setText((task ? task->rule : classicRule).in(language()));
+}
+
+void FaiPanel::showCorrection(const CorrectedSpinBox& box, const fai::LocalText& name, qint64 typed,
+                              int taken) {
+    const fai::LocalText pattern{QStringLiteral("%1: %2 non ammesso (da %3 a %4), impostato %5"),
+                                 QStringLiteral("%1: %2 not allowed (%3 to %4), set to %5")};
+    c_.ruleLine.setText(pattern.in(language())
+                            .arg(name.in(language()))
+                            .arg(typed)
+                            .arg(box.minimum())
+                            .arg(box.maximum())
+                            .arg(taken));
 }
 
 const fai::Task* FaiPanel::chosenTask() const {

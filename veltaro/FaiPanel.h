@@ -9,11 +9,11 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QSpinBox;
 class QWidget;
 
 namespace veltaro {
 
+class CorrectedSpinBox;
 class PanelPlace;
 
 // The F3K panel, opened and closed by its button in the set-up panel's place: the task,
@@ -30,9 +30,9 @@ public:
         QWidget& frame;
         QComboBox& taskChoice;  // "CLASSICO", then each task, its id as the item's data
         QLabel& ruleLine;
-        QSpinBox& preparationChoice;  // minutes
-        QSpinBox& audioLeadChoice;    // ms
-        QComboBox& languageChoice;    // in the order of fai::Language
+        CorrectedSpinBox& preparationChoice;  // minutes
+        CorrectedSpinBox& audioLeadChoice;    // ms
+        QComboBox& languageChoice;            // in the order of fai::Language
     };
 
     // The settings file's choices are restored (a value out of its control's range, or no
@@ -49,6 +49,9 @@ public:
 
 private:
     void restoreSettings();
+    // In the rule line: the number typed into the box was out of its range.
+    void showCorrection(const CorrectedSpinBox& box, const fai::LocalText& name, qint64 typed,
+                        int taken);
     void saveSettings() const;
 
     Controls c_;

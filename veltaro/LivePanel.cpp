@@ -1,12 +1,14 @@
 #include "veltaro/LivePanel.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
 
+#include "platform/time/Runtime.h"
 #include "veltaro/PanelPlace.h"
 #include "veltaro/StoredNumber.h"
 #include "veltaro/live/LanAddress.h"
@@ -19,17 +21,23 @@ namespace {
 
 constexpr auto kOnKey = "live/on";
 constexpr auto kPortKey = "live/port";
+// How often the machine's addresses are read again, while the page is served.
+constexpr int kNetworkWatchMs = 3000;
 
 }  // namespace
 
 LivePanel::LivePanel(Controls controls, PanelPlace& place, display::DisplayFeed& feed,
-                     platform::Runtime& runtime, QString settingsFile)
+                     platform::Runtime& runtime, QString settingsFile, AddressSource addresses)
     : c_(controls),
       settingsFile_(std::move(settingsFile)),
-      server_(std::make_unique<live::LiveDisplayServer>(feed, runtime)) {
+      server_(std::make_unique<live::LiveDisplayServer>(feed, runtime)),
+      addresses_(addresses ? std::move(addresses) : AddressSource(live::pageAddressesNow)) {
     place.add(c_.button, c_.frame);
     // The port is taken when its editing ends, not at each digit typed.
     c_.portChoice.setKeyboardTracking(false);
+    networkWatch_ = runtime.createTicker();
+    networkWatch_->setInterval(kNetworkWatchMs);
+    networkWatch_->setOnTick([this] { followNetwork(); });
 }
 
 LivePanel::~LivePanel() = default;
@@ -50,7 +58,14 @@ void LivePanel::onChanged() {
     apply();
 }
 
+void LivePanel::onAddressChosen() {
+    showChosenAddress();
+}
+
 void LivePanel::apply() {
+    networkWatch_->setEnabled(false);
+    c_.addressChoice.clear();
+    c_.addressChoice.setEnabled(false);
     if (!c_.onBox.isChecked()) {
         server_->stop();
         showAddress(QStringLiteral("Pagina live spenta"), {});
@@ -61,7 +76,51 @@ void LivePanel::apply() {
         showAddress(QStringLiteral("Pagina live non disponibile, ") + served.reason(), {});
         return;
     }
-    const QString address = live::pageAddress(live::lanAddress(), *served);
+    listAddresses(addressesNow());
+    networkWatch_->setEnabled(true);
+}
+
+QStringList LivePanel::addressesNow() const {
+    QStringList listed;
+    for (const QHostAddress& address : addresses_()) {
+        listed.append(address.toString());
+    }
+    return listed;
+}
+
+void LivePanel::followNetwork() {
+    const QStringList listed = addressesNow();
+    QStringList shown;
+    for (int i = 0; i < c_.addressChoice.count(); ++i) {
+        shown.append(c_.addressChoice.itemText(i));
+    }
+    if (listed != shown) {
+        listAddresses(listed);
+    }
+}
+
+void LivePanel::listAddresses(const QStringList& addresses) {
+    const QString chosen = c_.addressChoice.currentText();
+    c_.addressChoice.clear();
+    c_.addressChoice.addItems(addresses);
+    c_.addressChoice.setEnabled(addresses.size() > 1);
+    if (addresses.contains(chosen)) {
+        c_.addressChoice.setCurrentText(chosen);
+    }
+    showChosenAddress();
+}
+
+void LivePanel::showChosenAddress() {
+    const quint16 port = quint16(c_.portChoice.value());
+    if (c_.addressChoice.count() == 0) {
+        // No network: a phone cannot reach the page, so no code is shown to scan.
+        showAddress(QStringLiteral("Nessuna rete: la pagina si apre solo su questo computer, ") +
+                        live::pageAddress(QHostAddress(QHostAddress::LocalHost), port),
+                    {});
+        return;
+    }
+    const QString address =
+        live::pageAddress(QHostAddress(c_.addressChoice.currentText()), port);
     showAddress(address, address);
 }
 

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <QHostAddress>
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -11,7 +16,8 @@ class QWidget;
 
 namespace platform {
 class Runtime;
-}
+class Ticker;
+}  // namespace platform
 
 namespace veltaro {
 
@@ -26,41 +32,59 @@ class LiveDisplayServer;
 
 // The live page's panel ("WEB"), opened in the set-up panel's place: the page served or
 // not, its port, and where the pilots' phones find it, as the address and its QR code.
-// The choice and the port are kept in the settings file and are back at the next start.
+// The address is the likeliest of the machine's (the default route's network first); the
+// others are listed for the operator to choose, and the list follows the network as it
+// changes, every few seconds. The choice and the port are kept in the settings file and
+// are back at the next start.
 class LivePanel {
 public:
     struct Controls {
         QPushButton& button;
         QWidget& frame;
         QCheckBox& onBox;      // the page is served
-        QSpinBox& portChoice;  // the TCP port
-        QLabel& addressLine;   // the address, or why the page is not served
+        QSpinBox& portChoice;      // the TCP port
+        QComboBox& addressChoice;  // the machine's addresses, the likeliest first
+        QLabel& addressLine;       // the address, or why the page is not served
         QLabel& qrCode;        // the address's QR code
     };
 
     static constexpr int kDefaultPort = 8080;
 
+    // The machine's addresses, the likeliest first (live::pageAddressesNow).
+    using AddressSource = std::function<QList<QHostAddress>()>;
+
     // settingsFile: an INI file holding the choice and the port; empty keeps them for
     // this run only.
     LivePanel(Controls controls, PanelPlace& place, display::DisplayFeed& feed,
-              platform::Runtime& runtime, QString settingsFile);
+              platform::Runtime& runtime, QString settingsFile,
+              AddressSource addresses = AddressSource());
     ~LivePanel();
 
     // Shows the saved choice and port, and serves the page when it is on.
     void load();
     // The operator turned the page on or off, or chose another port.
     void onChanged();
+    // The operator chose another of the machine's addresses.
+    void onAddressChosen();
 
     const live::LiveDisplayServer& server() const { return *server_; }
 
 private:
     void apply();
     void save() const;
+    QStringList addressesNow() const;
+    // Lists the machine's addresses again when they have changed.
+    void followNetwork();
+    // Lists these, keeping the one chosen while it is there, and shows the one chosen.
+    void listAddresses(const QStringList& addresses);
+    void showChosenAddress();
     void showAddress(const QString& text, const QString& qrText);
 
     Controls c_;
     QString settingsFile_;
     std::unique_ptr<live::LiveDisplayServer> server_;
+    AddressSource addresses_;
+    std::unique_ptr<platform::Ticker> networkWatch_;
 };
 
 }  // namespace veltaro

@@ -22,6 +22,7 @@
 #include "veltaro/AboutBox.h"
 #include "veltaro/ContestPanel.h"
 #include "veltaro/ContestRun.h"
+#include "veltaro/CorrectedSpinBox.h"
 #include "veltaro/DesignUnits.h"
 #include "veltaro/DisplayLink.h"
 #include "veltaro/DisplayPanel.h"
@@ -95,6 +96,9 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, QRect geom
               const QFont& font) {
     auto* control = placed(new QLabel(text, parent), name, geometry);
     control->setFont(font);
+    // What a label shows may come from a contest (its name, a group's, a pilot's): shown
+    // as written, never read as markup.
+    control->setTextFormat(Qt::PlainText);
     return control;
 }
 
@@ -220,13 +224,14 @@ MainWindow::MainWindow(VeltaroServices services)
                            *preparationChoice_, *audioLeadChoice_, *languageChoice_},
         *panelPlace_, services_.settingsFile);
     // The serial displays before the round engine: the engine's round is gone before them.
-    firstPortDisplay_ = std::make_unique<display::SerialDisplay>(services_.serial, displayFeed_);
+    firstPortDisplay_ = std::make_unique<display::SerialDisplay>(services_.serial, displayFeed_,
+                                                                services_.runtime);
     firstPortDisplay_->setMirrorsBigDisplay(true);
     if (services_.secondSerial != nullptr) {
         secondPortControl_ = std::make_unique<platform::QueuedSerialPort>(
             *services_.secondSerial, services_.runtime.engine());
-        secondPortDisplay_ =
-            std::make_unique<display::SerialDisplay>(*services_.secondSerial, displayFeed_);
+        secondPortDisplay_ = std::make_unique<display::SerialDisplay>(
+            *services_.secondSerial, displayFeed_, services_.runtime);
     }
     roundEngine_ =
         std::make_unique<engine::RoundEngine>(services_.runtime, services_.sound, displayFeed_);
@@ -250,7 +255,7 @@ MainWindow::MainWindow(VeltaroServices services)
     // After the serial ports: a second's message goes to the boards before the page.
     livePanel_ = std::make_unique<LivePanel>(
         LivePanel::Controls{*liveButton_, *livePanelFrame_, *liveOnBox_, *livePortChoice_,
-                            *liveAddressLine_, *liveQrCode_},
+                            *liveAddressChoice_, *liveAddressLine_, *liveQrCode_},
         *panelPlace_, displayFeed_, services_.runtime, services_.settingsFile);
 
     callup::ProcessStarter* processes = services_.processes;
@@ -269,7 +274,7 @@ MainWindow::MainWindow(VeltaroServices services)
         ContestPanel::Controls{*contestButton_, *contestPanelFrame_, *contestLine_,
                                *newContestButton_, *openContestButton_, *importCsvButton_,
                                *exportCsvButton_, *contestTableButton_, *takeBackDrawButton_,
-                               *voicesLine_, *gapChoice_, *overlapBox_, *contestLanguageChoice_},
+                               *voicesLine_, *gapChoice_, *overlapBox_, *contestLanguageChoice_, *shorteningChoice_},
         *panelPlace_, services_.dialogs, *this, *nameVoices_,
         ContestFiles(services_.contestFolder), services_.runtime);
     contestRun_ = std::make_unique<ContestRun>(
@@ -437,11 +442,12 @@ void MainWindow::createFaiPanel() {
               twipsRect(240, setting.top + 30, 2400, 255), panel->font());
     }
     preparationChoice_ =
-        placed(new QSpinBox(panel), "preparationChoice", twipsRect(2760, 1440, 960, 315));
-    preparationChoice_->setRange(fai::rules::kMinimumPreparationSeconds / 60, 15);
-    preparationChoice_->setValue(fai::rules::kMinimumPreparationSeconds / 60);
+        placed(new CorrectedSpinBox(panel), "preparationChoice", twipsRect(2760, 1440, 960, 315));
+    preparationChoice_->setRange(fai::rules::kShortestPreparationSeconds / 60,
+                                 fai::rules::kLongestPreparationSeconds / 60);
+    preparationChoice_->setValue(fai::rules::kDefaultPreparationSeconds / 60);
     audioLeadChoice_ =
-        placed(new QSpinBox(panel), "audioLeadChoice", twipsRect(2760, 1920, 960, 315));
+        placed(new CorrectedSpinBox(panel), "audioLeadChoice", twipsRect(2760, 1920, 960, 315));
     audioLeadChoice_->setRange(0, 500);
     audioLeadChoice_->setSingleStep(10);
     languageChoice_ =
@@ -493,7 +499,10 @@ void MainWindow::createLivePanel() {
         placed(new QSpinBox(panel), "livePortChoice", twipsRect(1440, 960, 1200, 315));
     livePortChoice_->setRange(1024, 65535);
     livePortChoice_->setValue(LivePanel::kDefaultPort);
-    liveAddressLine_ = label(panel, "liveAddressLine", {}, twipsRect(240, 1560, 4440, 765),
+    label(panel, "liveAddressLabel", "INDIRIZZO", twipsRect(240, 1410, 1095, 255), panel->font());
+    liveAddressChoice_ =
+        placed(new QComboBox(panel), "liveAddressChoice", twipsRect(1440, 1380, 3240, 315));
+    liveAddressLine_ = label(panel, "liveAddressLine", {}, twipsRect(240, 1860, 4440, 765),
                              designFont(kDefaultPoints, /*bold=*/true));
     liveAddressLine_->setWordWrap(true);
     liveAddressLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -542,6 +551,13 @@ void MainWindow::createContestPanel() {
     skipButton_ = panelButton("skipButton", "SALTA", 240 + 4 * kDayStep, kDayTop, kDayWidth);
     backButton_ = panelButton("backButton", "INDIETRO", 240 + 5 * kDayStep, kDayTop, kDayWidth);
     dayLine_ = label(panel, "dayLine", {}, twipsRect(240, 2400, 6855, 255), panel->font());
+    // How a call-up with no room whole before the working time is shortened.
+    label(panel, "shorteningLabel", "CHIAMATA LUNGA", twipsRect(240, 2790, 2040, 255),
+          panel->font());
+    shorteningChoice_ =
+        placed(new QComboBox(panel), "shorteningChoice", twipsRect(2280, 2760, 2400, 315));
+    // In the order of day::CallUpShortening.
+    shorteningChoice_->addItems({"Solo numeri", "Solo intestazione"});
 }
 
 void MainWindow::createTickers() {
@@ -625,6 +641,8 @@ void MainWindow::connectHandlers() {
     setupAutoCloseTicker_->setOnTick([this] { setupPanel_->onAutoCloseTick(); });
     connect(liveOnBox_, &QCheckBox::clicked, this, [this] { livePanel_->onChanged(); });
     connect(livePortChoice_, &QSpinBox::valueChanged, this, [this] { livePanel_->onChanged(); });
+    connect(liveAddressChoice_, &QComboBox::activated, this,
+            [this] { livePanel_->onAddressChosen(); });
 
     for (QRadioButton* option : {provaEOption_, tenMinutesOption_, freeTimeOption_, zokOption_}) {
         connect(option, &QRadioButton::clicked, this,
@@ -650,8 +668,9 @@ void MainWindow::connectHandlers() {
         connect(choice, &QSpinBox::valueChanged, this, [this] { prepareDay(); });
     }
     connect(overlapBox_, &QCheckBox::toggled, this, [this] { prepareDay(); });
-    connect(contestLanguageChoice_, &QComboBox::currentIndexChanged, this,
-            [this] { prepareDay(); });
+    for (QComboBox* choice : {contestLanguageChoice_, shorteningChoice_}) {
+        connect(choice, &QComboBox::currentIndexChanged, this, [this] { prepareDay(); });
+    }
     ContestRun& run = *contestRun_;
     connect(startDayButton_, &QPushButton::clicked, this, [this] { startDay(); });
     connect(pauseDayButton_, &QPushButton::clicked, this, [&run] { run.pauseOrProceed(); });

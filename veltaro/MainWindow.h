@@ -40,6 +40,7 @@ class RoundEngine;
 }
 
 class AboutBox;
+class CorrectedSpinBox;
 class ContestPanel;
 class ContestRun;
 class DisplayLink;
@@ -184,8 +185,8 @@ private:
     // Inside the F3K panel.
     QComboBox* taskChoice_;
     QLabel* ruleLine_;
-    QSpinBox* preparationChoice_;
-    QSpinBox* audioLeadChoice_;
+    CorrectedSpinBox* preparationChoice_;
+    CorrectedSpinBox* audioLeadChoice_;
     QComboBox* languageChoice_;
 
     // Inside the contest panel.
@@ -200,6 +201,7 @@ private:
     QSpinBox* gapChoice_;  // minutes
     QCheckBox* overlapBox_;
     QComboBox* contestLanguageChoice_;
+    QComboBox* shorteningChoice_;
     QPushButton* startDayButton_;
     QPushButton* pauseDayButton_;
     QPushButton* interruptDayButton_;
@@ -217,6 +219,7 @@ private:
     QFrame* livePanelFrame_;   // in the set-up panel's place
     QCheckBox* liveOnBox_;
     QSpinBox* livePortChoice_;
+    QComboBox* liveAddressChoice_;
     QLabel* liveAddressLine_;
     QLabel* liveQrCode_;
 

@@ -402,7 +402,7 @@ def main():
     parser.add_argument("--task", help="an F3K task's id (A10): run its round, chosen in "
                         "the F3K panel, instead of the classic round")
     parser.add_argument("--preparation", type=int, metavar="MIN",
-                        help="the F3K panel's preparation, 5 to 15 minutes (default: the "
+                        help="the F3K panel's preparation, 2 to 15 minutes (default: the "
                         "panel's, 5)")
     parser.add_argument("--work-seconds", type=int,
                         help="seconds of working time (task C: of the first attempt's "
@@ -445,8 +445,8 @@ def main():
     for option, value in (("--audio-lead", args.audio_lead), ("--preparation", args.preparation)):
         if value is not None and not args.task:
             parser.error("%s is the F3K panel's; it needs --task" % option)
-    if args.preparation is not None and not 5 <= args.preparation <= 15:
-        parser.error("--preparation must be 5 to 15 minutes")
+    if args.preparation is not None and not 2 <= args.preparation <= 15:
+        parser.error("--preparation must be 2 to 15 minutes")
     try:
         return run(args)
     except (RuntimeError, subprocess.CalledProcessError) as failure:

@@ -85,6 +85,8 @@ QString QtDialogs::defaultConfigStorePath() {
 void QtDialogs::openMessageBox(QWidget* parent, const QString& text, const QString& title,
                                MessageButtons buttons, MessageIcon icon, Answered answered) {
     auto* box = new QMessageBox(toQt(icon), title, text, toQt(buttons), parent);
+    // A box may quote a contest's file (a refused row); shown as written, never as markup.
+    box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::ApplicationModal);
     // The box is the connection's context: destroyed with its parent, it never answers.

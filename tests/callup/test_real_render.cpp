@@ -29,9 +29,10 @@ protected:
         ASSERT_TRUE(cache.isValid());
     }
 
-    // Runs the event loop until the voices have nothing left to render; the bound is
-    // only a safety net, the renders' own bound ends them first.
-    void waitUntilDone(const NameVoices& voices) {
+    // Runs the event loop until the voices have nothing left to render, or, as a safety
+    // net, until a margin past the renders' own bound (renderBoundMs for each text): a
+    // render that outlives its bound fails the test here rather than at ctest's timeout.
+    void waitUntilDone(const NameVoices& voices, int texts, int renderBoundMs) {
         QEventLoop loop;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -40,8 +41,17 @@ protected:
             }
         });
         poll.start(10);
+        QTimer safetyNet;
+        safetyNet.setSingleShot(true);
+        QObject::connect(&safetyNet, &QTimer::timeout, &loop, &QEventLoop::quit);
+        safetyNet.start(texts * renderBoundMs + kMarginMs);
         loop.exec();
+        EXPECT_FALSE(voices.isBusy())
+            << "still rendering " << kMarginMs << " ms past the renders' bound";
     }
+
+    // Past the renders' bound: for the processes to start and be killed on a loaded machine.
+    static constexpr int kMarginMs = 30000;
 
     QTemporaryDir cache;
     platform::QtRuntime runtime;
@@ -50,13 +60,14 @@ protected:
 };
 
 TEST_F(RealRenderTest, AnItalianNameWithAccentsBecomesADecodableFile) {
-    NameVoices voices(runtime, processes, {cache.path(), RENDER_TEXT_SCRIPT, 60000});
+    constexpr int kRenderBoundMs = 60000;
+    NameVoices voices(runtime, processes, {cache.path(), RENDER_TEXT_SCRIPT, kRenderBoundMs});
     voices.setOnRenderFailed([this](const QString& text, const QString& reason) {
         failures.append(text + ": " + reason);
     });
 
     voices.renderAll(Language::Italian, {"Niccolò Bàrberi"});
-    waitUntilDone(voices);
+    waitUntilDone(voices, 1, kRenderBoundMs);
 
     EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
     const std::optional<QString> file = voices.fileFor(Language::Italian, "Niccolò Bàrberi");
@@ -74,13 +85,14 @@ TEST_F(RealRenderTest, AScriptThatHangsIsKilledAndReported) {
     ASSERT_TRUE(hanging.open(QIODevice::WriteOnly));
     hanging.write("sleep 600\n");
     hanging.close();
-    NameVoices voices(runtime, processes, {cache.path(), hanging.fileName(), 200});
+    constexpr int kRenderBoundMs = 200;
+    NameVoices voices(runtime, processes, {cache.path(), hanging.fileName(), kRenderBoundMs});
     voices.setOnRenderFailed([this](const QString& text, const QString& reason) {
         failures.append(text + ": " + reason);
     });
 
     voices.renderAll(Language::English, {"Frank"});
-    waitUntilDone(voices);
+    waitUntilDone(voices, 1, kRenderBoundMs);
 
     ASSERT_EQ(failures.size(), 1);
     EXPECT_TRUE(failures[0].startsWith("Frank: took longer")) << failures[0].toStdString();

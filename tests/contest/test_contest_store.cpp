@@ -237,9 +237,11 @@ TEST_F(ContestStoreTest, SignalsAreOnTheDiskFromTheFlushOn) {
     ASSERT_TRUE(store);
     const Signal horn{1'000, SignalKind::Cue, QStringLiteral("horn")};
     const Signal shown{1'500, SignalKind::DisplayMessage, QStringLiteral("Gruppo B: 10:00")};
+    const Signal notice{1'700, SignalKind::Notice, QStringLiteral("cue not played: horn")};
     const Signal late{2'000, SignalKind::Cue, QStringLiteral("seconds_30")};
     store->log(horn);
     store->log(shown);
+    store->log(notice);
     store->flush();
     store->log(late);
 
@@ -247,7 +249,7 @@ TEST_F(ContestStoreTest, SignalsAreOnTheDiskFromTheFlushOn) {
     ASSERT_TRUE(cut);
     auto logged = cut->signalsBetween(0, 10'000);
     ASSERT_TRUE(logged) << logged.reason().toStdString();
-    EXPECT_EQ(*logged, (QList<Signal>{horn, shown}))
+    EXPECT_EQ(*logged, (QList<Signal>{horn, shown, notice}))
         << "the signal after the flush is lost, no other";
     cut.reset();
 
@@ -255,7 +257,7 @@ TEST_F(ContestStoreTest, SignalsAreOnTheDiskFromTheFlushOn) {
     store->recordProgress({1, QStringLiteral("A"), PhaseKind::LandingWindow, 2'100});
     auto withProgress = opened(afterPowerCut(*store));
     ASSERT_TRUE(withProgress);
-    EXPECT_EQ(*withProgress->signalsBetween(0, 10'000), (QList<Signal>{horn, shown, late}));
+    EXPECT_EQ(*withProgress->signalsBetween(0, 10'000), (QList<Signal>{horn, shown, notice, late}));
 }
 
 TEST_F(ContestStoreTest, FindsTheSignalsBetweenTwoTimesBothIncluded) {

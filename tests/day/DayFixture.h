@@ -153,7 +153,8 @@ public:
             if (text == kUnrendered) {
                 processes.finishLast(false, {}, "espeak-ng: failed");
             } else {
-                processes.renderLast(int(text.startsWith("Round") ? kHeadingMs : kNameMs));
+                processes.renderLast(
+                    int(renderedMs.value(text, text.startsWith("Round") ? kHeadingMs : kNameMs)));
             }
             said.insert(names->cachePath(veltaro::fai::Language::Italian, text), text);
         }
@@ -232,6 +233,8 @@ public:
     std::unique_ptr<ContestDay> day;
     QHash<QString, QString> said;
     std::vector<Shown> shown;
+    // The lengths of texts rendered otherwise than a heading's or a name's (numbers too).
+    QHash<QString, qint64> renderedMs;
 };
 
 }  // namespace day_testing

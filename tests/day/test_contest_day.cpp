@@ -276,6 +276,153 @@ TEST_F(ContestDayTest, HeldBetweenGroupsTheDisplaysShowEachNewMinute) {
     EXPECT_EQ(shownAt(840'000).current.round.status, veltaro::fai::RoundStatus::Finished);
 }
 
+// The program stopped for 20 s (SIGSTOP, a frozen laptop) across the first group's end
+// horn (A7: 720 s): nothing due meanwhile sounds late, the log says what was not played,
+// and the day goes on on its seconds.
+TEST_F(ContestDayTest, ACueOverdueByMoreThanASecondIsNotPlayedAndTheLogSaysSo) {
+    makeDay().start();
+    const qint64 stallAt = 719'500;
+    const qint64 wakeAt = stallAt + 20'000;
+    const std::unique_ptr<platform::Ticker> stall = runtime.createTicker();
+    stall->setOnTick([&] {
+        runtime.sleep(int(wakeAt - stallAt));
+        stall->setEnabled(false);
+    });
+    stall->setInterval(int(stallAt));
+    stall->setEnabled(true);
+    runtime.advance(roundOf(1).endMs + 60'000);
+
+    std::vector<std::string> notPlayed;
+    std::vector<std::string> played;  // after the wake, to the round's end
+    for (const std::string& line : roundOf(1).cues) {
+        const qint64 at = std::stoll(line.substr(0, line.find(' ')));
+        if (at > wakeAt) {
+            played.push_back(line);
+        } else if (at > stallAt) {
+            notPlayed.push_back(
+                "cue not played: " + line.substr(line.find(' ') + 1) + " (" +
+                QString::number(double(wakeAt - at) / 1000.0, 'f', 1).toStdString() + " s late)");
+        }
+    }
+    ASSERT_FALSE(notPlayed.empty());
+    EXPECT_EQ(sounds(stallAt + 1, roundOf(1).endMs), played);
+    std::vector<std::string> noticed;
+    for (const auto& signal : valueOf(store->signalsBetween(0, INT64_MAX))) {
+        if (signal.kind == SignalKind::Notice) {
+            EXPECT_EQ(signal.atMs, wallStartMs + wakeAt) << signal.text.toStdString();
+            noticed.push_back(signal.text.toStdString());
+        }
+    }
+    EXPECT_EQ(noticed, notPlayed);
+    // The seconds after the wake are the round's own.
+    EXPECT_EQ(shownAt(wakeAt).current.round.secondsLeft,
+              int((roundOf(1).endMs - wakeAt + 999) / 1000));
+}
+
+struct LongCallUpCase {
+    const char* what;
+    veltaro::day::CallUpShortening shortening;
+    int preparationMinutes;
+    // The first group's (R1 A: Anna, Bruno, Carla, Dario; 1 to 4) texts, as rendered.
+    qint64 headingMs;
+    qint64 nameMs;
+    qint64 numberMs;
+    std::vector<std::string> heard;  // the first group's call-up
+    const char* logged;
+    const char* told;
+    friend void PrintTo(const LongCallUpCase& c, std::ostream* os) { *os << c.what; }
+};
+
+// The first group's call-up does not fit whole before the first cue of its 2-minute
+// preparation (the test window's, at 15 s) nor in any later gap before its working time: it is
+// shortened as the operator chose, to the heading when the numbers do not fit either, and left out
+// only when not even the heading does; the operator is told and the log says so.
+class LongCallUps : public ContestDayTest, public ::testing::WithParamInterface<LongCallUpCase> {
+protected:
+    LongCallUps() {
+        const LongCallUpCase& c = GetParam();
+        renderedMs.insert("Round 1, gruppo 1", c.headingMs);
+        for (const char* name : {"Anna", "Bruno", "Carla", "Dario"}) {
+            renderedMs.insert(name, c.nameMs);
+        }
+        for (const char* number : {"1", "2", "3", "4"}) {
+            renderedMs.insert(number, c.numberMs);
+        }
+    }
+};
+
+TEST_P(LongCallUps, AreShortenedAsTheOperatorChoseAndSaidSo) {
+    const LongCallUpCase& c = GetParam();
+    DaySettings settings;
+    settings.shortening = c.shortening;
+    settings.preparationSeconds = c.preparationMinutes * 60;
+    ContestDay& d = makeDay(settings);
+    QStringList told;
+    d.setOnNotice([&](const QString& text) { told.append(text); });
+    d.start();
+    runtime.advance(c.preparationMinutes * 60'000);
+
+    std::vector<std::string> heard;
+    for (const auto& request : player.requests()) {
+        if (said.contains(request.fileName)) {
+            heard.push_back(std::to_string(request.atMs) + " " + what(request).toStdString());
+        }
+    }
+    EXPECT_EQ(heard, c.heard);
+    EXPECT_EQ(told, QStringList{c.told});
+    QStringList noticed;
+    for (const auto& signal : valueOf(store->signalsBetween(0, INT64_MAX))) {
+        if (signal.kind == SignalKind::Notice) {
+            noticed.append(signal.text);
+        }
+    }
+    EXPECT_EQ(noticed, QStringList{c.logged});
+}
+
+using veltaro::day::CallUpShortening;
+// A part lasts its sound and the pause of 300 ms after it.
+INSTANTIATE_TEST_SUITE_P(
+    Table, LongCallUps,
+    ::testing::Values(
+        LongCallUpCase{"names too long: the numbers",
+                       CallUpShortening::Numbers,
+                       2,
+                       kHeadingMs,
+                       20'000,
+                       kNameMs,
+                       {"0 Round 1, gruppo 1", "1500 1", "2500 2", "3500 3", "4500 4"},
+                       "call-up shortened to the pilots' numbers: R1 A (82.7 s whole; no room "
+                       "for it)",
+                       "CHIAMATA R1 A: SOLO NUMERI"},
+        LongCallUpCase{"names too long: the heading as chosen",
+                       CallUpShortening::Heading,
+                       2,
+                       kHeadingMs,
+                       20'000,
+                       kNameMs,
+                       {"0 Round 1, gruppo 1"},
+                       "call-up shortened to its heading: R1 A (82.7 s whole; no room for it)",
+                       "CHIAMATA R1 A: SOLO INTESTAZIONE"},
+        LongCallUpCase{"numbers too long: the heading",
+                       CallUpShortening::Numbers,
+                       2,
+                       kHeadingMs,
+                       20'000,
+                       20'000,
+                       {"0 Round 1, gruppo 1"},
+                       "call-up shortened to its heading: R1 A (82.7 s whole; no room for it)",
+                       "CHIAMATA R1 A: SOLO INTESTAZIONE"},
+        LongCallUpCase{"even the heading too long: left out",
+                       CallUpShortening::Numbers,
+                       2,
+                       58'000,
+                       20'000,
+                       20'000,
+                       {},
+                       "call-up left out: R1 A (139.5 s whole; no room even for its heading)",
+                       "CHIAMATA R1 A OMESSA: TROPPO LUNGA"}),
+    [](const auto& info) { return caseName(info); });
+
 struct OperatorCase {
     const char* what;
     std::vector<std::pair<qint64, Action>> actions;

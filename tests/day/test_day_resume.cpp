@@ -10,6 +10,30 @@ using veltaro::day::GroupStart;
 using veltaro::day::kResumeProgressRows;
 using veltaro::day::resumePosition;
 
+// The fixture's day run from its start to horizonMs with nothing in its way, in a store
+// and a time of its own: what a day stopped or moved is held against.
+struct ReferenceDay {
+    ReferenceDay(const DayFixture& f, const DaySettings& settings, qint64 horizonMs) {
+        auto created =
+            ContestStore::create(f.dir.filePath("reference.veltaro"), f.store->contest());
+        EXPECT_TRUE(created) << created.reason().toStdString();
+        if (!created) {
+            return;
+        }
+        store = *created;
+        ContestDay whole(time, player, *store, *f.names, feed,
+                         veltaro::fai::VoicePack(f.dir.filePath("voice")),
+                         veltaro::fai::CueProfile::standard(), settings);
+        whole.start();
+        time.advance(horizonMs);
+    }
+
+    std::shared_ptr<ContestStore> store;
+    platform::SimulatedRuntime time;
+    platform::RecordingSoundPlayer player{[this] { return time.elapsed(); }};
+    veltaro::display::DisplayFeed feed;
+};
+
 struct ResumeCase {
     const char* what;
     bool overlap;
@@ -41,19 +65,9 @@ TEST_P(ResumeTest, TheDayResumesAtTheRightGroupAndPhaseWithinASecond) {
     settings.overlap = c.overlap;
     constexpr qint64 kHorizonMs = 2'600'000;
 
-    // The day as it runs without a stop, in a store and a time of its own.
-    auto reference = ContestStore::create(dir.filePath("reference.veltaro"), store->contest());
-    ASSERT_TRUE(reference);
-    platform::SimulatedRuntime referenceTime;
-    platform::RecordingSoundPlayer referencePlayer{[&] { return referenceTime.elapsed(); }};
-    veltaro::display::DisplayFeed referenceFeed;
-    {
-        ContestDay whole(referenceTime, referencePlayer, **reference, *names, referenceFeed,
-                         veltaro::fai::VoicePack(dir.filePath("voice")),
-                         veltaro::fai::CueProfile::standard(), settings);
-        whole.start();
-        referenceTime.advance(kHorizonMs);
-    }
+    // The day as it runs without a stop.
+    const ReferenceDay reference(*this, settings, kHorizonMs);
+    const platform::RecordingSoundPlayer& referencePlayer = reference.player;
 
     makeDay(settings).start();
     runtime.advance(c.stopAtMs);
@@ -79,7 +93,7 @@ TEST_P(ResumeTest, TheDayResumesAtTheRightGroupAndPhaseWithinASecond) {
         rows.removeIf([&](const auto& row) { return row.startedAtMs < restartWallMs; });
         return rows;
     };
-    const auto expectedRows = fromRestart(valueOf((*reference)->recentProgress(1000)));
+    const auto expectedRows = fromRestart(valueOf(reference.store->recentProgress(1000)));
     const auto resumedRows = fromRestart(valueOf(store->recentProgress(1000)));
     ASSERT_EQ(resumedRows.size(), expectedRows.size());
     for (qsizetype i = 0; i < expectedRows.size(); ++i) {
@@ -102,6 +116,104 @@ INSTANTIATE_TEST_SUITE_P(
         ResumeCase{"during an overlapping preparation", true, 600'500, 3'000},
         ResumeCase{"down from the working time into the overlap", true, 500'000, 100'000},
         ResumeCase{"in a task C round's attempts", false, 2'100'000, 4'000}),
+    [](const auto& info) { return caseName(info); });
+
+struct ClockJumpCase {
+    const char* what;
+    bool overlap;
+    qint64 atMs;    // from the day's start, when the tick counter leaves the wall clock
+    qint64 jumpMs;  // how far the wall clock moves meanwhile: a suspend, or the clock set
+    friend void PrintTo(const ClockJumpCase& c, std::ostream* os) { *os << c.what; }
+};
+
+// The computer sleeps (its tick counter stops while the wall clock goes on) or has its
+// clock set while the day runs: within two seconds the day is where the same day run on
+// the wall clock is, cue for cue to the clock watch's interval, nothing sounds meanwhile,
+// and the operator and the log are told.
+class ClockJumps : public DayFixture, public ::testing::WithParamInterface<ClockJumpCase> {};
+
+TEST_P(ClockJumps, TheDayTakesItsPlaceAgainFromTheWallClock) {
+    const ClockJumpCase& c = GetParam();
+    DaySettings settings;
+    settings.overlap = c.overlap;
+    constexpr qint64 kHorizonMs = 1'800'000;
+
+    // The same day on the wall clock alone.
+    const ReferenceDay reference(*this, settings, kHorizonMs + c.jumpMs);
+    const platform::RecordingSoundPlayer& referencePlayer = reference.player;
+
+    ContestDay& d = makeDay(settings);
+    QStringList told;
+    d.setOnNotice([&](const QString& text) { told.append(text); });
+    d.start();
+    runtime.advance(c.atMs);
+    // Whole seconds, as the simulated wall clock is set.
+    ASSERT_EQ((wallStartMs + c.atMs + c.jumpMs) % 1000, 0);
+    runtime.setLocalNow(QDateTime::fromMSecsSinceEpoch(wallStartMs + c.atMs + c.jumpMs));
+    runtime.advance(kHorizonMs - c.atMs);
+
+    // By the wall clock: after the jump every moment is jumpMs later than its elapsed time.
+    const auto wallOf = [&](qint64 elapsedMs) {
+        return elapsedMs <= c.atMs ? elapsedMs : elapsedMs + c.jumpMs;
+    };
+    // The cues; a group not yet in its working time is called again, as on a resume.
+    std::vector<std::pair<qint64, QString>> heard;
+    for (const auto& request : player.requests()) {
+        if (!said.contains(request.fileName)) {
+            heard.push_back({wallOf(request.atMs), what(request)});
+        }
+    }
+    std::vector<std::pair<qint64, QString>> expected;
+    for (const auto& request : referencePlayer.requests()) {
+        if (!said.contains(request.fileName)) {
+            expected.push_back({request.atMs, what(request)});
+        }
+    }
+    // Within two seconds of the jump the day has its place again; nothing sounds meanwhile.
+    const qint64 placedByMs = c.atMs + c.jumpMs + 2000;
+    const auto after = [](const auto& sounds, qint64 fromMs, qint64 toMs) {
+        std::vector<std::pair<qint64, QString>> out;
+        std::copy_if(sounds.begin(), sounds.end(), std::back_inserter(out),
+                     [&](const auto& s) { return s.first >= fromMs && s.first < toMs; });
+        return out;
+    };
+    EXPECT_TRUE(after(heard, c.atMs + c.jumpMs, placedByMs - 1000).empty())
+        << "sounded before the day had its place: "
+        << after(heard, c.atMs + c.jumpMs, placedByMs - 1000).front().second.toStdString();
+    const auto expectedCues = after(expected, placedByMs, kHorizonMs);
+    const auto heardCues = after(heard, placedByMs, kHorizonMs);
+    ASSERT_EQ(heardCues.size(), expectedCues.size());
+    for (size_t i = 0; i < expectedCues.size(); ++i) {
+        EXPECT_EQ(heardCues[i].second, expectedCues[i].second) << i;
+        EXPECT_LE(std::abs(heardCues[i].first - expectedCues[i].first), ContestDay::kClockWatchMs)
+            << i << " " << expectedCues[i].second.toStdString();
+    }
+
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told.front(), QString("OROLOGIO %1%2 s: GARA RIALLINEATA")
+                                .arg(c.jumpMs > 0 ? "+" : "")
+                                .arg(qRound64(double(c.jumpMs) / 1000.0)));
+    QStringList noticed;
+    for (const auto& signal : valueOf(store->signalsBetween(0, INT64_MAX))) {
+        if (signal.kind == veltaro::contest::SignalKind::Notice) {
+            noticed.append(signal.text);
+        }
+    }
+    ASSERT_FALSE(noticed.isEmpty());
+    EXPECT_TRUE(noticed.back().startsWith("clock taken again from the wall clock: "))
+        << noticed.join('\n').toStdString();
+}
+
+// The first group's round (A7) runs 0..750 s, its working time from 300 s; the second's
+// preparation from 870 s without overlap, from 540 s with it.
+INSTANTIATE_TEST_SUITE_P(
+    Table, ClockJumps,
+    ::testing::Values(
+        ClockJumpCase{"asleep a minute in the working time", false, 400'300, 63'700},
+        ClockJumpCase{"asleep from the working time into the gap", false, 700'000, 100'000},
+        ClockJumpCase{"asleep into the overlapping preparation", true, 500'400, 60'600},
+        ClockJumpCase{"the clock set on in the preparation", false, 100'000, 5'000},
+        ClockJumpCase{"the clock set back in the working time", false, 450'500, -20'500}),
     [](const auto& info) { return caseName(info); });
 
 class ResumeAfterLongStop : public DayFixture {};

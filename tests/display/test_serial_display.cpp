@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/serial/RecordingSerialPort.h"
+#include "platform/time/SimulatedRuntime.h"
 #include "veltaro/display/DisplayFeed.h"
 #include "veltaro/display/SerialDisplay.h"
 
@@ -32,7 +33,7 @@ DisplayState inTheAir(const GroupClock& clock) {
 
 class SerialDisplayTest : public ::testing::Test {
 protected:
-    SerialDisplayTest() : port([] { return qint64(0); }) { (void)port.open(); }
+    SerialDisplayTest() : port([this] { return qint64(runtime.tickCount()); }) { (void)port.open(); }
 
     QList<QByteArray> written() const {
         QList<QByteArray> bytes;
@@ -42,12 +43,13 @@ protected:
         return bytes;
     }
 
+    platform::SimulatedRuntime runtime;
     platform::RecordingSerialPort port;
     DisplayFeed feed;
 };
 
 TEST_F(SerialDisplayTest, WritesEachChangeOfItsMessageOnce) {
-    SerialDisplay display(port, feed);
+    SerialDisplay display(port, feed, runtime);
     display.setFormat(SerialFormat::Extended);
     port.clear();
     feed.publish(inTheAir(running(fai::PhaseKind::Preparation, 45)));
@@ -61,7 +63,7 @@ TEST_F(SerialDisplayTest, WritesEachChangeOfItsMessageOnce) {
 }
 
 TEST_F(SerialDisplayTest, FollowsTheOverlappingPreparationWhileThereIsOne) {
-    SerialDisplay display(port, feed);
+    SerialDisplay display(port, feed, runtime);
     display.setFormat(SerialFormat::Extended);
     display.setFollowed(FollowedClock::Overlapping);
     port.clear();
@@ -83,9 +85,9 @@ TEST_F(SerialDisplayTest, FollowsTheOverlappingPreparationWhileThereIsOne) {
 TEST_F(SerialDisplayTest, WritesEachNewMinuteBetweenRoundsWhereTheFormatShowsIt) {
     platform::RecordingSerialPort classicPort([] { return qint64(0); });
     (void)classicPort.open();
-    SerialDisplay extended(port, feed);
+    SerialDisplay extended(port, feed, runtime);
     extended.setFormat(SerialFormat::Extended);
-    SerialDisplay classic(classicPort, feed);
+    SerialDisplay classic(classicPort, feed, runtime);
     classic.setFormat(SerialFormat::Classic);
     DisplayState idle;
     idle.current.round.secondsLeft = 30;
@@ -102,7 +104,7 @@ TEST_F(SerialDisplayTest, WritesEachNewMinuteBetweenRoundsWhereTheFormatShowsIt)
 
 TEST_F(SerialDisplayTest, SendsNothingWhileClosedOrOffAndTheStateAgainOnceOpenOrOn) {
     (void)port.close();
-    SerialDisplay display(port, feed);
+    SerialDisplay display(port, feed, runtime);
     display.setFormat(SerialFormat::MinutesSeconds);
     feed.publish(inTheAir(running(fai::PhaseKind::WorkingTime, 10)));
     EXPECT_TRUE(std::none_of(port.events().begin(), port.events().end(), [](const auto& e) {
@@ -118,12 +120,44 @@ TEST_F(SerialDisplayTest, SendsNothingWhileClosedOrOffAndTheStateAgainOnceOpenOr
 
 TEST_F(SerialDisplayTest, AFormatTakesItsLineSettingsAndShowsTheStateAtOnce) {
     feed.publish(inTheAir(running(fai::PhaseKind::LandingWindow, 30)));
-    SerialDisplay display(port, feed);
+    SerialDisplay display(port, feed, runtime);
     display.setFormat(SerialFormat::Pandora);
     EXPECT_EQ(port.settings(), "19200,n,8,1");
     display.setFormat(SerialFormat::Classic);
     EXPECT_EQ(port.settings(), "9600,n,8,1");
-    EXPECT_EQ(written(), (QList<QByteArray>{"P|00|00|0|\r\nR00G00T0030LT\r", "A0030\r"}));
+    // Its Pandora line, not yet due, is not sent in the classic format.
+    runtime.advance(200);
+    EXPECT_EQ(written(), (QList<QByteArray>{"R00G00T0030LT\r", "A0030\r"}));
+}
+
+// The Pandora devices take the extended line first and the Pandora line a tenth of a
+// second later, each a line of its own ended by CR; a second's lines come before the
+// next's, and a newer extended line within the tenth is followed by its own Pandora line.
+TEST_F(SerialDisplayTest, PandoraSendsTheExtendedLineThenItsPandoraLineATenthLater) {
+    SerialDisplay display(port, feed, runtime);
+    display.setFormat(SerialFormat::Pandora);
+    port.clear();
+    GroupClock clock = running(fai::PhaseKind::WorkingTime, 600, 2, "B");
+    clock.round.taskId = QStringLiteral("A10");
+    const qint64 start = runtime.tickCount();
+    feed.publish(inTheAir(clock));
+    runtime.advance(99);
+    EXPECT_EQ(written(), (QList<QByteArray>{"R02G02T1000WT\r"}));
+    runtime.advance(1);
+    EXPECT_EQ(written(), (QList<QByteArray>{"R02G02T1000WT\r", "P|02|02|0|A(10) - Last flight 10:00\r"}));
+    ASSERT_EQ(port.writes().size(), 2);
+    EXPECT_EQ(port.writes()[1].atMs - port.writes()[0].atMs, kPandoraLineDelayMs);
+    runtime.advance(900);
+    clock.round.secondsLeft = 599;
+    feed.publish(inTheAir(clock));
+    runtime.advance(50);
+    clock.round.secondsLeft = 598;  // a newer line within the tenth
+    feed.publish(inTheAir(clock));
+    runtime.advance(500);
+    EXPECT_EQ(written().mid(2),
+              (QList<QByteArray>{"R02G02T0959WT\r", "R02G02T0958WT\r",
+                                 "P|02|02|0|A(10) - Last flight 10:00\r"}));
+    EXPECT_EQ(port.writes().last().atMs - start, 1000 + 50 + kPandoraLineDelayMs);
 }
 
 }  // namespace
@@ -136,7 +170,7 @@ namespace {
 // clock at each change of the big display (the same digits again included), an F3K
 // round's time, and between a contest's groups the time to the next group's preparation.
 TEST_F(SerialDisplayTest, TheOwnBoardInTheClassicFormatFollowsTheBigDisplay) {
-    SerialDisplay display(port, feed);
+    SerialDisplay display(port, feed, runtime);
     display.setMirrorsBigDisplay(true);
     port.clear();
     DisplayState classic = inTheAir(running(fai::PhaseKind::WorkingTime, 30));

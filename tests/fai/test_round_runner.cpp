@@ -394,6 +394,81 @@ TEST_F(RoundRunnerTest, ALateWakeSoundsOnlyTheNewestDueCueAndCatchesUp) {
     EXPECT_EQ(states_, seconds);
 }
 
+// The program stopped (SIGSTOP, a frozen laptop) from stallAtMs for stallMs: on waking
+// the newest cue that fell due meanwhile sounds only if its moment is at most a second
+// past; every other cue due meanwhile is reported not played, and the round goes on.
+struct Stall {
+    const char* what;
+    qint64 stallAtMs;  // from the round's start; A7's working time ends at 720 s
+    qint64 stallMs;
+    friend void PrintTo(const Stall& s, std::ostream* os) { *os << s.what; }
+};
+
+class StalledRound : public RoundRunnerTest, public ::testing::WithParamInterface<Stall> {};
+
+TEST_P(StalledRound, PlaysTheNewestDueCueOnlyWithinASecondOfItsMoment) {
+    const Stall& c = GetParam();
+    std::vector<std::string> missed;
+    runner_.setOnCueMissed([&](const RoundRunner::MissedCue& cue) {
+        missed.push_back(std::to_string(runtime_.elapsed() - startMs_) + " " +
+                         cue.name.toStdString() + " " + std::to_string(cue.lateMs) +
+                         (cue.superseded ? " superseded" : ""));
+    });
+    start("A7");
+    const std::unique_ptr<platform::Ticker> stall = runtime_.createTicker();
+    stall->setOnTick([&] {
+        runtime_.sleep(int(c.stallMs));
+        stall->setEnabled(false);
+    });
+    stall->setInterval(int(c.stallAtMs));
+    stall->setEnabled(true);
+    const ExpectedRound expected = expectedRound(300, 7, 0);
+    advanceTo(expected.endMs + 5000);
+
+    const qint64 wakeMs = c.stallAtMs + c.stallMs;
+    std::vector<std::string> heard;
+    std::vector<std::string> notHeard;
+    std::vector<std::string> dueMeanwhile;
+    for (const std::string& line : expected.cues) {
+        const qint64 at = std::stoll(line.substr(0, line.find(' ')));
+        (at > c.stallAtMs && at <= wakeMs ? dueMeanwhile : heard).push_back(line);
+    }
+    ASSERT_FALSE(dueMeanwhile.empty());
+    for (const std::string& line : dueMeanwhile) {
+        const qint64 at = std::stoll(line.substr(0, line.find(' ')));
+        const std::string name = line.substr(line.find(' ') + 1);
+        const bool newest = &line == &dueMeanwhile.back();
+        if (newest && wakeMs - at <= 1000) {
+            heard.push_back(std::to_string(wakeMs) + " " + name);
+        } else {
+            notHeard.push_back(std::to_string(wakeMs) + " " + name + " " +
+                               std::to_string(wakeMs - at) + (newest ? "" : " superseded"));
+        }
+    }
+    std::sort(heard.begin(), heard.end(), [](const std::string& a, const std::string& b) {
+        return std::stoll(a) < std::stoll(b);
+    });
+    EXPECT_EQ(sounds(), heard);
+    EXPECT_EQ(missed, notHeard);
+    // The seconds go on from the wake.
+    ASSERT_FALSE(states_.empty());
+    EXPECT_EQ(states_.back().substr(0, states_.back().find(' ')), std::to_string(expected.endMs));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stalls, StalledRound,
+    ::testing::Values(Stall{"the end horn a second late sounds", 719'900, 1100},
+                      Stall{"the end horn a millisecond more is left out", 719'900, 1101},
+                      Stall{"twenty seconds over the end: nothing sounds late", 715'500, 20'000},
+                      Stall{"a count missed, the newest on time", 716'500, 1500}),
+    [](const auto& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c != '\0'; ++c) {
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        }
+        return name;
+    });
+
 // A voice folder that holds only the horn: every other cue still asks the player for
 // its file, whose absence the player answers with its alert tone, and the round goes on.
 class MissingCueFileTest : public RoundRunnerTest {

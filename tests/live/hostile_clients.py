@@ -1,7 +1,10 @@
 """Hostile HTTP clients against the live page's server on a loopback port, bounded in
 number and time: paths that climb out of the page, headers too large to hold, and a
-crowd of connections from many loopback addresses, more than the server takes. Every one
-must be refused (404, 431, 503 or closed), and a plain GET of the page still served after.
+crowd of connections from many loopback addresses, more than the server takes; and
+thousands of WebSockets opened and ended one after another, every one of which must be
+admitted, as pages that have gone leave room for the next. Every hostile one
+must be refused (404, 431, or for the crowd beyond what the server holds 503 and closed),
+and a plain GET of the page still served after.
 
     python3 hostile_clients.py PORT [--crowd N]
 
@@ -12,6 +15,7 @@ import argparse
 import resource
 import selectors
 import socket
+import struct
 import sys
 import time
 
@@ -50,6 +54,40 @@ def exchange(port, request, timeout=5.0):
 
 def get(port, path):
     return exchange(port, b"GET " + path.encode() + b" HTTP/1.1\r\nHost: x\r\n\r\n")
+
+
+def websocket_cycles(port, count, addresses):
+    """Opens the page's WebSocket `count` times one after another, from `addresses`
+    loopback addresses in turn, and ends each as a browser may: a close frame, FIN or
+    RST. Returns how many were not admitted (no 101 and first state)."""
+    refused = 0
+    for i in range(count):
+        s = socket.socket()
+        s.bind(("127.0.0.%d" % (2 + i % addresses), 0))
+        s.settimeout(5.0)
+        try:
+            s.connect(("127.0.0.1", port))
+            s.sendall(b"GET /live HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nUpgrade: websocket\r\n"
+                      b"Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                      b"Sec-WebSocket-Version: 13\r\n\r\n" % port)
+            received = b""
+            while b"\r\n\r\n\x81" not in received:
+                chunk = s.recv(65536)
+                if not chunk:
+                    break
+                received += chunk
+            if not received.startswith(b"HTTP/1.1 101") or b"\r\n\r\n\x81" not in received:
+                refused += 1
+            ending = i % 3
+            if ending == 0:
+                s.sendall(b"\x88\x80\x00\x00\x00\x00")  # a masked close frame
+            elif ending == 2:
+                s.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+        except OSError:
+            refused += 1
+        finally:
+            s.close()
+    return refused
 
 
 def crowd(port, count, addresses):
@@ -136,13 +174,24 @@ def main():
         if not answer.startswith(b"HTTP/1.1 431"):
             failures.append("%s answered %r" % (name, answer[:60]))
 
+    # Pages that came and went leave room: thousands, from one address and from many.
+    for addresses in (1, 50):
+        not_admitted = websocket_cycles(port, 1200, addresses)
+        if not_admitted:
+            failures.append("%d of 1200 WebSockets from %d addresses, one after another, were "
+                            "not admitted" % (not_admitted, addresses))
+    if websocket_cycles(port, 1, 1):
+        failures.append("a WebSocket was not admitted after the cycles")
+
     refused, closed, held = crowd(port, arguments.crowd, 50)
     print("crowd of %d: %d refused with 503, %d closed, %d held"
           % (arguments.crowd, refused, closed, held))
     if held > 1000:
         failures.append("the server held %d connections at once" % held)
-    if refused < arguments.crowd - 1000 - closed:
-        failures.append("only %d of the crowd were refused" % refused)
+    # Every one the server does not hold is answered 503 and closed, none dropped unanswered.
+    if closed or refused != arguments.crowd - held:
+        failures.append("of %d not held, %d were answered 503 and %d closed without an answer"
+                        % (arguments.crowd - held, refused, closed))
 
     if not get(port, "/").startswith(b"HTTP/1.1 200"):
         failures.append("the page was not served after the attack")
@@ -150,7 +199,8 @@ def main():
     if failures:
         print("FAIL: " + "; ".join(failures))
         sys.exit(1)
-    print("hostile clients refused: %d traversals with 404, 2 huge heads with 431, %d of the crowd"
+    print("hostile clients refused: %d traversals with 404, 2 huge heads with 431, %d of the crowd;"
+          " 2400 WebSockets opened and ended one after another all admitted"
           % (len(TRAVERSALS), refused))
 
 

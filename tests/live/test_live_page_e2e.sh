@@ -3,9 +3,14 @@
 # real program under Xvfb, with the page turned on in the program's settings file. An
 # F3K round (A10) runs from the F3K panel and START: each second that reaches the serial
 # line shows on the page within that second, on the preparation's colour, and STOP turns
-# it grey. The program is then ended and started again: the page, left open, reconnects
-# by itself and shows the next round, while hostile clients (hostile_clients.py: paths
-# out of the page, huge headers, three thousand connections) are all refused.
+# it grey. A second browser reloads the page 70 times, each time getting the state. The
+# program is then ended and started again: the page, left open, reconnects by itself and
+# shows the next round, while hostile clients (hostile_clients.py: paths out of the page,
+# huge headers, thousands of WebSockets opened and ended, three thousand connections) are
+# all refused or, the WebSockets, admitted. Last the program is frozen under the page
+# (SIGSTOP: nothing closes, nothing comes) and then killed: within two seconds and a bit
+# the page says across the screen that it is not connected and greys the digits, having
+# stayed connected through the idle seconds before, as the state comes each second.
 #
 # Usage: test_live_page_e2e.sh <veltaro binary> <folder for the npm packages>
 # Exit 77 (skipped) when a tool the check needs is missing.
@@ -51,13 +56,19 @@ run_a10_round() {
 
 open_main_window_on_serial_line "$BINARY"
 node "$HERE/browser/watch-page.cjs" "$NPM_FOLDER/node_modules" "$(command -v chromium)" \
-    "http://127.0.0.1:$PORT/" "$SESSION_DIR/page.jsonl" 90 2>"$SESSION_DIR/browser.log" &
+    "http://127.0.0.1:$PORT/" "$SESSION_DIR/page.jsonl" 240 2>"$SESSION_DIR/browser.log" &
 session_track $!
 wait_for 300 grep -q '"link":"open"' "$SESSION_DIR/page.jsonl" 2>/dev/null ||
     fail "the page did not connect: $(tail -3 "$SESSION_DIR/browser.log")"
 
 run_a10_round "$MAIN_WINDOW"
 readonly FIRST_START=$START_AT FIRST_STOP=$STOP_AT
+
+# More reloads than the connections one address may hold at once.
+node "$HERE/browser/watch-page.cjs" "$NPM_FOLDER/node_modules" "$(command -v chromium)" \
+    "http://127.0.0.1:$PORT/" --reloads 70 >"$SESSION_DIR/reloads.log" 2>&1 ||
+    fail "reloading the page: $(tail -3 "$SESSION_DIR/reloads.log")"
+sed 's/^/  /' "$SESSION_DIR/reloads.log"
 
 # The program ends (SIGTERM ends it as the close prompt's Yes does) and starts again.
 ENDED_AT=$(date +%s.%N)
@@ -81,14 +92,28 @@ wait "$hostile" || fail "hostile clients: $(cat "$SESSION_DIR/hostile.log")"
 sed 's/^/  /' "$SESSION_DIR/hostile.log"
 kill -0 "$VELTARO_PID" 2>/dev/null || fail "the program ended during the round"
 
+# Idle seconds with the page connected, then the program frozen, then killed.
+sleep 3
+FROZEN_AT=$(date +%s.%N)
+readonly FROZEN_AT
+kill -STOP "$VELTARO_PID"
+sleep 4
+KILLED_AT=$(date +%s.%N)
+readonly KILLED_AT
+kill -KILL "$VELTARO_PID"
+wait "$VELTARO_PID" 2>/dev/null || true
+sleep 2
+
 PYTHONPATH=$HEADLESS_SUPPORT_DIR python3 - "$SESSION_DIR/serial.txt" "$SESSION_DIR/page.jsonl" \
-    "$FIRST_START" "$FIRST_STOP" "$ENDED_AT" "$START_AT" "$STOP_AT" <<'PYTHON'
+    "$FIRST_START" "$FIRST_STOP" "$ENDED_AT" "$START_AT" "$STOP_AT" "$FROZEN_AT" "$KILLED_AT" \
+    <<'PYTHON'
 import json
 import sys
 from headless import serial_line
 
 serial, page = sys.argv[1], sys.argv[2]
-first_start, first_stop, ended, second_start, second_stop = map(float, sys.argv[3:8])
+first_start, first_stop, ended, second_start, second_stop, frozen, killed = map(
+    float, sys.argv[3:10])
 shown = [json.loads(line) for line in open(page)]
 for s in shown:
     s["at"] /= 1000.0
@@ -120,12 +145,29 @@ elif not any(s["link"] == "open" for s in after_end[lost:] if s["at"] < second_s
     failures.append("the page did not reconnect before the second round")
 check_round("after the restart", second_start, second_stop)
 
+# Connected all through the idle seconds before the freeze (a state each second), and
+# then, once none has come for two seconds, "not connected" across the screen on greyed
+# digits, still so after the kill.
+GREYED = "rgb(102, 102, 102)"
+if any(second_stop + 0.5 <= s["at"] < frozen and s["link"] != "open" for s in shown):
+    failures.append("the page lost the program while it was idle and running")
+lost = [s for s in shown if frozen <= s["at"] and s["link"] != "open"]
+if not lost or not lost[0]["notice"] or lost[0]["timeColour"] != GREYED:
+    failures.append("the page did not say it was not connected once the program froze: %r"
+                    % lost[:1])
+elif not frozen + 0.9 <= lost[0]["at"] <= frozen + 3.0:
+    failures.append("the page said it was not connected %.2f s after the program froze"
+                    % (lost[0]["at"] - frozen))
+if any(s["at"] >= killed and s["link"] == "open" for s in shown) or not shown[-1]["notice"]:
+    failures.append("after the kill the page shows %r" % shown[-1])
+
 if failures:
     print("FAIL: the live page")
     for failure in failures:
         print("  " + failure)
     print("  serial:", [(round(t - first_start, 2), x) for t, x in messages if t >= first_start])
-    print("  page:", [(round(s["at"] - first_start, 2), s["time"], s["colour"], s["link"]) for s in shown])
+    print("  page:", [(round(s["at"] - first_start, 2), s["time"], s["colour"], s["link"], s["notice"]) for s in shown])
     sys.exit(1)
-print("PASS: the page followed both rounds within each second, and reconnected after the restart")
+print("PASS: the page followed both rounds within each second, reconnected after the restart,"
+      " and said it was not connected %.2f s after the program froze" % (lost[0]["at"] - frozen))
 PYTHON

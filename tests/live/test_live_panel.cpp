@@ -2,7 +2,10 @@
 // address and its QR code shown, and both choices back at the next start.
 #include <gtest/gtest.h>
 
+#include <zbar.h>
+
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -21,6 +24,34 @@
 namespace veltaro {
 namespace {
 
+// What a phone's camera reads from the code: the text of every QR code ZBar finds in it,
+// one after another.
+std::string decodedQrCodes(const QPixmap& code) {
+    using namespace zbar;  // its C interface, which C++ sees in a namespace
+    const QImage grey = code.toImage().convertToFormat(QImage::Format_Grayscale8);
+    QByteArray pixels;
+    for (int y = 0; y < grey.height(); ++y) {
+        pixels.append(reinterpret_cast<const char*>(grey.constScanLine(y)), grey.width());
+    }
+    zbar_image_scanner_t* scanner = zbar_image_scanner_create();
+    zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 0);
+    zbar_image_scanner_set_config(scanner, ZBAR_QRCODE, ZBAR_CFG_ENABLE, 1);
+    zbar_image_t* image = zbar_image_create();
+    zbar_image_set_format(image, zbar_fourcc('Y', '8', '0', '0'));
+    zbar_image_set_size(image, unsigned(grey.width()), unsigned(grey.height()));
+    zbar_image_set_data(image, pixels.constData(), unsigned(pixels.size()), nullptr);
+    QStringList texts;
+    if (zbar_scan_image(scanner, image) > 0) {
+        for (const zbar_symbol_t* symbol = zbar_image_first_symbol(image); symbol != nullptr;
+             symbol = zbar_symbol_next(symbol)) {
+            texts.append(QString::fromUtf8(zbar_symbol_get_data(symbol)));
+        }
+    }
+    zbar_image_destroy(image);
+    zbar_image_scanner_destroy(scanner);
+    return texts.join(QStringLiteral(" | ")).toStdString();
+}
+
 // A free loopback port, for a panel that must serve on a known one.
 quint16 freePort() {
     QTcpServer probe;
@@ -34,7 +65,8 @@ protected:
     // `settingsFile`.
     struct Window {
         explicit Window(platform::Runtime& runtime, display::DisplayFeed& feed,
-                        const QString& settingsFile) {
+                        const QString& settingsFile,
+                        LivePanel::AddressSource addresses = LivePanel::AddressSource()) {
             setupTicker = runtime.createTicker();
             setup = std::make_unique<SetupPanel>(setupButton, setupFrame, *setupTicker);
             place = std::make_unique<PanelPlace>(*setup);
@@ -42,10 +74,13 @@ protected:
             portChoice.setValue(LivePanel::kDefaultPort);
             qrCode.resize(160, 200);
             panel = std::make_unique<LivePanel>(
-                LivePanel::Controls{button, frame, onBox, portChoice, addressLine, qrCode}, *place,
-                feed, runtime, settingsFile);
+                LivePanel::Controls{button, frame, onBox, portChoice, addressChoice, addressLine,
+                                    qrCode},
+                *place, feed, runtime, settingsFile, std::move(addresses));
             QObject::connect(&onBox, &QCheckBox::clicked, [this] { panel->onChanged(); });
             QObject::connect(&portChoice, &QSpinBox::valueChanged, [this] { panel->onChanged(); });
+            QObject::connect(&addressChoice, &QComboBox::activated,
+                             [this] { panel->onAddressChosen(); });
             panel->load();
         }
         QPushButton setupButton;
@@ -57,12 +92,29 @@ protected:
         QWidget frame;
         QCheckBox onBox;
         QSpinBox portChoice;
+        QComboBox addressChoice;
         QLabel addressLine;
         QLabel qrCode;
         std::unique_ptr<LivePanel> panel;
     };
 
     QString settingsFile() const { return folder.filePath("settings.ini"); }
+
+    // Turns the page on at a port free a moment ago; one that another process has taken
+    // since (tests run side by side) is passed over for another. The port served.
+    static quint16 turnOnAtAFreePort(Window& window) {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            const quint16 port = freePort();
+            window.portChoice.setValue(port);
+            if (!window.onBox.isChecked()) {
+                window.onBox.click();
+            }
+            if (window.panel->server().isRunning()) {
+                return port;
+            }
+        }
+        return 0;
+    }
 
     QTemporaryDir folder;
     platform::SimulatedRuntime runtime;
@@ -76,9 +128,7 @@ TEST_F(LivePanelTest, OffByDefaultAndServingOnceTurnedOnWithTheAddressAndItsCode
     EXPECT_EQ(window.portChoice.value(), 8080);
     EXPECT_TRUE(window.qrCode.pixmap().isNull());
 
-    const quint16 port = freePort();
-    window.portChoice.setValue(port);
-    window.onBox.click();
+    const quint16 port = turnOnAtAFreePort(window);
     ASSERT_TRUE(window.panel->server().isRunning());
     const QString address = window.addressLine.text();
     EXPECT_TRUE(address.startsWith("http://")) << address.toStdString();
@@ -108,6 +158,8 @@ TEST_F(LivePanelTest, OffByDefaultAndServingOnceTurnedOnWithTheAddressAndItsCode
         EXPECT_FALSE(dark(corner.x() + module * 3 / 2, corner.y() + module * 3 / 2));
         EXPECT_TRUE(dark(corner.x() + module * 7 / 2, corner.y() + module * 7 / 2));
     }
+    // And a phone reads the very address shown.
+    EXPECT_EQ(decodedQrCodes(code), address.toStdString());
 
     window.onBox.click();
     EXPECT_FALSE(window.panel->server().isRunning());
@@ -115,11 +167,10 @@ TEST_F(LivePanelTest, OffByDefaultAndServingOnceTurnedOnWithTheAddressAndItsCode
 }
 
 TEST_F(LivePanelTest, TheChoiceAndThePortAreBackAtTheNextStart) {
-    const quint16 port = freePort();
+    quint16 port = 0;
     {
         Window first(runtime, feed, settingsFile());
-        first.portChoice.setValue(port);
-        first.onBox.click();
+        port = turnOnAtAFreePort(first);
         ASSERT_TRUE(first.panel->server().isRunning());
     }
     Window next(runtime, feed, settingsFile());
@@ -134,6 +185,53 @@ TEST_F(LivePanelTest, TheChoiceAndThePortAreBackAtTheNextStart) {
     Window third(runtime, feed, settingsFile());
     EXPECT_EQ(third.portChoice.value(), LivePanel::kDefaultPort);
     EXPECT_FALSE(third.panel->server().isRunning());
+}
+
+// The address of the default route's network is named first, the machine's others are
+// offered for the operator to choose, and the code follows the choice; a network that
+// changes is followed within seconds, the choice kept while it is there; with no network
+// the panel says so and shows no code a phone could not open.
+TEST_F(LivePanelTest, TheAddressIsChosenFromTheNetworkAndFollowsIt) {
+    QList<QHostAddress> network{QHostAddress(QStringLiteral("172.20.10.4")),
+                                QHostAddress(QStringLiteral("192.168.122.1"))};
+    Window window(runtime, feed, {}, [&network] { return network; });
+    const quint16 port = turnOnAtAFreePort(window);
+    ASSERT_TRUE(window.panel->server().isRunning());
+    const auto shows = [&](const QString& address) {
+        const QString page = QStringLiteral("http://%1:%2/").arg(address).arg(port);
+        EXPECT_EQ(window.addressLine.text(), page);
+        EXPECT_EQ(decodedQrCodes(window.qrCode.pixmap()), page.toStdString());
+    };
+    EXPECT_EQ(window.addressChoice.count(), 2);
+    EXPECT_TRUE(window.addressChoice.isEnabled());
+    shows(QStringLiteral("172.20.10.4"));
+
+    window.addressChoice.setCurrentIndex(1);
+    emit window.addressChoice.activated(1);
+    shows(QStringLiteral("192.168.122.1"));
+
+    // A cable plugged in: a new likeliest address, the operator's choice kept.
+    network.prepend(QHostAddress(QStringLiteral("10.0.0.7")));
+    runtime.advance(3000);
+    EXPECT_EQ(window.addressChoice.count(), 3);
+    shows(QStringLiteral("192.168.122.1"));
+
+    // The chosen one gone: the likeliest left.
+    network = {QHostAddress(QStringLiteral("10.0.0.7"))};
+    runtime.advance(3000);
+    EXPECT_FALSE(window.addressChoice.isEnabled());
+    shows(QStringLiteral("10.0.0.7"));
+
+    network.clear();
+    runtime.advance(3000);
+    EXPECT_TRUE(window.addressLine.text().startsWith("Nessuna rete"))
+        << window.addressLine.text().toStdString();
+    EXPECT_TRUE(window.addressLine.text().contains(QStringLiteral("127.0.0.1:%1").arg(port)));
+    EXPECT_TRUE(window.qrCode.pixmap().isNull());
+
+    network = {QHostAddress(QStringLiteral("192.168.1.20"))};
+    runtime.advance(3000);
+    shows(QStringLiteral("192.168.1.20"));
 }
 
 TEST_F(LivePanelTest, APortInUseIsSaidInTheAddressLine) {

@@ -8,10 +8,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkRequest>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QWebSocket>
 #include <functional>
+#include <sys/socket.h>
 #include <memory>
 #include <vector>
 
@@ -272,7 +274,7 @@ TEST_F(LiveServerTest, AClientThatReadsNoAnswersIsDropped) {
 TEST_F(LiveServerTest, TheConnectionBoundsHoldAndTheServerKeepsServing) {
     ConnectionGuard::Limits limits;
     limits.connections = 30;
-    limits.connectionsPerAddress = 12;
+    limits.connectionsPerHost = 12;
     feed.publish(stateShowing(300, fai::PhaseKind::Preparation, "blue"));
     serve(limits);
     const auto page = openPage();
@@ -326,6 +328,275 @@ TEST_F(LiveServerTest, ASlowRequestIsClosedAndAPageStays) {
     runtime.advance(60'000);
     EXPECT_FALSE(page->closed);
     EXPECT_EQ(server->clientCount(), 1);
+}
+
+// How a page's WebSocket ends: the browser's close frame, the TCP connection closed
+// (FIN) as a phone leaving the network does, or reset (RST) as a killed browser's is.
+enum class Ending { CloseFrame, Fin, Reset };
+
+// A WebSocket opened by hand from `from`, upgraded, and ended as `ending` says; true once
+// the server has sent its first state.
+bool openAndEnd(quint16 port, const QHostAddress& from, Ending ending) {
+    QTcpSocket socket;
+    if (!socket.bind(from)) {
+        return false;
+    }
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    socket.write("GET /live HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) +
+                 "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                 "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+    QByteArray received;
+    QObject::connect(&socket, &QIODevice::readyRead, [&] { received += socket.readAll(); });
+    // The answer's head and the first frame, a text frame (0x81) with the state.
+    const bool admitted = runEventsUntil([&] {
+        return socket.state() == QAbstractSocket::UnconnectedState ||
+               (received.startsWith("HTTP/1.1 101") && received.contains("\r\n\r\n\x81"));
+    }) && received.startsWith("HTTP/1.1 101");
+    switch (ending) {
+        case Ending::CloseFrame:
+            // A masked close frame with no body, as a browser's.
+            socket.write(QByteArray::fromHex("8880") + QByteArray(4, '\0'));
+            runEventsUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; });
+            break;
+        case Ending::Fin:
+            socket.disconnectFromHost();
+            break;
+        case Ending::Reset: {
+            const linger hard{1, 0};
+            ::setsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_LINGER, &hard,
+                         sizeof hard);
+            socket.abort();
+            break;
+        }
+    }
+    return admitted;
+}
+
+// Pages that have come and gone leave nothing counted: after thousands of WebSockets
+// opened and ended one after another, from one address and from many, in every way a
+// browser ends one, a new page is admitted and nothing is left open.
+TEST_F(LiveServerTest, PagesThatHaveGoneAreNotCountedAgainstTheBounds) {
+    serve();
+    struct Case {
+        const char* name;
+        Ending ending;
+        int addresses;
+    };
+    for (const Case& c : {Case{"close frames from one address", Ending::CloseFrame, 1},
+                          Case{"FIN from one address", Ending::Fin, 1},
+                          Case{"RST from one address", Ending::Reset, 1},
+                          Case{"close frames from many", Ending::CloseFrame, 20},
+                          Case{"FIN from many", Ending::Fin, 20},
+                          Case{"RST from many", Ending::Reset, 20}}) {
+        for (int i = 0; i < 400; ++i) {
+            const QHostAddress from(QStringLiteral("127.0.0.%1").arg(1 + i % c.addresses));
+            ASSERT_TRUE(openAndEnd(port, from, c.ending)) << c.name << ": refused at " << i;
+        }
+        ASSERT_TRUE(runEventsUntil([&] { return server->connectionCount() == 0; }))
+            << c.name << ": " << server->connectionCount() << " still counted";
+        EXPECT_EQ(server->clientCount(), 0) << c.name;
+    }
+    const auto page = openPage();
+    EXPECT_EQ(page->messages.size(), 1);
+}
+
+// Every answer, refusals included, carries the headers that keep the page to itself; HEAD
+// answers where GET does, with the same head and no body.
+TEST_F(LiveServerTest, EveryAnswerCarriesTheSecurityHeadersAndHeadWorksWhereGetDoes) {
+    ConnectionGuard::Limits limits;
+    limits.connectionsPerHost = 1;
+    serve(limits);
+    const auto headerOf = [](const QByteArray& answer, const QByteArray& name) {
+        const QByteArray head = answer.left(answer.indexOf("\r\n\r\n"));
+        for (const QByteArray& line : head.split('\n')) {
+            if (line.toLower().startsWith(name.toLower() + ':')) {
+                return line.mid(name.size() + 1).trimmed();
+            }
+        }
+        return QByteArray();
+    };
+    const auto hasTheHeaders = [&](const char* what, const QByteArray& answer) {
+        EXPECT_EQ(headerOf(answer, "X-Content-Type-Options"), "nosniff") << what;
+        EXPECT_EQ(headerOf(answer, "Cache-Control"), "no-store") << what;
+        const QByteArray policy = headerOf(answer, "Content-Security-Policy");
+        EXPECT_TRUE(policy.contains("connect-src 'self';")) << what << ": " << policy.toStdString();
+        EXPECT_TRUE(policy.contains("frame-ancestors 'none'")) << what;
+        EXPECT_TRUE(policy.contains("default-src 'none'")) << what;
+    };
+
+    struct Asked {
+        const char* what;
+        QByteArray request;
+        const char* status;
+    };
+    const QByteArray host = "Host: 127.0.0.1:" + QByteArray::number(port) + "\r\n";
+    const auto allClosed = [&] {
+        return runEventsUntil([&] { return server->connectionCount() == 0; });
+    };
+    for (const Asked& asked : {
+             Asked{"the page", "GET / HTTP/1.1\r\n" + host + "\r\n", "200"},
+             Asked{"a path not served", "GET /etc/passwd HTTP/1.1\r\n" + host + "\r\n", "404"},
+             Asked{"the state's path without an upgrade", "GET /live HTTP/1.1\r\n" + host + "\r\n",
+                   "404"},
+             Asked{"a POST", "POST / HTTP/1.1\r\n" + host + "Content-Length: 0\r\n\r\n", "404"},
+             Asked{"a huge head", "GET / HTTP/1.1\r\nX: " + QByteArray(20'000, 'a'), "431"},
+         }) {
+        RawExchange exchange;
+        ASSERT_TRUE(exchange.open(port));
+        exchange.socket->write(asked.request);
+        ASSERT_TRUE(runEventsUntil([&] { return exchange.answeredWhole() || exchange.closed; }));
+        EXPECT_TRUE(exchange.received.startsWith(QByteArray("HTTP/1.1 ") + asked.status))
+            << asked.what << ": " << exchange.received.left(100).toStdString();
+        hasTheHeaders(asked.what, exchange.received);
+        exchange.socket->abort();
+        ASSERT_TRUE(allClosed()) << asked.what;
+    }
+    // One past the bound of one connection from this host: 503.
+    RawExchange holding;
+    ASSERT_TRUE(holding.open(port));
+    RawExchange refused;
+    ASSERT_TRUE(refused.open(port));
+    ASSERT_TRUE(runEventsUntil([&] { return refused.closed; }));
+    EXPECT_TRUE(refused.received.startsWith("HTTP/1.1 503")) << refused.received.toStdString();
+    hasTheHeaders("a 503", refused.received);
+    holding.socket->abort();
+    ASSERT_TRUE(allClosed());
+
+    for (const char* target : {"/", "/live.css", "/live.js"}) {
+        const QByteArray got = get(target);
+        ASSERT_TRUE(allClosed()) << target;
+        RawExchange exchange;
+        ASSERT_TRUE(exchange.open(port));
+        exchange.socket->write(QByteArray("HEAD ") + target + " HTTP/1.1\r\n" + host + "\r\n");
+        ASSERT_TRUE(runEventsUntil([&] { return exchange.answered(); }));
+        // Nothing after the head, however long it is waited for.
+        exchange.socket->write(QByteArray("GET /nothing HTTP/1.1\r\n") + host + "\r\n");
+        ASSERT_TRUE(runEventsUntil([&] { return exchange.received.count("HTTP/1.1 ") == 2; }))
+            << target << ": " << exchange.received.toStdString();
+        const QByteArray head = exchange.received.left(exchange.received.indexOf("\r\n\r\n") + 4);
+        EXPECT_TRUE(head.startsWith("HTTP/1.1 200")) << target << ": " << head.toStdString();
+        EXPECT_EQ(headerOf(head, "Content-Length"), headerOf(got, "Content-Length")) << target;
+        EXPECT_EQ(headerOf(head, "Content-Type"), headerOf(got, "Content-Type")) << target;
+        EXPECT_TRUE(exchange.received.mid(head.size()).startsWith("HTTP/1.1 404")) << target;
+        hasTheHeaders(target, head);
+        exchange.socket->abort();
+        ASSERT_TRUE(allClosed()) << target;
+    }
+}
+
+// Only the page itself may open its WebSocket: a page of another site that a phone has
+// open is refused; the page's own origin, by name or address, and a client that is no
+// browser (no Origin) are served.
+TEST_F(LiveServerTest, TheWebSocketIsOpenedOnlyFromThePagesOwnOrigin) {
+    serve();
+    const QByteArray self = "127.0.0.1:" + QByteArray::number(port);
+    const QByteArray byName = "localhost:" + QByteArray::number(port);
+    struct Case {
+        QByteArray host;    // the page's host, as the browser has it
+        QByteArray origin;  // empty: none sent
+        bool opened;
+    };
+    for (const Case& c : {Case{self, "http://" + self, true}, Case{self, "", true},
+                          Case{byName, "http://LOCALHOST:" + QByteArray::number(port), true},
+                          Case{self, "http://evil.example", false},
+                          Case{self, "http://127.0.0.1:1", false},
+                          Case{self, "http://" + byName, false},
+                          Case{self, "https://" + self + ".evil.example", false},
+                          Case{self, "null", false}, Case{self, "file://", false}}) {
+        QNetworkRequest request(QUrl(QStringLiteral("ws://%1/live").arg(QString::fromLatin1(c.host))));
+        QWebSocket socket(QString::fromLatin1(c.origin));
+        bool received = false;
+        bool closed = false;
+        QObject::connect(&socket, &QWebSocket::textMessageReceived, [&] { received = true; });
+        QObject::connect(&socket, &QWebSocket::disconnected, [&] { closed = true; });
+        QObject::connect(&socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error),
+                         [&] { closed = true; });
+        socket.open(request);
+        ASSERT_TRUE(runEventsUntil([&] { return received || closed; }))
+            << c.host.toStdString() << " " << c.origin.toStdString();
+        EXPECT_EQ(received, c.opened) << "Origin " << c.origin.toStdString();
+    }
+}
+
+// A state goes out each second whether or not it changed, so that a page knows its
+// program is gone when none has come for two.
+TEST_F(LiveServerTest, TheStateGoesOutEachSecondUnchanged) {
+    feed.publish(stateShowing(180, fai::PhaseKind::Preparation, "blue"));
+    serve();
+    const auto page = openPage();
+    for (int second = 1; second <= 10; ++second) {
+        const qsizetype before = page->messages.size();
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            runtime.advance(250);
+        }
+        ASSERT_TRUE(runEventsUntil([&] { return page->messages.size() > before; }))
+            << "nothing in second " << second;
+        EXPECT_EQ(current(page->messages.last()).value("timeLeft").toString(), "03:00");
+    }
+}
+
+// Slow requests from one machine cannot take the capacity: from one address, or from
+// twenty, or from every address of an IPv6 /64, they are held only up to the requests'
+// bounds, far below the connections; a page still opens its WebSocket and a phone still
+// gets the page, and the pages already open stay.
+TEST_F(LiveServerTest, SlowRequestsFromOneMachineLeaveRoomForThePages) {
+    ConnectionGuard::Limits limits;
+    limits.connections = 60;
+    limits.connectionsPerHost = 40;
+    limits.requests = 20;
+    limits.requestsPerHost = 4;
+    serve(limits);
+    const auto page = openPage();
+    struct Case {
+        const char* name;
+        QStringList addresses;
+    };
+    QStringList twenty;
+    for (int i = 2; i < 22; ++i) {
+        twenty.append(QStringLiteral("127.0.0.%1").arg(i));
+    }
+    for (const Case& c : {Case{"one address", {QStringLiteral("127.0.0.2")}},
+                          Case{"twenty addresses", twenty}}) {
+        std::vector<std::unique_ptr<RawExchange>> slow;
+        for (int i = 0; i < 100; ++i) {
+            auto exchange = std::make_unique<RawExchange>();
+            ASSERT_TRUE(exchange->open(port, QHostAddress(c.addresses[i % c.addresses.size()])));
+            exchange->socket->write("GET / HTTP/1.1\r\nHost: x\r\n");
+            slow.push_back(std::move(exchange));
+        }
+        ASSERT_TRUE(runEventsUntil([&] {
+            return std::count_if(slow.begin(), slow.end(), [](const auto& e) {
+                       return !e->closed;
+                   }) <= std::min<qsizetype>(limits.requests,
+                                             limits.requestsPerHost * c.addresses.size());
+        })) << c.name;
+        for (const auto& exchange : slow) {
+            EXPECT_TRUE(exchange->closed ? exchange->received.startsWith("HTTP/1.1 503")
+                                         : exchange->received.isEmpty())
+                << c.name;
+        }
+        EXPECT_TRUE(get("/").startsWith("HTTP/1.1 200")) << c.name;
+        const auto another = openPage();
+        EXPECT_EQ(another->messages.size(), 1) << c.name;
+        EXPECT_FALSE(page->closed) << c.name;
+    }
+}
+
+TEST(ConnectionGuardHost, AnIpv6AddressCountsAsItsSlash64AndIpv4AsItself) {
+    struct Case {
+        const char* address;
+        const char* host;
+    };
+    for (const Case& c : {Case{"192.168.1.20", "192.168.1.20"},
+                          Case{"::ffff:192.168.1.20", "192.168.1.20"},
+                          Case{"2001:db8:1:2:aaaa:bbbb:cccc:dddd", "2001:db8:1:2::"},
+                          Case{"2001:db8:1:2::1", "2001:db8:1:2::"},
+                          Case{"2001:db8:1:3::1", "2001:db8:1:3::"},
+                          Case{"fe80::1", "fe80::"}, Case{"::1", "::"}}) {
+        EXPECT_EQ(ConnectionGuard::hostOf(QHostAddress(QString::fromLatin1(c.address))),
+                  QHostAddress(QString::fromLatin1(c.host)))
+            << c.address;
+    }
 }
 
 TEST_F(LiveServerTest, StopClosesThePagesAndAPortInUseIsRefusedWithTheReason) {

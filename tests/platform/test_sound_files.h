@@ -50,7 +50,7 @@ inline QByteArray riff(const QByteArray& chunks) {
 
 // A sine tone as 16-bit mono PCM.
 inline QByteArray toneWav(double frequency, int ms, int rate = 44100) {
-    const int frames = rate * ms / 1000;
+    const int frames = int(qint64(rate) * ms / 1000);  // a minute overflows int
     QByteArray pcm(frames * 2, 0);
     for (int i = 0; i < frames; ++i) {
         const double v = 0.7 * 32767 * std::sin(2 * std::numbers::pi * frequency * i / rate);

@@ -10,6 +10,7 @@
 #include "tests/support/TestFiles.h"
 #include "tests/veltaro/VeltaroFixture.h"
 #include "veltaro/ContestFiles.h"
+#include "veltaro/ContestRun.h"
 #include "veltaro/DesignUnits.h"
 #include "veltaro/contest/ContestCsv.h"
 #include "veltaro/contest/ContestStore.h"
@@ -186,6 +187,27 @@ TEST_F(ContestPanelTest, AnImportOverAFlownDrawAsksAndTheReplacedDrawIsTakenBack
               std::optional<contest::Progress>({1, "A", fai::PhaseKind::Preparation, now}));
 }
 
+// A contest's names are shown as they are written, never read as markup: a group named
+// "<i>Z</i>" is those seven characters, not an italic Z, and a contest named with a
+// script shows it whole.
+TEST_F(ContestPanelTest, TheContestsNamesAreShownAsWrittenNotAsMarkup) {
+    const QString csv = writeFile("marked.csv",
+                                  "veltaro-contest;1\ncontest;<script>alert(1)</script> Trofeo\n"
+                                  "pilot;5;<b>Eva</b>\nround;1;A10\ngroup;1;<i>Z</i>;5\n");
+    importCsv(csv);
+    ASSERT_TRUE(lastBoxText().isEmpty()) << lastBoxText().toStdString();
+    button("startDayButton")->click();
+    int shown = 0;
+    for (const QLabel* label : mainWindow().findChildren<QLabel*>()) {
+        if (label->text().contains("<script>") || label->text().contains("<i>Z</i>")) {
+            ++shown;
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+        }
+    }
+    // The contest line and the status line at least.
+    EXPECT_GE(shown, 2);
+}
+
 TEST_F(ContestPanelTest, TableEditsAreStoredAndARefusedOneShowsWhyAndChangesNothing) {
     const QString path = importSample();
     button("contestTableButton")->click();
@@ -317,8 +339,10 @@ TEST(ContestFiles, RemembersTheDaysSettingsAndTakesNoneOutOfBounds) {
     settings.preparationSeconds = 600;
     settings.audioLeadMs = 120;
     settings.language = fai::Language::English;
+    settings.shortening = day::CallUpShortening::Heading;
     files.rememberDaySettings(settings);
     const day::DaySettings read = files.lastDaySettings();
+    EXPECT_EQ(read.shortening, day::CallUpShortening::Heading);
     EXPECT_EQ(read.gapSeconds, 300);
     EXPECT_TRUE(read.overlap);
     EXPECT_EQ(read.preparationSeconds, 600);
@@ -327,23 +351,51 @@ TEST(ContestFiles, RemembersTheDaysSettingsAndTakesNoneOutOfBounds) {
 
     QFile file(QDir(folder.path()).filePath("last-day.ini"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[General]\ngapSeconds=-5\npreparationSeconds=10\naudioLeadMs=99999\nlanguage=7\n");
+    file.write(
+        "[General]\ngapSeconds=-5\npreparationSeconds=10\naudioLeadMs=99999\nlanguage=7\n"
+        "callUpShortening=2\n");
     file.close();
     const day::DaySettings refused = files.lastDaySettings();
     EXPECT_EQ(refused.gapSeconds, day::DaySettings{}.gapSeconds);
     EXPECT_EQ(refused.preparationSeconds, day::DaySettings{}.preparationSeconds);
     EXPECT_EQ(refused.audioLeadMs, 0);
     EXPECT_EQ(refused.language, fai::Language::Italian);
+    EXPECT_EQ(refused.shortening, day::CallUpShortening::Numbers);
     // The store opened last only while it exists.
     files.remember(QDir(folder.path()).filePath("gone.veltaro"));
     EXPECT_EQ(files.lastOpened(), QString());
+}
+
+// What the day tells the operator stands on the status line's second line for 30 s: here
+// its clock taken again after the computer slept a minute (the wall clock moved on, the
+// tick counter did not).
+TEST_F(ContestPanelTest, TheDaysNoticeStandsOnTheStatusLineForHalfAMinute) {
+    importSample();
+    button("startDayButton")->click();
+    advance(10'000);
+    const QDateTime wall = runtime.localNow();
+    runtime.setLocalNow(wall.addSecs(60));
+    advance(3000);
+    const QStringList lines = statusLine()->text().split('\n');
+    ASSERT_EQ(lines.size(), 2) << statusLine()->text().toStdString();
+    EXPECT_EQ(lines[0], "R1 A  A10  PREPARAZIONE");
+    EXPECT_EQ(lines[1], "OROLOGIO +60 s: GARA RIALLINEATA");
+    EXPECT_EQ(bigDisplay()->text(), "00.02.02") << "the preparation 73 s on";
+    advance(int(ContestRun::kNoticeMs));
+    EXPECT_EQ(statusLine()->text(), "R1 A  A10  PREPARAZIONE");
 }
 
 // The day on the window: A10's preparation of group A of round 1 first.
 TEST_F(ContestPanelTest, TheDayShowsItsGroupOnTheBigDisplayAndTheStatusLineAndKeepsTheContest) {
     const QString path = importSample();
     serial.clear();
+    // How a long call-up is shortened: the day's, kept with its settings for a resume.
+    auto* shortening = control<QComboBox>("shorteningChoice");
+    EXPECT_EQ(shortening->currentText(), "Solo numeri");
+    shortening->setCurrentIndex(1);
     button("startDayButton")->click();
+    EXPECT_EQ(ContestFiles(contestFolder).lastDaySettings().shortening,
+              day::CallUpShortening::Heading);
     EXPECT_EQ(bigDisplay()->text(), "00.03.15");
     EXPECT_EQ(statusLine()->text(), "R1 A  A10  PREPARAZIONE");
     EXPECT_TRUE(statusLine()->autoFillBackground());

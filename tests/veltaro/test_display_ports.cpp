@@ -44,9 +44,29 @@ QString line(Format format, const QString& state, int seconds, const QString& ta
         case Format::ExtendedTestNoFly:
             return extended;
         case Format::Pandora:
-            return QString("P|00|00|%1|%2<CR><LF>").arg(flight).arg(task) + extended;
+            // The extended line, and after it (pandoraSent) the Pandora line with the task
+            // as its code and description.
+            return extended + "\n" +
+                   QString("P|00|00|%1|%2<CR>")
+                       .arg(flight)
+                       .arg(task == "C3" ? "C(3) - All up, last down 3:00*3" : task);
     }
     return {};
+}
+
+// The lines due as the port sends them: a Pandora line (after "\n" in what line() gives)
+// a tenth of a second after its extended line, unless a newer one has come before.
+std::vector<Due> pandoraSent(const std::vector<Due>& due) {
+    std::vector<Due> sent;
+    for (size_t i = 0; i < due.size(); ++i) {
+        const QStringList parts = due[i].what.split("\n");
+        sent.push_back({due[i].atMs, parts[0]});
+        const qint64 followsAt = due[i].atMs + 100;
+        if (parts.size() == 2 && !(i + 1 < due.size() && due[i + 1].atMs < followsAt)) {
+            sent.push_back({followsAt, parts[1]});
+        }
+    }
+    return sent;
 }
 
 // The time of day at virtual ms, to the minute: the fixture's wall clock starts at 10:00:00
@@ -68,7 +88,7 @@ QString betweenRounds(Format format, qint64 atMs) {
         case Format::ExtendedTestNoFly:
             return extended;
         case Format::Pandora:
-            return "P|00|00|0|<CR><LF>" + extended;
+            return extended + "\nP|00|00|0|<CR>";
     }
     return {};
 }
@@ -175,7 +195,7 @@ TEST_P(ClassicRoundOnPortTwo, ShowsEachSecondInItsFormat) {
     }
     due.push_back({t.msOf(end), betweenRounds(format, t.msOf(end))});
     ASSERT_NE(timeOfDayAt(startedAtMs), timeOfDayAt(t.msOf(end)));
-    EXPECT_TRUE(matchesTimeline(writesSince(secondPort, 0), due));
+    EXPECT_TRUE(matchesTimeline(writesSince(secondPort, startedAtMs), pandoraSent(due)));
 
     // Port 1 the classic round's own messages: one a second, and both ends of each change.
     RoundTimeline port1(t.msOf(0));
@@ -211,7 +231,7 @@ TEST_P(FaiRoundOnPortTwo, ShowsEachSecondOfEveryPhaseInItsFormat) {
     due.push_back(
         {startMs + r.endMs, line(format, stateOf(landing.kind), 0, "C3", landing.attempt)});
     due.push_back({startMs + r.endMs, betweenRounds(format, startMs + r.endMs)});
-    EXPECT_TRUE(matchesTimeline(writesSince(secondPort, startMs), due, 1));
+    EXPECT_TRUE(matchesTimeline(writesSince(secondPort, startMs), pandoraSent(due), 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFormat, FaiRoundOnPortTwo, kEveryFormat, formatTestName);
@@ -310,10 +330,14 @@ TEST_F(DisplayPortsTest, PortOneTakesItsOwnFormatAndBaud) {
     EXPECT_EQ(serial.settings(), "9600,n,8,1");
     advanceTo(t, 3);
     EXPECT_TRUE(
-        matchesTimeline(messagesSince(0), {{0, "P|00|00|0|<CR>\nR00G00T1000DT<CR>"},
-                                           {startedAtMs, "P|00|00|0|<CR>\nR00G00T0030PT<CR>"},
-                                           {t.msOf(1), "P|00|00|0|<CR>\nR00G00T0029PT<CR>"},
-                                           {t.msOf(2), "P|00|00|0|<CR>\nR00G00T0028PT<CR>"},
+        matchesTimeline(messagesSince(0), {{0, "R00G00T1000DT<CR>"},
+                                           {100, "P|00|00|0|<CR>"},
+                                           {startedAtMs, "R00G00T0030PT<CR>"},
+                                           {startedAtMs + 100, "P|00|00|0|<CR>"},
+                                           {t.msOf(1), "R00G00T0029PT<CR>"},
+                                           {t.msOf(1) + 100, "P|00|00|0|<CR>"},
+                                           {t.msOf(2), "R00G00T0028PT<CR>"},
+                                           {t.msOf(2) + 100, "P|00|00|0|<CR>"},
                                            {t.msOf(3), "A0027<CR>"}}));
 }
 

@@ -172,8 +172,44 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FaiRoundCase{"A10", "A10", 10, 0}, FaiRoundCase{"C3", "C3", 3, 3},
                       FaiRoundCase{"E15InEnglishWithSevenMinutesAndALead", "E15", 15, 0, 7, 250,
                                    true},
-                      FaiRoundCase{"A7WithTheLongestLead", "A7", 7, 0, 5, 500}),
+                      FaiRoundCase{"A7WithTheLongestLead", "A7", 7, 0, 5, 500},
+                      // 15 s of preparation, then the test window and the no-fly period.
+                      FaiRoundCase{"C3WithTheShortestPreparation", "C3", 3, 3, 2},
+                      FaiRoundCase{"A10WithTheLongestPreparation", "A10", 10, 0, 15}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A number typed out of a choice's range becomes the nearest bound, and the rule line says
+// so until the next change; one in range is taken as it is, silently.
+TEST_F(FaiRoundTest, SaysWhenATypedNumberWasNotTaken) {
+    taskChoice()->setCurrentIndex(taskChoice()->findData(QString("A10")));
+    auto* rule = control<QLabel>("ruleLine");
+    const QString a10Rule = rule->text();
+    struct Typed {
+        const char* choice;
+        const char* text;
+        int taken;
+        QString said;  // empty: the rule as before
+    };
+    for (const Typed& t :
+         {Typed{"preparationChoice", "1", 2,
+                "PREPARAZIONE: 1 non ammesso (da 2 a 15), impostato 2"},
+          Typed{"preparationChoice", "20", 15,
+                "PREPARAZIONE: 20 non ammesso (da 2 a 15), impostato 15"},
+          Typed{"preparationChoice", "3", 3, {}}, Typed{"preparationChoice", "2", 2, {}},
+          Typed{"audioLeadChoice", "900", 500,
+                "ANTICIPO AUDIO: 900 non ammesso (da 0 a 500), impostato 500"}}) {
+        auto* box = control<QSpinBox>(t.choice);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, t.text);
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(box->value(), t.taken) << t.choice << " " << t.text;
+        EXPECT_EQ(rule->text(), t.said.isEmpty() ? a10Rule : t.said) << t.choice << " " << t.text;
+        // The next change puts the rule back.
+        box->setValue(t.taken == box->minimum() ? t.taken + 1 : t.taken - 1);
+        EXPECT_EQ(rule->text(), a10Rule) << t.choice << " " << t.text;
+    }
+}
 
 // The computer is kept awake from START until the round ends, or until RESET after STOP;
 // when the desktop cannot keep it awake the status line says so, and STOP stays at hand.
@@ -334,7 +370,7 @@ TEST_F(FaiRoundTest, ThePanelListsTheClassicRoundThenEveryTaskWithItsRule) {
         int value;
     };
     for (const Range& range :
-         {Range{"preparationChoice", 5, 15, 5}, Range{"audioLeadChoice", 0, 500, 0}}) {
+         {Range{"preparationChoice", 2, 15, 5}, Range{"audioLeadChoice", 0, 500, 0}}) {
         auto* spin = control<QSpinBox>(range.name);
         EXPECT_EQ(spin->minimum(), range.minimum) << range.name;
         EXPECT_EQ(spin->maximum(), range.maximum) << range.name;
@@ -371,15 +407,23 @@ TEST_F(FaiRoundTest, TheRoundsSecondsReachTheLivePage) {
     button("liveButton")->click();
     EXPECT_FALSE(control<QFrame>("livePanelFrame")->isHidden());
     EXPECT_TRUE(control<QFrame>("faiPanelFrame")->isHidden());
+    // A port free a moment ago; one that another process has taken since (tests run
+    // side by side) is passed over for another.
     quint16 port = 0;
-    {
+    const auto served = [&] {
+        return control<QLabel>("liveAddressLine")->text().endsWith(QString(":%1/").arg(port));
+    };
+    for (int attempt = 0; attempt < 20 && !served(); ++attempt) {
         QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        ASSERT_TRUE(probe.listen(QHostAddress::Any, 0));
         port = probe.serverPort();
+        probe.close();
+        control<QSpinBox>("livePortChoice")->setValue(port);
+        if (!checkBox("liveOnBox")->isChecked()) {
+            checkBox("liveOnBox")->click();
+        }
     }
-    control<QSpinBox>("livePortChoice")->setValue(port);
-    checkBox("liveOnBox")->click();
-    EXPECT_TRUE(control<QLabel>("liveAddressLine")->text().endsWith(QString(":%1/").arg(port)));
+    ASSERT_TRUE(served()) << control<QLabel>("liveAddressLine")->text().toStdString();
 
     QWebSocket page;
     QStringList shown;

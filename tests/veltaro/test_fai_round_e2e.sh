@@ -78,7 +78,12 @@ def time_of_day(t):
             for at in (t, t - 1)]
 
 
-# A10's preparation: 3:15 before the test window, counted down a second at a time.
+# A10's preparation: 3:15 before the test window, counted down a second at a time, for as
+# many seconds as the program counted before it saw STOP (port 2's stopped line says when):
+# a loaded machine may deliver the presses later than they were sent.
+stopped_at = [i for i, (_, m) in enumerate(
+    (t, m) for t, m in serial_line.messages(second) if t >= start_at) if m.endswith(b"ST\r")]
+seconds_read = stopped_at[0] if stopped_at and stopped_at[0] >= seconds_read - 1 else seconds_read
 left = [300 + 15 - s for s in range(seconds_read)]
 failed = False
 for name, recording, expected, between_rounds in (

@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -128,9 +129,15 @@ TEST_F(LayoutTest, EveryTextOfTheLivePanelFits) {
     expectFits(button("liveButton"), "WEB");
     for (const char* text :
          {"http://255.255.255.255:65535/", "Pagina live spenta",
-          "Pagina live non disponibile, port 65535: The bound address is already in use"}) {
+          "Pagina live non disponibile, port 65535: The bound address is already in use",
+          "Nessuna rete: la pagina si apre solo su questo computer, http://127.0.0.1:65535/"}) {
         expectFits(control<QLabel>("liveAddressLine"), text);
     }
+    // The longest address, with the list's arrow and frame.
+    auto* addresses = control<QComboBox>("liveAddressChoice");
+    addresses->addItem(QStringLiteral("255.255.255.255"));
+    EXPECT_LE(addresses->sizeHint().width(), addresses->width());
+    addresses->clear();
 }
 
 }  // namespace

@@ -75,6 +75,9 @@ QVariant text(const QString& value) {
 }
 
 QString signalKindName(SignalKind kind) {
+    if (kind == SignalKind::Notice) {
+        return QStringLiteral("notice");
+    }
     return kind == SignalKind::Cue ? QStringLiteral("cue") : QStringLiteral("display");
 }
 
@@ -84,6 +87,9 @@ std::optional<SignalKind> signalKindNamed(const QString& name) {
     }
     if (name == u"display") {
         return SignalKind::DisplayMessage;
+    }
+    if (name == u"notice") {
+        return SignalKind::Notice;
     }
     return std::nullopt;
 }

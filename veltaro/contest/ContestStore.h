@@ -31,9 +31,12 @@ struct Progress {
     friend bool operator==(const Progress&, const Progress&) = default;
 };
 
-enum class SignalKind { Cue, DisplayMessage };
+// A sound played, a display state shown, or a notice: what the day did instead of what
+// was planned (a cue not played, a call-up shortened, the clock taken again).
+enum class SignalKind { Cue, DisplayMessage, Notice };
 
-// Something the pilots heard or saw, and when: what settles a protest.
+// Something the pilots heard or saw, or were not given as planned, and when: what settles
+// a protest.
 struct Signal {
     qint64 atMs = 0;  // wall clock, milliseconds since the epoch
     SignalKind kind = SignalKind::Cue;

@@ -15,6 +15,10 @@ namespace veltaro::day {
 
 namespace {
 
+// How far the day's clock may be from the wall clock's reading, past the second the reading
+// stands for, before the day takes its place again from the wall clock.
+constexpr qint64 kMostClockJumpMs = 1000;
+
 // How far a cue of the overlapping preparation may move to clear the sounds of the
 // group in the air: a count said more than this off its second would mislead.
 constexpr qint64 kCueShiftMs = 400;
@@ -61,6 +65,12 @@ struct ContestDay::Impl {
     qint64 baseWallMs;
     quint32 baseTick;
     bool clockSet = false;
+    // The wall clock's reading when the day's clock was seen off it, while the watch waits
+    // for the reading's next second to take the clock again; and when the watch began.
+    std::optional<qint64> jumpSeenAtWallMs;
+    quint32 jumpSeenAtTick = 0;
+    // Takes the day's place again once its clock has moved by jumpMs to the wall clock's.
+    std::function<void(qint64 jumpMs)> onClockTakenAgain;
     QHash<QString, qint64> soundLengths;
 
     DayStatus status = DayStatus::Ready;
@@ -68,6 +78,7 @@ struct ContestDay::Impl {
     Listener listener;
     std::function<void(const QString&)> onStoreState;
     QString storeProblem;
+    std::function<void(const QString&)> onNotice;
 
     std::unique_ptr<Run> air;          // the group in the air, or interrupted
     std::unique_ptr<Run> overlapping;  // the next group's preparation beside it
@@ -85,13 +96,19 @@ struct ContestDay::Impl {
     qint64 nowMs() const { return baseWallMs + quint32(runtime.tickCount() - baseTick); }
     int latestSlot() const;
     const contest::Group& groupOf(int slot) const;
-    callup::CallUpGroup callUpGroupOf(int slot) const;
+    // The group's call-up: the pilots by name, by number, or the heading alone.
+    callup::CallUpGroup callUpGroupOf(int slot,
+                                      std::optional<CallUpShortening> shortened = {}) const;
     qint64 lengthOf(const QString& file);
     QList<FixedSound> soundsOf(const Run& run);
 
     std::unique_ptr<Run> makeRun(const GroupStart& start, qsizetype recordedPhases);
     void fitBeside(Run& run, const Run& inAir);
     void scheduleCallUp(int slot, qint64 wantedMs, qint64 latestMs, bool warning);
+    // Tells the operator and the log that the slot's call-up (or warning) of wholeMs sounds
+    // shortened to the form, or (none) not at all.
+    void noteShortCallUp(int slot, bool warning, qint64 wholeMs,
+                         std::optional<CallUpShortening> form);
     void nameParts(const callup::CallUpGroup& group, const QList<callup::CallUp::Part>& parts);
     void scheduleFollowing(const Run& run);
     void scheduleStart(const GroupStart& start);
@@ -110,6 +127,9 @@ struct ContestDay::Impl {
     display::GroupClock clockOf(int slot, const fai::RoundState& state) const;
     void watchClock();
     void watchStore();
+    void checkClock();
+    // In the signal log: what the day did instead of what was planned.
+    void logNotice(const QString& text);
     void setStatus(DayStatus next);
     void notify();
 };
@@ -139,6 +159,7 @@ ContestDay::Impl::Impl(platform::Runtime& runtime, platform::SoundPlayer& player
     clockWatch->setEnabled(true);
     eventTicker->setOnTick([this] { wake(); });
     flushTicker->setOnTick([this] {
+        checkClock();
         this->store.flush();
         watchStore();
     });
@@ -157,12 +178,18 @@ const contest::Group& ContestDay::Impl::groupOf(int slot) const {
     return store.contest().rounds()[s.round - 1].groups[s.group];
 }
 
-callup::CallUpGroup ContestDay::Impl::callUpGroupOf(int slot) const {
+callup::CallUpGroup ContestDay::Impl::callUpGroupOf(
+    int slot, std::optional<CallUpShortening> shortened) const {
     callup::CallUpGroup group{
         settings.language, daySlots[slot].round, daySlots[slot].group + 1, {}};
+    if (shortened == CallUpShortening::Heading) {
+        return group;
+    }
     for (const int number : groupOf(slot).pilots) {
         const contest::Pilot* pilot = store.contest().pilot(number);
-        group.names.append(pilot->pronunciation.isEmpty() ? pilot->name : pilot->pronunciation);
+        group.names.append(shortened                        ? QString::number(number)
+                           : pilot->pronunciation.isEmpty() ? pilot->name
+                                                            : pilot->pronunciation);
     }
     return group;
 }
@@ -201,6 +228,13 @@ std::unique_ptr<Run> ContestDay::Impl::makeRun(const GroupStart& start, qsizetyp
     run->plan = planOf(store.contest(), daySlots, start, profile, settings);
     run->recordedPhases = recordedPhases;
     run->runner = std::make_unique<fai::RoundRunner>(runtime, player, voices);
+    run->runner->setOnCueMissed([this](const fai::RoundRunner::MissedCue& cue) {
+        const bool late = cue.lateMs > fai::RoundRunner::kMostLateCueMs;
+        logNotice(late ? QStringLiteral("cue not played: %1 (%2 s late)")
+                             .arg(cue.name)
+                             .arg(double(cue.lateMs) / 1000.0, 0, 'f', 1)
+                       : QStringLiteral("cue not played: %1 (due with a newer cue)").arg(cue.name));
+    });
     for (const fai::PlannedCue& cue : std::as_const(run->plan.cues)) {
         player.name(voices.fileFor(cue.name), cue.name);
     }
@@ -230,17 +264,13 @@ void ContestDay::Impl::fitBeside(Run& run, const Run& inAir) {
 }
 
 // The call-up of the slot's group heard at the first moment from wantedMs on, up to
-// latestMs, where it sounds over no cue of a running round and no other call-up; left out
-// without. Like the cues it is played the audio lead early (one due now, now), with the
-// parts it has now: a name rendered later does not make it longer than fitted. While the
-// day is held, a warning is not given, nor the call-up of a group that has not started.
+// latestMs, where it sounds over no cue of a running round and no other call-up; one that
+// finds no room whole is shortened (DaySettings::shortening), and left out only when not
+// even its heading finds room, the operator and the log told of either. Like the cues it
+// is played the audio lead early (one due now, now), with the parts it has now: a name
+// rendered later does not make it longer than fitted. While the day is held, a warning is
+// not given, nor the call-up of a group that has not started.
 void ContestDay::Impl::scheduleCallUp(int slot, qint64 wantedMs, qint64 latestMs, bool warning) {
-    const callup::CallUpGroup group = callUpGroupOf(slot);
-    const QList<callup::CallUp::Part> parts = callUp.partsOf(group);
-    qint64 length = 0;
-    for (const callup::CallUp::Part& part : parts) {
-        length += part.durationMs + callup::CallUp::kPauseMs;
-    }
     QList<FixedSound> busy = callUpSounds;
     for (const Run* run : {air.get(), overlapping.get()}) {
         if (run != nullptr) {
@@ -250,9 +280,36 @@ void ContestDay::Impl::scheduleCallUp(int slot, qint64 wantedMs, qint64 latestMs
     const qint64 now = nowMs();
     const qint64 wanted = std::max(wantedMs - settings.audioLeadMs, now);
     const qint64 latest = std::max(wanted, latestMs - settings.audioLeadMs);
-    const std::optional<qint64> at =
-        fitSounds(busy, {{wanted, length, wanted, latest}}).constFirst();
+    // Whole, else shortened as the settings say, else to the heading alone.
+    QList<std::optional<CallUpShortening>> forms{std::nullopt, settings.shortening};
+    if (settings.shortening != CallUpShortening::Heading) {
+        forms.append(CallUpShortening::Heading);
+    }
+    callup::CallUpGroup group;
+    QList<callup::CallUp::Part> parts;
+    qint64 length = 0;
+    std::optional<qint64> at;
+    qint64 wholeLength = 0;
+    for (const std::optional<CallUpShortening> form : std::as_const(forms)) {
+        group = callUpGroupOf(slot, form);
+        parts = callUp.partsOf(group);
+        length = 0;
+        for (const callup::CallUp::Part& part : parts) {
+            length += part.durationMs + callup::CallUp::kPauseMs;
+        }
+        if (!form) {
+            wholeLength = length;
+        }
+        at = fitSounds(busy, {{wanted, length, wanted, latest}}).constFirst();
+        if (at) {
+            if (form) {
+                noteShortCallUp(slot, warning, wholeLength, form);
+            }
+            break;
+        }
+    }
     if (!at) {
+        noteShortCallUp(slot, warning, wholeLength, std::nullopt);
         return;
     }
     callUpSounds.append({*at, length});
@@ -271,6 +328,35 @@ void ContestDay::Impl::scheduleCallUp(int slot, qint64 wantedMs, qint64 latestMs
         call();
     } else {
         schedule(*at, call);
+    }
+}
+
+void ContestDay::Impl::noteShortCallUp(int slot, bool warning, qint64 wholeMs,
+                                       std::optional<CallUpShortening> form) {
+    const QString group =
+        QStringLiteral("R%1 %2").arg(daySlots[slot].round).arg(groupOf(slot).name);
+    const QString what = warning ? QStringLiteral("warning call-up") : QStringLiteral("call-up");
+    const QString whole = QString::number(double(wholeMs) / 1000.0, 'f', 1);
+    if (!form) {
+        logNotice(QStringLiteral("%1 left out: %2 (%3 s whole; no room even for its heading)")
+                      .arg(what, group, whole));
+    } else {
+        logNotice(QStringLiteral("%1 shortened to %2: %3 (%4 s whole; no room for it)")
+                      .arg(what,
+                           *form == CallUpShortening::Numbers
+                               ? QStringLiteral("the pilots' numbers")
+                               : QStringLiteral("its heading"),
+                           group, whole));
+    }
+    if (onNotice) {
+        // Short enough for the status line's second line.
+        const QString called =
+            (warning ? QStringLiteral("AVVISO ") : QStringLiteral("CHIAMATA ")) + group;
+        onNotice(!form ? called + (warning ? QStringLiteral(" OMESSO: TROPPO LUNGO")
+                                           : QStringLiteral(" OMESSA: TROPPO LUNGA"))
+                 : *form == CallUpShortening::Numbers
+                     ? called + QStringLiteral(": SOLO NUMERI")
+                     : called + QStringLiteral(": SOLO INTESTAZIONE"));
     }
 }
 
@@ -514,6 +600,21 @@ void ContestDay::Impl::publish() {
 // does not change within two seconds is not watched longer.
 void ContestDay::Impl::watchClock() {
     const qint64 wallMs = runtime.localNow().toMSecsSinceEpoch();
+    if (jumpSeenAtWallMs) {
+        // Taken again at the reading's next second, or at the reading itself when it does
+        // not change within two seconds.
+        const bool jumpChanged = wallMs != *jumpSeenAtWallMs;
+        if (jumpChanged || quint32(runtime.tickCount() - jumpSeenAtTick) > 2000) {
+            clockWatch->setEnabled(false);
+            jumpSeenAtWallMs.reset();
+            const qint64 before = nowMs();
+            baseWallMs = wallMs;
+            baseTick = runtime.tickCount();
+            clockSet = jumpChanged;
+            onClockTakenAgain(nowMs() - before);
+        }
+        return;
+    }
     const bool changed = wallMs != baseWallMs;
     if (status != DayStatus::Ready || quint32(runtime.tickCount() - baseTick) > 2000 || changed) {
         clockWatch->setEnabled(false);
@@ -539,6 +640,31 @@ void ContestDay::Impl::watchStore() {
     }
 }
 
+// The day's clock is the tick counter's advance, which stops while the computer sleeps
+// (and the wall clock may be set meanwhile): once it is off the wall clock's reading by
+// more than kMostClockJumpMs past the second the reading stands for (two seconds behind
+// when the clock was never set at a change of second), the watch takes it again.
+void ContestDay::Impl::checkClock() {
+    if (jumpSeenAtWallMs) {
+        return;
+    }
+    const qint64 wallMs = runtime.localNow().toMSecsSinceEpoch();
+    const qint64 now = nowMs();
+    const qint64 behind = clockSet ? kMostClockJumpMs : kMostClockJumpMs + 1000;
+    if (now >= wallMs - behind && now < wallMs + 1000 + kMostClockJumpMs) {
+        return;
+    }
+    // Until then nothing sounds: the rounds' cues are of the moments the clock left.
+    player.setHeld(true);
+    jumpSeenAtWallMs = wallMs;
+    jumpSeenAtTick = runtime.tickCount();
+    clockWatch->setEnabled(true);
+}
+
+void ContestDay::Impl::logNotice(const QString& text) {
+    store.log({nowMs(), contest::SignalKind::Notice, text});
+}
+
 void ContestDay::Impl::setStatus(DayStatus next) {
     if (status != next) {
         status = next;
@@ -557,7 +683,9 @@ ContestDay::ContestDay(platform::Runtime& runtime, platform::SoundPlayer& player
                        display::DisplayFeed& feed, fai::VoicePack voices, fai::CueProfile profile,
                        DaySettings settings)
     : impl_(std::make_unique<Impl>(runtime, player, store, names, feed, std::move(voices),
-                                   std::move(profile), settings)) {}
+                                   std::move(profile), settings)) {
+    impl_->onClockTakenAgain = [this](qint64 jumpMs) { takePlaceAgain(jumpMs); };
+}
 
 ContestDay::~ContestDay() {
     // Silently: nothing is published to the feed or the listener on the way out.
@@ -579,6 +707,10 @@ QStringList ContestDay::callUpTexts(const contest::Contest& contest, fai::Langua
     for (const contest::Pilot& pilot : contest.pilots()) {
         texts.append(pilot.pronunciation.isEmpty() ? pilot.name : pilot.pronunciation);
     }
+    // For a call-up shortened to the numbers: after the names, which come first.
+    for (const contest::Pilot& pilot : contest.pilots()) {
+        texts.append(QString::number(pilot.number));
+    }
     texts.removeDuplicates();
     return texts;
 }
@@ -589,6 +721,10 @@ void ContestDay::setListener(Listener listener) {
 
 void ContestDay::setOnStoreState(std::function<void(const QString& problem)> onStoreState) {
     impl_->onStoreState = std::move(onStoreState);
+}
+
+void ContestDay::setOnNotice(std::function<void(const QString& text)> onNotice) {
+    impl_->onNotice = std::move(onNotice);
 }
 
 void ContestDay::start(int slot) {
@@ -669,6 +805,40 @@ void ContestDay::resume(const DayPosition& position) {
     }
     d.publish();
     d.notify();
+}
+
+void ContestDay::takePlaceAgain(qint64 jumpMs) {
+    Impl& d = *impl_;
+    d.player.setHeld(false);
+    const QString sign = jumpMs > 0 ? QStringLiteral("+") : QString();
+    const QString by = QStringLiteral("%1%2 s").arg(sign).arg(double(jumpMs) / 1000.0, 0, 'f', 1);
+    // Whole seconds, short enough for the status line's second line.
+    const QString byWhole =
+        QStringLiteral("%1%2 s").arg(sign).arg(qRound64(double(jumpMs) / 1000.0));
+    if (d.status == DayStatus::Ready || d.status == DayStatus::Over) {
+        d.logNotice(QStringLiteral("clock taken again from the wall clock: %1").arg(by));
+        return;
+    }
+    const std::optional<DayPosition> position = resumable();
+    if (!position) {
+        d.logNotice(QStringLiteral("clock taken again from the wall clock: %1; the progress "
+                                   "could not be read, the day goes on as it was")
+                        .arg(by));
+        return;
+    }
+    d.logNotice(QStringLiteral("clock taken again from the wall clock: %1; the day takes its "
+                               "place again")
+                    .arg(by));
+    if (d.onNotice) {
+        d.onNotice(QStringLiteral("OROLOGIO %1: GARA RIALLINEATA").arg(byWhole));
+    }
+    // The rounds end silently: the displays go from the old moment to the new.
+    for (Run* run : {d.air.get(), d.overlapping.get()}) {
+        if (run != nullptr) {
+            run->runner->setListener({});
+        }
+    }
+    resume(*position);
 }
 
 void ContestDay::setGapSeconds(int seconds) {

@@ -40,10 +40,14 @@ enum class DayStatus {
 //   a little or left out (fitSounds) so that no two sounds overlap.
 // - Call-ups are played the settings' audio lead early, as the cues are; the next group's
 //   is fitted when its start is scheduled, and sounds with the parts it was fitted with.
+//   One with no room whole before the working time is shortened as DaySettings::shortening
+//   says (to the heading when the numbers find no room either), and left out only when
+//   not even its heading does; the operator (setOnNotice) and the log are told.
 // - The store gets a progress row at each phase start (its planned moment), one at each
 //   operator's action (at once, so that a restart holds the day as it was left), and a
 //   signal for every sound played and every display state published (the display text,
-//   each second while a round runs); the signals are flushed each second.
+//   each second while a round runs), and a notice for each cue not played (RoundRunner's
+//   kMostLateCueMs); the signals are flushed each second.
 // - The display feed gets the current group (the group in the air, or the one that flew
 //   last between groups), the overlapping one, and the next: between groups its round is
 //   idle, secondsLeft counting to its preparation (0 when held); while no round runs,
@@ -60,6 +64,11 @@ enum class DayStatus {
 // kClockWatchMs, so that the day's moments (and the log's) are the wall clock's to that
 // much rather than up to a second behind. Made a second or more before the operator
 // starts or resumes, the day is on time to the watch's interval.
+//
+// The tick counter stops while the computer sleeps (a lid closed) and the wall clock may
+// be set while the day runs: checked each second, a day's clock more than a second off
+// the wall clock's reading is taken again from it (at its next second, as above) and the
+// day takes its place again from its progress rows as a resume does, and says so.
 class ContestDay {
 public:
     // How often the wall clock is read until its second changes.
@@ -81,7 +90,8 @@ public:
     ContestDay& operator=(const ContestDay&) = delete;
 
     // Every text the day's call-ups speak, for NameVoices::renderAll when the contest is
-    // loaded: each group's heading and each pilot's name (or pronunciation).
+    // loaded: each group's heading and each pilot's name (or pronunciation), then each
+    // pilot's number, which a shortened call-up says.
     static QStringList callUpTexts(const contest::Contest& contest, fai::Language language);
 
     void setListener(Listener listener);
@@ -89,6 +99,9 @@ public:
     // tries again, the round never waits for it), and with an empty text once it has written
     // them all.
     void setOnStoreState(std::function<void(const QString& problem)> onStoreState);
+    // Called with a short text for the operator when the day does otherwise than planned:
+    // its clock taken again, a call-up shortened. The signal log has each as a notice.
+    void setOnNotice(std::function<void(const QString& text)> onNotice);
 
     // Starts the group of the slot (the first by default) with its preparation now; a
     // contest without groups is over at once.
@@ -128,6 +141,9 @@ public:
     bool clockSet() const;
 
 private:
+    // Where the day is by the wall clock after its own clock moved by jumpMs to it.
+    void takePlaceAgain(qint64 jumpMs);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

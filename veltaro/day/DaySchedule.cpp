@@ -38,7 +38,7 @@ std::pair<qint64, qint64> lastWorkingTime(const fai::RoundPlan& air) {
 }  // namespace
 
 int alonePreparationSeconds(const DaySettings& settings) {
-    return std::max(settings.preparationSeconds, fai::rules::kMinimumPreparationSeconds);
+    return std::max(settings.preparationSeconds, fai::rules::kShortestPreparationSeconds);
 }
 
 qint64 workingStartMs(const fai::RoundPlan& plan) {

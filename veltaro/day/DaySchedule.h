@@ -11,6 +11,10 @@
 
 namespace veltaro::day {
 
+// How a call-up that finds no room whole is shortened: to the group's heading and its
+// pilots' numbers, or to the heading alone (which is also the last resort of the first).
+enum class CallUpShortening { Numbers, Heading };
+
 // How the day runs on by itself from one group to the next.
 struct DaySettings {
     // From one group's landing window's end to the next group's preparation (or, with
@@ -21,13 +25,14 @@ struct DaySettings {
     // The next group's preparation starts while the current group flies: three minutes
     // before its working time ends, or at the start of task C's last attempt.
     bool overlap = false;
-    // A group's preparation when no other group is in the air; raised to the rules'
-    // minimum when shorter. An overlapping preparation is never shorter either.
-    int preparationSeconds = fai::rules::kMinimumPreparationSeconds;
+    // A group's preparation when no other group is in the air; raised to the shortest
+    // (fai::rules) when shorter. An overlapping preparation is never shorter either.
+    int preparationSeconds = fai::rules::kDefaultPreparationSeconds;
     // As fai::PlanOptions::audioLeadMs.
     int audioLeadMs = 0;
     // What the call-ups and the voice pack speak.
     fai::Language language = fai::Language::Italian;
+    CallUpShortening shortening = CallUpShortening::Numbers;
 };
 
 // One group's turn in the day: round `round` (from 1), group `group` of that round (its
@@ -45,12 +50,12 @@ QList<DaySlot> slotsOf(const contest::Contest& contest);
 struct GroupStart {
     int slot = 0;     // an index into slotsOf()
     qint64 atMs = 0;  // wall clock, ms since the epoch: the start of its preparation
-    int preparationSeconds = fai::rules::kMinimumPreparationSeconds;
+    int preparationSeconds = fai::rules::kDefaultPreparationSeconds;
     bool operator==(const GroupStart&) const = default;
 };
 
 // The preparation of a group that starts with no other in the air: the set one, raised to
-// the rules' minimum.
+// the shortest.
 int alonePreparationSeconds(const DaySettings& settings);
 
 // Where the round's working time (task C: its first launch signal) begins, in ms since the

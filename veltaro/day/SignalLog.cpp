@@ -35,7 +35,17 @@ void LoggingSoundPlayer::name(const QString& file, const QString& label) {
     labels_.insert(file, label);
 }
 
+void LoggingSoundPlayer::setHeld(bool held) {
+    held_ = held;
+}
+
 void LoggingSoundPlayer::play(const QString& fileName) {
+    if (held_) {
+        store_.log({wallMs_(), contest::SignalKind::Notice,
+                    QStringLiteral("not played while the clock is taken again: %1")
+                        .arg(labels_.value(fileName, fileName))});
+        return;
+    }
     store_.log({wallMs_(), contest::SignalKind::Cue, labels_.value(fileName, fileName)});
     player_.play(fileName);
 }

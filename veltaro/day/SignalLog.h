@@ -21,6 +21,8 @@ public:
 
     // What the log calls the file from now on.
     void name(const QString& file, const QString& label);
+    // While held nothing sounds: each request is logged as a notice, not played.
+    void setHeld(bool held);
     void play(const QString& fileName) override;
 
 private:
@@ -28,6 +30,7 @@ private:
     contest::ContestStore& store_;
     std::function<qint64()> wallMs_;
     QHash<QString, QString> labels_;
+    bool held_ = false;
 };
 
 // What every display shows, as one line of the signal log:

@@ -1,6 +1,7 @@
 #include "veltaro/display/SerialDisplay.h"
 
 #include "platform/serial/SerialPort.h"
+#include "platform/time/Runtime.h"
 #include "veltaro/display/DisplayFeed.h"
 
 namespace veltaro::display {
@@ -13,13 +14,21 @@ bool runsOrStands(const fai::RoundState& round) {
 
 }  // namespace
 
-SerialDisplay::SerialDisplay(platform::SerialPort& port, DisplayFeed& feed)
+SerialDisplay::SerialDisplay(platform::SerialPort& port, DisplayFeed& feed,
+                             platform::Runtime& runtime)
     : port_(port), feed_(feed) {
+    // Made on the engine, so that the Pandora line ticks there.
+    feed_.engine().call([this, &runtime] {
+        pandoraDelay_ = runtime.createTicker();
+        pandoraDelay_->setInterval(kPandoraLineDelayMs);
+        pandoraDelay_->setOnTick([this] { sendPandoraLine(); });
+    });
     feed_.subscribeOnEngine([this](const DisplayState&) { show(); });
 }
 
 SerialDisplay::~SerialDisplay() {
-    feed_.engine().call([] {});
+    // What the engine was still given to show runs first; the ticker ends there.
+    feed_.engine().call([this] { pandoraDelay_.reset(); });
 }
 
 void SerialDisplay::setFormat(SerialFormat format) {
@@ -73,7 +82,6 @@ void SerialDisplay::show() {
         return;
     }
     const DisplayState& state = feed_.engineCurrent();
-    QByteArray next;
     if (mirrorsBigDisplay_ && format_ == SerialFormat::Classic) {
         if (const std::optional<ClassicReading>& classic = state.classicClock) {
             if (classic->change == lastChange_) {
@@ -81,21 +89,37 @@ void SerialDisplay::show() {
             }
             lastChange_ = classic->change;
             // Every change is sent, the same digits again included.
-            lastSent_.clear();
-            next = classicMessage([&classic] { return classic->clockText; });
-        } else {
-            const GroupClock& shown = runsOrStands(state.current.round) ? state.current : state.next;
-            next = message(format_, shown, state.timeOfDay);
+            const QByteArray next = classicMessage([&classic] { return classic->clockText; });
+            (void)port_.write(next);
+            lastSent_ = next;
+            return;
         }
-    } else {
-        next = message(format_, followedClock(state, followed_), state.timeOfDay);
     }
-    if (next == lastSent_) {
+    // The program's own board shows between a contest's groups what the big display shows.
+    const GroupClock& clock = mirrorsBigDisplay_ && format_ == SerialFormat::Classic &&
+                                      !runsOrStands(state.current.round)
+                                  ? state.next
+                                  : followedClock(state, followed_);
+    const QByteArray next = message(format_, clock, state.timeOfDay);
+    const QByteArray follower = format_ == SerialFormat::Pandora ? pandoraLine(clock) : QByteArray();
+    if (next + follower == lastSent_) {
         return;
     }
     // A message the line refuses is dropped: the next change sends the time again.
     (void)port_.write(next);
-    lastSent_ = next;
+    lastSent_ = next + follower;
+    // The Pandora line goes out its delay after this extended line, restarted by a newer one.
+    pandoraLine_ = follower;
+    pandoraDelay_->setEnabled(false);
+    pandoraDelay_->setEnabled(!pandoraLine_.isEmpty());
+}
+
+void SerialDisplay::sendPandoraLine() {
+    pandoraDelay_->setEnabled(false);
+    if (on_ && port_.isOpen() && format_ == SerialFormat::Pandora && !pandoraLine_.isEmpty()) {
+        (void)port_.write(pandoraLine_);
+    }
+    pandoraLine_.clear();
 }
 
 }  // namespace veltaro::display

@@ -2,12 +2,15 @@
 
 #include <QByteArray>
 #include <functional>
+#include <memory>
 
 #include "veltaro/display/SerialFormats.h"
 
 namespace platform {
+class Runtime;
 class SerialPort;
-}
+class Ticker;
+}  // namespace platform
 
 namespace veltaro::display {
 
@@ -16,11 +19,13 @@ class DisplayFeed;
 // One serial port showing one clock of the display feed in one format, on the engine: the
 // message is written once each time it changes (each second while a round runs), on the
 // port's own write, which never waits for the line; while the port is closed nothing is
-// written, and the first state after it opens is sent whatever was sent before. Its
-// settings are made from the window's thread and take effect on the engine.
+// written, and the first state after it opens is sent whatever was sent before. In the
+// Pandora format the Pandora line follows the extended line kPandoraLineDelayMs later,
+// as the devices take them. Its settings are made from the window's thread and take
+// effect on the engine.
 class SerialDisplay {
 public:
-    SerialDisplay(platform::SerialPort& port, DisplayFeed& feed);
+    SerialDisplay(platform::SerialPort& port, DisplayFeed& feed, platform::Runtime& runtime);
     // Lets what the engine was still given to show run first.
     ~SerialDisplay();
 
@@ -49,6 +54,7 @@ private:
     void forget();
     // Runs a change of the settings on the engine, then shows the state.
     void change(const std::function<void()>& what);
+    void sendPandoraLine();
 
     platform::SerialPort& port_;
     DisplayFeed& feed_;
@@ -58,6 +64,8 @@ private:
     bool mirrorsBigDisplay_ = false;
     QByteArray lastSent_;
     quint64 lastChange_ = 0;  // of the classic round's clock, shown or passed over
+    QByteArray pandoraLine_;  // to follow the extended line just sent
+    std::unique_ptr<platform::Ticker> pandoraDelay_;  // on the engine
 };
 
 }  // namespace veltaro::display

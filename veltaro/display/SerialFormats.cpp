@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <array>
 
+#include "veltaro/fai/TaskCatalogue.h"
+
 namespace veltaro::display {
 
 namespace {
 
 constexpr char kCarriageReturn = '\r';
-constexpr char kLineFeed = '\n';
 
 // Two digits, the number held to 0..99 as the fields are two digits wide.
 QByteArray twoDigits(int number) {
@@ -77,16 +78,44 @@ QByteArray extendedLine(const GroupClock& clock, QTime timeOfDay, bool testAndNo
            timeAndState + kCarriageReturn;
 }
 
-// The task id, only as the catalogue spells ids (letters and digits), so that no field
+// What task C's attempt is flown for at most: its window less the 3 s launch signal.
+constexpr int kAttemptFlightSeconds = 180;
+
+// Printable ASCII but the field separator, at most `most` characters, so that no field
 // separator or line end can reach the line.
-QByteArray taskField(const QString& taskId) {
+QByteArray fieldText(const QString& text, qsizetype most) {
     QByteArray field;
-    for (const QChar c : taskId.left(8)) {
-        if (c.isLetterOrNumber() && c.unicode() < 0x80) {
+    for (const QChar c : text) {
+        if (field.size() < most && c.unicode() >= 0x20 && c.unicode() < 0x7f && c != '|') {
             field.append(char(c.unicode()));
         }
     }
     return field;
+}
+
+// The task as its code, the letter and in brackets its variant (the working minutes, for
+// task C the attempts), and its description, the name and the working time ("3:00*3":
+// each of task C's attempts); a task outside the catalogue by its id's letters and digits.
+QByteArray taskField(const QString& taskId) {
+    const fai::Task* task = fai::TaskCatalogue::find(taskId);
+    if (task == nullptr) {
+        QString id;
+        for (const QChar c : taskId.left(8)) {
+            if (c.isLetterOrNumber()) {
+                id.append(c);
+            }
+        }
+        return fieldText(id, 8);
+    }
+    const QString variant = task->id.mid(1);
+    const int seconds = task->attempts > 0 ? kAttemptFlightSeconds : task->workingSeconds;
+    QString time = QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QChar('0'));
+    if (task->attempts > 0) {
+        time += QStringLiteral("*%1").arg(task->attempts);
+    }
+    return fieldText(QStringLiteral("%1(%2) - %3 %4")
+                         .arg(task->letter, variant, task->name.english, time),
+                     64);
 }
 
 }  // namespace
@@ -128,10 +157,7 @@ QByteArray message(SerialFormat format, const GroupClock& clock, QTime timeOfDay
         case SerialFormat::ExtendedTestNoFly:
             return extendedLine(clock, timeOfDay, true);
         case SerialFormat::Pandora:
-            return "P|" + twoDigits(clock.roundNumber) + '|' + twoDigits(groupNumber(clock.group)) +
-                   '|' + QByteArray::number(clock.round.attempt) + '|' +
-                   taskField(clock.round.taskId) + kCarriageReturn + kLineFeed +
-                   extendedLine(clock, timeOfDay, false);
+            return extendedLine(clock, timeOfDay, false);
     }
     return {};
 }
@@ -154,6 +180,12 @@ QByteArray classicMessage(const std::function<QString()>& readClockText) {
         message.append(char('0' + digits[position]));
     }
     return message + kCarriageReturn;
+}
+
+QByteArray pandoraLine(const GroupClock& clock) {
+    return "P|" + twoDigits(clock.roundNumber) + '|' + twoDigits(groupNumber(clock.group)) + '|' +
+           QByteArray::number(clock.round.attempt) + '|' + taskField(clock.round.taskId) +
+           kCarriageReturn;
 }
 
 const GroupClock& followedClock(const DisplayState& state, FollowedClock followed) {

@@ -23,9 +23,13 @@ enum class SerialFormat {
     // The same, with the test window as TT and the no-fly period as NF, for the boards
     // that take them.
     ExtendedTestNoFly,
-    // The Pandora stopwatches: "P|rr|gg|flight|task" CR LF, then the extended line.
+    // The Pandora stopwatches: the extended line, and the Pandora line (pandoraLine)
+    // after it.
     Pandora,
 };
+
+// How long after the extended line the Pandora format sends its Pandora line.
+constexpr int kPandoraLineDelayMs = 100;
 
 // Every format, in the order the DISPLAY panel lists them.
 QList<SerialFormat> serialFormats();
@@ -34,10 +38,11 @@ QString serialFormatName(SerialFormat format);
 // The line settings of the format's devices: 19200 baud for Pandora, 9600 otherwise, 8N1.
 QString lineSettings(SerialFormat format);
 
-// The message that shows the clock in the format. While the clock's round is idle or
-// finished, the extended formats (ESTESO, ESTESO NF/TT, the Pandora line's) show
-// timeOfDay as DT hhmm when it is valid, and the time left as ST otherwise; the classic
-// and mmss formats show the time left whatever the time of day.
+// The message that shows the clock in the format (for Pandora its extended line). While
+// the clock's round is idle or finished, the extended formats (ESTESO, ESTESO NF/TT,
+// PANDORA) show timeOfDay as DT hhmm when it is valid, and the time left as ST (sleep
+// time) otherwise; a stopped round sleeps too, its time where it stopped with ST. The
+// classic and mmss formats show the time left whatever the time of day.
 QByteArray message(SerialFormat format, const GroupClock& clock, QTime timeOfDay);
 
 // The classic six bytes for a clock text ("hh.mm.ss"): "A", the minutes' tens and units,
@@ -45,6 +50,11 @@ QByteArray message(SerialFormat format, const GroupClock& clock, QTime timeOfDay
 // first, as the program has always read its round clock; a position that holds no digit
 // counts as 0.
 QByteArray classicMessage(const std::function<QString()>& readClockText);
+
+// The Pandora devices' own line, which follows the extended line: "P|rr|gg|flight|task" CR,
+// the task as its code and description ("A(10) - Last flight 10:00",
+// "C(3) - All up, last down 3:00*3"), empty for the classic round.
+QByteArray pandoraLine(const GroupClock& clock);
 
 // Which of the feed's clocks a display follows.
 enum class FollowedClock {

@@ -74,7 +74,7 @@ RoundPlan plan(const Task& task, const CueProfile& profile, const QDateTime& sta
     round.attempts = task.attempts;
     round.start = start;
     round.phases = phasesOf(task, start,
-                            std::max(options.preparationSeconds, rules::kMinimumPreparationSeconds));
+                            std::max(options.preparationSeconds, rules::kShortestPreparationSeconds));
     round.end = round.phases.constLast().end;
 
     std::vector<Candidate> candidates;

@@ -12,7 +12,12 @@ namespace veltaro::fai {
 
 // The fixed times of the F3K round, in seconds.
 namespace rules {
-inline constexpr int kMinimumPreparationSeconds = 300;
+// The preparation the operator sets: 5 minutes as the rules give it, down to 2 for
+// local contests and training. At 2 minutes it is 15 s of preparation, then the test
+// window and the no-fly period as always.
+inline constexpr int kShortestPreparationSeconds = 120;
+inline constexpr int kDefaultPreparationSeconds = 300;
+inline constexpr int kLongestPreparationSeconds = 900;
 inline constexpr int kTestWindowSeconds = 45;  // ends where the no-fly period starts
 inline constexpr int kNoFlySeconds = 60;       // the end of the preparation
 inline constexpr int kLandingSeconds = 30;
@@ -21,8 +26,8 @@ inline constexpr int kAttemptPreparationSeconds = 60;
 }  // namespace rules
 
 struct PlanOptions {
-    // Raised to the rules' minimum when shorter.
-    int preparationSeconds = rules::kMinimumPreparationSeconds;
+    // Raised to the shortest when shorter.
+    int preparationSeconds = rules::kDefaultPreparationSeconds;
     // Each cue is started this much before its audible moment, for the delay between a
     // play request and the first sound out of the speakers.
     int audioLeadMs = 0;

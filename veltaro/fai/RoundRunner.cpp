@@ -25,6 +25,10 @@ void RoundRunner::setListener(Listener listener) {
     listener_ = std::move(listener);
 }
 
+void RoundRunner::setOnCueMissed(CueMissed onCueMissed) {
+    onCueMissed_ = std::move(onCueMissed);
+}
+
 void RoundRunner::start(RoundPlan plan, std::optional<quint32> startTick) {
     plan_ = std::move(plan);
     startTick_ = startTick.value_or(runtime_.tickCount());
@@ -106,15 +110,20 @@ qint64 RoundRunner::elapsedMs() const {
 }
 
 void RoundRunner::playDueCues(qint64 nowMs) {
-    qsizetype newest = -1;
+    const qsizetype first = nextCue_;
     while (nextCue_ < plan_.cues.size() &&
            plan_.start.msecsTo(plan_.cues[nextCue_].playAt) <= nowMs) {
-        newest = nextCue_++;
+        ++nextCue_;
     }
-    // Cues that fell due together (the wake came late) would cut each other off: only
-    // the newest sounds.
-    if (newest >= 0) {
-        player_.play(voices_.fileFor(plan_.cues[newest].name));
+    for (qsizetype i = first; i < nextCue_; ++i) {
+        const PlannedCue& cue = plan_.cues[i];
+        const qint64 lateMs = nowMs - plan_.start.msecsTo(cue.playAt);
+        const bool newest = i + 1 == nextCue_;
+        if (newest && lateMs <= kMostLateCueMs) {
+            player_.play(voices_.fileFor(cue.name));
+        } else if (onCueMissed_) {
+            onCueMissed_({cue.name, lateMs, !newest});
+        }
     }
 }
 

@@ -42,9 +42,24 @@ struct RoundState {
 // second boundary or a cue's play moment), restarted with the interval left
 // each time it wakes; a wake that comes early just arms for the rest, one that comes
 // late catches up on what fell due. Nothing waits or polls.
+//
+// Of the cues a late wake finds due, only the newest sounds (they would cut each other
+// off), and only while its moment is at most kMostLateCueMs past: a horn heard seconds
+// after its moment (the program was stopped, the machine froze) misleads more than a
+// missing one. Each cue not played is reported.
 class RoundRunner {
 public:
     using Listener = std::function<void(const RoundState&)>;
+    // A cue of the plan that was not played: how late its play moment was when the round
+    // found it due, and whether it was left for a newer cue due at the same wake.
+    struct MissedCue {
+        QString name;
+        qint64 lateMs = 0;
+        bool superseded = false;
+    };
+    using CueMissed = std::function<void(const MissedCue&)>;
+
+    static constexpr qint64 kMostLateCueMs = 1000;
 
     RoundRunner(platform::Runtime& runtime, platform::SoundPlayer& player, VoicePack voices);
     ~RoundRunner();
@@ -53,6 +68,7 @@ public:
     RoundRunner& operator=(const RoundRunner&) = delete;
 
     void setListener(Listener listener);
+    void setOnCueMissed(CueMissed onCueMissed);
 
     // Starts the round; the plan's start stands for the tick count startTick (the press
     // of START, read before the round was set up, so that setting it up takes nothing off
@@ -90,6 +106,7 @@ private:
     VoicePack voices_;
     std::unique_ptr<platform::Ticker> ticker_;
     Listener listener_;
+    CueMissed onCueMissed_;
 
     RoundPlan plan_;
     quint32 startTick_ = 0;

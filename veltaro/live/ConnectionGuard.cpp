@@ -1,10 +1,13 @@
 #include "veltaro/live/ConnectionGuard.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <QTcpSocket>
+#include <QWebSocket>
 
 #include "platform/time/Runtime.h"
+#include "veltaro/live/SecurityHeaders.h"
 
 namespace veltaro::live {
 
@@ -24,20 +27,11 @@ int boundByDescriptors(int connections) {
     return int(std::min<rlim_t>(rlim_t(connections), usable));
 }
 
-// Whether the request's head is complete and asks for a WebSocket; header names and the
-// token are matched without regard to case, as HTTP has them.
-bool asksForWebSocket(const QByteArray& buffered) {
-    const qsizetype end = buffered.indexOf("\r\n\r\n");
-    if (end < 0) {
-        return false;
+void decrement(QHash<QHostAddress, int>& counts, const QHostAddress& host) {
+    auto count = counts.find(host);
+    if (count != counts.end() && --*count <= 0) {
+        counts.erase(count);
     }
-    const QByteArray head = buffered.left(end).toLower();
-    for (const QByteArray& line : head.split('\n')) {
-        if (line.startsWith("upgrade:") && line.contains("websocket")) {
-            return true;
-        }
-    }
-    return false;
 }
 
 constexpr int kSweepMs = 1000;
@@ -47,12 +41,35 @@ constexpr int kListenBacklog = 1024;
 constexpr qint64 kClosingMs = 2000;
 // Refused connections left to close by themselves; past this many they are reset.
 constexpr qsizetype kClosingAtMost = 256;
+// Memory is given back once what is held has fallen to this share of the most held.
+constexpr qsizetype kGiveBackShare = 4;
+constexpr qsizetype kGiveBackFrom = 64;
 
 }  // namespace
+
+QByteArray ConnectionGuard::refusal(const QByteArray& statusLine) {
+    QByteArray answer = "HTTP/1.1 " + statusLine + "\r\n";
+    for (const auto& [name, value] : securityHeaders()) {
+        answer += name + ": " + value + "\r\n";
+    }
+    return answer + "Connection: close\r\nContent-Length: 0\r\n\r\n";
+}
+
+QHostAddress ConnectionGuard::hostOf(const QHostAddress& address) {
+    bool isIpv4 = false;
+    const quint32 ipv4 = address.toIPv4Address(&isIpv4);
+    if (isIpv4) {
+        return QHostAddress(ipv4);
+    }
+    Q_IPV6ADDR bytes = address.toIPv6Address();
+    std::fill(std::begin(bytes.c) + 8, std::end(bytes.c), quint8(0));
+    return QHostAddress(bytes);
+}
 
 ConnectionGuard::ConnectionGuard(platform::Runtime& runtime, Limits limits, QObject* parent)
     : QTcpServer(parent), runtime_(runtime), limits_(limits) {
     limits_.connections = boundByDescriptors(limits_.connections);
+    limits_.requests = std::min(limits_.requests, limits_.connections);
     setMaxPendingConnections(limits_.connections);
     // A crowd connecting at once is taken in and answered at once, not left to the
     // kernel's retries of connections dropped from a short accept queue.
@@ -71,20 +88,30 @@ void ConnectionGuard::incomingConnection(qintptr handle) {
         delete socket;
         return;
     }
-    const QHostAddress address = socket->peerAddress();
-    if (connectionCount() >= limits_.connections ||
-        perAddress_.value(address) >= limits_.connectionsPerAddress) {
+    const QHostAddress host = hostOf(socket->peerAddress());
+    if (perHost_.value(host) >= limits_.connectionsPerHost ||
+        requestsPerHost_.value(host) >= limits_.requestsPerHost) {
         refuse(socket, "503 Service Unavailable");
         return;
     }
-    admit(socket);
+    // Past the requests' bound the slowest request makes room, answered 503 as any one
+    // refused: a page's request comes whole in milliseconds, so it is the held ones that go.
+    if (requests_ >= limits_.requests && !closeOldestRequest()) {
+        refuse(socket, "503 Service Unavailable");
+        return;
+    }
+    if (connectionCount() >= limits_.connections) {
+        refuse(socket, "503 Service Unavailable");
+        return;
+    }
+    admit(socket, host);
     addPendingConnection(socket);
 }
 
 void ConnectionGuard::refuse(QTcpSocket* socket, const QByteArray& statusLine) {
     // Whoever else reads the socket stops here: nothing more of it is handled.
     QObject::disconnect(socket, &QIODevice::readyRead, nullptr, nullptr);
-    socket->write("HTTP/1.1 " + statusLine + "\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
+    socket->write(refusal(statusLine));
     socket->flush();
     if (closing_.size() >= kClosingAtMost) {
         socket->abort();
@@ -102,15 +129,55 @@ void ConnectionGuard::refuse(QTcpSocket* socket, const QByteArray& statusLine) {
     closing_.insert(socket, runtime_.tickCount());
 }
 
-void ConnectionGuard::admit(QTcpSocket* socket) {
+void ConnectionGuard::admit(QTcpSocket* socket, const QHostAddress& host) {
     // The socket stops reading from the network once this much waits unread, so a
     // client cannot make it hold more; inspect() then sees a full buffer.
     socket->setReadBufferSize(limits_.requestBytes);
-    connections_.insert(socket, Connection{socket, socket->peerAddress(), runtime_.tickCount()});
-    ++perAddress_[socket->peerAddress()];
+    connections_.insert(socket, Connection{socket, host, runtime_.tickCount()});
+    mostHeld_ = std::max(mostHeld_, connections_.size());
+    ++perHost_[host];
+    ++requestsPerHost_[host];
+    ++requests_;
     // Connected before the HTTP server's own handler, so it sees each read first.
     connect(socket, &QIODevice::readyRead, this, [this, socket] { inspect(socket); });
+    connect(socket, &QAbstractSocket::disconnected, this, [this, socket] { forget(socket); });
     connect(socket, &QObject::destroyed, this, [this, socket] { forget(socket); });
+}
+
+void ConnectionGuard::upgraded(QWebSocket* client) {
+    // The HTTP server hands the socket on without a word, dropping what was connected
+    // to it; the WebSocket that took it says when it ends. The socket stays the guard's
+    // (the WebSocket does not take it over), so it is deleted here once the WebSocket has
+    // gone, or every page that came and went would leave its socket behind.
+    const QHostAddress peer = client->peerAddress();
+    const quint16 peerPort = client->peerPort();
+    for (auto it = connections_.begin(); it != connections_.end(); ++it) {
+        QTcpSocket* socket = it->socket;
+        if (!socket || socket->peerPort() != peerPort ||
+            !socket->peerAddress().isEqual(peer, QHostAddress::TolerantConversion)) {
+            continue;
+        }
+        if (!it->webSocket) {
+            it->webSocket = true;
+            --requests_;
+            decrement(requestsPerHost_, it->host);
+        }
+        QTcpSocket* const key = it.key();
+        const auto ended = [this, key] {
+            const auto found = connections_.constFind(key);
+            if (found == connections_.constEnd()) {
+                return;
+            }
+            // Whoever holds it after the WebSocket, nothing reads it any more.
+            if (QTcpSocket* held = found->socket; held && held->parent() == this) {
+                held->deleteLater();
+            }
+            forget(key);
+        };
+        connect(client, &QWebSocket::disconnected, this, ended);
+        connect(client, &QObject::destroyed, this, ended);
+        return;
+    }
 }
 
 void ConnectionGuard::inspect(QTcpSocket* socket) {
@@ -131,7 +198,6 @@ void ConnectionGuard::inspect(QTcpSocket* socket) {
         refuse(socket, "431 Request Header Fields Too Large");
         return;
     }
-    found->webSocket = asksForWebSocket(buffered);
 }
 
 void ConnectionGuard::forget(QTcpSocket* socket) {
@@ -139,11 +205,43 @@ void ConnectionGuard::forget(QTcpSocket* socket) {
     if (found == connections_.constEnd()) {
         return;
     }
-    auto count = perAddress_.find(found->address);
-    if (--*count == 0) {
-        perAddress_.erase(count);
+    decrement(perHost_, found->host);
+    if (!found->webSocket) {
+        --requests_;
+        decrement(requestsPerHost_, found->host);
     }
     connections_.erase(found);
+}
+
+bool ConnectionGuard::closeOldestRequest() {
+    const quint32 now = runtime_.tickCount();
+    auto oldest = connections_.cend();
+    for (auto it = connections_.cbegin(); it != connections_.cend(); ++it) {
+        if (!it->webSocket && (oldest == connections_.cend() ||
+                               quint32(now - it->acceptedAt) > quint32(now - oldest->acceptedAt))) {
+            oldest = it;
+        }
+    }
+    if (oldest == connections_.cend()) {
+        return false;
+    }
+    QTcpSocket* const socket = oldest.key();
+    forget(socket);
+    refuse(socket, "503 Service Unavailable");
+    return true;
+}
+
+void ConnectionGuard::close(const Connection& connection) {
+    if (!connection.socket) {
+        return;
+    }
+    connection.socket->abort();
+    // A WebSocket's socket is still read by its QWebSocket, which sees it close and ends;
+    // upgraded() deletes the socket after it. The others are the guard's and the HTTP
+    // server's alone.
+    if (!connection.webSocket) {
+        connection.socket->deleteLater();
+    }
 }
 
 void ConnectionGuard::sweep() {
@@ -159,9 +257,13 @@ void ConnectionGuard::sweep() {
         socket->abort();
         socket->deleteLater();
     }
+    QList<QTcpSocket*> gone;
     QList<Connection> overdue;
-    for (const Connection& connection : std::as_const(connections_)) {
-        if (!connection.socket) {
+    for (auto it = connections_.cbegin(); it != connections_.cend(); ++it) {
+        const Connection& connection = *it;
+        if (!connection.socket ||
+            connection.socket->state() == QAbstractSocket::UnconnectedState) {
+            gone.append(it.key());
             continue;
         }
         const bool slowRequest = !connection.webSocket &&
@@ -171,17 +273,27 @@ void ConnectionGuard::sweep() {
             overdue.append(connection);
         }
     }
-    for (const Connection& connection : std::as_const(overdue)) {
-        if (!connection.socket) {
-            continue;
-        }
-        connection.socket->abort();
-        // A WebSocket's socket belongs to its QWebSocket, which the server deletes when
-        // it sees the socket close; the others are the guard's and the HTTP server's.
-        if (!connection.webSocket) {
-            connection.socket->deleteLater();
-        }
+    for (QTcpSocket* socket : std::as_const(gone)) {
+        forget(socket);
     }
+    for (const Connection& connection : std::as_const(overdue)) {
+        close(connection);
+    }
+    giveMemoryBack();
+}
+
+void ConnectionGuard::giveMemoryBack() {
+    // After a crowd or an attack has gone, the tables and the heap it grew are given back
+    // to the system rather than kept for the next one.
+    if (mostHeld_ < kGiveBackFrom || connections_.size() * kGiveBackShare > mostHeld_) {
+        return;
+    }
+    connections_.squeeze();
+    perHost_.squeeze();
+    requestsPerHost_.squeeze();
+    closing_.squeeze();
+    malloc_trim(0);
+    mostHeld_ = connections_.size();
 }
 
 }  // namespace veltaro::live

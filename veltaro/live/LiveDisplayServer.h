@@ -14,7 +14,8 @@ class QWebSocket;
 
 namespace platform {
 class Runtime;
-}
+class Ticker;
+}  // namespace platform
 
 namespace veltaro::display {
 class DisplayFeed;
@@ -26,7 +27,9 @@ namespace veltaro::live {
 // The live display page's server: the page and its two assets over HTTP, from the
 // program's resources, and on the WebSocket "/live" the display state as JSON
 // (liveStateJson), sent on connecting and after each change. Read-only: what a client
-// sends is read only as far as the bounds let it and changes nothing. Everything runs on
+// sends is read only as far as the bounds let it and changes nothing. The state goes out
+// at least once a second, changed or not, so that a page knows within two that it has
+// lost the program. Everything runs on
 // the user-interface thread without waiting: a state is sent after the event that
 // published it has run, so the serial line's message of the same second goes first.
 class LiveDisplayServer : public QObject {
@@ -60,7 +63,9 @@ private:
     std::unique_ptr<QHttpServer> http_;
     QPointer<ConnectionGuard> guard_;
     QList<QWebSocket*> clients_;
+    std::unique_ptr<platform::Ticker> heartbeat_;
     QByteArray stateJson_;
+    quint32 lastSentAt_ = 0;
     bool sendPending_ = false;
 };
 

@@ -1,10 +1,14 @@
 // Opens the live page in Debian's headless Chromium and writes what it shows, each time
-// it changes, as one JSON line: the page's wall-clock time in ms, the time shown, the
-// phase, the background colour and the state of its WebSocket. Runs until SIGTERM or
-// its time is up. With --shot it takes one screenshot instead and ends.
+// it changes, as one JSON line: the page's wall-clock time in ms, the time shown and its
+// colour, the phase, the background colour, the state of its WebSocket and whether the
+// notice that it is not connected shows. Runs until SIGTERM or its time is up. With
+// --shot it takes one screenshot instead and ends; with --reloads it reloads the page
+// that many times, each time until it has the program's state, and ends (1 when one
+// reload did not get it within 10 s).
 //
 //   node watch-page.cjs <node_modules> <chromium> <url> <out.jsonl> [seconds]
 //   node watch-page.cjs <node_modules> <chromium> <url> --shot <file.png> <width> <height>
+//   node watch-page.cjs <node_modules> <chromium> <url> --reloads <count>
 "use strict";
 
 const fs = require("fs");
@@ -46,6 +50,25 @@ async function shoot(file, width, height) {
   }
 }
 
+async function reload(count) {
+  const { browser, profile } = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.goto(url);
+    for (let i = 0; i <= count; ++i) {
+      if (i > 0) {
+        await page.reload();
+      }
+      await page.waitForFunction(() => document.body.dataset.link === "open", { timeout: 10000 })
+        .catch(() => { throw new Error(`no state after reload ${i}`); });
+    }
+    console.log(`the page had the state after each of ${count} reloads`);
+  } finally {
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
 async function watch(seconds) {
   const { browser, profile } = await launch();
   const lines = fs.openSync(out, "a");
@@ -73,10 +96,13 @@ async function watch(seconds) {
         const shown = {
           at: Date.now(),
           time: document.getElementById("time").textContent,
+          timeColour: getComputedStyle(document.getElementById("time")).color,
           phase: document.getElementById("phase").textContent,
           colour: document.body.dataset.colour,
           background: getComputedStyle(document.body).backgroundColor,
           link: document.body.dataset.link,
+          notice: getComputedStyle(document.getElementById("link")).display !== "none"
+            ? document.getElementById("link").textContent : "",
         };
         const key = JSON.stringify({ ...shown, at: 0 });
         if (key !== last) {
@@ -93,8 +119,8 @@ async function watch(seconds) {
   await page.goto(url);
 }
 
-const main = out === "--shot"
-  ? shoot(rest[0], Number(rest[1]), Number(rest[2]))
+const main = out === "--shot" ? shoot(rest[0], Number(rest[1]), Number(rest[2]))
+  : out === "--reloads" ? reload(Number(rest[0]))
   : watch(Number(rest[0] || 120));
 main.catch((error) => {
   console.error("watch-page:", error);

@@ -1,11 +1,17 @@
 // The live page: shows each display state the program sends on its WebSocket, and
-// opens the socket again whenever it closes, waiting longer after each failure.
+// opens the socket again whenever it closes, waiting longer after each failure. The
+// program sends a state each second; when none has come for two the page says that it
+// is not connected and opens the socket again.
 "use strict";
+
+window.liveStarted = true;
 
 const english = !(navigator.language || "it").toLowerCase().startsWith("it");
 const words = english
-  ? { round: "Round", group: "Group", next: "Next", connecting: "Connecting…", waiting: "Ready" }
-  : { round: "Round", group: "Gruppo", next: "Prossimo", connecting: "Connessione…", waiting: "Pronto" };
+  ? { round: "Round", group: "Group", next: "Next", connecting: "Connecting…",
+      lost: "NOT CONNECTED", waiting: "Ready" }
+  : { round: "Round", group: "Gruppo", next: "Prossimo", connecting: "Connessione…",
+      lost: "NON CONNESSO", waiting: "Pronto" };
 const colours = new Set(["blue", "yellow", "red", "green", "orange", "grey"]);
 
 function text(id, value) {
@@ -23,6 +29,15 @@ function phaseText(clock) {
   return name;
 }
 
+function showPilots(id, pilots) {
+  document.getElementById(id).replaceChildren(...(pilots || []).map((pilot) => {
+    const item = document.createElement("li");
+    item.textContent = pilot;
+    item.title = pilot;
+    return item;
+  }));
+}
+
 function show(state) {
   const current = state.current;
   text("round", current.round > 0 ? words.round + " " + current.round : "");
@@ -38,47 +53,76 @@ function show(state) {
     text("overlappingLabel", words.group + " " + state.overlapping.group + " " +
          phaseText(state.overlapping));
     text("overlappingTime", state.overlapping.timeLeft);
+    showPilots("overlappingPilots", state.overlapping.pilots);
   }
 
   const next = document.getElementById("next");
-  next.hidden = !(state.next && state.next.round > 0);
+  next.hidden = !(state.next && state.next.round > 0) || !!state.overlapping;
   if (!next.hidden) {
     text("nextHeading", words.next + ": " + words.round + " " + state.next.round + ", " +
          words.group + " " + state.next.group);
-    const list = document.getElementById("nextPilots");
-    list.replaceChildren(...state.next.pilots.map((pilot) => {
-      const item = document.createElement("li");
-      item.textContent = pilot;
-      return item;
-    }));
+    showPilots("nextPilots", state.next.pilots);
   }
 }
 
 const firstDelayMs = 250;
 const longestDelayMs = 5000;
+// Twice the program's beat: one state missed is no loss, two are.
+const silenceMs = 2000;
 let delayMs = firstDelayMs;
+let socket = null;
+let lastStateAt = 0;
+
+function setLink(link) {
+  document.body.dataset.link = link;
+  text("link", link === "connecting" ? words.connecting : words.lost);
+}
+
+function reconnectLater() {
+  setTimeout(connect, delayMs);
+  delayMs = Math.min(delayMs * 2, longestDelayMs);
+}
 
 function connect() {
-  document.body.dataset.link = "connecting";
-  text("link", words.connecting);
-  const socket = new WebSocket("ws://" + location.host + "/live");
-  socket.onopen = () => {
-    document.body.dataset.link = "open";
-    delayMs = firstDelayMs;
-  };
-  socket.onmessage = (event) => {
+  if (document.body.dataset.link !== "closed") {
+    setLink("connecting");
+  }
+  const opened = new WebSocket("ws://" + location.host + "/live");
+  socket = opened;
+  lastStateAt = Date.now();
+  opened.onmessage = (event) => {
+    let state;
     try {
-      show(JSON.parse(event.data));
+      state = JSON.parse(event.data);
     } catch (error) {
-      // A message that is not a state is passed over; the next one shows.
+      return;  // a message that is not a state is passed over; the next one shows
     }
+    lastStateAt = Date.now();
+    delayMs = firstDelayMs;
+    show(state);
+    setLink("open");
   };
-  socket.onclose = () => {
-    document.body.dataset.link = "closed";
-    text("link", words.connecting);
-    setTimeout(connect, delayMs);
-    delayMs = Math.min(delayMs * 2, longestDelayMs);
+  opened.onclose = () => {
+    if (socket !== opened) {
+      return;
+    }
+    socket = null;
+    setLink("closed");
+    reconnectLater();
   };
 }
+
+// A program killed, a machine off or a network gone may close nothing: silence says it.
+setInterval(() => {
+  if (socket && Date.now() - lastStateAt > silenceMs) {
+    const silent = socket;
+    socket = null;
+    silent.onclose = null;
+    silent.onmessage = null;
+    silent.close();
+    setLink("closed");
+    reconnectLater();
+  }
+}, 250);
 
 connect();
