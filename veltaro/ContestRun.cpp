@@ -168,7 +168,7 @@ void ContestRun::show(const display::DisplayState& state) {
     }
     // Between groups: the time to the next group's preparation.
     uncolourStatusLine(c_.statusLine);
-    c_.bigDisplay.setText(clockText(state.next.round.secondsLeft));
+    c_.bigDisplay.setText(clockText(state.current.round.secondsLeft));
     if (state.next.roundNumber == 0) {
         c_.statusLine.setText(QStringLiteral("GARA FINITA"));
     } else {

@@ -672,9 +672,7 @@ void MainWindow::connectHandlers() {
     run.setOnActiveChanged([this](bool active) {
         startButton_->setEnabled(!active);
         contestPanel_->lockContest(active);
-        if (!active) {
-            roundPublisher_->publish();  // the displays back to the round the window shows
-        }
+        roundPublisher_->setDayRunning(active);
     });
 }
 

@@ -85,12 +85,16 @@ TEST_F(ContestDayTest, AWholeDayCallsEachGroupAndSoundsEachCueOnItsSecond) {
         const auto& landed = shownAt(starts[slot] + roundOf(round).endMs + 1000);
         EXPECT_EQ(landed.current.round.status, veltaro::fai::RoundStatus::Finished);
         EXPECT_EQ(landed.current.group, QString(QChar('A' + slot % 3)));
-        EXPECT_EQ(landed.next.round.secondsLeft, slot < 11 ? 119 : 0);
+        // The landing's 00:00 held a second, then the count to the next preparation on the
+        // clock every display follows.
+        EXPECT_EQ(shownAt(starts[slot] + roundOf(round).endMs + 999).current.round.secondsLeft, 0);
+        EXPECT_EQ(landed.current.round.secondsLeft, slot < 11 ? 119 : 0);
         EXPECT_EQ(landed.timeOfDay, minuteAt(starts[slot] + roundOf(round).endMs + 1000));
     }
-    // The day over, the next minute.
-    EXPECT_EQ(feed.current().timeOfDay, minuteAt(runtime.elapsed()));
-    EXPECT_NE(feed.current().timeOfDay, minuteAt(dayEnd));
+    // The day over, it publishes nothing more, not even a new minute: the window has the
+    // displays back.
+    EXPECT_EQ(feed.current().timeOfDay, minuteAt(dayEnd));
+    EXPECT_NE(minuteAt(runtime.elapsed()), minuteAt(dayEnd));
 
     // The name not rendered: the alert tone in its place, said so in the log.
     const auto otto = std::find_if(player.requests().begin(), player.requests().end(),

@@ -36,12 +36,7 @@ Contest storedContest(const QString& path) {
 
 class ContestPanelTest : public VeltaroFixture {
 protected:
-    ContestPanelTest() {
-        contestFolder = folder.filePath("contests");
-        voiceCacheFolder = folder.filePath("voices");
-        renderScript = QStringLiteral("/tools/render-text.sh");
-        processes = &renders;
-    }
+    ContestPanelTest() { useContestFolders(folder, renders); }
 
     QString writeFile(const QString& name, const QByteArray& bytes) {
         const QString path = folder.filePath(name);
@@ -377,6 +372,8 @@ TEST_F(ContestResumeTest, AnUnfinishedDayIsOfferedAfterTheAboutBoxAndYesResumesI
     EXPECT_EQ(dialogs.shown().last().buttons, platform::MessageButtons::YesNo);
     EXPECT_EQ(bigDisplay()->text(), "00.03.05");
     EXPECT_EQ(statusLine()->text(), "R1 A  A10  PREPARAZIONE");
+    // Port 1: the start-up message, then the resumed time first, with nothing between.
+    EXPECT_EQ(serialMessages(), (QList<QByteArray>{"A0000\r", "A0305\r"}));
     EXPECT_TRUE(control<QLabel>("contestLine")->text().contains("Trofeo delle Dolomiti F3K"));
 }
 

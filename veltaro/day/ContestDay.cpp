@@ -78,6 +78,7 @@ struct ContestDay::Impl {
     std::unique_ptr<Run> overlapping;  // the next group's preparation beside it
     std::unique_ptr<Run> retired;      // landed; kept until its runner's call returns
     int lastFlown = -1;
+    qint64 landedAtMs = 0;  // when the group in the air last landed
     // The group that starts next by itself, whether its moment came while held, and whether
     // the moment of its call-up (planned ahead) did.
     std::optional<GroupStart> following;
@@ -354,8 +355,10 @@ void ContestDay::Impl::startFollowing(const GroupStart& start, bool calledAhead)
     }
     scheduleFollowing(started);
     status = DayStatus::Flying;
-    notify();
+    // Published before the listener hears of it, so that whoever shows the day on hearing
+    // shows the group's own first second, never the state the day found in the feed.
     started.runner->startAt(started.plan, now - start.atMs);
+    notify();
 }
 
 void ContestDay::Impl::stopAll() {
@@ -411,16 +414,21 @@ void ContestDay::Impl::onState(Run& run, const fai::RoundState& state) {
     recordPhases(run);
     if (state.status == fai::RoundStatus::Finished && &run == air.get()) {
         lastFlown = run.start.slot;
+        landedAtMs = nowMs();
         retired = std::move(air);
         if (overlapping) {
             air = std::move(overlapping);
         } else if (following) {
-            setStatus(DayStatus::Between);
+            status = DayStatus::Between;
             arm();  // for the seconds of the count to the next preparation
         } else {
-            setStatus(DayStatus::Over);
+            status = DayStatus::Over;
         }
+        // The landing published before the listener hears of it: on the day's end the
+        // window takes the displays back, and nothing of the day may come after it.
+        publish();
         notify();
+        return;
     }
     publish();
 }
@@ -494,12 +502,20 @@ void ContestDay::Impl::publish() {
     if (next < daySlots.size()) {
         fai::RoundState waiting;
         waiting.taskId = store.contest().rounds()[daySlots[next].round - 1].taskId;
-        if (status == DayStatus::Between && following && !paused) {
-            waiting.secondsLeft = int(std::max<qint64>(0, following->atMs - nowMs() + 999) / 1000);
-        }
         state.next = clockOf(next, waiting);
     }
+    // Between groups every display shows the count to the next preparation, on the clock
+    // they all follow; the landing's 00:00 is held a second first, so that no board
+    // flashes the count as if it were the end of a phase.
+    const qint64 now = nowMs();
+    if (status == DayStatus::Between && following && !paused && now - landedAtMs >= 1000) {
+        state.current.round.secondsLeft =
+            int(std::max<qint64>(0, following->atMs - now + 999) / 1000);
+    }
     timeOfDay.stamp(state);
+    if (status == DayStatus::Over) {
+        timeOfDay.stop();  // the window has the displays back: no more minutes of the day's
+    }
     feed.publish(state);
     const QString text = displayText(state, settings.language);
     if (text != lastDisplayText) {
@@ -643,11 +659,13 @@ void ContestDay::resume(const DayPosition& position) {
         run->runner->stop();
         (d.air ? d.overlapping : d.air) = std::move(run);
     }
+    // The status set without telling the listener, which hears of the day once its first
+    // state is published: the resumed state is the first any display shows.
     if (!position.interrupted.isEmpty()) {
-        d.setStatus(DayStatus::Interrupted);
+        d.status = DayStatus::Interrupted;
     } else if (const Run* latest = d.overlapping ? d.overlapping.get() : d.air.get()) {
         d.scheduleFollowing(*latest);
-        d.setStatus(DayStatus::Flying);
+        d.status = DayStatus::Flying;
         for (Run* run : {d.air.get(), d.overlapping.get()}) {
             if (run != nullptr) {
                 run->runner->startAt(run->plan, now - run->start.atMs);
@@ -655,10 +673,10 @@ void ContestDay::resume(const DayPosition& position) {
         }
     } else if (position.waiting) {
         d.following = *position.waiting;
-        d.setStatus(DayStatus::Between);
+        d.status = DayStatus::Between;
         d.scheduleStart(*position.waiting);
     } else {
-        d.setStatus(DayStatus::Over);
+        d.status = DayStatus::Over;
     }
     d.publish();
     d.notify();
