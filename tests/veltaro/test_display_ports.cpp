@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTime>
 
@@ -16,6 +18,7 @@
 #include "veltaro/day/SignalLog.h"
 #include "veltaro/display/DisplayFeed.h"
 #include "veltaro/fai/TaskCatalogue.h"
+#include "veltaro/live/LiveStateJson.h"
 
 namespace veltaro::testing {
 namespace {
@@ -438,8 +441,12 @@ TEST_P(DayOnEveryOutput, ShowsOnlyTheDayFromItsStartAcrossEveryMinute) {
     advance(1000);  // the day's clock set at a change of the wall clock's second
 
     std::vector<std::pair<qint64, display::DisplayState>> published;
-    mainWindow().displayFeed().subscribe([this, &published](const display::DisplayState& state) {
+    // Port 1's message when each state was published (the feed calls this one last).
+    std::vector<QByteArray> portOneThen;
+    mainWindow().displayFeed().subscribe([&](const display::DisplayState& state) {
         published.emplace_back(now(), state);
+        portOneThen.push_back(serial.writes().empty() ? QByteArray()
+                                                      : serial.writes().back().bytes);
     });
     serial.clear();
     const qint64 startMs = now();
@@ -488,6 +495,15 @@ TEST_P(DayOnEveryOutput, ShowsOnlyTheDayFromItsStartAcrossEveryMinute) {
         ASSERT_GE(portOne.back().second, 0) << message.toStdString();
     }
     EXPECT_TRUE(countsDownOneByOne(portOne));
+    // The live page is sent the seconds port 1 shows, in the gap the count to the next
+    // preparation as well: one state, read by all.
+    for (size_t i = 0; i < published.size(); ++i) {
+        const QJsonObject page =
+            QJsonDocument::fromJson(live::liveStateJson(published[i].second)).object();
+        EXPECT_EQ("A" + page["current"]["timeLeft"].toString().remove(':') + "\r",
+                  QString::fromLatin1(portOneThen[i]))
+            << published[i].first << " ms";
+    }
     std::vector<std::pair<qint64, int>> portTwo;
     for (const Seen& write : writesSince(secondPort, startMs)) {
         const bool extended = c.format != Format::Classic && c.format != Format::MinutesSeconds;
