@@ -100,11 +100,17 @@ QPushButton* colouredButton(QWidget* parent, const char* name, const QString& te
                             const QColor& colour, const QFont& font) {
     auto* button = placed(new QPushButton(text, parent), name, geometry);
     button->setFont(font);
+    // Disabled, the colour washed out towards grey and the caption greyed, flat: a button
+    // that cannot be pressed must not look as if it could.
+    const QColor washed = QColor::fromHsv(colour.hsvHue(), colour.hsvSaturation() / 4,
+                                          std::min(255, colour.value() / 2 + 110));
     button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: black;"
                                          " border: 2px outset %1; }"
                                          "QPushButton:pressed { border-style: inset; }"
-                                         "QPushButton:focus { border-color: %2; }")
-                              .arg(colour.name(), colour.darker(160).name()));
+                                         "QPushButton:focus { border-color: %2; }"
+                                         "QPushButton:disabled { background-color: %3;"
+                                         " color: #6e6e6e; border: 1px solid #9a9a9a; }")
+                              .arg(colour.name(), colour.darker(160).name(), washed.name()));
     return button;
 }
 
@@ -554,6 +560,7 @@ void MainWindow::connectHandlers() {
     // The task chosen at START picks the round; STOP and RESET act on the round shown.
     // Each handler that can change the round publishes it once done.
     connect(startButton_, &QPushButton::clicked, this, [this, &round, &publisher] {
+        faiRound_->settle();
         if (const fai::Task* task = faiPanel_->chosenTask()) {
             faiRound_->start(*task, faiPanel_->planOptions(), faiPanel_->language());
         } else {
@@ -569,7 +576,8 @@ void MainWindow::connectHandlers() {
         faiRound_->active() ? faiRound_->reset() : round.onResetClicked();
         publisher.publish();
     });
-    connect(landingButton_, &QPushButton::clicked, this, [&round, &publisher] {
+    connect(landingButton_, &QPushButton::clicked, this, [this, &round, &publisher] {
+        faiRound_->settle();
         round.onLandingClicked();
         publisher.publish();
     });
@@ -684,6 +692,7 @@ void MainWindow::startDay() {
                                          platform::MessageIcon::Exclamation);
         return;
     }
+    faiRound_->settle();
     const day::DaySettings settings = chosenDaySettings();
     contestPanel_->files().rememberDaySettings(settings);
     contestRun_->start(settings);

@@ -18,6 +18,9 @@ QString clockText(int seconds) {
 
 QString roundStatusText(const fai::RoundState& state, fai::Language language) {
     QString text = state.taskId;
+    if (state.status == fai::RoundStatus::Stopped) {
+        text += QStringLiteral("  ") + kStoppedText.in(language);
+    }
     if (state.phase) {
         text += QStringLiteral("  ") + fai::phaseName(*state.phase).in(language);
     }

@@ -2,6 +2,8 @@
 // a CSV file or opened, the table's edits checked and stored, the export, the call-ups
 // rendered on load, the offer to resume at start-up and the day on the big display.
 #include <QFile>
+#include <QImage>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -278,8 +280,17 @@ TEST(ContestFiles, RemembersTheDaysSettingsAndTakesNoneOutOfBounds) {
 // The day on the window: A10's preparation of group A of round 1 first.
 TEST_F(ContestPanelTest, TheDayShowsItsGroupOnTheBigDisplayAndTheStatusLineAndKeepsTheContest) {
     const QString path = importSample();
+    // START's face, inside its border: bright green while it can be pressed.
+    const auto startFace = [this] {
+        QPushButton* start = button("startButton");
+        return start->grab().toImage().pixelColor(4, start->height() / 2);
+    };
+    EXPECT_EQ(startFace(), QColor(0, 192, 0));
     serial.clear();
     button("startDayButton")->click();
+    // Disabled while the day runs, and looking so: washed out towards grey.
+    EXPECT_FALSE(button("startButton")->isEnabled());
+    EXPECT_LT(startFace().hsvSaturation(), 96);
     EXPECT_EQ(bigDisplay()->text(), "00.03.15");
     EXPECT_EQ(statusLine()->text(), "R1 A  A10  PREPARAZIONE");
     EXPECT_TRUE(statusLine()->autoFillBackground());
@@ -308,6 +319,9 @@ TEST_F(ContestPanelTest, TheDayShowsItsGroupOnTheBigDisplayAndTheStatusLineAndKe
     // The operator's buttons: the group stopped where it stands, flown again, skipped.
     button("interruptDayButton")->click();
     const QString stoppedAt = bigDisplay()->text();
+    // Stopped, it says so, on grey.
+    EXPECT_EQ(statusLine()->text(), "R1 A  A10  FERMATO  PREPARAZIONE");
+    EXPECT_EQ(statusLine()->grab().toImage().pixelColor(2, 2), QColor("grey"));
     advance(2000);
     EXPECT_EQ(bigDisplay()->text(), stoppedAt);
     EXPECT_TRUE(control<QLabel>("dayLine")->text().contains("interrotta"));

@@ -14,6 +14,7 @@
 #include "tests/callup/FakeProcessStarter.h"
 #include "tests/fai/round_expectations.h"
 #include "veltaro/ContestFiles.h"
+#include "veltaro/FaiRound.h"
 #include "veltaro/contest/ContestStore.h"
 #include "veltaro/day/SignalLog.h"
 #include "veltaro/display/DisplayFeed.h"
@@ -215,11 +216,13 @@ TEST_P(FaiRoundOnPortTwo, ShowsEachSecondOfEveryPhaseInItsFormat) {
                            line(format, stateOf(p.kind), p.seconds - k, "C3", p.attempt)});
         }
     }
-    // The landing window's 0 at its end, then what the board shows between rounds.
+    // The landing window's 0 at its end, held a second, then what the board shows between
+    // rounds.
     const ExpectedPhase& landing = r.phases.back();
+    const qint64 heldUntilMs = startMs + r.endMs + FaiRound::kEndHoldMs;
     due.push_back(
         {startMs + r.endMs, line(format, stateOf(landing.kind), 0, "C3", landing.attempt)});
-    due.push_back({startMs + r.endMs, betweenRounds(format, startMs + r.endMs)});
+    due.push_back({heldUntilMs, betweenRounds(format, heldUntilMs)});
     EXPECT_TRUE(matchesTimeline(writesSince(secondPort, startMs), due, 1));
 }
 

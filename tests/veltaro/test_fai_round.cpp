@@ -18,6 +18,7 @@
 #include "tests/platform/test_sound_files.h"
 #include "tests/support/EventWait.h"
 #include "tests/support/TestFiles.h"
+#include "veltaro/FaiRound.h"
 #include "veltaro/fai/TaskCatalogue.h"
 
 namespace veltaro::testing {
@@ -95,7 +96,7 @@ protected:
     }
 
     // The messages of a round started at startMs: each second the phase's time left,
-    // then, once it is over, 0 and the classic round's ready time again.
+    // then, once it is over, 0 held a second and the classic round's ready time again.
     std::vector<Due> messagesOf(const ExpectedRound& r, qint64 startMs) const {
         std::vector<Due> due;
         for (const ExpectedPhase& p : r.phases) {
@@ -104,7 +105,7 @@ protected:
             }
         }
         due.push_back({startMs + r.endMs, displayMessage(0)});
-        due.push_back({startMs + r.endMs, displayMessage(30)});
+        due.push_back({startMs + r.endMs + FaiRound::kEndHoldMs, displayMessage(30)});
         return due;
     }
 
@@ -155,7 +156,16 @@ TEST_P(WholeFaiRound, ShowsEachSecondAndSoundsEachCueAtItsMillisecond) {
         EXPECT_EQ(statusBackground(), QColor(expectedColour(p.kind)).name().toStdString())
             << int(p.kind);
     }
+    // The end's 00:00 held a second, START back at once; then the ready time.
     advance(startMs + r.endMs + 500 - now());
+    const ExpectedPhase& landing = r.phases.back();
+    QString landingStatus = QString(c.task) + "  " + phaseName(landing.kind, c.english);
+    if (c.attempts > 0) {
+        landingStatus += QString(" %1/%2").arg(landing.attempt).arg(c.attempts);
+    }
+    dueScreen.push_back({now(), landingStatus + " | 00.00.00 | START"});
+    seenScreen.push_back({now(), screen()});
+    advance(startMs + r.endMs + FaiRound::kEndHoldMs + 500 - now());
     dueScreen.push_back({now(), "READY | 00.00.30 | START"});
     seenScreen.push_back({now(), screen()});
     EXPECT_EQ(statusBackground(), classicBackground);
@@ -261,7 +271,8 @@ TEST_P(StopFaiRound, StopFreezesAndSilencesResetGoesBackToReady) {
     advance(r.endMs);
     EXPECT_TRUE(soundsSince(stoppedAt).empty());
     EXPECT_TRUE(messagesSince(stoppedAt).empty());
-    EXPECT_EQ(statusLine()->text(), status);
+    // It says it is stopped, before the phase it stands in.
+    EXPECT_EQ(statusLine()->text(), QString(status).insert(int(strlen(c.round.task)), "  FERMATO"));
     EXPECT_EQ(bigDisplay()->text(), shown);
 
     press(button("resetButton"));
