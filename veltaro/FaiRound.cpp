@@ -65,6 +65,9 @@ void FaiRound::reset() {
     releaseInhibition();
     buttonPlace_.show(&c_.startButton);
     showReady();
+    if (onShown_) {
+        onShown_();
+    }
 }
 
 void FaiRound::end() {

@@ -234,7 +234,10 @@ MainWindow::MainWindow(VeltaroServices services)
     roundPublisher_ = std::make_unique<RoundPublisher>(
         RoundPublisher::Sources{*faiRound_, roundTickers_, *resetButton_, *bigDisplay_},
         services_.runtime, displayFeed_);
-    faiRound_->setOnShown([this] { roundPublisher_->publish(); });
+    faiRound_->setOnShown([this] {
+        roundPublisher_->publish();
+        showClassicSettings(!faiRound_->state());
+    });
     firstPortDisplay_ = std::make_unique<display::SerialDisplay>(services_.serial, displayFeed_);
     firstPortDisplay_->setOn(false);
     if (services_.secondSerial != nullptr) {
@@ -292,10 +295,10 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::createControls() {
-    label(this, "preparationHeading", "PREPARAZIONE", twipsRect(2520, 1080, 1695, 255),
-          designFont(10));
-    label(this, "workingTimeHeading", "TEMPO OPERATIVO", twipsRect(6720, 1080, 1935, 255),
-          designFont(10));
+    preparationHeading_ = label(this, "preparationHeading", "PREPARAZIONE",
+                                twipsRect(2520, 1080, 1695, 255), designFont(10));
+    workingTimeHeading_ = label(this, "workingTimeHeading", "TEMPO OPERATIVO",
+                                twipsRect(6720, 1080, 1935, 255), designFont(10));
 
     struct ClockPlace {
         std::unique_ptr<ClockClient>& clock;
@@ -681,7 +684,18 @@ void MainWindow::connectHandlers() {
         startButton_->setEnabled(!active);
         contestPanel_->lockContest(active);
         roundPublisher_->setDayRunning(active);
+        showClassicSettings(!active);
     });
+}
+
+// The small clocks hold the classic round's preparation and working time, which an F3K
+// round or a contest day does not run by: hidden, with their headings, while one does.
+void MainWindow::showClassicSettings(bool shown) {
+    for (QWidget* part :
+         {preparationClock_->widget(), workingTimeClock_->widget(),
+          static_cast<QWidget*>(preparationHeading_), static_cast<QWidget*>(workingTimeHeading_)}) {
+        part->setVisible(shown);
+    }
 }
 
 void MainWindow::startDay() {

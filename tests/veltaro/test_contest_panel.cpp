@@ -291,6 +291,9 @@ TEST_F(ContestPanelTest, TheDayShowsItsGroupOnTheBigDisplayAndTheStatusLineAndKe
     // Disabled while the day runs, and looking so: washed out towards grey.
     EXPECT_FALSE(button("startButton")->isEnabled());
     EXPECT_LT(startFace().hsvSaturation(), 96);
+    // The classic round's small clocks are not the day's: hidden while it runs.
+    EXPECT_FALSE(mainWindow().preparationClock().widget()->isVisibleTo(&mainWindow()));
+    EXPECT_FALSE(mainWindow().workingTimeClock().widget()->isVisibleTo(&mainWindow()));
     EXPECT_EQ(bigDisplay()->text(), "00.03.15");
     EXPECT_EQ(statusLine()->text(), "R1 A  A10  PREPARAZIONE");
     EXPECT_TRUE(statusLine()->autoFillBackground());

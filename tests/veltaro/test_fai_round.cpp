@@ -187,6 +187,39 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The computer is kept awake from START until the round ends, or until RESET after STOP;
 // when the desktop cannot keep it awake the status line says so, and STOP stays at hand.
+// The small clocks hold the classic round's preparation and working time: hidden with
+// their headings from START to the ready look after the end or RESET.
+TEST_F(FaiRoundTest, TheClassicSettingsClocksAreHiddenWhileTheRoundIsShown) {
+    const auto classicShown = [this] {
+        std::vector<bool> shown;
+        for (QWidget* part :
+             {mainWindow().preparationClock().widget(), mainWindow().workingTimeClock().widget(),
+              control<QWidget>("preparationHeading"), control<QWidget>("workingTimeHeading")}) {
+            shown.push_back(part->isVisibleTo(&mainWindow()));
+        }
+        return shown;
+    };
+    const std::vector<bool> all(4, true);
+    const std::vector<bool> none(4, false);
+    EXPECT_EQ(classicShown(), all);
+    const FaiRoundCase round{"A7", "A7", 7, 0};
+    const ExpectedRound r = expectedRoundOf(round);
+    choose(round);
+    const qint64 startMs = start();
+    EXPECT_EQ(classicShown(), none);
+    advance(startMs + r.endMs + 500 - now());
+    EXPECT_EQ(classicShown(), none);  // the end's 00:00 held
+    advance(FaiRound::kEndHoldMs);
+    EXPECT_EQ(classicShown(), all);
+    EXPECT_EQ(mainWindow().preparationClock().clockToString(), "00.00.30");
+    EXPECT_EQ(mainWindow().workingTimeClock().clockToString(), "00.10.00");
+    start();
+    press(button("stopButton"));
+    EXPECT_EQ(classicShown(), none);
+    press(button("resetButton"));
+    EXPECT_EQ(classicShown(), all);
+}
+
 TEST_F(FaiRoundTest, KeepsTheComputerAwakeWhileTheRoundRunsAndSaysOnceWhenItCannot) {
     const FaiRoundCase c{"A10", "A10", 10, 0};
     const ExpectedRound r = expectedRoundOf(c);
