@@ -271,9 +271,11 @@ TEST_F(DisplayPortsTest, PortTwoFollowsTheOverlappingPreparationWhileThereIsOne)
     display::DisplayState contest = mainWindow().displayFeed().current();
     contest.current.roundNumber = 4;
     contest.current.group = "A";
+    contest.current.groupNumber = 1;
     contest.overlapping = display::GroupClock{};
     contest.overlapping->roundNumber = 4;
     contest.overlapping->group = "B";
+    contest.overlapping->groupNumber = 2;
     contest.overlapping->round.status = fai::RoundStatus::Running;
     contest.overlapping->round.phase = PhaseKind::Preparation;
     contest.overlapping->round.secondsLeft = 300;

@@ -25,6 +25,21 @@ Status checkText(const QString& text, const QString& what) {
 
 }  // namespace
 
+int groupNumber(const QString& name, int place) {
+    bool isNumber = false;
+    const int number = name.toInt(&isNumber);
+    if (isNumber) {
+        return number;
+    }
+    if (name.size() == 1) {
+        const QChar letter = name.at(0).toUpper();
+        if (letter >= QLatin1Char('A') && letter <= QLatin1Char('Z')) {
+            return letter.unicode() - 'A' + 1;
+        }
+    }
+    return place;
+}
+
 Contest::Contest(const QString& name) : name_(name.left(kMostTextLength)) {}
 
 const Pilot* Contest::pilot(int number) const {
@@ -45,14 +60,16 @@ Status Contest::addPilot(Pilot pilot) {
     if (this->pilot(pilot.number)) {
         return Status::failure(QStringLiteral("pilot number %1 is given twice").arg(pilot.number));
     }
-    if (Status name = checkText(pilot.name, QStringLiteral("the name of pilot %1").arg(pilot.number));
+    if (Status name =
+            checkText(pilot.name, QStringLiteral("the name of pilot %1").arg(pilot.number));
         !name) {
         return name;
     }
     if (pilot.pronunciation.size() > kMostTextLength) {
-        return Status::failure(QStringLiteral("the pronunciation of pilot %1 is longer than %2 characters")
-                                   .arg(pilot.number)
-                                   .arg(kMostTextLength));
+        return Status::failure(
+            QStringLiteral("the pronunciation of pilot %1 is longer than %2 characters")
+                .arg(pilot.number)
+                .arg(kMostTextLength));
     }
     pilots_.append(std::move(pilot));
     return Status::success();
@@ -97,9 +114,10 @@ Status Contest::addGroup(int round, Group group) {
     }
     for (int number : group.pilots) {
         if (!pilot(number)) {
-            return Status::failure(QStringLiteral("pilot %1 of group %2 is not a pilot of the contest")
-                                       .arg(number)
-                                       .arg(group.name));
+            return Status::failure(
+                QStringLiteral("pilot %1 of group %2 is not a pilot of the contest")
+                    .arg(number)
+                    .arg(group.name));
         }
         if (flying.contains(number)) {
             return Status::failure(

@@ -161,8 +161,10 @@ const contest::Group& ContestDay::Impl::groupOf(int slot) const {
 }
 
 callup::CallUpGroup ContestDay::Impl::callUpGroupOf(int slot) const {
-    callup::CallUpGroup group{
-        speechOf(settings.language), daySlots[slot].round, daySlots[slot].group + 1, {}};
+    callup::CallUpGroup group{speechOf(settings.language),
+                              daySlots[slot].round,
+                              contest::groupNumber(groupOf(slot).name, daySlots[slot].group + 1),
+                              {}};
     for (const int number : groupOf(slot).pilots) {
         const contest::Pilot* pilot = store.contest().pilot(number);
         group.names.append(pilot->pronunciation.isEmpty() ? pilot->name : pilot->pronunciation);
@@ -478,8 +480,13 @@ void ContestDay::Impl::arm() {
 }
 
 display::GroupClock ContestDay::Impl::clockOf(int slot, const fai::RoundState& state) const {
-    display::GroupClock clock{state, daySlots[slot].round, groupOf(slot).name, {}};
-    for (const int number : groupOf(slot).pilots) {
+    const contest::Group& group = groupOf(slot);
+    display::GroupClock clock{state,
+                              daySlots[slot].round,
+                              group.name,
+                              contest::groupNumber(group.name, daySlots[slot].group + 1),
+                              {}};
+    for (const int number : group.pilots) {
         clock.pilots.append(store.contest().pilot(number)->name);
     }
     return clock;
@@ -581,8 +588,9 @@ QStringList ContestDay::callUpTexts(const contest::Contest& contest, fai::Langua
     for (qsizetype round = 0; round < contest.rounds().size(); ++round) {
         const QList<contest::Group>& groups = contest.rounds()[round].groups;
         for (qsizetype group = 0; group < groups.size(); ++group) {
-            texts.append(
-                callup::CallUp::headingText(speechOf(language), int(round + 1), int(group + 1)));
+            texts.append(callup::CallUp::headingText(
+                speechOf(language), int(round + 1),
+                contest::groupNumber(groups[group].name, int(group + 1))));
         }
     }
     for (const contest::Pilot& pilot : contest.pilots()) {
