@@ -323,7 +323,7 @@ TEST_F(ContestPanelTest, TheDayShowsItsGroupOnTheBigDisplayAndTheStatusLineAndKe
     button("interruptDayButton")->click();
     const QString stoppedAt = bigDisplay()->text();
     // Stopped, it says so, on grey.
-    EXPECT_EQ(statusLine()->text(), "R1 A  A10  FERMATO  PREPARAZIONE");
+    EXPECT_EQ(statusLine()->text(), "R1 A  A10  FERMATO");
     EXPECT_EQ(statusLine()->grab().toImage().pixelColor(2, 2), QColor("grey"));
     advance(2000);
     EXPECT_EQ(bigDisplay()->text(), stoppedAt);

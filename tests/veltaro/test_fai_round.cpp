@@ -304,8 +304,11 @@ TEST_P(StopFaiRound, StopFreezesAndSilencesResetGoesBackToReady) {
     advance(r.endMs);
     EXPECT_TRUE(soundsSince(stoppedAt).empty());
     EXPECT_TRUE(messagesSince(stoppedAt).empty());
-    // It says it is stopped, before the phase it stands in.
-    EXPECT_EQ(statusLine()->text(), QString(status).insert(int(strlen(c.round.task)), "  FERMATO"));
+    // It says it is stopped (task C: in which attempt), in the phase's place.
+    EXPECT_EQ(statusLine()->text(),
+              QString(c.round.task) + "  FERMATO" +
+                  (c.attempt > 0 ? QString(" %1/3").arg(c.attempt) : QString()));
+    EXPECT_TRUE(status.startsWith(c.round.task));
     EXPECT_EQ(bigDisplay()->text(), shown);
 
     press(button("resetButton"));
