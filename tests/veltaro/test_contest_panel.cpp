@@ -13,6 +13,7 @@
 #include "tests/veltaro/VeltaroFixture.h"
 #include "veltaro/ContestFiles.h"
 #include "veltaro/DesignUnits.h"
+#include "veltaro/FaiRound.h"
 #include "veltaro/contest/ContestCsv.h"
 #include "veltaro/contest/ContestStore.h"
 #include "veltaro/day/DaySchedule.h"
@@ -344,6 +345,32 @@ TEST_F(ContestPanelTest, TheDayShowsItsGroupOnTheBigDisplayAndTheStatusLineAndKe
     EXPECT_EQ((*last)->round, 1);
     EXPECT_EQ((*last)->group, "B");
     EXPECT_EQ((*last)->phase, fai::PhaseKind::Preparation);
+}
+
+// The day's last landing: its 00:00 on port 1 for a second, then the window's own round
+// (the classic ready time, START again) and the small clocks back.
+TEST_F(ContestPanelTest, TheDaysLastLandingHoldsItsZerosASecondBeforeTheReadyTime) {
+    importCsv(writeFile("one.csv",
+                        "veltaro-contest;1\ncontest;Breve\npilot;1;Anna\n"
+                        "round;1;A7\ngroup;1;A;1\n"));
+    advance(1000);
+    button("startDayButton")->click();
+    const qint64 startMs = now();
+    // Five minutes of preparation, seven of working time, 30 s of landing.
+    const qint64 endMs = startMs + (300 + 420 + 30) * 1000;
+    advance(endMs - 500 - now());
+    serial.clear();
+    advance(1000);
+    EXPECT_EQ(serialMessages(), (QList<QByteArray>{"A0000\r"}));
+    EXPECT_EQ(bigDisplay()->text(), "00.00.00");
+    EXPECT_FALSE(button("startButton")->isEnabled());
+    advance(1000);
+    ASSERT_EQ(serial.writes().size(), 2);
+    EXPECT_EQ(serial.writes().back().bytes, "A0030\r");
+    EXPECT_EQ(serial.writes().back().atMs, endMs + FaiRound::kEndHoldMs);
+    EXPECT_EQ(statusLine()->text(), "GARA FINITA");
+    EXPECT_TRUE(button("startButton")->isEnabled());
+    EXPECT_TRUE(mainWindow().preparationClock().widget()->isVisibleTo(&mainWindow()));
 }
 
 // The day is made when the contest is loaded, so that by INIZIA its clock has been set at
