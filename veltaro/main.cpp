@@ -145,9 +145,8 @@ int main(int argc, char** argv) {
     try {
         mainWindow = std::make_unique<veltaro::MainWindow>(veltaro::VeltaroServices{
             runtime, sound, serial, dialogs, host, soundFolder, faiVoiceFolder, soundOverrideFolder,
-            cueProfile, &inhibitor, &secondSerial, configFile(QStringLiteral("settings.ini")),
-            &processes, findRenderScript(programDir),
-            veltaro::callup::NameVoices::defaultCacheFolder(),
+            cueProfile, &inhibitor, &secondSerial, configFile(QStringLiteral("settings.ini")), &processes,
+            findRenderScript(programDir), veltaro::callup::NameVoices::defaultCacheFolder(),
             veltaro::ContestFiles::defaultFolder()});
     } catch (const platform::component::ComError& error) {
         dialogs.openMessageBox(nullptr, error.description(), veltaro::programTitle(),

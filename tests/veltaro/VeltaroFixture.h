@@ -114,7 +114,7 @@ protected:
     fai::CueProfile cueProfile = fai::CueProfile::standard();
     platform::RecordingInhibitor inhibitor;
     platform::SerialPort* secondSerial = nullptr;  // none: the DISPLAY panel offers port 1 only
-    QString settingsFile;                          // none: the panels keep nothing
+    QString settingsFile;  // none: the panels keep nothing
     // The contests' stores and rendered call-ups in `folder`, rendered by `renders`: set
     // before SetUp, for the tests that run a contest.
     void useContestFolders(const QTemporaryDir& folder, callup::ProcessStarter& renders) {
@@ -141,8 +141,9 @@ private:
     void openMainWindow() {
         mainWindow_ = std::make_unique<MainWindow>(
             VeltaroServices{runtime, sound, serial, dialogs, *host, soundFolder, faiVoiceFolder,
-                            soundOverrideFolder, cueProfile, &inhibitor, secondSerial, settingsFile,
-                            processes, renderScript, voiceCacheFolder, contestFolder});
+                            soundOverrideFolder, cueProfile, &inhibitor, secondSerial,
+                            settingsFile, processes, renderScript, voiceCacheFolder,
+                            contestFolder});
         mainWindow_->load();
         if (pressAboutOk) {
             ASSERT_NE(mainWindow_->aboutBox(), nullptr);

@@ -72,7 +72,8 @@ TEST_P(ClockDiscoveryTest, StartsWithItsClocksAndReportsAFailedRegistration) {
     }
     const ScopedEnvironment registry("COMPONENT_REGISTRY", c.prepare(dir_));
     platform::component::ComponentHost host;
-    const ClassSource source = ClockClient::findClass(host, {QStringLiteral(KRONEL_LIBRARY_PATH)});
+    const ClassSource source =
+        ClockClient::findClass(host, {QStringLiteral(KRONEL_LIBRARY_PATH)});
     EXPECT_EQ(source, c.expected);
 
     // As main() starts the program.

@@ -60,16 +60,14 @@ Status Contest::addPilot(Pilot pilot) {
     if (this->pilot(pilot.number)) {
         return Status::failure(QStringLiteral("pilot number %1 is given twice").arg(pilot.number));
     }
-    if (Status name =
-            checkText(pilot.name, QStringLiteral("the name of pilot %1").arg(pilot.number));
+    if (Status name = checkText(pilot.name, QStringLiteral("the name of pilot %1").arg(pilot.number));
         !name) {
         return name;
     }
     if (pilot.pronunciation.size() > kMostTextLength) {
-        return Status::failure(
-            QStringLiteral("the pronunciation of pilot %1 is longer than %2 characters")
-                .arg(pilot.number)
-                .arg(kMostTextLength));
+        return Status::failure(QStringLiteral("the pronunciation of pilot %1 is longer than %2 characters")
+                                   .arg(pilot.number)
+                                   .arg(kMostTextLength));
     }
     pilots_.append(std::move(pilot));
     return Status::success();
@@ -114,10 +112,9 @@ Status Contest::addGroup(int round, Group group) {
     }
     for (int number : group.pilots) {
         if (!pilot(number)) {
-            return Status::failure(
-                QStringLiteral("pilot %1 of group %2 is not a pilot of the contest")
-                    .arg(number)
-                    .arg(group.name));
+            return Status::failure(QStringLiteral("pilot %1 of group %2 is not a pilot of the contest")
+                                       .arg(number)
+                                       .arg(group.name));
         }
         if (flying.contains(number)) {
             return Status::failure(
