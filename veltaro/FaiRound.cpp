@@ -20,7 +20,22 @@ FaiRound::FaiRound(Controls controls, RoundButtonPlace& buttonPlace, platform::R
       player_(player),
       voices_(std::move(voices)),
       profile_(std::move(profile)),
-      inhibitor_(inhibitor) {}
+      inhibitor_(inhibitor),
+      endHold_(runtime.createTicker()) {
+    endHold_->setInterval(kEndHoldMs);
+    endHold_->setOnTick([this] { settle(); });
+}
+
+void FaiRound::settle() {
+    if (!endHold_->isEnabled()) {
+        return;
+    }
+    endHold_->setEnabled(false);
+    showReady();
+    if (onShown_) {
+        onShown_();
+    }
+}
 
 FaiRound::~FaiRound() = default;
 
@@ -28,6 +43,7 @@ void FaiRound::start(const fai::Task& task, const fai::PlanOptions& options,
                      fai::Language language) {
     // The round counts from the press, not from the end of setting it up.
     const quint32 pressedAt = runtime_.tickCount();
+    endHold_->setEnabled(false);
     language_ = language;
     runner_ = std::make_unique<fai::RoundRunner>(
         runtime_, player_, fai::VoicePack::forLanguage(language, voices_.packs, voices_.recorded));
@@ -49,9 +65,13 @@ void FaiRound::reset() {
     releaseInhibition();
     buttonPlace_.show(&c_.startButton);
     showReady();
+    if (onShown_) {
+        onShown_();
+    }
 }
 
 void FaiRound::end() {
+    endHold_->setEnabled(false);
     runner_.reset();
     releaseInhibition();
 }
@@ -71,10 +91,11 @@ bool FaiRound::active() const {
 }
 
 std::optional<fai::RoundState> FaiRound::state() const {
-    if (!active()) {
-        return std::nullopt;
+    if (active()) {
+        return runner_->state();
     }
-    return runner_->state();
+    // Held at its end, every display keeps the last phase's 00:00.
+    return endHold_->isEnabled() ? std::optional(lastShown_) : std::nullopt;
 }
 
 void FaiRound::setOnShown(std::function<void()> onShown) {
@@ -85,6 +106,7 @@ void FaiRound::show(const fai::RoundState& state) {
     switch (state.status) {
         case fai::RoundStatus::Running:
         case fai::RoundStatus::Stopped:
+            lastShown_ = state;
             c_.bigDisplay.setText(clockText(state.secondsLeft));
             c_.statusLine.setText(roundStatusText(state, language_));
             colourStatusLine(c_.statusLine, state.colour);
@@ -92,7 +114,7 @@ void FaiRound::show(const fai::RoundState& state) {
         case fai::RoundStatus::Finished:
             releaseInhibition();
             buttonPlace_.show(&c_.startButton);
-            showReady();
+            endHold_->setEnabled(true);  // the 00:00 shown last stays until it ticks
             break;
         case fai::RoundStatus::Idle:
             break;

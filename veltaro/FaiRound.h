@@ -17,6 +17,7 @@ namespace platform {
 class Inhibitor;
 class Runtime;
 class SoundPlayer;
+class Ticker;
 }  // namespace platform
 
 namespace veltaro {
@@ -33,7 +34,9 @@ struct FaiVoiceFolders {
 
 // An F3K round run from the round buttons on a RoundRunner, and what the window shows
 // of it: the phase's time left on the big display, which the display link passes on,
-// and the task and phase in the status line on the phase's colour. Between its rounds
+// and the task and phase in the status line on the phase's colour. At the round's end
+// its 00:00 stays a second (kEndHoldMs) before the ready time, so that no board shows
+// the ready time as if it were another phase; START is back at once. Between its rounds
 // the window looks as the classic round leaves it.
 class FaiRound {
 public:
@@ -59,11 +62,17 @@ public:
     void reset();
     // Silences the round for good: the program is ending.
     void end();
+    // Another round or the contest day takes the window: the end's hold, when on, is
+    // over now and the ready look shown first.
+    void settle();
+
+    static constexpr int kEndHoldMs = 1000;
 
     // A round runs or stands stopped: STOP and RESET are its, the big display shows its
     // time.
     bool active() const;
-    // The state of the round while it is active, as the displays show it.
+    // The state of the round while it is active, and its last phase's 00:00 while its end
+    // is held, as the displays show it.
     std::optional<fai::RoundState> state() const;
     // Called each time the window has shown a new state of the round.
     void setOnShown(std::function<void()> onShown);
@@ -82,6 +91,8 @@ private:
     platform::Inhibitor* inhibitor_;
     fai::Language language_ = fai::Language::Italian;
     std::unique_ptr<fai::RoundRunner> runner_;
+    std::unique_ptr<platform::Ticker> endHold_;  // the ready time after the end's 00:00
+    fai::RoundState lastShown_;                  // running or stopped
     std::function<void()> onShown_;
 };
 

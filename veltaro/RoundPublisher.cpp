@@ -39,6 +39,9 @@ RoundPublisher::RoundPublisher(Sources sources, platform::Runtime& runtime,
     : s_(sources), feed_(feed), timeOfDay_(runtime, [this] { publish(); }) {}
 
 void RoundPublisher::publish() {
+    if (dayRunning_) {
+        return;
+    }
     display::DisplayState state = feed_.current();
     if (const std::optional<fai::RoundState> fai = s_.faiRound.state()) {
         state.current.round = *fai;
@@ -56,6 +59,15 @@ void RoundPublisher::publish() {
     }
     timeOfDay_.stamp(state);
     feed_.publish(state);
+}
+
+void RoundPublisher::setDayRunning(bool running) {
+    dayRunning_ = running;
+    if (running) {
+        timeOfDay_.stop();
+    } else {
+        publish();
+    }
 }
 
 void RoundPublisher::end() {

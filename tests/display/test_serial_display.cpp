@@ -7,6 +7,7 @@
 
 #include "platform/serial/RecordingSerialPort.h"
 #include "platform/time/SimulatedRuntime.h"
+#include "veltaro/contest/Contest.h"
 #include "veltaro/display/DisplayFeed.h"
 #include "veltaro/display/SerialDisplay.h"
 
@@ -21,6 +22,7 @@ GroupClock running(fai::PhaseKind phase, int secondsLeft, int roundNumber = 0,
     c.round.secondsLeft = secondsLeft;
     c.roundNumber = roundNumber;
     c.group = group;
+    c.groupNumber = veltaro::contest::groupNumber(group, 0);
     return c;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "veltaro/DisplayLink.h"
+#include "veltaro/contest/Contest.h"
 #include "veltaro/display/SerialFormats.h"
 
 namespace veltaro::display {
@@ -37,6 +38,7 @@ GroupClock clock(RoundStatus status, std::optional<PhaseKind> phase, int seconds
     c.round.attempts = attempt > 0 ? 3 : 0;
     c.roundNumber = roundNumber;
     c.group = group;
+    c.groupNumber = veltaro::contest::groupNumber(group, 0);
     return c;
 }
 
