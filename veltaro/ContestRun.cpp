@@ -36,7 +36,15 @@ QFont ContestRun::statusFont() {
 }
 
 ContestRun::ContestRun(Controls controls, Services services)
-    : c_(controls), s_(std::move(services)), classicStatusFont_(c_.statusLine.font()) {
+    : c_(controls),
+      s_(std::move(services)),
+      classicStatusFont_(c_.statusLine.font()),
+      endHold_(s_.runtime.createTicker()) {
+    endHold_->setInterval(FaiRound::kEndHoldMs);
+    endHold_->setOnTick([this] {
+        endHold_->setEnabled(false);
+        dayChanged();
+    });
     s_.feed.subscribe([this](const display::DisplayState& state) {
         if (active()) {
             show(state);
@@ -70,6 +78,7 @@ void ContestRun::prepare(const day::DaySettings& settings) {
         (day_ && day_->status() == DayStatus::Ready && sameSettings(day_->settings(), settings))) {
         return;
     }
+    endHeld_ = false;
     day_ = std::make_unique<day::ContestDay>(
         s_.runtime, s_.player, *store_, s_.names, s_.feed,
         fai::VoicePack::forLanguage(settings.language, s_.voices.packs, s_.voices.recorded),
@@ -111,13 +120,13 @@ void ContestRun::resume(const day::DaySettings& settings, const day::DayPosition
 }
 
 void ContestRun::pauseOrProceed() {
-    if (active()) {
+    if (running()) {
         day_->paused() ? day_->proceed() : day_->pause();
     }
 }
 
 void ContestRun::operate(void (day::ContestDay::*action)()) {
-    if (active()) {
+    if (running()) {
         (day_.get()->*action)();
     }
 }
@@ -129,11 +138,16 @@ void ContestRun::setGapSeconds(int seconds) {
 }
 
 void ContestRun::end() {
+    endHold_->setEnabled(false);
     day_.reset();
     dayChanged();
 }
 
 bool ContestRun::active() const {
+    return running() || endHold_->isEnabled();
+}
+
+bool ContestRun::running() const {
     return day_ && day_->status() != DayStatus::Ready && day_->status() != DayStatus::Over;
 }
 
@@ -146,6 +160,10 @@ std::optional<day::DaySettings> ContestRun::settings() const {
 }
 
 void ContestRun::dayChanged() {
+    if (wasActive_ && over() && !endHeld_) {
+        endHeld_ = true;
+        endHold_->setEnabled(true);  // the last landing's 00:00, shown a second
+    }
     const bool nowActive = active();
     if (nowActive != wasActive_) {
         wasActive_ = nowActive;
@@ -186,7 +204,7 @@ void ContestRun::show(const display::DisplayState& state) {
     }
     // Between groups: the time to the next group's preparation.
     uncolourStatusLine(c_.statusLine);
-    c_.bigDisplay.setText(clockText(state.next.round.secondsLeft));
+    c_.bigDisplay.setText(clockText(state.current.round.secondsLeft));
     if (state.next.roundNumber == 0) {
         c_.statusLine.setText(QStringLiteral("GARA FINITA") + unsaved + noticeLine());
     } else {
@@ -204,7 +222,7 @@ QString ContestRun::noticeLine() const {
 }
 
 void ContestRun::showButtons() {
-    const bool running = active();
+    const bool running = this->running();
     c_.startDayButton.setEnabled(store_ != nullptr && !running);
     for (QPushButton* button :
          {&c_.pauseButton, &c_.interruptButton, &c_.reflyButton, &c_.skipButton, &c_.backButton}) {

@@ -17,7 +17,9 @@ namespace veltaro {
 // the status line on the phase's colour, and between groups the time to the next
 // group's preparation. The day publishes on the display feed itself; the computer is kept
 // awake while it runs. What the day tells the operator (its clock taken again, a call-up
-// shortened) stands on the status line's second line for kNoticeMs.
+// shortened) stands on the status line's second line for kNoticeMs. Its last landing's
+// 00:00 stays a second (FaiRound::kEndHoldMs) before the window has the displays back, as
+// an F3K round's end does.
 class ContestRun {
 public:
     struct Controls {
@@ -75,13 +77,14 @@ public:
     // Silences the day for good: the program is ending.
     void end();
 
-    // A day runs: the big display and the status line are its.
+    // A day runs (or its end's 00:00 is held): the big display and the status line are its.
     bool active() const;
     // The settings of the day started last, as it runs now; none before the first.
     std::optional<day::DaySettings> settings() const;
 
 private:
     bool over() const;
+    bool running() const;
     void dayChanged();
     void show(const display::DisplayState& state);
     void showButtons();
@@ -99,6 +102,8 @@ private:
     bool wasActive_ = false;
     QString notice_;
     quint32 noticeAtTick_ = 0;
+    std::unique_ptr<platform::Ticker> endHold_;  // the window back after the last 00:00
+    bool endHeld_ = false;                       // this day's end is held, or was
 };
 
 }  // namespace veltaro

@@ -21,16 +21,31 @@ FaiRound::FaiRound(Controls controls, RoundButtonPlace& buttonPlace, platform::R
       engine_(engine),
       voices_(std::move(voices)),
       profile_(std::move(profile)),
-      inhibitor_(inhibitor) {
+      inhibitor_(inhibitor),
+      endHold_(runtime.createTicker()) {
     engine_.setListener([this](const fai::RoundState& state) { show(state); });
+    endHold_->setInterval(kEndHoldMs);
+    endHold_->setOnTick([this] { settle(); });
 }
 
 FaiRound::~FaiRound() = default;
+
+void FaiRound::settle() {
+    if (!endHold_->isEnabled()) {
+        return;
+    }
+    endHold_->setEnabled(false);
+    showReady();
+    if (onShown_) {
+        onShown_();
+    }
+}
 
 void FaiRound::start(const fai::Task& task, const fai::PlanOptions& options,
                      fai::Language language) {
     // The round counts from the press, not from the end of setting it up.
     const quint32 pressedAt = runtime_.tickCount();
+    endHold_->setEnabled(false);
     language_ = language;
     active_ = true;
     buttonPlace_.show(&c_.stopButton);
@@ -52,9 +67,13 @@ void FaiRound::reset() {
     releaseInhibition();
     buttonPlace_.show(&c_.startButton);
     showReady();
+    if (onShown_) {
+        onShown_();
+    }
 }
 
 void FaiRound::end() {
+    endHold_->setEnabled(false);
     active_ = false;
     engine_.reset();
     releaseInhibition();
@@ -64,6 +83,10 @@ void FaiRound::releaseInhibition() {
     if (inhibitor_ != nullptr) {
         inhibitor_->release();
     }
+}
+
+bool FaiRound::holdsWindow() const {
+    return active_ || endHold_->isEnabled();
 }
 
 void FaiRound::setOnShown(std::function<void()> onShown) {
@@ -82,7 +105,8 @@ void FaiRound::show(const fai::RoundState& state) {
             active_ = false;
             releaseInhibition();
             buttonPlace_.show(&c_.startButton);
-            showReady();
+            // The 00:00 the engine published last stays on every display until it ticks.
+            endHold_->setEnabled(true);
             break;
         case fai::RoundStatus::Idle:
             break;

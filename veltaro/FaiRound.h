@@ -16,6 +16,7 @@ class QPushButton;
 namespace platform {
 class Inhibitor;
 class Runtime;
+class Ticker;
 }  // namespace platform
 
 namespace veltaro {
@@ -37,8 +38,10 @@ struct FaiVoiceFolders {
 // An F3K round run from the round buttons on the round engine, and what the window shows
 // of it: the phase's time left on the big display and the task and phase in the status
 // line on the phase's colour. The engine runs the round and publishes it to the
-// displays itself; this is only its view. Between its rounds the window looks as the
-// classic round leaves it.
+// displays itself; this is only its view. At the round's end its 00:00 stays a second
+// (kEndHoldMs) on every display before the ready time, so that no board shows the ready
+// time as if it were another phase; START is back at once. Between its rounds the window
+// looks as the classic round leaves it.
 class FaiRound {
 public:
     struct Controls {
@@ -63,10 +66,17 @@ public:
     void reset();
     // Silences the round for good: the program is ending.
     void end();
+    // Another round or the contest day takes the window: the end's hold, when on, is
+    // over now and the ready look shown first.
+    void settle();
+
+    static constexpr int kEndHoldMs = 1000;
 
     // A round runs or stands stopped: STOP and RESET are its, the big display shows its
     // time.
     bool active() const { return active_; }
+    // The round is active, or its end's 00:00 is still held: the displays are the round's.
+    bool holdsWindow() const;
     // Called each time the window has shown a new state of the round.
     void setOnShown(std::function<void()> onShown);
 
@@ -84,6 +94,7 @@ private:
     platform::Inhibitor* inhibitor_;
     fai::Language language_ = fai::Language::Italian;
     bool active_ = false;
+    std::unique_ptr<platform::Ticker> endHold_;  // the ready time after the end's 00:00
     std::function<void()> onShown_;
 };
 

@@ -106,11 +106,17 @@ QPushButton* colouredButton(QWidget* parent, const char* name, const QString& te
                             const QColor& colour, const QFont& font) {
     auto* button = placed(new QPushButton(text, parent), name, geometry);
     button->setFont(font);
+    // Disabled, the colour washed out towards grey and the caption greyed, flat: a button
+    // that cannot be pressed must not look as if it could.
+    const QColor washed = QColor::fromHsv(colour.hsvHue(), colour.hsvSaturation() / 4,
+                                          std::min(255, colour.value() / 2 + 110));
     button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: black;"
                                          " border: 2px outset %1; }"
                                          "QPushButton:pressed { border-style: inset; }"
-                                         "QPushButton:focus { border-color: %2; }")
-                              .arg(colour.name(), colour.darker(160).name()));
+                                         "QPushButton:focus { border-color: %2; }"
+                                         "QPushButton:disabled { background-color: %3;"
+                                         " color: #6e6e6e; border: 1px solid #9a9a9a; }")
+                              .arg(colour.name(), colour.darker(160).name(), washed.name()));
     return button;
 }
 
@@ -289,7 +295,10 @@ MainWindow::MainWindow(VeltaroServices services)
         RoundPublisher::Sources{*faiRound_, *contestRun_, roundTickers_, *resetButton_,
                                 *bigDisplay_, *roundClock_},
         services_.runtime, displayFeed_);
-    faiRound_->setOnShown([this] { roundPublisher_->publish(); });
+    faiRound_->setOnShown([this] {
+        roundPublisher_->publish();
+        showClassicSettings(!faiRound_->holdsWindow());
+    });
     connectHandlers();
 }
 
@@ -302,10 +311,10 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::createControls() {
-    label(this, "preparationHeading", "PREPARAZIONE", twipsRect(2520, 1080, 1695, 255),
-          designFont(10));
-    label(this, "workingTimeHeading", "TEMPO OPERATIVO", twipsRect(6720, 1080, 1935, 255),
-          designFont(10));
+    preparationHeading_ = label(this, "preparationHeading", "PREPARAZIONE",
+                                twipsRect(2520, 1080, 1695, 255), designFont(10));
+    workingTimeHeading_ = label(this, "workingTimeHeading", "TEMPO OPERATIVO",
+                                twipsRect(6720, 1080, 1935, 255), designFont(10));
 
     struct ClockPlace {
         std::unique_ptr<ClockClient>& clock;
@@ -582,6 +591,7 @@ void MainWindow::connectHandlers() {
     // The task chosen at START picks the round; STOP and RESET act on the round shown.
     // Each handler that can change the round publishes it once done.
     connect(startButton_, &QPushButton::clicked, this, [this, &round, &publisher] {
+        faiRound_->settle();
         if (const fai::Task* task = faiPanel_->chosenTask()) {
             faiRound_->start(*task, faiPanel_->planOptions(), faiPanel_->language());
         } else {
@@ -597,7 +607,8 @@ void MainWindow::connectHandlers() {
         faiRound_->active() ? faiRound_->reset() : round.onResetClicked();
         publisher.publish();
     });
-    connect(landingButton_, &QPushButton::clicked, this, [&round, &publisher] {
+    connect(landingButton_, &QPushButton::clicked, this, [this, &round, &publisher] {
+        faiRound_->settle();
         round.onLandingClicked();
         publisher.publish();
     });
@@ -699,10 +710,19 @@ void MainWindow::connectHandlers() {
     run.setOnActiveChanged([this](bool active) {
         startButton_->setEnabled(!active);
         contestPanel_->lockContest(active);
-        if (!active) {
-            roundPublisher_->publish();  // the displays back to the round the window shows
-        }
+        roundPublisher_->setDayRunning(active);
+        showClassicSettings(!active);
     });
+}
+
+// The small clocks hold the classic round's preparation and working time, which an F3K
+// round or a contest day does not run by: hidden, with their headings, while one does.
+void MainWindow::showClassicSettings(bool shown) {
+    for (QWidget* part :
+         {preparationClock_->widget(), workingTimeClock_->widget(),
+          static_cast<QWidget*>(preparationHeading_), static_cast<QWidget*>(workingTimeHeading_)}) {
+        part->setVisible(shown);
+    }
 }
 
 void MainWindow::startDay() {
@@ -713,6 +733,7 @@ void MainWindow::startDay() {
                                          platform::MessageIcon::Exclamation);
         return;
     }
+    faiRound_->settle();
     const day::DaySettings settings = chosenDaySettings();
     contestPanel_->files().rememberDaySettings(settings);
     contestRun_->start(settings);

@@ -128,6 +128,7 @@ private:
     void showAfterAbout();
     void askToEnd();
     void closeSecondPort();
+    void showClassicSettings(bool shown);
 
     VeltaroServices services_;
     // Before the units that publish into it and read from it, so it outlives them.
@@ -140,6 +141,8 @@ private:
     bool closePromptOpen_ = false;
 
     // Outside the set-up panel.
+    QLabel* preparationHeading_;
+    QLabel* workingTimeHeading_;
     std::unique_ptr<ClockClient> preparationClock_;  // editable
     std::unique_ptr<ClockClient> workingTimeClock_;  // editable
     std::unique_ptr<ClockClient> roundClock_;        // hidden

@@ -18,7 +18,11 @@ QString clockText(int seconds) {
 
 QString roundStatusText(const fai::RoundState& state, fai::Language language) {
     QString text = state.taskId;
-    if (state.phase) {
+    // Stopped, the word in the phase's place: the line has no room for both, and the big
+    // display keeps the time where the round stopped.
+    if (state.status == fai::RoundStatus::Stopped) {
+        text += QStringLiteral("  ") + kStoppedText.in(language);
+    } else if (state.phase) {
         text += QStringLiteral("  ") + fai::phaseName(*state.phase).in(language);
     }
     if (state.attempts > 0) {

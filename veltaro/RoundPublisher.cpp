@@ -41,7 +41,7 @@ RoundPublisher::RoundPublisher(Sources sources, platform::Runtime& runtime,
     : s_(sources), feed_(feed), timeOfDay_(runtime, [this] { publish(); }) {}
 
 bool RoundPublisher::hasWindow() const {
-    return !s_.faiRound.active() && !s_.contestRun.active();
+    return !s_.faiRound.holdsWindow() && !s_.contestRun.active();
 }
 
 void RoundPublisher::publish() {
@@ -72,6 +72,14 @@ void RoundPublisher::bigDisplayChanged() {
     display::DisplayState state = feed_.current();
     state.classicClock = reading_;
     feed_.publish(state);
+}
+
+void RoundPublisher::setDayRunning(bool running) {
+    if (running) {
+        timeOfDay_.stop();
+    } else {
+        publish();
+    }
 }
 
 void RoundPublisher::end() {

@@ -21,8 +21,9 @@ class FaiRound;
 class NotifyingLabel;
 struct RoundTickers;
 
-// Publishes into the display feed the classic round, while it has the window (no F3K
-// round is active and no contest day runs: those publish themselves). Its phase is its
+// Publishes into the display feed the classic round, while it has the window: no F3K
+// round is active or holds its end, and no contest day runs (those publish themselves,
+// a day's new minutes included). Its phase is its
 // running phase ticker, as the round sequencer keeps it, its time the big display's, and
 // it stands stopped while RESET is shown; with it goes its clock as it read at each
 // change of the big display, which the program's own board shows. Between rounds the
@@ -47,6 +48,9 @@ public:
     // The big display has changed: the classic round's clock as it reads now goes to the
     // feed at once, the rest of the state waits for publish().
     void bigDisplayChanged();
+    // A contest day runs (and publishes itself: the minutes of the window's stop) or has
+    // ended: on its end the window's round is published again.
+    void setDayRunning(bool running);
     // The program has ended (its tickers are off): the next minute is not published either.
     void end();
 

@@ -5,7 +5,8 @@ run cut short.
 Usage: analyse_contest.py <soak output folder>
 
 Reports the display messages' missing and doubled seconds (one message a second from the
-day's start, each second of a phase one less than the one before), every call-up the
+day's start, each second of a phase one less than the one before; any of these, or a
+malformed message, fails the soak: exit status 1), every call-up the
 contest store logged and whether its sound was heard off the null sink's monitor, the
 groups flown, the program's CPU and memory over time, and the contest store's growth on
 the disk and the bytes written per hour.
@@ -69,6 +70,7 @@ def main():
     missing, doubled, bad_steps = seconds_faults(messages)
     print("display messages: %d over %.2f h; %d missing seconds, %d doubled, %d steps not one"
           " second down, %d malformed" % (len(messages), hours, missing, doubled, bad_steps, odd))
+    display_faults = missing + doubled + bad_steps + odd
     if len(messages) > 1:
         lags = [1000 * ((t - messages[0][0]) % 1.0) for t, _ in messages]
         lags = [lag if lag < 500 else lag - 1000 for lag in lags]
@@ -129,6 +131,10 @@ def main():
                 (folded[-1][1] - folded[0][1]) / 1024 / ((folded[-1][0] - folded[0][0]) / 3600)))
         else:
             print("  the store's growth: nothing folded in from the write-ahead log yet")
+    if display_faults:
+        print("FAIL: the display messages are not one a second, each one second down")
+    return 1 if display_faults else 0
+
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

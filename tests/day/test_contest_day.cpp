@@ -85,12 +85,16 @@ TEST_F(ContestDayTest, AWholeDayCallsEachGroupAndSoundsEachCueOnItsSecond) {
         const auto& landed = shownAt(starts[slot] + roundOf(round).endMs + 1000);
         EXPECT_EQ(landed.current.round.status, veltaro::fai::RoundStatus::Finished);
         EXPECT_EQ(landed.current.group, QString(QChar('A' + slot % 3)));
-        EXPECT_EQ(landed.next.round.secondsLeft, slot < 11 ? 119 : 0);
+        // The landing's 00:00 held a second, then the count to the next preparation on the
+        // clock every display follows.
+        EXPECT_EQ(shownAt(starts[slot] + roundOf(round).endMs + 999).current.round.secondsLeft, 0);
+        EXPECT_EQ(landed.current.round.secondsLeft, slot < 11 ? 119 : 0);
         EXPECT_EQ(landed.timeOfDay, minuteAt(starts[slot] + roundOf(round).endMs + 1000));
     }
-    // The day over, the next minute.
-    EXPECT_EQ(feed.current().timeOfDay, minuteAt(runtime.elapsed()));
-    EXPECT_NE(feed.current().timeOfDay, minuteAt(dayEnd));
+    // The day over, it publishes nothing more, not even a new minute: the window has the
+    // displays back.
+    EXPECT_EQ(feed.current().timeOfDay, minuteAt(dayEnd));
+    EXPECT_NE(minuteAt(runtime.elapsed()), minuteAt(dayEnd));
 
     // The name not rendered: the alert tone in its place, said so in the log.
     const auto otto = std::find_if(player.requests().begin(), player.requests().end(),
@@ -259,6 +263,42 @@ TEST_F(ContestDayTest, ANameRenderedAfterItsCallUpWasFittedLeavesTheCallUpAsFitt
     for (const auto& signal : valueOf(store->signalsBetween(0, INT64_MAX))) {
         EXPECT_FALSE(signal.text.contains("not rendered")) << signal.text.toStdString();
     }
+}
+
+// A group is what the draw names it, whatever its place: with group B drawn before group
+// A (and one named by neither a letter nor a number, known by its place), B is called
+// "gruppo 2", shown as B with its number 2 (the boards' G02), and recorded as B.
+TEST_F(ContestDayTest, AGroupIsItsNameAndNumberWhateverItsPlaceInTheDraw) {
+    Contest contest("Ordine");
+    for (int i = 0; i < 12; ++i) {
+        ASSERT_TRUE(contest.addPilot({i + 1, kPilots[i], {}}));
+    }
+    ASSERT_TRUE(contest.addRound("A7"));
+    ASSERT_TRUE(contest.addGroup(1, {"B", {1, 2, 3, 4}}));
+    ASSERT_TRUE(contest.addGroup(1, {"A", {5, 6, 7, 8}}));
+    ASSERT_TRUE(contest.addGroup(1, {"Verdi", {9, 10, 11, 12}}));
+    auto created = ContestStore::create(dir.filePath("order.veltaro"), contest);
+    ASSERT_TRUE(created);
+    store = *created;
+    EXPECT_EQ(ContestDay::callUpTexts(contest, veltaro::fai::Language::Italian).mid(0, 3),
+              (QStringList{"Round 1, gruppo 2", "Round 1, gruppo 1", "Round 1, gruppo 3"}));
+
+    makeDay().start();
+    runtime.advance(1000);
+    const auto heard = sounds(0, 0);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.front(), "0 Round 1, gruppo 2");
+    EXPECT_EQ(feed.current().current.group, "B");
+    EXPECT_EQ(feed.current().current.groupNumber, 2);
+    EXPECT_EQ(feed.current().next.group, "A");
+    EXPECT_EQ(feed.current().next.groupNumber, 1);
+    const auto progress = valueOf(store->recentProgress(10));
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.first().group, "B");
+    day->skip();
+    day->skip();
+    EXPECT_EQ(feed.current().current.group, "Verdi");
+    EXPECT_EQ(feed.current().current.groupNumber, 3);
 }
 
 // Held between groups the count to the next preparation stands, and the time of day goes

@@ -76,7 +76,19 @@ TEST_P(ResumeTest, TheDayResumesAtTheRightGroupAndPhaseWithinASecond) {
     const qint64 restartMs = runtime.elapsed();
     const auto position = makeDay(settings).resumable();
     ASSERT_TRUE(position);
+    // The window's own state in the feed, as the program has it at start-up: whoever
+    // shows the day on hearing from it must find the resumed state there already.
+    feed.publish({});
+    std::optional<veltaro::display::DisplayState> firstHeard;
+    day->setListener([&] {
+        if (!firstHeard) {
+            firstHeard = feed.current();
+        }
+    });
     day->resume(*position);
+    ASSERT_TRUE(firstHeard);
+    EXPECT_GT(firstHeard->current.roundNumber, 0);
+    EXPECT_EQ(*firstHeard, feed.current());
     runtime.advance(kHorizonMs - restartMs);
 
     const auto expected = cuesOf(*this, referencePlayer, restartMs + 1000);

@@ -7,6 +7,7 @@
 
 #include "platform/serial/RecordingSerialPort.h"
 #include "platform/time/SimulatedRuntime.h"
+#include "veltaro/contest/Contest.h"
 #include "veltaro/display/DisplayFeed.h"
 #include "veltaro/display/SerialDisplay.h"
 
@@ -21,6 +22,7 @@ GroupClock running(fai::PhaseKind phase, int secondsLeft, int roundNumber = 0,
     c.round.secondsLeft = secondsLeft;
     c.roundNumber = roundNumber;
     c.group = group;
+    c.groupNumber = veltaro::contest::groupNumber(group, 0);
     return c;
 }
 
@@ -167,8 +169,8 @@ namespace veltaro::display {
 namespace {
 
 // The program's own board, port 1, shows what the big display shows: the classic round's
-// clock at each change of the big display (the same digits again included), an F3K
-// round's time, and between a contest's groups the time to the next group's preparation.
+// clock at each change of the big display (the same digits again included), else the
+// clock in the air (an F3K round's time, a contest day's count between its groups).
 TEST_F(SerialDisplayTest, TheOwnBoardInTheClassicFormatFollowsTheBigDisplay) {
     SerialDisplay display(port, feed, runtime);
     display.setMirrorsBigDisplay(true);
@@ -190,8 +192,9 @@ TEST_F(SerialDisplayTest, TheOwnBoardInTheClassicFormatFollowsTheBigDisplay) {
     feed.publish(inTheAir(running(fai::PhaseKind::Preparation, 195)));
     DisplayState between;
     between.current.round.status = fai::RoundStatus::Finished;
-    between.next = GroupClock{{}, 2, "B", {}};
-    between.next.round.secondsLeft = 125;
+    between.current.round.secondsLeft = 125;
+    between.next.roundNumber = 2;
+    between.next.group = "B";
     feed.publish(between);
     EXPECT_EQ(written().mid(classicLine.size()), (QList<QByteArray>{"A0315\r", "A0205\r"}));
 }

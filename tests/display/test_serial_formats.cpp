@@ -2,6 +2,7 @@
 // outside a contest, with and without the time of day between rounds.
 #include <gtest/gtest.h>
 
+#include "veltaro/contest/Contest.h"
 #include "veltaro/display/SerialFormats.h"
 
 namespace veltaro::display {
@@ -36,6 +37,7 @@ GroupClock clock(RoundStatus status, std::optional<PhaseKind> phase, int seconds
     c.round.attempts = attempt > 0 ? 3 : 0;
     c.roundNumber = roundNumber;
     c.group = group;
+    c.groupNumber = veltaro::contest::groupNumber(group, 0);
     return c;
 }
 

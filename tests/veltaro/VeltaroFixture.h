@@ -115,6 +115,15 @@ protected:
     platform::RecordingInhibitor inhibitor;
     platform::SerialPort* secondSerial = nullptr;  // none: the DISPLAY panel offers port 1 only
     QString settingsFile;  // none: the panels keep nothing
+    // The contests' stores and rendered call-ups in `folder`, rendered by `renders`: set
+    // before SetUp, for the tests that run a contest.
+    void useContestFolders(const QTemporaryDir& folder, callup::ProcessStarter& renders) {
+        contestFolder = folder.filePath("contests");
+        voiceCacheFolder = folder.filePath("voices");
+        renderScript = QStringLiteral("/tools/render-text.sh");
+        processes = &renders;
+    }
+
     // The contest's call-ups and stores; none by default, as the classic round needs none.
     callup::ProcessStarter* processes = nullptr;
     QString renderScript;

@@ -2,6 +2,8 @@
 // a CSV file or opened, the table's edits checked and stored, the export, the call-ups
 // rendered on load, the offer to resume at start-up and the day on the big display.
 #include <QFile>
+#include <QImage>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -12,6 +14,7 @@
 #include "veltaro/ContestFiles.h"
 #include "veltaro/ContestRun.h"
 #include "veltaro/DesignUnits.h"
+#include "veltaro/FaiRound.h"
 #include "veltaro/contest/ContestCsv.h"
 #include "veltaro/contest/ContestStore.h"
 #include "veltaro/day/DaySchedule.h"
@@ -45,12 +48,7 @@ Contest storedContest(const QString& path) {
 
 class ContestPanelTest : public VeltaroFixture {
 protected:
-    ContestPanelTest() {
-        contestFolder = folder.filePath("contests");
-        voiceCacheFolder = folder.filePath("voices");
-        renderScript = QStringLiteral("/tools/render-text.sh");
-        processes = &renders;
-    }
+    ContestPanelTest() { useContestFolders(folder, renders); }
 
     QString writeFile(const QString& name, const QByteArray& bytes) {
         const QString path = folder.filePath(name);
@@ -388,6 +386,12 @@ TEST_F(ContestPanelTest, TheDaysNoticeStandsOnTheStatusLineForHalfAMinute) {
 // The day on the window: A10's preparation of group A of round 1 first.
 TEST_F(ContestPanelTest, TheDayShowsItsGroupOnTheBigDisplayAndTheStatusLineAndKeepsTheContest) {
     const QString path = importSample();
+    // START's face, inside its border: bright green while it can be pressed.
+    const auto startFace = [this] {
+        QPushButton* start = button("startButton");
+        return start->grab().toImage().pixelColor(4, start->height() / 2);
+    };
+    EXPECT_EQ(startFace(), QColor(0, 192, 0));
     serial.clear();
     // How a long call-up is shortened: the day's, kept with its settings for a resume.
     auto* shortening = control<QComboBox>("shorteningChoice");
@@ -396,6 +400,12 @@ TEST_F(ContestPanelTest, TheDayShowsItsGroupOnTheBigDisplayAndTheStatusLineAndKe
     button("startDayButton")->click();
     EXPECT_EQ(ContestFiles(contestFolder).lastDaySettings().shortening,
               day::CallUpShortening::Heading);
+    // Disabled while the day runs, and looking so: washed out towards grey.
+    EXPECT_FALSE(button("startButton")->isEnabled());
+    EXPECT_LT(startFace().hsvSaturation(), 96);
+    // The classic round's small clocks are not the day's: hidden while it runs.
+    EXPECT_FALSE(mainWindow().preparationClock().widget()->isVisibleTo(&mainWindow()));
+    EXPECT_FALSE(mainWindow().workingTimeClock().widget()->isVisibleTo(&mainWindow()));
     EXPECT_EQ(bigDisplay()->text(), "00.03.15");
     EXPECT_EQ(statusLine()->text(), "R1 A  A10  PREPARAZIONE");
     EXPECT_TRUE(statusLine()->autoFillBackground());
@@ -424,6 +434,9 @@ TEST_F(ContestPanelTest, TheDayShowsItsGroupOnTheBigDisplayAndTheStatusLineAndKe
     // The operator's buttons: the group stopped where it stands, flown again, skipped.
     button("interruptDayButton")->click();
     const QString stoppedAt = bigDisplay()->text();
+    // Stopped, it says so, on grey.
+    EXPECT_EQ(statusLine()->text(), "R1 A  A10  FERMATO");
+    EXPECT_EQ(statusLine()->grab().toImage().pixelColor(2, 2), QColor("grey"));
     advance(2000);
     EXPECT_EQ(bigDisplay()->text(), stoppedAt);
     EXPECT_TRUE(control<QLabel>("dayLine")->text().contains("interrotta"));
@@ -441,6 +454,32 @@ TEST_F(ContestPanelTest, TheDayShowsItsGroupOnTheBigDisplayAndTheStatusLineAndKe
     EXPECT_EQ((*last)->round, 1);
     EXPECT_EQ((*last)->group, "B");
     EXPECT_EQ((*last)->phase, fai::PhaseKind::Preparation);
+}
+
+// The day's last landing: its 00:00 on port 1 for a second, then the window's own round
+// (the classic ready time, START again) and the small clocks back.
+TEST_F(ContestPanelTest, TheDaysLastLandingHoldsItsZerosASecondBeforeTheReadyTime) {
+    importCsv(writeFile("one.csv",
+                        "veltaro-contest;1\ncontest;Breve\npilot;1;Anna\n"
+                        "round;1;A7\ngroup;1;A;1\n"));
+    advance(1000);
+    button("startDayButton")->click();
+    const qint64 startMs = now();
+    // Five minutes of preparation, seven of working time, 30 s of landing.
+    const qint64 endMs = startMs + (300 + 420 + 30) * 1000;
+    advance(endMs - 500 - now());
+    serial.clear();
+    advance(1000);
+    EXPECT_EQ(serialMessages(), (QList<QByteArray>{"A0000\r"}));
+    EXPECT_EQ(bigDisplay()->text(), "00.00.00");
+    EXPECT_FALSE(button("startButton")->isEnabled());
+    advance(1000);
+    ASSERT_EQ(serial.writes().size(), 2);
+    EXPECT_EQ(serial.writes().back().bytes, "A0030\r");
+    EXPECT_EQ(serial.writes().back().atMs, endMs + FaiRound::kEndHoldMs);
+    EXPECT_EQ(statusLine()->text(), "GARA FINITA");
+    EXPECT_TRUE(button("startButton")->isEnabled());
+    EXPECT_TRUE(mainWindow().preparationClock().widget()->isVisibleTo(&mainWindow()));
 }
 
 // The day is made when the contest is loaded, so that by INIZIA its clock has been set at
@@ -484,6 +523,8 @@ TEST_F(ContestResumeTest, AnUnfinishedDayIsOfferedAfterTheAboutBoxAndYesResumesI
     EXPECT_EQ(dialogs.shown().last().buttons, platform::MessageButtons::YesNo);
     EXPECT_EQ(bigDisplay()->text(), "00.03.05");
     EXPECT_EQ(statusLine()->text(), "R1 A  A10  PREPARAZIONE");
+    // Port 1: the start-up message, then the resumed time first, with nothing between.
+    EXPECT_EQ(serialMessages(), (QList<QByteArray>{"A0000\r", "A0305\r"}));
     EXPECT_TRUE(control<QLabel>("contestLine")->text().contains("Trofeo delle Dolomiti F3K"));
 }
 

@@ -48,10 +48,12 @@ resume_and_kill() {
     # As long as an operator takes to read it, so that the day's clock has met a change of
     # the wall clock's second (ContestDay) by the answer.
     sleep 1.5
+    # Watched from the answer on, however long the box is then seen to take to close: the
+    # first message after Yes must be the resumed time.
+    SHOWN_FROM=$(date +%s.%N)
     xdotool key --window "$box" Return 2>/dev/null || true
     wait_for 50 eval '[[ -z $(xdotool search --onlyvisible --name "^Gara$" 2>/dev/null) ]]' ||
         fail "the offer to resume did not close on Yes"
-    SHOWN_FROM=$(date +%s.%N)
     sleep "$SECONDS_SHOWN"
     SHOWN_UNTIL=$(date +%s.%N)
     kill -0 "$VELTARO_PID" 2>/dev/null || fail "the program ended during the day"

@@ -1,15 +1,25 @@
 // The display ports as the operator sets them in the DISPLAY panel, in virtual time: the
 // classic and the F3K round on port 2 in every format, second by second, the time of day
-// between rounds, and port 1's own format beside the classic six bytes.
+// between rounds, port 1's own format beside the classic six bytes, and a contest day on
+// every output across the wall clock's minutes.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTime>
 
 #include "test_round_support.h"
+#include "tests/callup/FakeProcessStarter.h"
 #include "tests/fai/round_expectations.h"
+#include "veltaro/ContestFiles.h"
+#include "veltaro/FaiRound.h"
+#include "veltaro/contest/ContestStore.h"
+#include "veltaro/day/SignalLog.h"
 #include "veltaro/display/DisplayFeed.h"
 #include "veltaro/fai/TaskCatalogue.h"
+#include "veltaro/live/LiveStateJson.h"
 
 namespace veltaro::testing {
 namespace {
@@ -226,11 +236,13 @@ TEST_P(FaiRoundOnPortTwo, ShowsEachSecondOfEveryPhaseInItsFormat) {
                            line(format, stateOf(p.kind), p.seconds - k, "C3", p.attempt)});
         }
     }
-    // The landing window's 0 at its end, then what the board shows between rounds.
+    // The landing window's 0 at its end, held a second, then what the board shows between
+    // rounds.
     const ExpectedPhase& landing = r.phases.back();
+    const qint64 heldUntilMs = startMs + r.endMs + FaiRound::kEndHoldMs;
     due.push_back(
         {startMs + r.endMs, line(format, stateOf(landing.kind), 0, "C3", landing.attempt)});
-    due.push_back({startMs + r.endMs, betweenRounds(format, startMs + r.endMs)});
+    due.push_back({heldUntilMs, betweenRounds(format, heldUntilMs)});
     EXPECT_TRUE(matchesTimeline(writesSince(secondPort, startMs), pandoraSent(due), 1));
 }
 
@@ -279,9 +291,11 @@ TEST_F(DisplayPortsTest, PortTwoFollowsTheOverlappingPreparationWhileThereIsOne)
     display::DisplayState contest = mainWindow().displayFeed().current();
     contest.current.roundNumber = 4;
     contest.current.group = "A";
+    contest.current.groupNumber = 1;
     contest.overlapping = display::GroupClock{};
     contest.overlapping->roundNumber = 4;
     contest.overlapping->group = "B";
+    contest.overlapping->groupNumber = 2;
     contest.overlapping->round.status = fai::RoundStatus::Running;
     contest.overlapping->round.phase = PhaseKind::Preparation;
     contest.overlapping->round.secondsLeft = 300;
@@ -399,6 +413,189 @@ TEST_F(DisplayPortsTest, TheDisplayPanelTakesTheSetUpPanelsPlace) {
     button("faiButton")->click();
     EXPECT_FALSE(control<QFrame>("displayPanelFrame")->isVisibleTo(&mainWindow()));
 }
+
+// A contest day on every output: port 1 in the classic format, port 2 in the case's format,
+// the display feed the live page is sent, and the signal log. The sample contest's first
+// two groups fly A10 (300 s of preparation, 600 s of working time, 30 s of landing), with
+// or without the next preparation overlapping. The day starts 0.3 s into a second, so the
+// wall clock's minutes (each 60 s of virtual time) fall inside its seconds, in every phase.
+struct DayCase {
+    Format format;
+    bool overlap;
+};
+
+class DayOnEveryOutput : public DisplayPortsTest, public ::testing::WithParamInterface<DayCase> {
+protected:
+    DayOnEveryOutput() { useContestFolders(folder, renders); }
+
+    QTemporaryDir folder;
+    callup_testing::FakeProcessStarter renders;
+};
+
+// The seconds a board shows, from its messages in order: each step down is one second, a
+// new phase (or the count to the next group) starts higher, and no second comes twice.
+::testing::AssertionResult countsDownOneByOne(const std::vector<std::pair<qint64, int>>& shown) {
+    for (size_t i = 1; i < shown.size(); ++i) {
+        const int before = shown[i - 1].second;
+        const int after = shown[i].second;
+        if (after == before || (after < before && before - after != 1)) {
+            return ::testing::AssertionFailure()
+                   << before << " then " << after << " at " << shown[i].first << " ms";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// "mmss" in a message, as seconds; -1 for a message that shows the time of day.
+int secondsIn(const QString& message, Format format) {
+    if (message.contains("DT<CR>")) {
+        return -1;
+    }
+    const QRegularExpressionMatch time =
+        QRegularExpression(format == Format::Classic          ? "^A(\\d\\d)(\\d\\d)<CR>"
+                           : format == Format::MinutesSeconds ? "^(\\d\\d)(\\d\\d)<CR>"
+                                                              : "T(\\d\\d)(\\d\\d)[A-Z][A-Z]<CR>$")
+            .match(message);
+    return time.hasMatch() ? time.captured(1).toInt() * 60 + time.captured(2).toInt() : -2;
+}
+
+TEST_P(DayOnEveryOutput, ShowsOnlyTheDayFromItsStartAcrossEveryMinute) {
+    const DayCase c = GetParam();
+    openPortTwo(c.format);
+    advance(300);
+    dialogs.queueFile(QStringLiteral(SAMPLE_CONTEST_CSV));
+    button("importCsvButton")->click();
+    checkBox("overlapBox")->setChecked(c.overlap);
+    advance(1000);  // the day's clock set at a change of the wall clock's second
+
+    std::vector<std::pair<qint64, display::DisplayState>> published;
+    // Port 1's message when each state was published (the feed calls this one last).
+    std::vector<QByteArray> portOneThen;
+    mainWindow().displayFeed().subscribe([&](const display::DisplayState& state) {
+        published.emplace_back(now(), state);
+        portOneThen.push_back(serial.writes().empty() ? QByteArray()
+                                                      : serial.writes().back().bytes);
+    });
+    serial.clear();
+    const qint64 startMs = now();
+    button("startDayButton")->click();
+    // Group A's landing window ends at 930 s, group B's (at 1050 s without overlap) 900 s on.
+    const qint64 endMs = startMs + (c.overlap ? 1700'000 : 1985'000);
+    advance(endMs - now());
+
+    // While a group flies (without overlap the gap lies between them) nothing of between
+    // rounds reaches any display: not the idle round, not the time of day.
+    const auto flying = [&](qint64 atMs) {
+        const qint64 at = atMs - startMs;
+        return c.overlap ? at < 1680'000 : at < 930'000 || (at >= 1050'000 && at < 1980'000);
+    };
+
+    // The feed (and so the live page): the day's state alone, never the window's round.
+    std::set<QString> phasesAtAMinute;
+    ASSERT_FALSE(published.empty());
+    for (size_t i = 0; i < published.size(); ++i) {
+        const auto& [atMs, state] = published[i];
+        ASSERT_GT(state.current.roundNumber, 0) << "published at " << atMs << " ms";
+        if (flying(atMs)) {
+            ASSERT_EQ(state.current.round.status, fai::RoundStatus::Running) << atMs << " ms";
+            ASSERT_FALSE(state.timeOfDay.isValid()) << atMs << " ms";
+        }
+        const qint64 minute = (atMs / 60'000 + 1) * 60'000;
+        if (i + 1 < published.size() && published[i + 1].first >= minute) {
+            const fai::RoundState& round = state.current.round;
+            phasesAtAMinute.insert(round.phase ? fai::phaseKindName(*round.phase)
+                                               : QStringLiteral("gap"));
+        }
+    }
+    // A minute's change fell in every phase (and, without overlap, in the gap).
+    std::set<QString> everyPhase{"preparation", "test_window", "no_fly", "working_time",
+                                 "landing_window"};
+    if (!c.overlap) {
+        everyPhase.insert("gap");
+    }
+    EXPECT_EQ(phasesAtAMinute, everyPhase);
+
+    // Port 1's six bytes and port 2 in its format: every second once, one down each time.
+    std::vector<std::pair<qint64, int>> portOne;
+    for (const auto& write : serial.writes()) {
+        const QString message = QString::fromLatin1(write.bytes).replace("\r", "<CR>");
+        portOne.emplace_back(write.atMs, secondsIn(message, Format::Classic));
+        ASSERT_GE(portOne.back().second, 0) << message.toStdString();
+    }
+    EXPECT_TRUE(countsDownOneByOne(portOne));
+    // The live page is sent the seconds port 1 shows, in the gap the count to the next
+    // preparation as well: one state, read by all.
+    for (size_t i = 0; i < published.size(); ++i) {
+        const QJsonObject page =
+            QJsonDocument::fromJson(live::liveStateJson(published[i].second)).object();
+        EXPECT_EQ("A" + page["current"]["timeLeft"].toString().remove(':') + "\r",
+                  QString::fromLatin1(portOneThen[i]))
+            << published[i].first << " ms";
+    }
+    std::vector<std::pair<qint64, int>> portTwo;
+    for (const Seen& write : writesSince(secondPort, startMs)) {
+        const bool extended = c.format != Format::Classic && c.format != Format::MinutesSeconds;
+        if (extended) {
+            EXPECT_FALSE(write.what.contains("R00G00") || write.what.startsWith("P|00|00|"))
+                << write.atMs << " " << write.what.toStdString();
+        }
+        if (c.format == Format::Pandora && write.what.startsWith("P|")) {
+            continue;  // the round and group line after each extended line
+        }
+        const int seconds = secondsIn(write.what, c.format);
+        ASSERT_GE(seconds, flying(write.atMs) ? 0 : -1)
+            << write.atMs << " " << write.what.toStdString();
+        if (seconds >= 0) {
+            portTwo.emplace_back(write.atMs, seconds);
+        }
+    }
+    EXPECT_TRUE(countsDownOneByOne(portTwo));
+    // Without a stopped round the classic boards on both ports show the same seconds.
+    if (c.format == Format::Classic || c.format == Format::MinutesSeconds) {
+        std::vector<int> one, two;
+        for (const auto& [atMs, seconds] : portOne) {
+            one.push_back(seconds);
+        }
+        for (const auto& [atMs, seconds] : portTwo) {
+            two.push_back(seconds);
+        }
+        EXPECT_EQ(one, two);
+    }
+
+    // The signal log holds every state the displays were given, in order (its last second
+    // may still wait for the next flush).
+    QStringList texts;
+    for (const auto& [atMs, state] : published) {
+        const QString text = day::displayText(state, fai::Language::Italian);
+        if (texts.isEmpty() || texts.last() != text) {
+            texts.append(text);
+        }
+    }
+    // The window's own store: the file is the program's while it is open.
+    const auto logged = mainWindow().contestStore()->signalsBetween(0, INT64_MAX);
+    ASSERT_TRUE(logged);
+    QStringList loggedTexts;
+    for (const contest::Signal& signal : *logged) {
+        if (signal.kind == contest::SignalKind::DisplayMessage) {
+            loggedTexts.append(signal.text);
+        }
+    }
+    ASSERT_GE(loggedTexts.size(), texts.size() - 1);
+    EXPECT_EQ(loggedTexts.mid(0, texts.size() - 1), texts.mid(0, texts.size() - 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryFormat, DayOnEveryOutput,
+    ::testing::Values(DayCase{Format::Classic, false}, DayCase{Format::MinutesSeconds, false},
+                      DayCase{Format::Extended, false}, DayCase{Format::ExtendedTestNoFly, false},
+                      DayCase{Format::Pandora, false}, DayCase{Format::Classic, true},
+                      DayCase{Format::Extended, true}, DayCase{Format::Pandora, true}),
+    [](const ::testing::TestParamInfo<DayCase>& info) {
+        return QString(formatName(info.param.format))
+                   .remove(QRegularExpression("\\W"))
+                   .toStdString() +
+               (info.param.overlap ? "_overlapping" : "_one_after_another");
+    });
 
 using PortOneOnlyTest = VeltaroFixture;
 

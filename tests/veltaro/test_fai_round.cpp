@@ -18,6 +18,7 @@
 #include "tests/platform/test_sound_files.h"
 #include "tests/support/EventWait.h"
 #include "tests/support/TestFiles.h"
+#include "veltaro/FaiRound.h"
 #include "veltaro/fai/TaskCatalogue.h"
 
 namespace veltaro::testing {
@@ -95,7 +96,7 @@ protected:
     }
 
     // The messages of a round started at startMs: each second the phase's time left,
-    // then, once it is over, 0 and the classic round's ready time again.
+    // then, once it is over, 0 held a second and the classic round's ready time again.
     std::vector<Due> messagesOf(const ExpectedRound& r, qint64 startMs) const {
         std::vector<Due> due;
         for (const ExpectedPhase& p : r.phases) {
@@ -104,7 +105,7 @@ protected:
             }
         }
         due.push_back({startMs + r.endMs, displayMessage(0)});
-        due.push_back({startMs + r.endMs, displayMessage(30)});
+        due.push_back({startMs + r.endMs + FaiRound::kEndHoldMs, displayMessage(30)});
         return due;
     }
 
@@ -155,7 +156,16 @@ TEST_P(WholeFaiRound, ShowsEachSecondAndSoundsEachCueAtItsMillisecond) {
         EXPECT_EQ(statusBackground(), QColor(expectedColour(p.kind)).name().toStdString())
             << int(p.kind);
     }
+    // The end's 00:00 held a second, START back at once; then the ready time.
     advance(startMs + r.endMs + 500 - now());
+    const ExpectedPhase& landing = r.phases.back();
+    QString landingStatus = QString(c.task) + "  " + phaseName(landing.kind, c.english);
+    if (c.attempts > 0) {
+        landingStatus += QString(" %1/%2").arg(landing.attempt).arg(c.attempts);
+    }
+    dueScreen.push_back({now(), landingStatus + " | 00.00.00 | START"});
+    seenScreen.push_back({now(), screen()});
+    advance(startMs + r.endMs + FaiRound::kEndHoldMs + 500 - now());
     dueScreen.push_back({now(), "READY | 00.00.30 | START"});
     seenScreen.push_back({now(), screen()});
     EXPECT_EQ(statusBackground(), classicBackground);
@@ -213,6 +223,39 @@ TEST_F(FaiRoundTest, SaysWhenATypedNumberWasNotTaken) {
 
 // The computer is kept awake from START until the round ends, or until RESET after STOP;
 // when the desktop cannot keep it awake the status line says so, and STOP stays at hand.
+// The small clocks hold the classic round's preparation and working time: hidden with
+// their headings from START to the ready look after the end or RESET.
+TEST_F(FaiRoundTest, TheClassicSettingsClocksAreHiddenWhileTheRoundIsShown) {
+    const auto classicShown = [this] {
+        std::vector<bool> shown;
+        for (QWidget* part :
+             {mainWindow().preparationClock().widget(), mainWindow().workingTimeClock().widget(),
+              control<QWidget>("preparationHeading"), control<QWidget>("workingTimeHeading")}) {
+            shown.push_back(part->isVisibleTo(&mainWindow()));
+        }
+        return shown;
+    };
+    const std::vector<bool> all(4, true);
+    const std::vector<bool> none(4, false);
+    EXPECT_EQ(classicShown(), all);
+    const FaiRoundCase round{"A7", "A7", 7, 0};
+    const ExpectedRound r = expectedRoundOf(round);
+    choose(round);
+    const qint64 startMs = start();
+    EXPECT_EQ(classicShown(), none);
+    advance(startMs + r.endMs + 500 - now());
+    EXPECT_EQ(classicShown(), none);  // the end's 00:00 held
+    advance(FaiRound::kEndHoldMs);
+    EXPECT_EQ(classicShown(), all);
+    EXPECT_EQ(mainWindow().preparationClock().clockToString(), "00.00.30");
+    EXPECT_EQ(mainWindow().workingTimeClock().clockToString(), "00.10.00");
+    start();
+    press(button("stopButton"));
+    EXPECT_EQ(classicShown(), none);
+    press(button("resetButton"));
+    EXPECT_EQ(classicShown(), all);
+}
+
 TEST_F(FaiRoundTest, KeepsTheComputerAwakeWhileTheRoundRunsAndSaysOnceWhenItCannot) {
     const FaiRoundCase c{"A10", "A10", 10, 0};
     const ExpectedRound r = expectedRoundOf(c);
@@ -297,7 +340,11 @@ TEST_P(StopFaiRound, StopFreezesAndSilencesResetGoesBackToReady) {
     advance(r.endMs);
     EXPECT_TRUE(soundsSince(stoppedAt).empty());
     EXPECT_TRUE(messagesSince(stoppedAt).empty());
-    EXPECT_EQ(statusLine()->text(), status);
+    // It says it is stopped (task C: in which attempt), in the phase's place.
+    EXPECT_EQ(statusLine()->text(),
+              QString(c.round.task) + "  FERMATO" +
+                  (c.attempt > 0 ? QString(" %1/3").arg(c.attempt) : QString()));
+    EXPECT_TRUE(status.startsWith(c.round.task));
     EXPECT_EQ(bigDisplay()->text(), shown);
 
     press(button("resetButton"));

@@ -4,8 +4,9 @@
 # the F3K panel as an operator would (the buttons, the lists, the items typed into them),
 # presses START, then STOP and RESET in the same place, and reads both lines: port 1's
 # display messages, the preparation's first seconds counting down from 3:15, each second
-# once and in order, then the classic ready time after RESET; port 2 the same seconds in
-# the extended protocol, then the stopped time at STOP and the time of day at RESET.
+# once and in order until STOP was seen (however late under load), then the classic ready
+# time after RESET; port 2 the same seconds in the extended protocol, then the stopped
+# time at STOP and the time of day at RESET.
 #
 # Usage: test_fai_round_e2e.sh <veltaro binary>
 # Exit 77 (skipped) when a tool the check needs is missing.
@@ -78,14 +79,27 @@ def time_of_day(t):
             for at in (t, t - 1)]
 
 
-# A10's preparation: 3:15 before the test window, counted down a second at a time, for as
-# many seconds as the program counted before it saw STOP (port 2's stopped line says when):
-# a loaded machine may deliver the presses later than they were sent.
-stopped_at = [i for i, (_, m) in enumerate(
-    (t, m) for t, m in serial_line.messages(second) if t >= start_at) if m.endswith(b"ST\r")]
-seconds_read = stopped_at[0] if stopped_at and stopped_at[0] >= seconds_read - 1 else seconds_read
-left = [300 + 15 - s for s in range(seconds_read)]
+# A10's preparation: 3:15 before the test window, counted down a second at a time until
+# STOP. How many seconds that is follows from when the program saw the press, not from
+# when it was sent (a loaded machine may take a second longer): port 2's stopped line is
+# the program's answer to it. The press was sent SECONDS_READ - 0.5 s after START, so at
+# least SECONDS_READ seconds show.
 failed = False
+received2 = [(t, m) for t, m in serial_line.messages(second) if t >= start_at]
+stopped = next((i for i, (_, m) in enumerate(received2) if m.endswith(b"ST\r")), None)
+if stopped is None or stopped < seconds_read:
+    print("FAIL: port 2 shows no stopped time after %d seconds of the preparation" % seconds_read)
+    print("  received:", ["%r@%.2f" % (m, t - start_at) for t, m in received2])
+    sys.exit(1)
+stop_seen = received2[stopped][0]
+left = [300 + 15 - s for s in range(stopped)]
+# No second shown after STOP was seen: the last one was due (a second after the one
+# before, from the first, which came when START was seen) before the stopped line came.
+first_shown = received2[0][0]
+if first_shown + len(left) - 1 > stop_seen + 0.05:
+    print("FAIL: %d seconds shown, but STOP was seen %.2f s after the first" % (
+        len(left), stop_seen - first_shown))
+    failed = True
 for name, recording, expected, between_rounds in (
         ("port 1", first, [b"A%04d\r" % s for s in left] + [b"A0030\r"], False),
         ("port 2", second, [b"R00G00T%04dPT\r" % s for s in left]
@@ -102,12 +116,12 @@ for name, recording, expected, between_rounds in (
         print("  received:", ["%r@%.2f" % (m, t - start_at) for t, m in received])
         failed = True
         continue
-    gaps = [b[0] - a[0] for a, b in zip(received, received[1:seconds_read])]
+    gaps = [b[0] - a[0] for a, b in zip(received, received[1:len(left)])]
     if any(not 0.8 < gap < 1.2 for gap in gaps):
         print("FAIL: %s's seconds are not a second apart:" % name, gaps)
         failed = True
 if failed:
     sys.exit(1)
 print("PASS: %d seconds of A10's preparation on port 1 and, in the extended format, on"
-      " port 2, then the ready time (port 2: the time of day) after RESET" % seconds_read)
+      " port 2, then the ready time (port 2: the time of day) after RESET" % len(left))
 PYTHON

@@ -16,7 +16,7 @@ namespace veltaro::callup {
 struct CallUpGroup {
     fai::Language language = fai::Language::Italian;
     int round = 1;
-    int group = 1;
+    int group = 1;  // the group's number (contest::groupNumber), as the boards show it
     // The pilots' names, or how to pronounce them, in the order they are called.
     QStringList names;
 };

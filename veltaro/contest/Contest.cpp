@@ -55,6 +55,21 @@ Status checkText(const QString& text, const QString& what) {
 
 }  // namespace
 
+int groupNumber(const QString& name, int place) {
+    bool isNumber = false;
+    const int number = name.toInt(&isNumber);
+    if (isNumber) {
+        return number;
+    }
+    if (name.size() == 1) {
+        const QChar letter = name.at(0).toUpper();
+        if (letter >= QLatin1Char('A') && letter <= QLatin1Char('Z')) {
+            return letter.unicode() - 'A' + 1;
+        }
+    }
+    return place;
+}
+
 Contest::Contest(const QString& name) : name_(name.left(kMostTextLength)) {}
 
 const Pilot* Contest::pilot(int number) const {

@@ -37,6 +37,13 @@ struct Group {
     friend bool operator==(const Group&, const Group&) = default;
 };
 
+// A group's number, its one identity wherever a number stands for it (the call-up's
+// "gruppo 2", the boards' G02), read from its name, as the window, the page and the store
+// name it: a name that is a number is that number, a single letter A to Z its place in
+// the alphabet (B is 2), any other name the group's place in its round's draw (from 1;
+// 0 for none).
+int groupNumber(const QString& name, int place);
+
 struct Round {
     // The catalogue's id of the task ("A10", "C3").
     QString taskId;

@@ -84,6 +84,7 @@ struct ContestDay::Impl {
     std::unique_ptr<Run> overlapping;  // the next group's preparation beside it
     std::unique_ptr<Run> retired;      // landed; kept until its runner's call returns
     int lastFlown = -1;
+    qint64 landedAtMs = 0;  // when the group in the air last landed
     // The group that starts next by itself, whether its moment came while held, and whether
     // the moment of its call-up (planned ahead) did.
     std::optional<GroupStart> following;
@@ -181,7 +182,8 @@ const contest::Group& ContestDay::Impl::groupOf(int slot) const {
 callup::CallUpGroup ContestDay::Impl::callUpGroupOf(
     int slot, std::optional<CallUpShortening> shortened) const {
     callup::CallUpGroup group{
-        settings.language, daySlots[slot].round, daySlots[slot].group + 1, {}};
+        settings.language, daySlots[slot].round,
+        contest::groupNumber(groupOf(slot).name, daySlots[slot].group + 1), {}};
     if (shortened == CallUpShortening::Heading) {
         return group;
     }
@@ -438,8 +440,10 @@ void ContestDay::Impl::startFollowing(const GroupStart& start, bool calledAhead)
     }
     scheduleFollowing(started);
     status = DayStatus::Flying;
-    notify();
+    // Published before the listener hears of it, so that whoever shows the day on hearing
+    // shows the group's own first second, never the state the day found in the feed.
     started.runner->startAt(started.plan, now - start.atMs);
+    notify();
 }
 
 void ContestDay::Impl::stopAll() {
@@ -497,16 +501,21 @@ void ContestDay::Impl::onState(Run& run, const fai::RoundState& state) {
     if (state.status == fai::RoundStatus::Finished && &run == air.get()) {
         store.backUp();  // the day so far, beside the store, at each group's end
         lastFlown = run.start.slot;
+        landedAtMs = nowMs();
         retired = std::move(air);
         if (overlapping) {
             air = std::move(overlapping);
         } else if (following) {
-            setStatus(DayStatus::Between);
+            status = DayStatus::Between;
             arm();  // for the seconds of the count to the next preparation
         } else {
-            setStatus(DayStatus::Over);
+            status = DayStatus::Over;
         }
+        // The landing published before the listener hears of it: on the day's end the
+        // window takes the displays back, and nothing of the day may come after it.
+        publish();
         notify();
+        return;
     }
     publish();
 }
@@ -557,8 +566,13 @@ void ContestDay::Impl::arm() {
 }
 
 display::GroupClock ContestDay::Impl::clockOf(int slot, const fai::RoundState& state) const {
-    display::GroupClock clock{state, daySlots[slot].round, groupOf(slot).name, {}};
-    for (const int number : groupOf(slot).pilots) {
+    const contest::Group& group = groupOf(slot);
+    display::GroupClock clock{state,
+                              daySlots[slot].round,
+                              group.name,
+                              contest::groupNumber(group.name, daySlots[slot].group + 1),
+                              {}};
+    for (const int number : group.pilots) {
         clock.pilots.append(store.contest().pilot(number)->name);
     }
     return clock;
@@ -581,12 +595,20 @@ void ContestDay::Impl::publish() {
     if (next < daySlots.size()) {
         fai::RoundState waiting;
         waiting.taskId = store.contest().rounds()[daySlots[next].round - 1].taskId;
-        if (status == DayStatus::Between && following && !paused) {
-            waiting.secondsLeft = int(std::max<qint64>(0, following->atMs - nowMs() + 999) / 1000);
-        }
         state.next = clockOf(next, waiting);
     }
+    // Between groups every display shows the count to the next preparation, on the clock
+    // they all follow; the landing's 00:00 is held a second first, so that no board
+    // flashes the count as if it were the end of a phase.
+    const qint64 now = nowMs();
+    if (status == DayStatus::Between && following && !paused && now - landedAtMs >= 1000) {
+        state.current.round.secondsLeft =
+            int(std::max<qint64>(0, following->atMs - now + 999) / 1000);
+    }
     timeOfDay.stamp(state);
+    if (status == DayStatus::Over) {
+        timeOfDay.stop();  // the window has the displays back: no more minutes of the day's
+    }
     feed.publish(state);
     const QString text = displayText(state, settings.language);
     if (text != lastDisplayText) {
@@ -700,8 +722,9 @@ QStringList ContestDay::callUpTexts(const contest::Contest& contest, fai::Langua
     for (qsizetype round = 0; round < contest.rounds().size(); ++round) {
         const QList<contest::Group>& groups = contest.rounds()[round].groups;
         for (qsizetype group = 0; group < groups.size(); ++group) {
-            texts.append(
-                callup::CallUp::headingText(language, int(round + 1), int(group + 1)));
+            texts.append(callup::CallUp::headingText(
+                language, int(round + 1),
+                contest::groupNumber(groups[group].name, int(group + 1))));
         }
     }
     for (const contest::Pilot& pilot : contest.pilots()) {
@@ -786,11 +809,13 @@ void ContestDay::resume(const DayPosition& position) {
         run->runner->stop();
         (d.air ? d.overlapping : d.air) = std::move(run);
     }
+    // The status set without telling the listener, which hears of the day once its first
+    // state is published: the resumed state is the first any display shows.
     if (!position.interrupted.isEmpty()) {
-        d.setStatus(DayStatus::Interrupted);
+        d.status = DayStatus::Interrupted;
     } else if (const Run* latest = d.overlapping ? d.overlapping.get() : d.air.get()) {
         d.scheduleFollowing(*latest);
-        d.setStatus(DayStatus::Flying);
+        d.status = DayStatus::Flying;
         for (Run* run : {d.air.get(), d.overlapping.get()}) {
             if (run != nullptr) {
                 run->runner->startAt(run->plan, now - run->start.atMs);
@@ -798,10 +823,10 @@ void ContestDay::resume(const DayPosition& position) {
         }
     } else if (position.waiting) {
         d.following = *position.waiting;
-        d.setStatus(DayStatus::Between);
+        d.status = DayStatus::Between;
         d.scheduleStart(*position.waiting);
     } else {
-        d.setStatus(DayStatus::Over);
+        d.status = DayStatus::Over;
     }
     d.publish();
     d.notify();

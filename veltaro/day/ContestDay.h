@@ -49,9 +49,13 @@ enum class DayStatus {
 //   each second while a round runs), and a notice for each cue not played (RoundRunner's
 //   kMostLateCueMs); the signals are flushed each second.
 // - The display feed gets the current group (the group in the air, or the one that flew
-//   last between groups), the overlapping one, and the next: between groups its round is
-//   idle, secondsLeft counting to its preparation (0 when held); while no round runs,
-//   the time of day (TimeOfDayClock), each new minute.
+//   last between groups), the overlapping one, and the next (its round idle). Between
+//   groups the current group's finished round counts the seconds to the next preparation
+//   (0 when held, and for the first second after the landing, which holds its 00:00), so
+//   that every display shows the count from the one clock it follows; while no round runs,
+//   the time of day (TimeOfDayClock), each new minute. The day publishes from its start
+//   (or resume) to its end, and always before its listener hears of a change; once over,
+//   nothing more, not even a new minute: the window has the displays back.
 // - Operator actions: pause() holds the day (the round running goes on to its end; no
 //   group starts by itself until proceed()); interrupt() stops the round in the air (and
 //   an overlapping one) where it stands; refly() flies the current group again, skip() the

@@ -57,8 +57,11 @@ QString displayText(const display::DisplayState& state, fai::Language language) 
     }
     if (state.next.roundNumber > 0) {
         text += QStringLiteral(" | next ") + clockText(state.next, language);
-        if (state.next.round.secondsLeft > 0) {
-            text += QStringLiteral(" in ") + state.next.round.timeLeft();
+        // Between groups the current clock counts to the next group's preparation.
+        const fai::RoundStatus status = state.current.round.status;
+        if (status != fai::RoundStatus::Running && status != fai::RoundStatus::Stopped &&
+            state.current.round.secondsLeft > 0) {
+            text += QStringLiteral(" in ") + state.current.round.timeLeft();
         }
     }
     return text;

@@ -16,6 +16,7 @@ struct GroupClock {
     fai::RoundState round;
     int roundNumber = 0;  // the contest's round, from 1; 0 outside a contest
     QString group;        // the group's name; empty outside a contest
+    int groupNumber = 0;  // its number (contest::groupNumber); 0 outside a contest
     QStringList pilots;   // the group's pilots' names, in the order of the draw
 
     bool operator==(const GroupClock&) const = default;

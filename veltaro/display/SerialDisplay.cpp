@@ -6,14 +6,6 @@
 
 namespace veltaro::display {
 
-namespace {
-
-bool runsOrStands(const fai::RoundState& round) {
-    return round.status == fai::RoundStatus::Running || round.status == fai::RoundStatus::Stopped;
-}
-
-}  // namespace
-
 SerialDisplay::SerialDisplay(platform::SerialPort& port, DisplayFeed& feed,
                              platform::Runtime& runtime)
     : port_(port), feed_(feed) {
@@ -95,11 +87,7 @@ void SerialDisplay::show() {
             return;
         }
     }
-    // The program's own board shows between a contest's groups what the big display shows.
-    const GroupClock& clock = mirrorsBigDisplay_ && format_ == SerialFormat::Classic &&
-                                      !runsOrStands(state.current.round)
-                                  ? state.next
-                                  : followedClock(state, followed_);
+    const GroupClock& clock = followedClock(state, followed_);
     const QByteArray next = message(format_, clock, state.timeOfDay);
     const QByteArray follower = format_ == SerialFormat::Pandora ? pandoraLine(clock) : QByteArray();
     if (next + follower == lastSent_) {

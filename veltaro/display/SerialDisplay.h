@@ -41,8 +41,8 @@ public:
     // The program's own board (port 1): in the classic format it shows what the big
     // display shows, as it always has. While the classic round has the window that is its
     // clock as it read at each change of the big display, sent at each change, and a port
-    // opened or a format chosen sends nothing until the next; between a contest's groups
-    // the time to the next group's preparation.
+    // opened or a format chosen sends nothing until the next; else the feed's clock in the
+    // air, as the big display shows it.
     void setMirrorsBigDisplay(bool mirrors);
     // The port has just been opened: shows the feed's state on it.
     void portOpened();

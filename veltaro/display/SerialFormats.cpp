@@ -23,21 +23,6 @@ QByteArray minutesSeconds(int seconds) {
     return twoDigits(shown / 60) + twoDigits(shown % 60);
 }
 
-// The group as a number: a name that is a number is that number, a single letter its
-// place in the alphabet (A is 1), anything else (no contest) 0.
-int groupNumber(const QString& group) {
-    bool isNumber = false;
-    const int number = group.toInt(&isNumber);
-    if (isNumber) {
-        return number;
-    }
-    if (group.size() == 1 && group.at(0).isLetter() && group.at(0).toUpper() >= 'A' &&
-        group.at(0).toUpper() <= 'Z') {
-        return group.at(0).toUpper().unicode() - 'A' + 1;
-    }
-    return 0;
-}
-
 // The extended protocol's two-letter state of the clock.
 QByteArray extendedState(const fai::RoundState& round, bool testAndNoFly) {
     if (round.status != fai::RoundStatus::Running || !round.phase) {
@@ -74,7 +59,7 @@ QByteArray extendedLine(const GroupClock& clock, QTime timeOfDay, bool testAndNo
         showsTimeOfDay(clock, timeOfDay)
             ? twoDigits(timeOfDay.hour()) + twoDigits(timeOfDay.minute()) + "DT"
             : minutesSeconds(clock.round.secondsLeft) + extendedState(clock.round, testAndNoFly);
-    return 'R' + twoDigits(clock.roundNumber) + 'G' + twoDigits(groupNumber(clock.group)) + 'T' +
+    return 'R' + twoDigits(clock.roundNumber) + 'G' + twoDigits(clock.groupNumber) + 'T' +
            timeAndState + kCarriageReturn;
 }
 
@@ -183,7 +168,7 @@ QByteArray classicMessage(const std::function<QString()>& readClockText) {
 }
 
 QByteArray pandoraLine(const GroupClock& clock) {
-    return "P|" + twoDigits(clock.roundNumber) + '|' + twoDigits(groupNumber(clock.group)) + '|' +
+    return "P|" + twoDigits(clock.roundNumber) + '|' + twoDigits(clock.groupNumber) + '|' +
            QByteArray::number(clock.round.attempt) + '|' + taskField(clock.round.taskId) +
            kCarriageReturn;
 }

@@ -43,7 +43,8 @@ function show(state) {
   text("round", current.round > 0 ? words.round + " " + current.round : "");
   text("group", current.group ? words.group + " " + current.group : "");
   text("task", current.task);
-  text("time", current.status === "idle" ? "--:--" : current.timeLeft);
+  // What the boards show: the ready time, a round's time left, the count between groups.
+  text("time", current.timeLeft);
   text("phase", phaseText(current));
   document.body.dataset.colour = colours.has(current.colour) ? current.colour : "grey";
 
