@@ -15,6 +15,7 @@
 #include "veltaro/contest/ContestCsv.h"
 #include "veltaro/contest/ContestStore.h"
 #include "veltaro/day/ContestDay.h"
+#include "veltaro/texts/OperatorTexts.h"
 
 namespace veltaro {
 
@@ -24,7 +25,6 @@ using contest::Contest;
 using contest::ContestStore;
 using platform::Status;
 
-constexpr auto kTitle = "Gara";
 const QString kStoreFilter = QStringLiteral("Gare (*.veltaro)");
 const QString kCsvFilter = QStringLiteral("CSV (*.csv);;Tutti i file (*)");
 
@@ -42,7 +42,7 @@ ContestPanel::ContestPanel(Controls controls, PanelPlace& place, platform::Dialo
     voices_.setOnRenderFailed([this](const QString& text, const QString&) {
         ++renderFailures_;
         c_.voicesLine.setText(
-            QStringLiteral("VOCI NON RIUSCITE: %1 (ultima: %2)").arg(renderFailures_).arg(text));
+            texts::voicesFailed(renderFailures_, text));
     });
     // The call-ups speak the chosen language: its voices are rendered as soon as it is chosen.
     QObject::connect(&c_.languageChoice, &QComboBox::currentIndexChanged, &c_.frame,
@@ -70,7 +70,7 @@ void ContestPanel::newContest() {
                             auto created = ContestStore::create(
                                 *path, Contest(QFileInfo(*path).completeBaseName()));
                             if (!created) {
-                                refuse(QStringLiteral("Gara non creata"), created.reason());
+                                refuse(texts::kContestNotCreated, created.reason());
                                 return;
                             }
                             adopt(*created, *path);
@@ -84,7 +84,7 @@ void ContestPanel::openContest() {
         [this](std::optional<QString> path) {
             if (path) {
                 if (Status loaded = load(*path); !loaded) {
-                    refuse(QStringLiteral("Gara non aperta"), loaded.reason());
+                    refuse(texts::kContestNotOpened, loaded.reason());
                 }
             }
         });
@@ -111,12 +111,12 @@ void ContestPanel::importCsv() {
             }
             const contest::CsvImport imported = contest::readContestCsv(*path);
             if (!imported.ok()) {
-                refuse(QStringLiteral("CSV rifiutato, nulla importato"), imported.message());
+                refuse(texts::kCsvRefused, imported.message());
                 return;
             }
             if (store_) {
                 if (Status replaced = store_->replaceContest(*imported.contest); !replaced) {
-                    refuse(QStringLiteral("CSV non importato"), replaced.reason());
+                    refuse(texts::kCsvNotImported, replaced.reason());
                     return;
                 }
                 showContest();
@@ -127,7 +127,7 @@ void ContestPanel::importCsv() {
             const QString storePath = files_.newStorePath(QFileInfo(*path).completeBaseName());
             auto created = ContestStore::create(storePath, *imported.contest);
             if (!created) {
-                refuse(QStringLiteral("CSV non importato"), created.reason());
+                refuse(texts::kCsvNotImported, created.reason());
                 return;
             }
             adopt(*created, storePath);
@@ -136,7 +136,7 @@ void ContestPanel::importCsv() {
 
 void ContestPanel::exportCsv() {
     if (!store_) {
-        refuse(QStringLiteral("Nulla da esportare"), QStringLiteral("nessuna gara aperta"));
+        refuse(texts::kNothingToExport, texts::kNoContestOpenReason);
         return;
     }
     dialogs_.chooseFile(&window_,
@@ -150,14 +150,14 @@ void ContestPanel::exportCsv() {
                             if (!file.open(QIODevice::WriteOnly) ||
                                 file.write(contest::exportContestCsv(store_->contest())) < 0 ||
                                 !file.commit()) {
-                                refuse(QStringLiteral("CSV non esportato"), file.errorString());
+                                refuse(texts::kCsvNotExported, file.errorString());
                             }
                         });
 }
 
 void ContestPanel::showTable() {
     if (!store_) {
-        refuse(QStringLiteral("Nessuna gara"), QStringLiteral("aprire o creare una gara prima"));
+        refuse(texts::kNoContest, texts::kOpenOrCreateFirst);
         return;
     }
     if (!table_) {
@@ -214,12 +214,12 @@ void ContestPanel::applyEdit(const ContestTable::Edit& edit) {
     }
     Contest edited = store_->contest();
     Status done =
-        locked_ ? Status::failure(QStringLiteral("la giornata è in corso")) : edit(edited);
+        locked_ ? Status::failure(texts::kDayRunning) : edit(edited);
     if (done) {
         done = store_->replaceContest(edited);
     }
     if (!done) {
-        refuse(QStringLiteral("Modifica rifiutata"), done.reason());
+        refuse(texts::kEditRefused, done.reason());
     } else {
         showContest();
         renderVoices();
@@ -230,7 +230,7 @@ void ContestPanel::applyEdit(const ContestTable::Edit& edit) {
 }
 
 void ContestPanel::refuse(const QString& what, const QString& reason) {
-    dialogs_.openMessageBox(&window_, what + QStringLiteral(":\n") + reason, kTitle,
+    dialogs_.openMessageBox(&window_, what + QStringLiteral(":\n") + reason, texts::kContestTitle,
                             platform::MessageButtons::Ok, platform::MessageIcon::Exclamation);
 }
 
@@ -238,15 +238,13 @@ void ContestPanel::showContest() {
     c_.exportButton.setEnabled(store_ != nullptr);
     c_.tableButton.setEnabled(store_ != nullptr);
     if (!store_) {
-        c_.contestLine.setText(QStringLiteral("Nessuna gara aperta"));
+        c_.contestLine.setText(texts::kNoContestOpen);
         return;
     }
     const Contest& contest = store_->contest();
-    c_.contestLine.setText(QStringLiteral("%1  (%2 piloti, %3 round)  %4")
-                               .arg(contest.name())
-                               .arg(contest.pilots().size())
-                               .arg(contest.rounds().size())
-                               .arg(QFileInfo(storePath_).fileName()));
+    c_.contestLine.setText(texts::contestSummary(contest.name(), contest.pilots().size(),
+                                                 contest.rounds().size(),
+                                                 QFileInfo(storePath_).fileName()));
 }
 
 void ContestPanel::renderVoices() {
@@ -254,11 +252,10 @@ void ContestPanel::renderVoices() {
         return;
     }
     const fai::Language language = fai::Language(c_.languageChoice.currentIndex());
-    const QStringList texts = day::ContestDay::callUpTexts(store_->contest(), language);
+    const QStringList callUps = day::ContestDay::callUpTexts(store_->contest(), language);
     renderFailures_ = 0;
-    voices_.renderAll(speechLanguage(language), texts);
-    c_.voicesLine.setText(
-        QStringLiteral("VOCI: %1 testi, preparati in sottofondo").arg(texts.size()));
+    voices_.renderAll(speechLanguage(language), callUps);
+    c_.voicesLine.setText(texts::voicesRendering(callUps.size()));
 }
 
 }  // namespace veltaro

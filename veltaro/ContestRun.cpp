@@ -7,6 +7,7 @@
 #include "veltaro/DesignUnits.h"
 #include "veltaro/NotifyingLabel.h"
 #include "veltaro/RoundLook.h"
+#include "veltaro/texts/OperatorTexts.h"
 
 namespace veltaro {
 
@@ -145,7 +146,7 @@ void ContestRun::dayChanged() {
         c_.statusLine.setFont(nowActive ? statusFont() : classicStatusFont_);
         if (!nowActive) {
             showClassicRound(c_.statusLine, c_.bigDisplay, c_.roundClock,
-                             over() ? QStringLiteral("GARA FINITA") : QString(kReadyText));
+                             over() ? texts::kContestOver : texts::kReady);
         }
         if (onActiveChanged_) {
             onActiveChanged_(nowActive);
@@ -170,10 +171,10 @@ void ContestRun::show(const display::DisplayState& state) {
     uncolourStatusLine(c_.statusLine);
     c_.bigDisplay.setText(clockText(state.next.round.secondsLeft));
     if (state.next.roundNumber == 0) {
-        c_.statusLine.setText(QStringLiteral("GARA FINITA"));
+        c_.statusLine.setText(texts::kContestOver);
     } else {
         c_.statusLine.setText(
-            (day_->paused() ? QStringLiteral("IN PAUSA  ") : QStringLiteral("PROSSIMO  ")) +
+            QString(day_->paused() ? texts::kDayPaused : texts::kDayNext) +
             groupText(state.next));
     }
 }
@@ -185,28 +186,21 @@ void ContestRun::showButtons() {
          {&c_.pauseButton, &c_.interruptButton, &c_.reflyButton, &c_.skipButton, &c_.backButton}) {
         button->setEnabled(running);
     }
-    c_.pauseButton.setText(running && day_->paused() ? QStringLiteral("RIPRENDI")
-                                                     : QStringLiteral("PAUSA"));
+    c_.pauseButton.setText(running && day_->paused() ? texts::kDayResume : texts::kDayPause);
     if (!day_ || !running) {
-        c_.dayLine.setText(over() ? QStringLiteral("Giornata finita")
-                                  : QStringLiteral("Giornata non iniziata"));
+        c_.dayLine.setText(over() ? texts::kDayOver : texts::kDayNotStarted);
         return;
     }
     const int slot = day_->currentSlot();
     const QList<day::DaySlot>& daySlots = day_->daySlots();
-    QString where = QStringLiteral("In attesa del primo gruppo");
+    QString where = texts::kWaitingForFirstGroup;
     if (slot >= 0 && slot < daySlots.size()) {
         const contest::Round& round = store_->contest().rounds()[daySlots[slot].round - 1];
-        where = QStringLiteral("Round %1 (%2), gruppo %3 di %4")
-                    .arg(daySlots[slot].round)
-                    .arg(round.taskId)
-                    .arg(round.groups[daySlots[slot].group].name)
-                    .arg(round.groups.size());
+        where = texts::dayWhere(daySlots[slot].round, round.taskId,
+                                round.groups[daySlots[slot].group].name, round.groups.size());
     }
-    static const char* const kStatus[] = {"pronta", "in volo", "tra due gruppi", "interrotta",
-                                          "finita"};
-    c_.dayLine.setText(where + QStringLiteral(" — ") + QLatin1String(kStatus[int(day_->status())]) +
-                       (day_->paused() ? QStringLiteral(", in pausa") : QString()));
+    c_.dayLine.setText(where + QStringLiteral(" — ") + texts::kDayStatuses[int(day_->status())] +
+                       (day_->paused() ? texts::kDayPausedSuffix : ""));
 }
 
 }  // namespace veltaro

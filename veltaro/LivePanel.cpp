@@ -12,6 +12,7 @@
 #include "veltaro/live/LanAddress.h"
 #include "veltaro/live/LiveDisplayServer.h"
 #include "veltaro/live/QrCode.h"
+#include "veltaro/texts/OperatorTexts.h"
 
 namespace veltaro {
 
@@ -53,12 +54,12 @@ void LivePanel::onChanged() {
 void LivePanel::apply() {
     if (!c_.onBox.isChecked()) {
         server_->stop();
-        showAddress(QStringLiteral("Pagina live spenta"), {});
+        showAddress(texts::kLivePageOff, {});
         return;
     }
     const platform::Result<quint16> served = server_->start(quint16(c_.portChoice.value()));
     if (!served) {
-        showAddress(QStringLiteral("Pagina live non disponibile, ") + served.reason(), {});
+        showAddress(texts::livePageUnavailable(served.reason()), {});
         return;
     }
     const QString address = live::pageAddress(live::lanAddress(), *served);

@@ -41,13 +41,11 @@
 #include "veltaro/display/SerialDisplay.h"
 #include "veltaro/round/RoundButtonPlace.h"
 #include "veltaro/round/RoundSequencer.h"
+#include "veltaro/texts/OperatorTexts.h"
 
 namespace veltaro {
 
 namespace {
-
-// Told once when the desktop cannot keep the computer awake during the F3K rounds.
-constexpr auto kCannotKeepAwake = "IMPOSSIBILE BLOCCARE LA SOSPENSIONE";
 
 const QSize kClientSize = twipsSize(10950, 8265);
 const QColor kBackColor(0x00, 0xC0, 0xC0);  // &H00C0C000: blue-green
@@ -221,9 +219,10 @@ MainWindow::MainWindow(VeltaroServices services)
         FaiVoiceFolders{services_.faiVoiceFolder, services_.soundOverrideFolder},
         services_.cueProfile, services_.inhibitor);
     if (services_.inhibitor != nullptr) {
-        // In the status line, as the port's notice: a box would stand in front of STOP.
+        // In the notice line: a box would stand in front of STOP, and the status line is
+        // the round's.
         services_.inhibitor->setOnUnavailable(
-            [this](const platform::Status&) { statusLine_->setText(kCannotKeepAwake); });
+            [this](const platform::Status&) { addNotice(texts::kCannotKeepAwake); });
     }
     roundPublisher_ = std::make_unique<RoundPublisher>(
         RoundPublisher::Sources{*faiRound_, roundTickers_, *resetButton_, *bigDisplay_},
@@ -318,9 +317,16 @@ void MainWindow::createControls() {
                          twipsRect(2040, 2280, 6855, 1455));
     bigDisplay_->setFont(designFont(72, /*bold=*/false, /*italic=*/true));
     bigDisplay_->setAlignment(Qt::AlignCenter);
-    statusLine_ =
-        label(this, "statusLine", "READY ", twipsRect(2040, 3720, 6615, 615), designFont(22));
+    statusLine_ = label(this, "statusLine", texts::kReadyAfterOption, twipsRect(2040, 3720, 6615, 615),
+                        designFont(22));
     statusLine_->setAlignment(Qt::AlignCenter);
+    // Notices that must be read whole and must not take the round's status from the
+    // status line: one a line, each wrapped when it needs it, room for four lines.
+    noticeLine_ = label(this, "noticeLine", QString(), twipsRect(2040, 4335, 6615, 1080),
+                        designFont(10, /*bold=*/true));
+    noticeLine_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    noticeLine_->setWordWrap(true);
+    noticeLine_->setTextFormat(Qt::PlainText);
 
     const QFont roundButtonFont = designFont(24, /*bold=*/true);
     const QRect roundButtonPlace = twipsRect(3960, 7320, 2895, 615);
@@ -410,7 +416,8 @@ void MainWindow::createFaiPanel() {
     taskChoice_ = placed(new QComboBox(panel), "taskChoice", twipsRect(240, 480, 4200, 315));
     taskChoice_->addItem("CLASSICO");
     for (const fai::Task& task : fai::TaskCatalogue::tasks()) {
-        taskChoice_->addItem(task.id + ' ' + task.name.italian, task.id);
+        taskChoice_->addItem(task.id + ' ' + task.name.italian + (task.flyOff ? texts::kFlyOffMark : ""),
+                             task.id);
     }
     ruleLine_ = label(panel, "ruleLine", {}, twipsRect(240, 900, 6855, 255), panel->font());
 
@@ -706,7 +713,7 @@ void MainWindow::offerResume() {
         return;
     }
     if (platform::Status loaded = contestPanel_->load(last); !loaded) {
-        statusLine_->setText("Gara non aperta: " + loaded.reason());
+        addNotice(texts::kContestNotOpened + QStringLiteral(": ") + loaded.reason());
         return;
     }
     const day::DaySettings settings = contestPanel_->files().lastDaySettings();
@@ -734,7 +741,7 @@ void MainWindow::offerResume() {
     // Made while the box is open, so that its clock is set by the time of the answer.
     contestRun_->prepare(settings);
     services_.dialogs.openMessageBox(
-        this, "Riprendere la gara?\n" + contestPanel_->store()->contest().name(), "Gara",
+        this, texts::resumePrompt(contestPanel_->store()->contest().name()), texts::kContestTitle,
         platform::MessageButtons::YesNo, platform::MessageIcon::Question,
         [this, settings, position](platform::MessageAnswer answer) {
             if (answer != platform::MessageAnswer::Yes) {
@@ -746,7 +753,7 @@ void MainWindow::offerResume() {
         });
 }
 
-void MainWindow::load() {
+void MainWindow::load(const StartupFindings& found) {
     const bool displayConnected = displayLink_->openAtStartup();
     preparationClock_->stringToClock("00.00.30");
     workingTimeClock_->stringToClock("00.10.00");
@@ -754,7 +761,7 @@ void MainWindow::load() {
     // shows the zeros of a new clock at this point.
     bigDisplay_->setText(preparationClock_->clockToString());
     roundClock_->stringToClock(preparationClock_->clockToString());
-    statusLine_->setText("READY");
+    statusLine_->setText(texts::kReady);
     cueFlags_.clear();
 
     nineMinutesBox_->setChecked(true);
@@ -769,9 +776,14 @@ void MainWindow::load() {
 
     roundOptions_->select(*tenMinutesOption_);
     livePanel_->load();
-    // Said once, after the load's own status texts; the round's texts replace it.
     if (!displayConnected) {
-        statusLine_->setText(DisplayLink::kStartupPortMissing);
+        addNotice(texts::kStartupPortMissing);
+    }
+    if (found.clockSource == platform::component::ClassSource::UnregisteredOnly) {
+        addNotice(texts::kClockNotRegistered);
+    }
+    if (!found.cueProfileRefused.isEmpty()) {
+        addNotice(texts::cueProfileRefused(found.cueProfileRefused));
     }
     stopButton_->hide();
     resetButton_->hide();
@@ -784,12 +796,9 @@ void MainWindow::load() {
     centreOnScreen(*aboutBox_);
 }
 
-void MainWindow::reportClockNotRegistered() {
-    statusLine_->setText("Registrazione del controllo non riuscita");
-}
-
-void MainWindow::reportCueProfileRefused(const QString& reason) {
-    statusLine_->setText("Profilo dei segnali rifiutato: " + reason);
+void MainWindow::addNotice(const QString& notice) {
+    const QString shown = noticeLine_->text();
+    noticeLine_->setText(shown.isEmpty() ? notice : shown + u'\n' + notice);
 }
 
 AboutBox* MainWindow::aboutBox() const {
@@ -814,7 +823,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 // While the prompt is open a running round goes on; No leaves it as if nothing happened.
 void MainWindow::askToEnd() {
     closePromptOpen_ = true;
-    services_.dialogs.openMessageBox(this, "Vuoi uscire da programma?", "Veltaro ",
+    services_.dialogs.openMessageBox(this, texts::kClosePrompt, texts::kClosePromptTitle,
                                      platform::MessageButtons::YesNo, platform::MessageIcon::None,
                                      [this](platform::MessageAnswer answer) {
                                          closePromptOpen_ = false;

@@ -77,44 +77,44 @@ TEST(ContestCsv, RefusesABadRowWithItsLineAndImportsNothing) {
         const char* reason;
     };
     const Case cases[] = {
-        {"", 1, "not a contest file"},
-        {"nome;cognome\n", 1, "not a contest file"},
-        {"veltaro-contest\n", 1, "not a contest file"},
-        {"veltaro-contest;2\n", 1, "not version 1"},
-        {"veltaro-contest;1;x\n", 1, "not version 1"},
-        {head + "pilota;3;Carla\n", 5, "\"pilota\" is not a row kind"},
-        {head + "pilot;2;Carla\n", 5, "pilot number 2 is given twice"},
-        {head + "pilot;x;Carla\n", 5, "\"x\" is not a pilot number"},
-        {head + "pilot;-3;Carla\n", 5, "not a pilot number"},
-        {head + "pilot;0;Carla\n", 5, "not from 1"},
-        {head + "pilot;3\n", 5, "a pilot row has 3 to 4 fields"},
-        {head + "pilot;3;Carla;Carla;extra\n", 5, "3 to 4 fields"},
-        {head + "pilot;3;\"Carla\n", 5, "a quoted field is not closed"},
-        {head + "pilot;3;\"Carla\"x\n", 5, "text follows a quoted field"},
-        {head + "pilot;3;Car\"la\n", 5, "a quote inside an unquoted field"},
-        {head + "pilot;3;Car\tla\n", 5, "control character"},
-        {head + "pilot;3;Car\xC3la\n", 5, "not UTF-8"},
-        {head + "pilot;3;" + QByteArray(201, 'a') + "\n", 5, "longer than 200 characters"},
-        {head + "\n\nround;3;A10\n", 7, "round \"3\" where round 2 comes next"},
-        {head + "round;2;X10\n", 5, "\"X10\" is no task"},
-        {head + "group;1;A;1;9\n", 5, "pilot 9 of group A is not a pilot"},
-        {head + "group;1;A;1\ngroup;1;B;2;1\n", 6, "pilot 1 flies twice in round 1"},
-        {head + "group;1;A;1\ngroup;1;A;2\n", 6, "two groups A"},
-        {head + "group;2;A;1\n", 5, "there is no round 2"},
-        {head + "group;1;A\n", 5, "fields"},
-        {head + "group;1;A;1;;2\n", 5, "\"\" is not a pilot number"},
-        {head + "group;1;A;3\npilot;3;Carla\n", 5, "pilot 3 of group A is not a pilot"},
-        {head + "contest;Coppa\n", 5, "before the pilots and rounds"},
-        {"veltaro-contest;1\ncontest;A\ncontest;B\n", 3, "named twice"},
-        {head + "group;1;A" + QByteArray(";1").repeated(62) + "\n", 5, "more than 64 fields"},
+        {"", 1, "non è un file di gara"},
+        {"nome;cognome\n", 1, "non è un file di gara"},
+        {"veltaro-contest\n", 1, "non è un file di gara"},
+        {"veltaro-contest;2\n", 1, "non è la versione 1"},
+        {"veltaro-contest;1;x\n", 1, "non è la versione 1"},
+        {head + "pilota;3;Carla\n", 5, "\"pilota\" non è un tipo di riga"},
+        {head + "pilot;2;Carla\n", 5, "il numero di pilota 2 è dato due volte"},
+        {head + "pilot;x;Carla\n", 5, "\"x\" non è un numero di pilota"},
+        {head + "pilot;-3;Carla\n", 5, "non è un numero di pilota"},
+        {head + "pilot;0;Carla\n", 5, "non è tra 1"},
+        {head + "pilot;3\n", 5, "una riga pilot ha da 3 a 4 campi"},
+        {head + "pilot;3;Carla;Carla;extra\n", 5, "da 3 a 4 campi"},
+        {head + "pilot;3;\"Carla\n", 5, "un campo tra virgolette non è chiuso"},
+        {head + "pilot;3;\"Carla\"x\n", 5, "c'è del testo dopo un campo tra virgolette"},
+        {head + "pilot;3;Car\"la\n", 5, "una virgoletta dentro un campo senza virgolette"},
+        {head + "pilot;3;Car\tla\n", 5, "carattere di controllo"},
+        {head + "pilot;3;Car\xC3la\n", 5, "non è in UTF-8"},
+        {head + "pilot;3;" + QByteArray(201, 'a') + "\n", 5, "più lungo di 200 caratteri"},
+        {head + "\n\nround;3;A10\n", 7, "round \"3\" dove viene il round 2"},
+        {head + "round;2;X10\n", 5, "\"X10\" non è una prova"},
+        {head + "group;1;A;1;9\n", 5, "il pilota 9 del gruppo A non è un pilota"},
+        {head + "group;1;A;1\ngroup;1;B;2;1\n", 6, "il pilota 1 vola due volte nel round 1"},
+        {head + "group;1;A;1\ngroup;1;A;2\n", 6, "due gruppi A"},
+        {head + "group;2;A;1\n", 5, "non c'è il round 2"},
+        {head + "group;1;A\n", 5, "campi"},
+        {head + "group;1;A;1;;2\n", 5, "\"\" non è un numero di pilota"},
+        {head + "group;1;A;3\npilot;3;Carla\n", 5, "il pilota 3 del gruppo A non è un pilota"},
+        {head + "contest;Coppa\n", 5, "prima dei piloti e dei round"},
+        {"veltaro-contest;1\ncontest;A\ncontest;B\n", 3, "due nomi"},
+        {head + "group;1;A" + QByteArray(";1").repeated(62) + "\n", 5, "più di 64 campi"},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.text.left(120).toStdString());
         const CsvImport imported = importContestCsv(row.text);
         EXPECT_FALSE(imported.ok());
         EXPECT_EQ(imported.line, row.line);
-        EXPECT_TRUE(imported.reason.contains(QLatin1String(row.reason))) << imported.reason.toStdString();
-        EXPECT_TRUE(imported.message().startsWith(QStringLiteral("line %1: ").arg(row.line)));
+        EXPECT_TRUE(imported.reason.contains(QString::fromUtf8(row.reason))) << imported.reason.toStdString();
+        EXPECT_TRUE(imported.message().startsWith(QStringLiteral("riga %1: ").arg(row.line)));
     }
 }
 
@@ -125,13 +125,13 @@ TEST(ContestCsv, RefusesTooManyPilotsAndTooManyBytesAtTheLineThatPassesThem) {
     }
     const CsvImport tooMany = importContestCsv(pilots);
     EXPECT_EQ(tooMany.line, Contest::kMostPilots + 2);
-    EXPECT_TRUE(tooMany.reason.contains(QStringLiteral("more than %1 pilots").arg(Contest::kMostPilots)));
+    EXPECT_TRUE(tooMany.reason.contains(QStringLiteral("più di %1 piloti").arg(Contest::kMostPilots)));
 
     // One row that runs past the bound: refused for its size, before its field's length.
     const QByteArray big = "veltaro-contest;1\npilot;1;" + QByteArray(kMostCsvBytes, 'a') + "\n";
     const CsvImport tooBig = importContestCsv(big);
     EXPECT_EQ(tooBig.line, 2);
-    EXPECT_TRUE(tooBig.reason.contains(QStringLiteral("larger than")));
+    EXPECT_TRUE(tooBig.reason.contains(QStringLiteral("più grande di")));
 }
 
 TEST(ContestCsv, RefusesAFileThatCannotBeReadAsLineZero) {

@@ -108,7 +108,7 @@ TEST_F(ContestStoreTest, CreatesOnlyANewFile) {
     created(sampleContest()).reset();
     const auto again = ContestStore::create(path(), Contest());
     ASSERT_FALSE(again);
-    EXPECT_TRUE(again.reason().contains(QStringLiteral("exists already")));
+    EXPECT_TRUE(again.reason().contains(QStringLiteral("il file esiste già")));
 }
 
 TEST_F(ContestStoreTest, RefusesAFileThatIsNotAContestStore) {
@@ -131,12 +131,12 @@ TEST_F(ContestStoreTest, RefusesAFileThatIsNotAContestStore) {
         const char* reason;
     };
     const Case cases[] = {
-        {path(QStringLiteral("missing.veltaro")), "no such file"},
-        {text, "not a contest store"},
-        {empty, "not a contest store"},
-        {otherDatabase, "not a contest store"},
-        {newer, "version 3, where this program reads 2"},
-        {invalid, "not a valid contest: \"Z9\" is no task"},
+        {path(QStringLiteral("missing.veltaro")), "il file non esiste"},
+        {text, "non è un archivio di gara"},
+        {empty, "non è un archivio di gara"},
+        {otherDatabase, "non è un archivio di gara"},
+        {newer, "versione 3, dove questo programma legge la 2"},
+        {invalid, "gara non valida: \"Z9\" non è una prova"},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.file.toStdString());
@@ -146,7 +146,7 @@ TEST_F(ContestStoreTest, RefusesAFileThatIsNotAContestStore) {
         }();
         const auto store = ContestStore::open(row.file);
         ASSERT_FALSE(store);
-        EXPECT_TRUE(store.reason().contains(QLatin1String(row.reason)))
+        EXPECT_TRUE(store.reason().contains(QString::fromUtf8(row.reason)))
             << store.reason().toStdString();
         QFile after(row.file);
         if (after.open(QIODevice::ReadOnly)) {

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <utility>
 
+#include "veltaro/texts/OperatorTexts.h"
+
 namespace veltaro::contest {
 namespace {
 
@@ -35,7 +37,7 @@ SplitRow splitRow(const QString& line, QChar separator) {
             ++at;
             while (true) {
                 if (at >= line.size()) {
-                    row.problem = QStringLiteral("a quoted field is not closed");
+                    row.problem = texts::kCsvQuoteNotClosed;
                     return row;
                 }
                 if (line[at] == u'"') {
@@ -53,31 +55,31 @@ SplitRow splitRow(const QString& line, QChar separator) {
                 ++at;
             }
             if (at < line.size() && line[at] != separator) {
-                row.problem = QStringLiteral("text follows a quoted field");
+                row.problem = texts::kCsvTextAfterQuote;
                 return row;
             }
         } else {
             const qsizetype end = line.indexOf(separator, at);
             field = line.mid(at, end < 0 ? -1 : end - at).trimmed();
             if (field.contains(u'"')) {
-                row.problem = QStringLiteral("a quote inside an unquoted field");
+                row.problem = texts::kCsvQuoteInside;
                 return row;
             }
             at = end < 0 ? line.size() : end;
         }
         if (field.size() > kMostCsvFieldLength) {
-            row.problem = QStringLiteral("a field is longer than %1 characters").arg(kMostCsvFieldLength);
+            row.problem = texts::csvFieldTooLong(kMostCsvFieldLength);
             return row;
         }
         for (QChar c : field) {
             if (c.category() == QChar::Other_Control) {
-                row.problem = QStringLiteral("a field holds a control character");
+                row.problem = texts::kCsvControlCharacter;
                 return row;
             }
         }
         row.fields.append(field);
         if (row.fields.size() > kMostCsvFields) {
-            row.problem = QStringLiteral("more than %1 fields").arg(kMostCsvFields);
+            row.problem = texts::csvTooManyFields(kMostCsvFields);
             return row;
         }
         if (at >= line.size()) {
@@ -116,8 +118,7 @@ public:
         if (kind == u"group") {
             return readGroup(fields);
         }
-        return Status::failure(QStringLiteral("\"%1\" is not a row kind (contest, pilot, round, group)")
-                                   .arg(kind));
+        return Status::failure(texts::csvNoSuchRowKind(kind));
     }
 
     Contest take() { return std::move(contest_); }
@@ -125,12 +126,8 @@ public:
 private:
     static Status fieldCount(const QStringList& fields, qsizetype least, qsizetype most) {
         if (fields.size() < least || fields.size() > most) {
-            return Status::failure(least == most
-                                       ? QStringLiteral("a %1 row has %2 fields").arg(fields[0]).arg(least)
-                                       : QStringLiteral("a %1 row has %2 to %3 fields")
-                                             .arg(fields[0])
-                                             .arg(least)
-                                             .arg(most));
+            return Status::failure(least == most ? texts::csvFieldCount(fields[0], least)
+                                                 : texts::csvFieldCountRange(fields[0], least, most));
         }
         return Status::success();
     }
@@ -140,14 +137,13 @@ private:
             return count;
         }
         if (named_) {
-            return Status::failure(QStringLiteral("the contest is named twice"));
+            return Status::failure(texts::kCsvNamedTwice);
         }
         if (fields[1].size() > Contest::kMostTextLength) {
-            return Status::failure(
-                QStringLiteral("the contest name is longer than %1 characters").arg(Contest::kMostTextLength));
+            return Status::failure(texts::csvContestNameTooLong(Contest::kMostTextLength));
         }
         if (!contest_.pilots().isEmpty() || !contest_.rounds().isEmpty()) {
-            return Status::failure(QStringLiteral("the contest row comes before the pilots and rounds"));
+            return Status::failure(texts::kCsvNameAfterRows);
         }
         named_ = true;
         contest_ = Contest(fields[1]);
@@ -160,7 +156,7 @@ private:
         }
         const std::optional<int> number = numberFrom(fields[1]);
         if (!number) {
-            return Status::failure(QStringLiteral("\"%1\" is not a pilot number").arg(fields[1]));
+            return Status::failure(texts::notAPilotNumber(fields[1]));
         }
         return contest_.addPilot(Pilot{*number, fields[2], fields.value(3)});
     }
@@ -172,8 +168,7 @@ private:
         const std::optional<int> number = numberFrom(fields[1]);
         const int next = static_cast<int>(contest_.rounds().size()) + 1;
         if (number != next) {
-            return Status::failure(
-                QStringLiteral("round \"%1\" where round %2 comes next").arg(fields[1]).arg(next));
+            return Status::failure(texts::csvRoundOutOfOrder(fields[1], next));
         }
         return contest_.addRound(fields[2]);
     }
@@ -184,13 +179,13 @@ private:
         }
         const std::optional<int> round = numberFrom(fields[1]);
         if (!round) {
-            return Status::failure(QStringLiteral("\"%1\" is not a round number").arg(fields[1]));
+            return Status::failure(texts::csvNotARoundNumber(fields[1]));
         }
         Group group{fields[2], {}};
         for (qsizetype i = 3; i < fields.size(); ++i) {
             const std::optional<int> number = numberFrom(fields[i]);
             if (!number) {
-                return Status::failure(QStringLiteral("\"%1\" is not a pilot number").arg(fields[i]));
+                return Status::failure(texts::notAPilotNumber(fields[i]));
             }
             group.pilots.append(*number);
         }
@@ -229,7 +224,7 @@ void appendRow(QByteArray& out, const QStringList& fields) {
 }  // namespace
 
 QString CsvImport::message() const {
-    return line > 0 ? QStringLiteral("line %1: %2").arg(line).arg(reason) : reason;
+    return line > 0 ? texts::atLine(line, reason) : reason;
 }
 
 CsvImport importContestCsv(QByteArrayView bytes) {
@@ -239,8 +234,8 @@ CsvImport importContestCsv(QByteArrayView bytes) {
     const QByteArrayView magic(kMagic);
     if (!bytes.startsWith(magic) || bytes.size() == magic.size() ||
         (bytes[magic.size()] != ',' && bytes[magic.size()] != ';')) {
-        return refusal(1, QStringLiteral("not a contest file: the first row is not veltaro-contest;%1")
-                              .arg(QLatin1String(kVersion)));
+        return refusal(1, texts::csvNotAContestFile(QLatin1String(kMagic) + u';' +
+                                               QLatin1String(kVersion)));
     }
     const QChar separator = QLatin1Char(bytes[magic.size()]);
 
@@ -252,7 +247,7 @@ CsvImport importContestCsv(QByteArrayView bytes) {
             end = bytes.size();
         }
         if (end > kMostCsvBytes) {
-            return refusal(line, QStringLiteral("the file is larger than %1 bytes").arg(kMostCsvBytes));
+            return refusal(line, texts::csvTooLarge(kMostCsvBytes));
         }
         QByteArrayView raw = bytes.sliced(start, end - start);
         start = end + 1;
@@ -262,7 +257,7 @@ CsvImport importContestCsv(QByteArrayView bytes) {
         QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString text = decode(raw);
         if (decode.hasError()) {
-            return refusal(line, QStringLiteral("the row is not UTF-8"));
+            return refusal(line, texts::kCsvNotUtf8);
         }
         const SplitRow row = splitRow(text, separator);
         if (!row.problem.isEmpty()) {
@@ -273,7 +268,7 @@ CsvImport importContestCsv(QByteArrayView bytes) {
         }
         if (line == 1) {
             if (row.fields != QStringList{QLatin1String(kMagic), QLatin1String(kVersion)}) {
-                return refusal(1, QStringLiteral("not version %1 of the contest file").arg(QLatin1String(kVersion)));
+                return refusal(1, texts::csvWrongVersion(QLatin1String(kVersion)));
             }
             continue;
         }
@@ -289,7 +284,7 @@ CsvImport importContestCsv(QByteArrayView bytes) {
 CsvImport readContestCsv(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return refusal(0, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+        return refusal(0, texts::csvCannotRead(path, file.errorString()));
     }
     // One byte past the bound, so that a larger file is refused rather than cut.
     return importContestCsv(file.read(kMostCsvBytes + 1));

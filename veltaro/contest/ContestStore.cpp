@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <utility>
+#include "veltaro/texts/OperatorTexts.h"
 
 namespace veltaro::contest {
 namespace {
@@ -113,8 +114,7 @@ struct ContestStore::Connection {
     QSqlDatabase database() const { return QSqlDatabase::database(name, false); }
 
     Status failure(const QString& doing, const QSqlError& error) const {
-        return Status::failure(QStringLiteral("contest store %1: cannot %2: %3")
-                                   .arg(path, doing, error.text()));
+        return Status::failure(texts::inStore(path, texts::storeCannot(doing, error.text())));
     }
 
     // One statement with its values bound in order; never text built from them.
@@ -134,21 +134,20 @@ struct ContestStore::Connection {
     }
 
     Result<QVariant> pragma(const char* statement) const {
-        Result<Rows> query = run(QStringLiteral("read its settings"), statement);
+        Result<Rows> query = run(texts::kStoreReadSettings, statement);
         if (!query) {
             return Status::failure(query.reason());
         }
         QSqlQuery& rows = **query;
         if (!rows.next()) {
-            return Status::failure(QStringLiteral("contest store %1: no answer to %2")
-                                       .arg(path, QLatin1String(statement)));
+            return Status::failure(texts::inStore(path, texts::storeNoAnswer(QLatin1String(statement))));
         }
         return rows.value(0);
     }
 
     Status openFile() {
         QSqlDatabase db = database();
-        return db.open() ? Status::success() : failure(QStringLiteral("open it"), db.lastError());
+        return db.open() ? Status::success() : failure(texts::kStoreOpen, db.lastError());
     }
 
     // What every session needs: the write-ahead log, so a commit is one append;
@@ -156,14 +155,13 @@ struct ContestStore::Connection {
     Status configure() {
         for (const char* setting : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
                                     "PRAGMA foreign_keys=ON"}) {
-            if (Result<Rows> set = run(QStringLiteral("set it up"), setting); !set) {
+            if (Result<Rows> set = run(texts::kStoreSetUp, setting); !set) {
                 return Status::failure(set.reason());
             }
         }
         Result<QVariant> mode = pragma("PRAGMA journal_mode");
         if (!mode || mode->toString().compare(u"wal", Qt::CaseInsensitive) != 0) {
-            return Status::failure(
-                QStringLiteral("contest store %1: cannot keep a write-ahead log").arg(path));
+            return Status::failure(texts::inStore(path, texts::kStoreNoWriteAheadLog));
         }
         return Status::success();
     }
@@ -188,7 +186,7 @@ struct ContestStore::Connection {
     }
 
     Status writeContest(const Contest& contest) const {
-        const QString doing = QStringLiteral("store the contest");
+        const QString doing = texts::kStoreWriteContest;
         auto each = [&](const char* statement, std::initializer_list<QVariant> values) {
             Result<Rows> done = run(doing, statement, values);
             return done ? Status::success() : Status::failure(done.reason());
@@ -234,7 +232,7 @@ struct ContestStore::Connection {
     // The contest as stored, through the same checks as any other, so a file edited by
     // hand into an invalid contest is refused.
     Result<Contest> readContest() const {
-        const QString doing = QStringLiteral("read the contest");
+        const QString doing = texts::kStoreReadContest;
         Result<Rows> name = run(doing, "SELECT name FROM contest WHERE id = 1");
         if (!name) {
             return Status::failure(name.reason());
@@ -242,8 +240,7 @@ struct ContestStore::Connection {
         QSqlQuery& nameRow = **name;
         Contest contest(nameRow.next() ? nameRow.value(0).toString() : QString());
         auto invalid = [&](const Status& refused) {
-            return Status::failure(
-                QStringLiteral("contest store %1: not a valid contest: %2").arg(path, refused.reason()));
+            return Status::failure(texts::inStore(path, texts::storeInvalidContest(refused.reason())));
         };
 
         Result<Rows> pilots =
@@ -311,7 +308,7 @@ ContestStore::~ContestStore() {
 Result<std::shared_ptr<ContestStore>> ContestStore::create(const QString& path,
                                                           const Contest& contest) {
     if (QFileInfo::exists(path)) {
-        return Status::failure(QStringLiteral("contest store %1: the file exists already").arg(path));
+        return Status::failure(texts::inStore(path, texts::kStoreExists));
     }
     auto connection = std::make_unique<Connection>(path);
     const Status written = [&]() {
@@ -322,11 +319,11 @@ Result<std::shared_ptr<ContestStore>> ContestStore::create(const QString& path,
             return configured;
         }
         // One transaction: the file is a marked contest store with its contest, or nothing.
-        return connection->transaction(QStringLiteral("create it"), [&]() {
+        return connection->transaction(texts::kStoreCreate, [&]() {
             QList<const char*> statements(std::begin(kSchema), std::end(kSchema));
             statements.append(QList<const char*>(std::begin(kMarks), std::end(kMarks)));
             for (const char* statement : std::as_const(statements)) {
-                if (Result<Rows> done = connection->run(QStringLiteral("create it"), statement); !done) {
+                if (Result<Rows> done = connection->run(texts::kStoreCreate, statement); !done) {
                     return Status::failure(done.reason());
                 }
             }
@@ -347,24 +344,22 @@ Result<std::shared_ptr<ContestStore>> ContestStore::create(const QString& path,
 Result<std::shared_ptr<ContestStore>> ContestStore::open(const QString& path) {
     const QFileInfo file(path);
     if (!file.isFile()) {
-        return Status::failure(QStringLiteral("contest store %1: no such file").arg(path));
+        return Status::failure(texts::inStore(path, texts::kStoreNoSuchFile));
     }
     if (!file.isReadable() || !file.isWritable()) {
-        return Status::failure(QStringLiteral("contest store %1: cannot be read and written").arg(path));
+        return Status::failure(texts::inStore(path, texts::kStoreNotReadWrite));
     }
     auto connection = std::make_unique<Connection>(path);
     // The marks are read before anything is set, so another file is left as it was.
     Result<QVariant> application =
         connection->openFile() ? connection->pragma("PRAGMA application_id") : Result<QVariant>(Status::failure({}));
     if (!application || application->toInt() != kApplicationId) {
-        return Status::failure(QStringLiteral("contest store %1: not a contest store").arg(path));
+        return Status::failure(texts::inStore(path, texts::kStoreNotAStore));
     }
     Result<QVariant> version = connection->pragma("PRAGMA user_version");
     if (!version || version->toInt() < kOldestVersionRead || version->toInt() > kSchemaVersion) {
-        return Status::failure(QStringLiteral("contest store %1: version %2, where this program reads %3")
-                                   .arg(path)
-                                   .arg(version ? version->toInt() : -1)
-                                   .arg(kSchemaVersion));
+        return Status::failure(texts::inStore(
+            path, texts::storeVersion(version ? version->toInt() : -1, kSchemaVersion)));
     }
     if (Status configured = connection->configure(); !configured) {
         return configured;
@@ -374,7 +369,7 @@ Result<std::shared_ptr<ContestStore>> ContestStore::open(const QString& path) {
         return Status::failure(contest.reason());
     }
     if (version->toInt() < kSchemaVersion) {
-        if (Result<Rows> marked = connection->run(QStringLiteral("mark its version"), kMarks[1]);
+        if (Result<Rows> marked = connection->run(texts::kStoreMarkVersion, kMarks[1]);
             !marked) {
             return Status::failure(marked.reason());
         }
@@ -383,7 +378,7 @@ Result<std::shared_ptr<ContestStore>> ContestStore::open(const QString& path) {
 }
 
 Status ContestStore::replaceContest(const Contest& contest) {
-    const QString doing = QStringLiteral("replace the contest");
+    const QString doing = texts::kStoreReplaceContest;
     Status replaced = connection_->transaction(doing, [&]() {
         // Children first, for the foreign keys.
         for (const char* statement : {"DELETE FROM draw", "DELETE FROM draw_groups", "DELETE FROM rounds",
@@ -401,12 +396,12 @@ Status ContestStore::replaceContest(const Contest& contest) {
 }
 
 Status ContestStore::recordProgress(const Progress& progress) {
-    Status recorded = connection_->transaction(QStringLiteral("record the progress"), [&]() {
+    Status recorded = connection_->transaction(texts::kStoreRecordProgress, [&]() {
         if (Status logged = writePending(); !logged) {
             return logged;
         }
         Result<Rows> done = connection_->run(
-            QStringLiteral("record the progress"),
+            texts::kStoreRecordProgress,
             "INSERT INTO progress (round, group_name, phase, started_at_ms) VALUES (?, ?, ?, ?)",
             {progress.round, text(progress.group), progressWhat(progress), progress.startedAtMs});
         return done ? Status::success() : Status::failure(done.reason());
@@ -427,7 +422,7 @@ Result<std::optional<Progress>> ContestStore::lastProgress() const {
 
 Result<QList<Progress>> ContestStore::recentProgress(int most) const {
     Result<Rows> query = connection_->run(
-        QStringLiteral("read the progress"),
+        texts::kStoreReadProgress,
         "SELECT round, group_name, phase, started_at_ms FROM progress ORDER BY id DESC LIMIT ?",
         {std::max(most, 0)});
     if (!query) {
@@ -440,9 +435,7 @@ Result<QList<Progress>> ContestStore::recentProgress(int most) const {
         const std::optional<fai::PhaseKind> phase = fai::phaseKindNamed(what);
         const std::optional<OperatorAction> action = actionNamed(what);
         if (!phase && !action) {
-            return Status::failure(
-                QStringLiteral("contest store %1: a progress row names no phase (%2)")
-                    .arg(connection_->path, what));
+            return Status::failure(texts::inStore(connection_->path, texts::storeProgressWithoutPhase(what)));
         }
         rows.prepend({row.value(0).toInt(), row.value(1).toString(),
                       phase.value_or(fai::PhaseKind::Preparation), row.value(3).toLongLong(),
@@ -462,7 +455,7 @@ void ContestStore::log(Signal signal) {
 Status ContestStore::writePending() {
     for (const Signal& signal : std::as_const(pending_)) {
         Result<Rows> done = connection_->run(
-            QStringLiteral("log a signal"), "INSERT INTO signal_log (at_ms, kind, text) VALUES (?, ?, ?)",
+            texts::kStoreLogSignals, "INSERT INTO signal_log (at_ms, kind, text) VALUES (?, ?, ?)",
             {signal.atMs, signalKindName(signal.kind), text(signal.text)});
         if (!done) {
             return Status::failure(done.reason());
@@ -475,7 +468,7 @@ Status ContestStore::flush() {
     if (pending_.isEmpty()) {
         return Status::success();
     }
-    Status written = connection_->transaction(QStringLiteral("log the signals"), [this]() { return writePending(); });
+    Status written = connection_->transaction(texts::kStoreLogSignals, [this]() { return writePending(); });
     if (written) {
         pending_.clear();
     }
@@ -487,7 +480,7 @@ Result<QList<Signal>> ContestStore::signalsBetween(qint64 fromMs, qint64 toMs) {
         return flushed;
     }
     Result<Rows> query = connection_->run(
-        QStringLiteral("read the log"),
+        texts::kStoreReadLog,
         "SELECT at_ms, kind, text FROM signal_log WHERE at_ms BETWEEN ? AND ? ORDER BY id",
         {fromMs, toMs});
     if (!query) {
@@ -497,8 +490,8 @@ Result<QList<Signal>> ContestStore::signalsBetween(qint64 fromMs, qint64 toMs) {
     for (QSqlQuery& rows = **query; rows.next();) {
         const std::optional<SignalKind> kind = signalKindNamed(rows.value(1).toString());
         if (!kind) {
-            return Status::failure(QStringLiteral("contest store %1: a logged signal of no kind (%2)")
-                                       .arg(connection_->path, rows.value(1).toString()));
+            return Status::failure(texts::inStore(
+                connection_->path, texts::storeSignalWithoutKind(rows.value(1).toString())));
         }
         found.append(Signal{rows.value(0).toLongLong(), *kind, rows.value(2).toString()});
     }
