@@ -44,14 +44,16 @@ inline constexpr char kAboutWarning[] = "ATTENZIONE DISABILITARE SCREEN SAVER, E
 QString aboutTitle(const QString& program);
 QString aboutVersion(const QString& version, const QString& date);
 
+// --- The F3K panel ------------------------------------------------------------------------
+
 // After the name of a fly-off task in the task choice.
 inline constexpr char kFlyOffMark[] = " (fly-off)";
 
-// --- Notices of the program (start-up and during a round) ---------------------------------
+// --- Notices of the program (start-up and during a round), in the notice line ----------
 
-// In the status line at start-up when port 1 cannot be opened.
+// At start-up when port 1 cannot be opened.
 inline constexpr char kStartupPortMissing[] = "COM1 NON DISPONIBILE";
-// In the notice line, once, when the desktop cannot keep the computer awake.
+// Once, when the desktop cannot keep the computer awake.
 inline constexpr char kCannotKeepAwake[] = "IMPOSSIBILE BLOCCARE LA SOSPENSIONE";
 inline constexpr char kClockNotRegistered[] = "Registrazione del controllo non riuscita";
 QString cueProfileRefused(const QString& reason);
