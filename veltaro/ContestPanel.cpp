@@ -25,8 +25,6 @@ using contest::Contest;
 using contest::ContestStore;
 using platform::Status;
 
-const QString kStoreFilter = QStringLiteral("Gare (*.veltaro)");
-const QString kCsvFilter = QStringLiteral("CSV (*.csv);;Tutti i file (*)");
 
 callup::SpeechLanguage speechLanguage(fai::Language language) {
     return language == fai::Language::English ? callup::SpeechLanguage::English
@@ -61,8 +59,8 @@ void ContestPanel::setOnLoaded(Loaded onLoaded) {
 void ContestPanel::newContest() {
     QDir().mkpath(files_.folder());
     dialogs_.chooseFile(&window_,
-                        {platform::FileChoice::Save, QStringLiteral("Nuova gara"), files_.folder(),
-                         kStoreFilter, ContestFiles::kSuffix},
+                        {platform::FileChoice::Save, texts::kNewContestTitle, files_.folder(),
+                         texts::kStoreFilter, ContestFiles::kSuffix},
                         [this](std::optional<QString> path) {
                             if (!path) {
                                 return;
@@ -80,7 +78,7 @@ void ContestPanel::newContest() {
 void ContestPanel::openContest() {
     dialogs_.chooseFile(
         &window_,
-        {platform::FileChoice::Open, QStringLiteral("Apri gara"), files_.folder(), kStoreFilter},
+        {platform::FileChoice::Open, texts::kOpenContestTitle, files_.folder(), texts::kStoreFilter},
         [this](std::optional<QString> path) {
             if (path) {
                 if (Status loaded = load(*path); !loaded) {
@@ -104,7 +102,7 @@ Status ContestPanel::load(const QString& path) {
 void ContestPanel::importCsv() {
     dialogs_.chooseFile(
         &window_,
-        {platform::FileChoice::Open, QStringLiteral("Importa CSV"), QDir::homePath(), kCsvFilter},
+        {platform::FileChoice::Open, texts::kImportCsvTitle, QDir::homePath(), texts::kCsvFilter},
         [this](std::optional<QString> path) {
             if (!path) {
                 return;
@@ -140,8 +138,8 @@ void ContestPanel::exportCsv() {
         return;
     }
     dialogs_.chooseFile(&window_,
-                        {platform::FileChoice::Save, QStringLiteral("Esporta CSV"),
-                         QDir::homePath(), kCsvFilter, QStringLiteral("csv")},
+                        {platform::FileChoice::Save, texts::kExportCsvTitle,
+                         QDir::homePath(), texts::kCsvFilter, QStringLiteral("csv")},
                         [this](std::optional<QString> path) {
                             if (!path || !store_) {
                                 return;

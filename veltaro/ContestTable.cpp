@@ -75,7 +75,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
 ContestTable::ContestTable(QWidget* owner, Apply apply)
     : QWidget(owner, Qt::Window), apply_(std::move(apply)) {
     setObjectName("contestTableWindow");
-    setWindowTitle(QStringLiteral("Gara: piloti e sorteggio"));
+    setWindowTitle(texts::kContestTableTitle);
     pilots_ = table(this, "pilotTable", {"NUMERO", "NOME", "PRONUNCIA"});
     draw_ = table(this, "drawTable", {"ROUND", "TASK", "GRUPPO", "PILOTI"});
 

@@ -61,6 +61,14 @@ QString cueProfileRefused(const QString& reason);
 // --- The contest panel, the table and the day --------------------------------------------
 
 inline constexpr char kContestTitle[] = "Gara";
+// The file choosers and the table's window.
+inline constexpr char kNewContestTitle[] = "Nuova gara";
+inline constexpr char kOpenContestTitle[] = "Apri gara";
+inline constexpr char kImportCsvTitle[] = "Importa CSV";
+inline constexpr char kExportCsvTitle[] = "Esporta CSV";
+inline constexpr char kStoreFilter[] = "Gare (*.veltaro)";
+inline constexpr char kCsvFilter[] = "CSV (*.csv);;Tutti i file (*)";
+inline constexpr char kContestTableTitle[] = "Gara: piloti e sorteggio";
 inline constexpr char kContestNotOpened[] = "Gara non aperta";
 QString resumePrompt(const QString& contest);
 inline constexpr char kContestNotCreated[] = "Gara non creata";
