@@ -671,7 +671,7 @@ void MainWindow::connectHandlers() {
     });
     // Rare and grave, a resume would not find the day: said in a box, which holds no round.
     run.setOnStoreFailed([this](const QString& reason) {
-        services_.dialogs.openMessageBox(this, "La gara non viene salvata:\n" + reason, "Gara",
+        services_.dialogs.openMessageBox(this, texts::storeFailedDuringDay(reason), texts::kContestTitle,
                                          platform::MessageButtons::Ok,
                                          platform::MessageIcon::Exclamation);
     });
@@ -688,7 +688,7 @@ void MainWindow::connectHandlers() {
 void MainWindow::startDay() {
     // STOP or RESET in START's place: a round runs, or stands stopped.
     if (startButton_->isHidden()) {
-        services_.dialogs.openMessageBox(this, "Un round è in corso: fermarlo prima.", "Gara",
+        services_.dialogs.openMessageBox(this, texts::kRoundRunning, texts::kContestTitle,
                                          platform::MessageButtons::Ok,
                                          platform::MessageIcon::Exclamation);
         return;

@@ -28,6 +28,10 @@ QString resumePrompt(const QString& contest) {
     return QStringLiteral("Riprendere la gara?\n") + contest;
 }
 
+QString storeFailedDuringDay(const QString& reason) {
+    return QStringLiteral("La gara non viene salvata:\n") + reason;
+}
+
 QString contestSummary(const QString& name, qsizetype pilots, qsizetype rounds, const QString& file) {
     return QStringLiteral("%1  (%2 piloti, %3 round)  %4").arg(name).arg(pilots).arg(rounds).arg(file);
 }

@@ -82,6 +82,10 @@ inline constexpr char kNoContestOpenReason[] = "nessuna gara aperta";
 inline constexpr char kOpenOrCreateFirst[] = "aprire o creare una gara prima";
 inline constexpr char kEditRefused[] = "Modifica rifiutata";
 inline constexpr char kDayRunning[] = "la giornata è in corso";
+// INIZIA while a round of the window runs or stands stopped.
+inline constexpr char kRoundRunning[] = "Un round è in corso: fermarlo prima.";
+// The day's store could not record its progress.
+QString storeFailedDuringDay(const QString& reason);
 QString contestSummary(const QString& name, qsizetype pilots, qsizetype rounds, const QString& file);
 QString voicesRendering(qsizetype texts);
 QString voicesFailed(int failures, const QString& last);
