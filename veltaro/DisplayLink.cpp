@@ -6,6 +6,7 @@
 #include "platform/serial/SerialPort.h"
 #include "platform/ui/Dialogs.h"
 #include "veltaro/ClockClient.h"
+#include "veltaro/texts/OperatorTexts.h"
 
 namespace veltaro {
 
@@ -15,7 +16,6 @@ constexpr int kStartupPort = 1;
 constexpr auto kPortSettings = "9600,n,8,1";
 constexpr char kMessageStart = 'A';
 constexpr char kMessageEnd = '\r';
-constexpr auto kPortTitle = "InfoPort";
 
 // The digit at a 1-based position of a clock text, as a number 0 to 9; a
 // position that holds no digit (or lies past the end) counts as 0.
@@ -77,7 +77,7 @@ void DisplayLink::choosePort() {
     if (switchTo(portChoice_.currentText())) {
         return;
     }
-    dialogs_.openMessageBox(&window_, QString::fromUtf8("La porta non è disponibile"), kPortTitle,
+    dialogs_.openMessageBox(&window_, texts::kPortNotAvailable, texts::kPortTitle,
                             platform::MessageButtons::Ok, platform::MessageIcon::Critical,
                             [this](platform::MessageAnswer) { fallBackToPortOne(); });
 }
@@ -100,8 +100,7 @@ bool DisplayLink::switchTo(const QString& portText) {
     if (!isNumber || !port_.setPortNumber(number) || !port_.open()) {
         return false;
     }
-    dialogs_.openMessageBox(&window_, QString::fromUtf8("La porta selezionata è la COM") + portText,
-                            kPortTitle, platform::MessageButtons::Ok,
+    dialogs_.openMessageBox(&window_, texts::portChosen(portText), texts::kPortTitle, platform::MessageButtons::Ok,
                             platform::MessageIcon::Information);
     return true;
 }

@@ -8,6 +8,7 @@
 #include "veltaro/NotifyingLabel.h"
 #include "veltaro/RoundLook.h"
 #include "veltaro/round/RoundButtonPlace.h"
+#include "veltaro/texts/OperatorTexts.h"
 
 namespace veltaro {
 
@@ -125,7 +126,7 @@ void FaiRound::show(const fai::RoundState& state) {
 }
 
 void FaiRound::showReady() {
-    showClassicRound(c_.statusLine, c_.bigDisplay, c_.roundClock, kReadyText);
+    showClassicRound(c_.statusLine, c_.bigDisplay, c_.roundClock, texts::kReady);
 }
 
 }  // namespace veltaro
