@@ -14,28 +14,14 @@ install(TARGETS kronel
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Runtime NAMELINK_COMPONENT Runtime)
 install(TARGETS kronel-testcon RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime)
 
-# The voice packs are generated once per build tree (again only when their generator
-# or its sound tools change), so that an install always has them to copy and the
-# program run from the build tree finds them beside itself: the classic round's pack
-# and the F3K rounds' packs (it/ and en/).
-function(veltaro_voicepack_for_install name generator)
-  set(generator ${PROJECT_SOURCE_DIR}/tools/voicepack/${generator})
-  set(stamp ${CMAKE_BINARY_DIR}/${name}.stamp)
-  add_custom_command(
-    OUTPUT ${stamp}
-    COMMAND ${generator} ${CMAKE_BINARY_DIR}/${name}
-    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-    DEPENDS ${generator} ${PROJECT_SOURCE_DIR}/tools/voicepack/sound-tools.sh
-    COMMENT "Generating ${name} to install"
-    VERBATIM)
-  add_custom_target(${name}_for_install ALL DEPENDS ${stamp})
-  install(DIRECTORY ${CMAKE_BINARY_DIR}/${name}/
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/veltaro/${name}
+# The voice packs the build generates (tools/voicepack): the classic round's pack and the
+# F3K rounds' packs (it/ and en/).
+foreach(pack voicepack fai-voicepacks)
+  install(DIRECTORY ${CMAKE_BINARY_DIR}/${pack}/
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/veltaro/${pack}
           COMPONENT Runtime
           FILES_MATCHING PATTERN "*.wav" PATTERN "*.WAV")
-endfunction()
-veltaro_voicepack_for_install(voicepack make-voicepack.sh)
-veltaro_voicepack_for_install(fai-voicepacks make-fai-voicepacks.sh)
+endforeach()
 
 # The call-ups' render script and the sound tools it sources, beside the program in the
 # build tree (copied at configure time) and under the prefix, where the program finds it.

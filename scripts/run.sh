@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds the program and its voice pack and starts it.
+# Builds the program and everything it speaks with, and starts it.
 #
-# VELTARO_SOUND_DIR chooses the folder of cue files; by default the generated voice
-# pack in build/voicepack. Arguments are passed on to the program.
+# The voice packs (the classic round's and the F3K rounds') are generated into the build
+# folder once, and again only when their generators change; the program finds them beside
+# itself. VELTARO_SOUND_DIR names a folder of recorded sounds that takes their place for
+# the cues it holds. Arguments are passed on to the program.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -12,12 +14,7 @@ jobs=${VELTARO_JOBS:-$(nproc)}
 "$root/scripts/setup-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # Only what the program needs, so a test that does not build cannot keep it from running.
-cmake --build "$build" -j "$jobs" --target veltaro kronel
-
-if [[ -z ${VELTARO_SOUND_DIR:-} ]]; then
-    cmake --build "$build" --target voicepack
-    export VELTARO_SOUND_DIR=$build/voicepack
-fi
+cmake --build "$build" -j "$jobs" --target veltaro kronel voicepack fai-voicepacks
 
 program=$build/bin/veltaro
 if [[ ! -x $program ]]; then

@@ -12,7 +12,6 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 "$root/scripts/setup-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTARO_BUILD_TESTS=ON
 cmake --build "$build" -j "$jobs"
-cmake --build "$build" --target voicepack
 
 # The sound tests hear what is played through a private server's null sink; the server
 # dies with this script.

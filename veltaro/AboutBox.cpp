@@ -10,6 +10,7 @@
 #include "platform/ui/Dialogs.h"
 #include "veltaro/DesignUnits.h"
 #include "veltaro/ProgramInfo.h"
+#include "veltaro/texts/OperatorTexts.h"
 
 namespace veltaro {
 
@@ -50,10 +51,10 @@ AboutBox::AboutBox(platform::Dialogs& dialogs, QWidget* mainWindow, const QStrin
 
     QLabel* title = boldLabel(this, "titleLabel", twipsRect(1050, 240, 3885, 480), 14);
     QLabel* version = boldLabel(this, "versionLabel", twipsRect(1050, 780, 4725, 225), 8);
-    version->setText(QStringLiteral("Versione %1 del %2").arg(programVersion(), releaseDate()));
+    version->setText(texts::aboutVersion(programVersion(), releaseDate()));
     QLabel* description =
         boldLabel(this, "descriptionLabel", twipsRect(1050, 1125, 3885, 1170), 10);
-    description->setText("ATTENZIONE DISABILITARE SCREEN SAVER, E RISPARMIO ENERGETICO.");
+    description->setText(texts::kAboutWarning);
     description->setWordWrap(true);
     description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -79,7 +80,7 @@ AboutBox::AboutBox(platform::Dialogs& dialogs, QWidget* mainWindow, const QStrin
     systemInfo->setGeometry(twipsRect(4260, 3075, 1245, 345));
     connect(systemInfo, &QPushButton::clicked, this, [this] { onSystemInfoClicked(); });
 
-    setWindowTitle("Informazioni su " + programTitle());
+    setWindowTitle(texts::aboutTitle(programTitle()));
     title->setText(programTitle());
     setWindowIcon(programIcon());
 }

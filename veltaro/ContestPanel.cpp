@@ -15,6 +15,7 @@
 #include "veltaro/contest/ContestCsv.h"
 #include "veltaro/contest/ContestStore.h"
 #include "veltaro/day/ContestDay.h"
+#include "veltaro/texts/OperatorTexts.h"
 
 namespace veltaro {
 
@@ -24,9 +25,6 @@ using contest::Contest;
 using contest::ContestStore;
 using platform::Status;
 
-constexpr auto kTitle = "Gara";
-const QString kStoreFilter = QStringLiteral("Gare (*.veltaro)");
-const QString kCsvFilter = QStringLiteral("CSV (*.csv);;Tutti i file (*)");
 
 }  // namespace
 
@@ -43,7 +41,7 @@ ContestPanel::ContestPanel(Controls controls, PanelPlace& place, platform::Dialo
     voices_.setOnRenderFailed([this](const QString& text, const QString&) {
         ++renderFailures_;
         c_.voicesLine.setText(
-            QStringLiteral("VOCI NON RIUSCITE: %1 (ultima: %2)").arg(renderFailures_).arg(text));
+            texts::voicesFailed(renderFailures_, text));
     });
     // The call-ups speak the chosen language: its voices are rendered as soon as it is chosen.
     QObject::connect(&c_.languageChoice, &QComboBox::currentIndexChanged, &c_.frame,
@@ -62,8 +60,8 @@ void ContestPanel::setOnLoaded(Loaded onLoaded) {
 void ContestPanel::newContest() {
     QDir().mkpath(files_.folder());
     dialogs_.chooseFile(&window_,
-                        {platform::FileChoice::Save, QStringLiteral("Nuova gara"), files_.folder(),
-                         kStoreFilter, ContestFiles::kSuffix},
+                        {platform::FileChoice::Save, texts::kNewContestTitle, files_.folder(),
+                         texts::kStoreFilter, ContestFiles::kSuffix},
                         [this](std::optional<QString> path) {
                             if (!path) {
                                 return;
@@ -71,7 +69,7 @@ void ContestPanel::newContest() {
                             auto created = ContestStore::create(
                                 *path, Contest(QFileInfo(*path).completeBaseName()));
                             if (!created) {
-                                refuse(QStringLiteral("Gara non creata"), created.reason());
+                                refuse(texts::kContestNotCreated, created.reason());
                                 return;
                             }
                             adopt(*created, *path);
@@ -81,11 +79,11 @@ void ContestPanel::newContest() {
 void ContestPanel::openContest() {
     dialogs_.chooseFile(
         &window_,
-        {platform::FileChoice::Open, QStringLiteral("Apri gara"), files_.folder(), kStoreFilter},
+        {platform::FileChoice::Open, texts::kOpenContestTitle, files_.folder(), texts::kStoreFilter},
         [this](std::optional<QString> path) {
             if (path) {
                 if (Status loaded = load(*path); !loaded) {
-                    refuse(QStringLiteral("Gara non aperta"), loaded.reason());
+                    refuse(texts::kContestNotOpened, loaded.reason());
                 }
             }
         });
@@ -105,23 +103,23 @@ Status ContestPanel::load(const QString& path) {
 void ContestPanel::importCsv() {
     dialogs_.chooseFile(
         &window_,
-        {platform::FileChoice::Open, QStringLiteral("Importa CSV"), QDir::homePath(), kCsvFilter},
+        {platform::FileChoice::Open, texts::kImportCsvTitle, QDir::homePath(), texts::kCsvFilter},
         [this](std::optional<QString> path) {
             if (!path) {
                 return;
             }
             const contest::CsvImport imported = contest::readContestCsv(*path);
             if (!imported.ok()) {
-                refuse(QStringLiteral("CSV rifiutato, nulla importato"), imported.message());
+                refuse(texts::kCsvRefused, imported.message());
                 return;
             }
             if (store_) {
                 // An open contest is never emptied by a file that holds none.
                 if (imported.contest->pilots().isEmpty() || imported.contest->rounds().isEmpty()) {
-                    refuse(QStringLiteral("CSV rifiutato, nulla importato"),
+                    refuse(texts::kCsvNotImported,
                            imported.contest->pilots().isEmpty()
-                               ? QStringLiteral("il file non ha piloti")
-                               : QStringLiteral("il file non ha round"));
+                               ? texts::kCsvNoPilots
+                               : texts::kCsvNoRounds);
                     return;
                 }
                 const auto progress = store_->lastProgress();
@@ -134,10 +132,8 @@ void ContestPanel::importCsv() {
                 const std::shared_ptr<ContestStore> asked = store_;
                 dialogs_.openMessageBox(
                     &window_,
-                    QStringLiteral("La gara aperta ha già dei voli registrati.\n"
-                                   "Sostituirne piloti e sorteggio con quelli del file?\n"
-                                   "Gli attuali restano recuperabili (SORTEGGIO PREC.)."),
-                    kTitle, platform::MessageButtons::YesNo, platform::MessageIcon::Question,
+                    texts::kReplaceFlownDraw,
+                    texts::kContestTitle, platform::MessageButtons::YesNo, platform::MessageIcon::Question,
                     [this, asked, contest = *imported.contest](platform::MessageAnswer answer) {
                         if (answer == platform::MessageAnswer::Yes && store_ == asked && !locked_) {
                             replaceDraw(contest);
@@ -149,7 +145,7 @@ void ContestPanel::importCsv() {
             const QString storePath = files_.newStorePath(QFileInfo(*path).completeBaseName());
             auto created = ContestStore::create(storePath, *imported.contest);
             if (!created) {
-                refuse(QStringLiteral("CSV non importato"), created.reason());
+                refuse(texts::kCsvNotImported, created.reason());
                 return;
             }
             adopt(*created, storePath);
@@ -160,7 +156,7 @@ void ContestPanel::replaceDraw(const Contest& imported) {
     if (Status replaced =
             store_->replaceContest(imported, runtime_.localNow().toMSecsSinceEpoch());
         !replaced) {
-        refuse(QStringLiteral("CSV non importato"), replaced.reason());
+        refuse(texts::kCsvNotImported, replaced.reason());
         return;
     }
     showContest();
@@ -173,15 +169,13 @@ void ContestPanel::takeBackDraw() {
     }
     const auto versions = store_->drawVersions();
     if (!versions || versions->isEmpty()) {
-        refuse(QStringLiteral("Nessun sorteggio precedente"),
-               versions ? QStringLiteral("nessuna importazione ha sostituito questa gara")
-                        : versions.reason());
+        refuse(texts::kNoEarlierDraw, versions ? QString(texts::kNoDrawReplaced) : versions.reason());
         return;
     }
     if (Status taken = store_->takeBackDraw(versions->constFirst().id,
                                             runtime_.localNow().toMSecsSinceEpoch());
         !taken) {
-        refuse(QStringLiteral("Sorteggio non ripristinato"), taken.reason());
+        refuse(texts::kDrawNotTakenBack, taken.reason());
         return;
     }
     showContest();
@@ -190,12 +184,12 @@ void ContestPanel::takeBackDraw() {
 
 void ContestPanel::exportCsv() {
     if (!store_) {
-        refuse(QStringLiteral("Nulla da esportare"), QStringLiteral("nessuna gara aperta"));
+        refuse(texts::kNothingToExport, texts::kNoContestOpenReason);
         return;
     }
     dialogs_.chooseFile(&window_,
-                        {platform::FileChoice::Save, QStringLiteral("Esporta CSV"),
-                         QDir::homePath(), kCsvFilter, QStringLiteral("csv")},
+                        {platform::FileChoice::Save, texts::kExportCsvTitle,
+                         QDir::homePath(), texts::kCsvFilter, QStringLiteral("csv")},
                         [this](std::optional<QString> path) {
                             if (!path || !store_) {
                                 return;
@@ -204,14 +198,14 @@ void ContestPanel::exportCsv() {
                             if (!file.open(QIODevice::WriteOnly) ||
                                 file.write(contest::exportContestCsv(store_->contest())) < 0 ||
                                 !file.commit()) {
-                                refuse(QStringLiteral("CSV non esportato"), file.errorString());
+                                refuse(texts::kCsvNotExported, file.errorString());
                             }
                         });
 }
 
 void ContestPanel::showTable() {
     if (!store_) {
-        refuse(QStringLiteral("Nessuna gara"), QStringLiteral("aprire o creare una gara prima"));
+        refuse(texts::kNoContest, texts::kOpenOrCreateFirst);
         return;
     }
     if (!table_) {
@@ -271,12 +265,12 @@ void ContestPanel::applyEdit(const ContestTable::Edit& edit) {
     }
     Contest edited = store_->contest();
     Status done =
-        locked_ ? Status::failure(QStringLiteral("la giornata è in corso")) : edit(edited);
+        locked_ ? Status::failure(texts::kDayRunning) : edit(edited);
     if (done) {
         done = store_->replaceContest(edited);
     }
     if (!done) {
-        refuse(QStringLiteral("Modifica rifiutata"), done.reason());
+        refuse(texts::kEditRefused, done.reason());
     } else {
         showContest();
         renderVoices();
@@ -287,7 +281,7 @@ void ContestPanel::applyEdit(const ContestTable::Edit& edit) {
 }
 
 void ContestPanel::refuse(const QString& what, const QString& reason) {
-    dialogs_.openMessageBox(&window_, what + QStringLiteral(":\n") + reason, kTitle,
+    dialogs_.openMessageBox(&window_, what + QStringLiteral(":\n") + reason, texts::kContestTitle,
                             platform::MessageButtons::Ok, platform::MessageIcon::Exclamation);
 }
 
@@ -301,15 +295,13 @@ void ContestPanel::showContest() {
     }
     c_.takeBackButton.setEnabled(drawsKept && !locked_);
     if (!store_) {
-        c_.contestLine.setText(QStringLiteral("Nessuna gara aperta"));
+        c_.contestLine.setText(texts::kNoContestOpen);
         return;
     }
     const Contest& contest = store_->contest();
-    c_.contestLine.setText(QStringLiteral("%1  (%2 piloti, %3 round)  %4")
-                               .arg(contest.name())
-                               .arg(contest.pilots().size())
-                               .arg(contest.rounds().size())
-                               .arg(QFileInfo(storePath_).fileName()));
+    c_.contestLine.setText(texts::contestSummary(contest.name(), contest.pilots().size(),
+                                                 contest.rounds().size(),
+                                                 QFileInfo(storePath_).fileName()));
 }
 
 void ContestPanel::renderVoices() {
@@ -317,11 +309,10 @@ void ContestPanel::renderVoices() {
         return;
     }
     const fai::Language language = fai::Language(c_.languageChoice.currentIndex());
-    const QStringList texts = day::ContestDay::callUpTexts(store_->contest(), language);
+    const QStringList callUps = day::ContestDay::callUpTexts(store_->contest(), language);
     renderFailures_ = 0;
-    voices_.renderAll(language, texts);
-    c_.voicesLine.setText(
-        QStringLiteral("VOCI: %1 testi, preparati in sottofondo").arg(texts.size()));
+    voices_.renderAll(language, callUps);
+    c_.voicesLine.setText(texts::voicesRendering(callUps.size()));
 }
 
 }  // namespace veltaro

@@ -7,6 +7,7 @@
 #include "veltaro/DesignUnits.h"
 #include "veltaro/NotifyingLabel.h"
 #include "veltaro/RoundLook.h"
+#include "veltaro/texts/OperatorTexts.h"
 
 namespace veltaro {
 
@@ -174,7 +175,7 @@ void ContestRun::dayChanged() {
         c_.statusLine.setFont(nowActive ? statusFont() : classicStatusFont_);
         if (!nowActive) {
             showClassicRound(c_.statusLine, c_.bigDisplay, c_.roundClock,
-                             over() ? QStringLiteral("GARA FINITA") : QString(kReadyText));
+                             over() ? texts::kContestOver : texts::kReady);
         }
         if (onActiveChanged_) {
             onActiveChanged_(nowActive);
@@ -191,10 +192,10 @@ void ContestRun::show(const display::DisplayState& state) {
     // A store that cannot write yet is said on every line the status shows, the reason
     // beside it; the day goes on, and what is kept is written once the store takes it.
     const QString unsaved =
-        storeProblem_.isEmpty() ? QString() : QStringLiteral("  NON SALVATO");
+        storeProblem_.isEmpty() ? QString() : QString(texts::kNotSaved);
     c_.statusLine.setToolTip(storeProblem_.isEmpty()
                                  ? QString()
-                                 : QStringLiteral("La gara non viene salvata: ") + storeProblem_);
+                                 : texts::notSaved(storeProblem_));
     if (runs(state.current.round)) {
         c_.bigDisplay.setText(clockText(state.current.round.secondsLeft));
         c_.statusLine.setText(groupText(state.current) + QStringLiteral("  ") +
@@ -206,11 +207,10 @@ void ContestRun::show(const display::DisplayState& state) {
     uncolourStatusLine(c_.statusLine);
     c_.bigDisplay.setText(clockText(state.current.round.secondsLeft));
     if (state.next.roundNumber == 0) {
-        c_.statusLine.setText(QStringLiteral("GARA FINITA") + unsaved + noticeLine());
+        c_.statusLine.setText(texts::kContestOver + unsaved + noticeLine());
     } else {
-        c_.statusLine.setText(
-            (day_->paused() ? QStringLiteral("IN PAUSA  ") : QStringLiteral("PROSSIMO  ")) +
-            groupText(state.next) + unsaved + noticeLine());
+        c_.statusLine.setText(QString(day_->paused() ? texts::kDayPaused : texts::kDayNext) +
+                              groupText(state.next) + unsaved + noticeLine());
     }
 }
 
@@ -228,28 +228,21 @@ void ContestRun::showButtons() {
          {&c_.pauseButton, &c_.interruptButton, &c_.reflyButton, &c_.skipButton, &c_.backButton}) {
         button->setEnabled(running);
     }
-    c_.pauseButton.setText(running && day_->paused() ? QStringLiteral("RIPRENDI")
-                                                     : QStringLiteral("PAUSA"));
+    c_.pauseButton.setText(running && day_->paused() ? texts::kDayResume : texts::kDayPause);
     if (!day_ || !running) {
-        c_.dayLine.setText(over() ? QStringLiteral("Giornata finita")
-                                  : QStringLiteral("Giornata non iniziata"));
+        c_.dayLine.setText(over() ? texts::kDayOver : texts::kDayNotStarted);
         return;
     }
     const int slot = day_->currentSlot();
     const QList<day::DaySlot>& daySlots = day_->daySlots();
-    QString where = QStringLiteral("In attesa del primo gruppo");
+    QString where = texts::kWaitingForFirstGroup;
     if (slot >= 0 && slot < daySlots.size()) {
         const contest::Round& round = store_->contest().rounds()[daySlots[slot].round - 1];
-        where = QStringLiteral("Round %1 (%2), gruppo %3 di %4")
-                    .arg(daySlots[slot].round)
-                    .arg(round.taskId)
-                    .arg(round.groups[daySlots[slot].group].name)
-                    .arg(round.groups.size());
+        where = texts::dayWhere(daySlots[slot].round, round.taskId,
+                                round.groups[daySlots[slot].group].name, round.groups.size());
     }
-    static const char* const kStatus[] = {"pronta", "in volo", "tra due gruppi", "interrotta",
-                                          "finita"};
-    c_.dayLine.setText(where + QStringLiteral(" — ") + QLatin1String(kStatus[int(day_->status())]) +
-                       (day_->paused() ? QStringLiteral(", in pausa") : QString()));
+    c_.dayLine.setText(where + QStringLiteral(" — ") + texts::kDayStatuses[int(day_->status())] +
+                       (day_->paused() ? texts::kDayPausedSuffix : ""));
 }
 
 }  // namespace veltaro

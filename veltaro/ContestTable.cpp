@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "veltaro/fai/TaskCatalogue.h"
+#include "veltaro/texts/OperatorTexts.h"
 
 namespace veltaro {
 
@@ -56,7 +57,7 @@ Status readNumbers(const QString& text, QList<int>* numbers) {
         bool ok = false;
         const int number = part.toInt(&ok);
         if (!ok) {
-            return Status::failure(QStringLiteral("\"%1\" is not a pilot number").arg(part));
+            return Status::failure(texts::notAPilotNumber(part));
         }
         numbers->append(number);
     }
@@ -74,7 +75,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
 ContestTable::ContestTable(QWidget* owner, Apply apply)
     : QWidget(owner, Qt::Window), apply_(std::move(apply)) {
     setObjectName("contestTableWindow");
-    setWindowTitle(QStringLiteral("Gara: piloti e sorteggio"));
+    setWindowTitle(texts::kContestTableTitle);
     pilots_ = table(this, "pilotTable", {"NUMERO", "NOME", "PRONUNCIA"});
     draw_ = table(this, "drawTable", {"ROUND", "TASK", "GRUPPO", "PILOTI"});
 
@@ -163,7 +164,7 @@ void ContestTable::pilotEdited(int row) {
                       cellText(*pilots_, row, kPronunciation)};
     apply_([=](Contest& contest) {
         if (!numbered) {
-            return Status::failure(QStringLiteral("\"%1\" is not a pilot number").arg(numberText));
+            return Status::failure(texts::notAPilotNumber(numberText));
         }
         return contest.replacePilot(row, pilot);
     });
@@ -223,7 +224,7 @@ void ContestTable::addGroup() {
         row >= 0 && row < drawRows_.size() ? drawRows_[row].round : int(shown_.rounds().size());
     apply_([round](Contest& contest) {
         if (round < 1 || round > contest.rounds().size()) {
-            return Status::failure(QStringLiteral("there is no round %1").arg(round));
+            return Status::failure(texts::noSuchRound(round));
         }
         QSet<int> drawn;
         QSet<QString> names;

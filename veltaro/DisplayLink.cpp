@@ -4,6 +4,7 @@
 
 #include "platform/serial/SerialPort.h"
 #include "platform/ui/Dialogs.h"
+#include "veltaro/texts/OperatorTexts.h"
 
 namespace veltaro {
 
@@ -11,7 +12,6 @@ namespace {
 
 constexpr int kStartupPort = 1;
 constexpr auto kPortSettings = "9600,n,8,1";
-constexpr auto kPortTitle = "InfoPort";
 
 }  // namespace
 
@@ -29,7 +29,7 @@ void DisplayLink::choosePort() {
     if (switchTo(portChoice_.currentText())) {
         return;
     }
-    dialogs_.openMessageBox(&window_, QString::fromUtf8("La porta non è disponibile"), kPortTitle,
+    dialogs_.openMessageBox(&window_, texts::kPortNotAvailable, texts::kPortTitle,
                             platform::MessageButtons::Ok, platform::MessageIcon::Critical,
                             [this](platform::MessageAnswer) { fallBackToPortOne(); });
 }
@@ -52,8 +52,7 @@ bool DisplayLink::switchTo(const QString& portText) {
     if (!isNumber || !port_.setPortNumber(number) || !port_.open()) {
         return false;
     }
-    dialogs_.openMessageBox(&window_, QString::fromUtf8("La porta selezionata è la COM") + portText,
-                            kPortTitle, platform::MessageButtons::Ok,
+    dialogs_.openMessageBox(&window_, texts::portChosen(portText), texts::kPortTitle, platform::MessageButtons::Ok,
                             platform::MessageIcon::Information);
     return true;
 }

@@ -20,12 +20,9 @@ public:
     DisplayLink(platform::SerialPort& port, platform::Dialogs& dialogs, QWidget& window,
                 QComboBox& portChoice);
 
-    // What the status line says when port 1 does not open at start-up.
-    static constexpr auto kStartupPortMissing = "COM1 NON DISPONIBILE";
-
     // Start-up: port 1 at 9600 baud, 8N1. A port that does not open stays closed
     // and the program runs on without the display until another port is chosen;
-    // false tells the caller to say so (kStartupPortMissing).
+    // false tells the caller to say so (texts::kStartupPortMissing).
     bool openAtStartup();
 
     // The operator picked a port number from the list.

@@ -7,12 +7,11 @@
 #include "platform/ui/Dialogs.h"
 #include "veltaro/PanelPlace.h"
 #include "veltaro/display/SerialDisplay.h"
+#include "veltaro/texts/OperatorTexts.h"
 
 namespace veltaro {
 
 namespace {
-
-constexpr auto kPortTitle = "InfoPort";
 
 display::SerialFormat formatChosenIn(const QComboBox& choice) {
     return display::serialFormats().value(choice.currentIndex(), display::SerialFormat::Classic);
@@ -54,15 +53,13 @@ void DisplayPanel::chooseSecondPort() {
     const int number = c_.secondPortChoice.currentText().toInt();
     if (!port.setPortNumber(number) || !port.open()) {
         c_.secondPortChoice.setCurrentIndex(0);
-        dialogs_.openMessageBox(&window_, QString::fromUtf8("La porta non è disponibile"),
-                                kPortTitle, platform::MessageButtons::Ok,
+        dialogs_.openMessageBox(&window_, texts::kPortNotAvailable, texts::kPortTitle, platform::MessageButtons::Ok,
                                 platform::MessageIcon::Critical);
         return;
     }
     second_.display->portOpened();
     dialogs_.openMessageBox(
-        &window_, QString::fromUtf8("La porta selezionata è la COM") + QString::number(number),
-        kPortTitle, platform::MessageButtons::Ok, platform::MessageIcon::Information);
+        &window_, texts::portChosen(QString::number(number)), texts::kPortTitle, platform::MessageButtons::Ok, platform::MessageIcon::Information);
 }
 
 void DisplayPanel::chooseSecondFormat() {

@@ -9,6 +9,7 @@
 #include "veltaro/RoundLook.h"
 #include "veltaro/engine/RoundEngine.h"
 #include "veltaro/round/RoundButtonPlace.h"
+#include "veltaro/texts/OperatorTexts.h"
 
 namespace veltaro {
 
@@ -117,7 +118,7 @@ void FaiRound::show(const fai::RoundState& state) {
 }
 
 void FaiRound::showReady() {
-    showClassicRound(c_.statusLine, c_.bigDisplay, c_.roundClock, kReadyText);
+    showClassicRound(c_.statusLine, c_.bigDisplay, c_.roundClock, texts::kReady);
 }
 
 }  // namespace veltaro

@@ -14,6 +14,7 @@
 #include "veltaro/live/LanAddress.h"
 #include "veltaro/live/LiveDisplayServer.h"
 #include "veltaro/live/QrCode.h"
+#include "veltaro/texts/OperatorTexts.h"
 
 namespace veltaro {
 
@@ -68,12 +69,12 @@ void LivePanel::apply() {
     c_.addressChoice.setEnabled(false);
     if (!c_.onBox.isChecked()) {
         server_->stop();
-        showAddress(QStringLiteral("Pagina live spenta"), {});
+        showAddress(texts::kLivePageOff, {});
         return;
     }
     const platform::Result<quint16> served = server_->start(quint16(c_.portChoice.value()));
     if (!served) {
-        showAddress(QStringLiteral("Pagina live non disponibile, ") + served.reason(), {});
+        showAddress(texts::livePageUnavailable(served.reason()), {});
         return;
     }
     listAddresses(addressesNow());

@@ -44,13 +44,11 @@
 #include "veltaro/engine/RoundEngine.h"
 #include "veltaro/round/RoundButtonPlace.h"
 #include "veltaro/round/RoundSequencer.h"
+#include "veltaro/texts/OperatorTexts.h"
 
 namespace veltaro {
 
 namespace {
-
-// Told once when the desktop cannot keep the computer awake during the F3K rounds.
-constexpr auto kCannotKeepAwake = "IMPOSSIBILE BLOCCARE LA SOSPENSIONE";
 
 const QSize kClientSize = twipsSize(10950, 8265);
 const QColor kBackColor(0x00, 0xC0, 0xC0);  // &H00C0C000: blue-green
@@ -248,9 +246,10 @@ MainWindow::MainWindow(VeltaroServices services)
         FaiVoiceFolders{services_.faiVoiceFolder, services_.soundOverrideFolder},
         services_.cueProfile, services_.inhibitor);
     if (services_.inhibitor != nullptr) {
-        // In the status line, as the port's notice: a box would stand in front of STOP.
+        // In the notice line: a box would stand in front of STOP, and the status line is
+        // the round's.
         services_.inhibitor->setOnUnavailable(
-            [this](const platform::Status&) { statusLine_->setText(kCannotKeepAwake); });
+            [this](const platform::Status&) { addNotice(texts::kCannotKeepAwake); });
     }
     displayPanel_ = std::make_unique<DisplayPanel>(
         DisplayPanel::Controls{*displayButton_, *displayPanelFrame_, *firstFormatChoice_,
@@ -343,9 +342,16 @@ void MainWindow::createControls() {
                          twipsRect(2040, 2280, 6855, 1455));
     bigDisplay_->setFont(designFont(72, /*bold=*/false, /*italic=*/true));
     bigDisplay_->setAlignment(Qt::AlignCenter);
-    statusLine_ =
-        label(this, "statusLine", "READY ", twipsRect(2040, 3720, 6615, 615), designFont(22));
+    statusLine_ = label(this, "statusLine", texts::kReadyAfterOption, twipsRect(2040, 3720, 6615, 615),
+                        designFont(22));
     statusLine_->setAlignment(Qt::AlignCenter);
+    // Notices that must be read whole and must not take the round's status from the
+    // status line: one a line, each wrapped when it needs it, room for four lines.
+    noticeLine_ = label(this, "noticeLine", QString(), twipsRect(2040, 4335, 6615, 1080),
+                        designFont(10, /*bold=*/true));
+    noticeLine_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    noticeLine_->setWordWrap(true);
+    noticeLine_->setTextFormat(Qt::PlainText);
 
     const QFont roundButtonFont = designFont(24, /*bold=*/true);
     const QRect roundButtonPlace = twipsRect(3960, 7320, 2895, 615);
@@ -435,7 +441,8 @@ void MainWindow::createFaiPanel() {
     taskChoice_ = placed(new QComboBox(panel), "taskChoice", twipsRect(240, 480, 4200, 315));
     taskChoice_->addItem("CLASSICO");
     for (const fai::Task& task : fai::TaskCatalogue::tasks()) {
-        taskChoice_->addItem(task.id + ' ' + task.name.italian, task.id);
+        taskChoice_->addItem(task.id + ' ' + task.name.italian + (task.flyOff ? texts::kFlyOffMark : ""),
+                             task.id);
     }
     ruleLine_ = label(panel, "ruleLine", {}, twipsRect(240, 900, 6855, 255), panel->font());
 
@@ -703,7 +710,7 @@ void MainWindow::connectHandlers() {
     // The status line says it at once (ContestRun); the reason goes to the log as well.
     run.setOnStoreState([](const QString& problem) {
         if (!problem.isEmpty()) {
-            qWarning("%s", qUtf8Printable("La gara non viene salvata: " + problem));
+            qWarning("%s", qUtf8Printable(texts::notSaved(problem)));
         }
     });
     // While the day runs the round buttons and the contest stay as they are.
@@ -728,7 +735,7 @@ void MainWindow::showClassicSettings(bool shown) {
 void MainWindow::startDay() {
     // STOP or RESET in START's place: a round runs, or stands stopped.
     if (startButton_->isHidden()) {
-        services_.dialogs.openMessageBox(this, "Un round è in corso: fermarlo prima.", "Gara",
+        services_.dialogs.openMessageBox(this, texts::kRoundRunning, texts::kContestTitle,
                                          platform::MessageButtons::Ok,
                                          platform::MessageIcon::Exclamation);
         return;
@@ -748,36 +755,35 @@ void MainWindow::prepareDay() {
     contestRun_->prepare(chosenDaySettings());
 }
 
-// A store that does not open says so in words that fit the status line (the reason whole
-// in its tooltip and a box); one with a backup beside it is offered that backup, the
-// damaged file kept aside.
+// A store that does not open says so in a few words in the notice line (the reason whole
+// in its tooltip and a box), the status line left to the round; one with a backup beside
+// it is offered that backup, the damaged file kept aside.
 void MainWindow::offerRestore(const QString& path, const QString& reason) {
-    const bool heldElsewhere = reason.contains(QStringLiteral("open in another program"));
-    statusLine_->setText(heldElsewhere ? "GARA GIÀ APERTA" : "GARA NON APERTA");
-    statusLine_->setToolTip(QFileInfo(path).fileName() + ": " + reason);
+    const bool heldElsewhere = reason.contains(QString::fromUtf8(texts::kStoreHeldElsewhere));
+    addNotice(texts::contestNotOpenedShort(heldElsewhere, QFileInfo(path).fileName()));
+    noticeLine_->setToolTip(QFileInfo(path).fileName() + QStringLiteral(": ") + reason);
     const QStringList backups = contest::ContestStore::backupsOf(path);
     if (backups.isEmpty() || !QFileInfo(path).isFile() || heldElsewhere) {
-        services_.dialogs.openMessageBox(this, "Gara non aperta:\n" + reason, "Gara",
+        services_.dialogs.openMessageBox(this, texts::contestNotOpened(reason), texts::kContestTitle,
                                          platform::MessageButtons::Ok,
                                          platform::MessageIcon::Exclamation);
         return;
     }
     const QString backup = backups.constFirst();
     services_.dialogs.openMessageBox(
-        this,
-        "La gara non si apre:\n" + reason + "\nRipristinare la copia di sicurezza delle " +
-            QFileInfo(backup).lastModified().toString("HH:mm:ss") + "?",
-        "Gara", platform::MessageButtons::YesNo, platform::MessageIcon::Question,
+        this, texts::offerBackup(reason, QFileInfo(backup).lastModified().toString(QStringLiteral("HH:mm:ss"))),
+        texts::kContestTitle, platform::MessageButtons::YesNo, platform::MessageIcon::Question,
         [this, path, backup](platform::MessageAnswer answer) {
             if (answer != platform::MessageAnswer::Yes) {
                 return;
             }
             if (platform::Status restored = contest::ContestStore::restoreBackup(path, backup);
                 !restored) {
-                statusLine_->setToolTip(restored.reason());
+                noticeLine_->setToolTip(restored.reason());
                 return;
             }
-            statusLine_->setToolTip({});
+            noticeLine_->clear();
+            noticeLine_->setToolTip({});
             offerResume();
         });
 }
@@ -820,7 +826,7 @@ void MainWindow::offerResume() {
     // Made while the box is open, so that its clock is set by the time of the answer.
     contestRun_->prepare(settings);
     services_.dialogs.openMessageBox(
-        this, "Riprendere la gara?\n" + contestPanel_->store()->contest().name(), "Gara",
+        this, texts::resumePrompt(contestPanel_->store()->contest().name()), texts::kContestTitle,
         platform::MessageButtons::YesNo, platform::MessageIcon::Question,
         [this, settings, position](platform::MessageAnswer answer) {
             if (answer != platform::MessageAnswer::Yes) {
@@ -832,7 +838,7 @@ void MainWindow::offerResume() {
         });
 }
 
-void MainWindow::load() {
+void MainWindow::load(const StartupFindings& found) {
     const bool displayConnected = displayLink_->openAtStartup();
     preparationClock_->stringToClock("00.00.30");
     workingTimeClock_->stringToClock("00.10.00");
@@ -840,7 +846,7 @@ void MainWindow::load() {
     // shows the zeros of a new clock at this point.
     bigDisplay_->setText(preparationClock_->clockToString());
     roundClock_->stringToClock(preparationClock_->clockToString());
-    statusLine_->setText("READY");
+    statusLine_->setText(texts::kReady);
     cueFlags_.clear();
 
     nineMinutesBox_->setChecked(true);
@@ -855,9 +861,14 @@ void MainWindow::load() {
 
     roundOptions_->select(*tenMinutesOption_);
     livePanel_->load();
-    // Said once, after the load's own status texts; the round's texts replace it.
     if (!displayConnected) {
-        statusLine_->setText(DisplayLink::kStartupPortMissing);
+        addNotice(texts::kStartupPortMissing);
+    }
+    if (found.clockSource == platform::component::ClassSource::UnregisteredOnly) {
+        addNotice(texts::kClockNotRegistered);
+    }
+    if (!found.cueProfileRefused.isEmpty()) {
+        addNotice(texts::cueProfileRefused(found.cueProfileRefused));
     }
     stopButton_->hide();
     resetButton_->hide();
@@ -870,12 +881,9 @@ void MainWindow::load() {
     centreOnScreen(*aboutBox_);
 }
 
-void MainWindow::reportClockNotRegistered() {
-    statusLine_->setText("Registrazione del controllo non riuscita");
-}
-
-void MainWindow::reportCueProfileRefused(const QString& reason) {
-    statusLine_->setText("Profilo dei segnali rifiutato: " + reason);
+void MainWindow::addNotice(const QString& notice) {
+    const QString shown = noticeLine_->text();
+    noticeLine_->setText(shown.isEmpty() ? notice : shown + u'\n' + notice);
 }
 
 AboutBox* MainWindow::aboutBox() const {
@@ -900,7 +908,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 // While the prompt is open a running round goes on; No leaves it as if nothing happened.
 void MainWindow::askToEnd() {
     closePromptOpen_ = true;
-    services_.dialogs.openMessageBox(this, "Vuoi uscire da programma?", "Veltaro ",
+    services_.dialogs.openMessageBox(this, texts::kClosePrompt, texts::kClosePromptTitle,
                                      platform::MessageButtons::YesNo, platform::MessageIcon::None,
                                      [this](platform::MessageAnswer answer) {
                                          closePromptOpen_ = false;

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "platform/component/ClassDiscovery.h"
 #include "platform/serial/QueuedSerialPort.h"
 #include "platform/time/Runtime.h"
 #include "veltaro/ClockClient.h"
@@ -55,6 +56,16 @@ class RoundOptions;
 class RoundPublisher;
 class SetupPanel;
 
+// What the program's start-up found before the window, for the operator to be told.
+struct StartupFindings {
+    // Where the Clock controls came from: only from the program's own library when
+    // it could not be registered on this machine.
+    platform::component::ClassSource clockSource = platform::component::ClassSource::Registry;
+    // Why the contest's cue profile was refused (the file and the line at fault), so
+    // that the F3K rounds sound the standard profile; empty when it was not.
+    QString cueProfileRefused = {};
+};
+
 // The operator's main window. Its controls are its settings: every handler reads
 // the check boxes, the options and the label texts at the moment it needs them.
 // Construction creates the window and its controls in their designed state, each
@@ -72,14 +83,9 @@ public:
 
     // The window's load: opens the display link, sets the clocks, clears the cue
     // flags, selects "TO 10 MINUTI", and leaves the window hidden behind the about box.
-    void load();
-
-    // Says in the status line, after load(), that the Clock control could not be
-    // registered on this machine: the clocks run from the program's own library.
-    void reportClockNotRegistered();
-    // Says in the status line, after load(), that the contest's cue profile was refused
-    // (the file and the line at fault): the F3K rounds sound the standard profile.
-    void reportCueProfileRefused(const QString& reason);
+    // What went wrong at start-up (port 1, the Clock's registration, the cue profile)
+    // goes to the notice line, so the status line reads "READY " as always.
+    void load(const StartupFindings& found = {});
 
     // The about box while it is loaded (from load() until its OK), else null.
     AboutBox* aboutBox() const;
@@ -110,6 +116,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // A line more in the notice line, under those already there.
+    void addNotice(const QString& notice);
     void createControls();
     void createSetupPanel();
     void createFaiPanel();
@@ -148,6 +156,7 @@ private:
     std::unique_ptr<ClockClient> roundClock_;        // hidden
     NotifyingLabel* bigDisplay_;                     // set it through this type
     QLabel* statusLine_;
+    QLabel* noticeLine_;
     QPushButton* startButton_;
     QPushButton* stopButton_;   // in START's place
     QPushButton* resetButton_;  // in START's place

@@ -31,9 +31,6 @@ void colourStatusLine(QLabel& line, const QString& colourName);
 // The classic look: no background of its own, the window's palette.
 void uncolourStatusLine(QLabel& line);
 
-// What RESET writes in the status line, as the classic round's RESET does.
-inline constexpr auto kReadyText = "READY";
-
 // The window back to the classic round once an F3K round or a contest day leaves it: the
 // classic look with the status text, the classic round clock's time on the big display.
 void showClassicRound(QLabel& statusLine, NotifyingLabel& bigDisplay, const ClockClient& roundClock,

@@ -6,15 +6,13 @@
 
 #include "platform/ui/Dialogs.h"
 #include "veltaro/ClockClient.h"
+#include "veltaro/texts/OperatorTexts.h"
 
 namespace veltaro {
 
 namespace {
 constexpr auto kThreeMinutes = "00.03.00";
 constexpr auto kTenMinutes = "00.10.00";
-// Unlike the "READY" of RESET and of the end of a round, the options write it
-// with a trailing space.
-constexpr auto kOptionReadyText = "READY ";
 }  // namespace
 
 RoundOptions::RoundOptions(Controls controls, platform::Dialogs& dialogs, QWidget& window)
@@ -45,7 +43,7 @@ void RoundOptions::onOptionClicked(const QRadioButton& option) {
     // "PROVA E" and ZOK are three-minute rounds, which start on the 3-minute beep's second.
     const bool threeMinuteRound = &option == &c_.provaEOption || &option == &c_.zokOption;
     c_.workingTimeClock.stringToClock(workingTimeOf(option));
-    c_.statusLine.setText(kOptionReadyText);
+    c_.statusLine.setText(texts::kReadyAfterOption);
     c_.threeMinutesBox.setChecked(!threeMinuteRound);
 }
 

@@ -82,7 +82,7 @@ QString configFile(const QString& name) {
 
 // A contest's own cue profile for the F3K rounds: $VELTARO_CUE_PROFILE, else
 // ~/.config/veltaro/cue-profile.ini when there is one. The standard profile otherwise, and
-// when the file is refused: the round must sound, and the reason goes to the status line.
+// when the file is refused: the round must sound, and the operator is told the reason.
 veltaro::fai::CueProfile loadCueProfile(QString* refused) {
     QString path = qEnvironmentVariable("VELTARO_CUE_PROFILE");
     if (path.isEmpty()) {
@@ -168,13 +168,7 @@ int main(int argc, char** argv) {
                      [] { QCoreApplication::exit(0); });
     const veltaro::TerminationSignals terminationSignals(
         [&mainWindow] { mainWindow->endProgram(); });
-    mainWindow->load();
-    if (clockSource == ClassSource::UnregisteredOnly) {
-        mainWindow->reportClockNotRegistered();
-    }
-    if (!cueProfileRefused.isEmpty()) {
-        mainWindow->reportCueProfileRefused(cueProfileRefused);
-    }
+    mainWindow->load({clockSource, cueProfileRefused});
     // Asked once now, so that a desktop that cannot keep the computer awake is told in
     // the status line before the first round rather than during it.
     inhibitor.inhibit(QStringLiteral("Veltaro is starting"));

@@ -78,48 +78,48 @@ TEST(ContestCsv, RefusesABadRowWithItsLineAndImportsNothing) {
         const char* reason;
     };
     const Case cases[] = {
-        {"", 1, "not a contest file"},
-        {"nome;cognome\n", 1, "not a contest file"},
-        {"veltaro-contest\n", 1, "not a contest file"},
-        {"veltaro-contest;2\n", 1, "not version 1"},
-        {"veltaro-contest;1;x\n", 1, "not version 1"},
-        {head + "pilota;3;Carla\n", 5, "\"pilota\" is not a row kind"},
-        {head + "pilot;2;Carla\n", 5, "pilot number 2 is given twice"},
-        {head + "pilot;x;Carla\n", 5, "\"x\" is not a pilot number"},
-        {head + "pilot;-3;Carla\n", 5, "not a pilot number"},
-        {head + "pilot;0;Carla\n", 5, "not from 1"},
-        {head + "pilot;3\n", 5, "a pilot row has 3 to 10 fields"},
-        {head + "pilot;3;Carla;;;;;;;;extra\n", 5, "3 to 10 fields"},
-        {head + "pilot;3;Carla;;1234;IT\n", 5, "the nation of pilot 3 is \"IT\", not three letters"},
-        {head + "pilot;3;Carla;;1234;IT4\n", 5, "not three letters"},
-        {head + "pilot;3;Carla;;;;;;;x\n", 5, "\"x\" is not a bib number"},
-        {head + "pilot;3;Carla;;;;" + QByteArray(81, 'J') + "\n", 5, "a field of pilot 3 is longer than 80"},
-        {head + "pilot;3;\"Carla\n", 5, "a quoted field is not closed"},
-        {head + "pilot;3;\"Carla\"x\n", 5, "text follows a quoted field"},
-        {head + "pilot;3;Car\"la\n", 5, "a quote inside an unquoted field"},
-        {head + "pilot;3;Car\tla\n", 5, "control character"},
-        {head + "pilot;3;Car\xC3la\n", 5, "not UTF-8"},
-        {head + "pilot;3;" + QByteArray(201, 'a') + "\n", 5, "longer than 200 characters"},
-        {head + "\n\nround;3;A10\n", 7, "round \"3\" where round 2 comes next"},
-        {head + "round;2;X10\n", 5, "\"X10\" is no task"},
-        {head + "group;1;A;1;9\n", 5, "pilot 9 of group A is not a pilot"},
-        {head + "group;1;A;1\ngroup;1;B;2;1\n", 6, "pilot 1 flies twice in round 1"},
-        {head + "group;1;A;1\ngroup;1;A;2\n", 6, "two groups A"},
-        {head + "group;2;A;1\n", 5, "there is no round 2"},
-        {head + "group;1;A\n", 5, "fields"},
-        {head + "group;1;A;1;;2\n", 5, "\"\" is not a pilot number"},
-        {head + "group;1;A;3\npilot;3;Carla\n", 5, "pilot 3 of group A is not a pilot"},
-        {head + "contest;Coppa\n", 5, "before the pilots and rounds"},
-        {"veltaro-contest;1\ncontest;A\ncontest;B\n", 3, "named twice"},
-        {head + "group;1;A" + QByteArray(";1").repeated(62) + "\n", 5, "more than 64 fields"},
+        {"", 1, "non è un file di gara"},
+        {"nome;cognome\n", 1, "non è un file di gara"},
+        {"veltaro-contest\n", 1, "non è un file di gara"},
+        {"veltaro-contest;2\n", 1, "non è la versione 1"},
+        {"veltaro-contest;1;x\n", 1, "non è la versione 1"},
+        {head + "pilota;3;Carla\n", 5, "\"pilota\" non è un tipo di riga"},
+        {head + "pilot;2;Carla\n", 5, "il numero di pilota 2 è dato due volte"},
+        {head + "pilot;x;Carla\n", 5, "\"x\" non è un numero di pilota"},
+        {head + "pilot;-3;Carla\n", 5, "non è un numero di pilota"},
+        {head + "pilot;0;Carla\n", 5, "non è tra 1"},
+        {head + "pilot;3\n", 5, "una riga pilot ha da 3 a 10 campi"},
+        {head + "pilot;3;Carla;;;;;;;;extra\n", 5, "da 3 a 10 campi"},
+        {head + "pilot;3;Carla;;1234;IT\n", 5, "la nazione del pilota 3 è \"IT\", non tre lettere"},
+        {head + "pilot;3;Carla;;1234;IT4\n", 5, "non tre lettere"},
+        {head + "pilot;3;Carla;;;;;;;x\n", 5, "\"x\" non è un numero di pettorale"},
+        {head + "pilot;3;Carla;;;;" + QByteArray(81, 'J') + "\n", 5, "un campo del pilota 3 è più lungo di 80"},
+        {head + "pilot;3;\"Carla\n", 5, "un campo tra virgolette non è chiuso"},
+        {head + "pilot;3;\"Carla\"x\n", 5, "c'è del testo dopo un campo tra virgolette"},
+        {head + "pilot;3;Car\"la\n", 5, "una virgoletta dentro un campo senza virgolette"},
+        {head + "pilot;3;Car\tla\n", 5, "carattere di controllo"},
+        {head + "pilot;3;Car\xC3la\n", 5, "non è in UTF-8"},
+        {head + "pilot;3;" + QByteArray(201, 'a') + "\n", 5, "più lungo di 200 caratteri"},
+        {head + "\n\nround;3;A10\n", 7, "round \"3\" dove viene il round 2"},
+        {head + "round;2;X10\n", 5, "\"X10\" non è una prova"},
+        {head + "group;1;A;1;9\n", 5, "il pilota 9 del gruppo A non è un pilota"},
+        {head + "group;1;A;1\ngroup;1;B;2;1\n", 6, "il pilota 1 vola due volte nel round 1"},
+        {head + "group;1;A;1\ngroup;1;A;2\n", 6, "due gruppi A"},
+        {head + "group;2;A;1\n", 5, "non c'è il round 2"},
+        {head + "group;1;A\n", 5, "campi"},
+        {head + "group;1;A;1;;2\n", 5, "\"\" non è un numero di pilota"},
+        {head + "group;1;A;3\npilot;3;Carla\n", 5, "il pilota 3 del gruppo A non è un pilota"},
+        {head + "contest;Coppa\n", 5, "prima dei piloti e dei round"},
+        {"veltaro-contest;1\ncontest;A\ncontest;B\n", 3, "due nomi"},
+        {head + "group;1;A" + QByteArray(";1").repeated(62) + "\n", 5, "più di 64 campi"},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.text.left(120).toStdString());
         const CsvImport imported = importContestCsv(row.text);
         EXPECT_FALSE(imported.ok());
         EXPECT_EQ(imported.line, row.line);
-        EXPECT_TRUE(imported.reason.contains(QLatin1String(row.reason))) << imported.reason.toStdString();
-        EXPECT_TRUE(imported.message().startsWith(QStringLiteral("line %1: ").arg(row.line)));
+        EXPECT_TRUE(imported.reason.contains(QString::fromUtf8(row.reason))) << imported.reason.toStdString();
+        EXPECT_TRUE(imported.message().startsWith(QStringLiteral("riga %1: ").arg(row.line)));
     }
 }
 
@@ -156,7 +156,7 @@ TEST(ContestCsv, TakesAContestUpToEachLimitAndRefusesOneBeyondIt) {
     EXPECT_TRUE(importContestCsv(pilotsFile(kPromisedPilots)).ok());
     const CsvImport tooMany = importContestCsv(pilotsFile(kPromisedPilots + 1));
     EXPECT_EQ(tooMany.line, kPromisedPilots + 2);
-    EXPECT_TRUE(tooMany.reason.contains(QStringLiteral("more than 999 pilots")));
+    EXPECT_TRUE(tooMany.reason.contains(QStringLiteral("più di 999 piloti")));
 
     auto roundsFile = [](int count) {
         QByteArray text = "veltaro-contest;1\npilot;1;Anna\n";
@@ -168,7 +168,7 @@ TEST(ContestCsv, TakesAContestUpToEachLimitAndRefusesOneBeyondIt) {
     EXPECT_TRUE(importContestCsv(roundsFile(kPromisedRounds)).ok());
     const CsvImport tooManyRounds = importContestCsv(roundsFile(kPromisedRounds + 1));
     EXPECT_EQ(tooManyRounds.line, kPromisedRounds + 3);
-    EXPECT_TRUE(tooManyRounds.reason.contains(QStringLiteral("more than 99 rounds")));
+    EXPECT_TRUE(tooManyRounds.reason.contains(QStringLiteral("più di 99 round")));
 
     auto groupsFile = [](int count) {
         QByteArray text = "veltaro-contest;1\n";
@@ -184,7 +184,7 @@ TEST(ContestCsv, TakesAContestUpToEachLimitAndRefusesOneBeyondIt) {
     EXPECT_TRUE(importContestCsv(groupsFile(kPromisedGroups)).ok());
     const CsvImport tooManyGroups = importContestCsv(groupsFile(kPromisedGroups + 1));
     EXPECT_EQ(tooManyGroups.line, 2 * (kPromisedGroups + 1) + 2);
-    EXPECT_TRUE(tooManyGroups.reason.contains(QStringLiteral("more than 26 groups")));
+    EXPECT_TRUE(tooManyGroups.reason.contains(QStringLiteral("più di 26 gruppi")));
 
     // A valid contest of exactly 1 MiB is taken; one whose byte 1 048 577 is a newline
     // before a second round is refused whole, read from its file as from memory.
@@ -200,7 +200,7 @@ TEST(ContestCsv, TakesAContestUpToEachLimitAndRefusesOneBeyondIt) {
     writeTestFile(file, over);
     const CsvImport refused = readContestCsv(file);
     EXPECT_FALSE(refused.ok()) << "not cut at the bound into one round";
-    EXPECT_TRUE(refused.message().contains(QStringLiteral("larger than 1048576 bytes")))
+    EXPECT_TRUE(refused.message().contains(QStringLiteral("più grande di 1048576 byte")))
         << refused.message().toStdString();
 }
 
@@ -250,11 +250,11 @@ TEST(ContestCsv, ReadsWhatSpreadsheetsExportAndRefusesInvisibleNames) {
         const char* reason;
     };
     const Refused refused[] = {
-        {"a zero-width space alone", QStringLiteral("\u200B"), "is blank"},
-        {"zero-width spaces and a byte-order mark", QStringLiteral("\u200B \uFEFF\u200B"), "is blank"},
-        {"an override around nothing", QStringLiteral("\u202E\u200B\u202C"), "is blank"},
-        {"a name turned round", QStringLiteral("\u202EAnna\u202C"), "direction control"},
-        {"an isolate around a name", QStringLiteral("\u2067Anna\u2069"), "direction control"},
+        {"a zero-width space alone", QStringLiteral("\u200B"), "è vuoto"},
+        {"zero-width spaces and a byte-order mark", QStringLiteral("\u200B \uFEFF\u200B"), "è vuoto"},
+        {"an override around nothing", QStringLiteral("\u202E\u200B\u202C"), "è vuoto"},
+        {"a name turned round", QStringLiteral("\u202EAnna\u202C"), "controllo della direzione"},
+        {"an isolate around a name", QStringLiteral("\u2067Anna\u2069"), "controllo della direzione"},
     };
     for (const Refused& row : refused) {
         SCOPED_TRACE(row.what);
@@ -262,7 +262,7 @@ TEST(ContestCsv, ReadsWhatSpreadsheetsExportAndRefusesInvisibleNames) {
         const CsvImport imported = importContestCsv(text);
         EXPECT_FALSE(imported.ok());
         EXPECT_EQ(imported.line, 3);
-        EXPECT_TRUE(imported.reason.contains(QLatin1String(row.reason))) << imported.reason.toStdString();
+        EXPECT_TRUE(imported.reason.contains(QString::fromUtf8(row.reason))) << imported.reason.toStdString();
     }
 }
 

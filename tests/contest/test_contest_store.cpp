@@ -115,7 +115,7 @@ TEST_F(ContestStoreTest, CreatesOnlyANewFile) {
     created(sampleContest()).reset();
     const auto again = ContestStore::create(path(), Contest());
     ASSERT_FALSE(again);
-    EXPECT_TRUE(again.reason().contains(QStringLiteral("exists already")));
+    EXPECT_TRUE(again.reason().contains(QStringLiteral("il file esiste già")));
 }
 
 TEST_F(ContestStoreTest, RefusesAFileThatIsNotAContestStore) {
@@ -138,12 +138,12 @@ TEST_F(ContestStoreTest, RefusesAFileThatIsNotAContestStore) {
         const char* reason;
     };
     const Case cases[] = {
-        {path(QStringLiteral("missing.veltaro")), "no such file"},
-        {text, "not a contest store"},
-        {empty, "not a contest store"},
-        {otherDatabase, "not a contest store"},
-        {newer, "version 4, where this program reads 3"},
-        {invalid, "not a valid contest: \"Z9\" is no task"},
+        {path(QStringLiteral("missing.veltaro")), "il file non esiste"},
+        {text, "non è un archivio di gara"},
+        {empty, "non è un archivio di gara"},
+        {otherDatabase, "non è un archivio di gara"},
+        {newer, "versione 4, dove questo programma legge la 3"},
+        {invalid, "gara non valida: \"Z9\" non è una prova"},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.file.toStdString());
@@ -153,7 +153,7 @@ TEST_F(ContestStoreTest, RefusesAFileThatIsNotAContestStore) {
         }();
         const auto store = ContestStore::open(row.file);
         ASSERT_FALSE(store);
-        EXPECT_TRUE(store.reason().contains(QLatin1String(row.reason)))
+        EXPECT_TRUE(store.reason().contains(QString::fromUtf8(row.reason)))
             << store.reason().toStdString();
         QFile after(row.file);
         if (after.open(QIODevice::ReadOnly)) {
@@ -378,7 +378,7 @@ TEST_F(ContestStoreTest, AStoreOpenInOneProgramIsRefusedToAnotherWhichIsToldWhoH
     ASSERT_TRUE(first);
     const auto second = ContestStore::open(path());
     ASSERT_FALSE(second);
-    EXPECT_TRUE(second.reason().contains(QStringLiteral("open in another program")))
+    EXPECT_TRUE(second.reason().contains(QStringLiteral("aperto in un altro programma")))
         << second.reason().toStdString();
     EXPECT_TRUE(second.reason().contains(QStringLiteral("pid %1").arg(QCoreApplication::applicationPid())))
         << second.reason().toStdString();

@@ -68,8 +68,8 @@ TEST(PilotList, RefusesAListAtTheLineAtFault) {
         {"name;bib\nZoè;1\nUgo;x\n", "line 3: bib \"x\" is not a number from 1 to 9999"},
         {"name;bib\nZoè;0\n", "line 2: bib \"0\" is not a number"},
         {"name;team\n;ITA\n", "line 2: the pilot has no name"},
-        {"name\nZo\"è\n", "line 2: a quote inside an unquoted field"},
-        {"name\n\"Zoè\n", "line 2: a quoted field is not closed"},
+        {"name\nZo\"è\n", "line 2: una virgoletta dentro un campo senza virgolette"},
+        {"name\n\"Zoè\n", "line 2: un campo tra virgolette non è chiuso"},
         {"name;team\nZoè;ITA;35.1\n", "line 2: the row has more fields than the header has columns"},
         {"", "the file has no header row"},
         {"name\n\xFF\n", "the file is not UTF-8"},
@@ -88,7 +88,7 @@ TEST(DrawnContest, RefusesWhatTheContestCannotHold) {
     ASSERT_TRUE(outcome.ok()) << outcome.problem;
     const std::pair<QStringList, const char*> cases[] = {
         {{QStringLiteral("A10"), QStringLiteral("B10"), QStringLiteral("C3")}, "3 tasks for 2 rounds"},
-        {{QStringLiteral("Z9")}, "pilot number 1 is given twice"},
+        {{QStringLiteral("Z9")}, "il numero di pilota 1 è dato due volte"},
     };
     for (const auto& [tasks, said] : cases) {
         const DrawnContest drawn = drawnContest({}, list.pilots, tasks, *outcome.draw);
@@ -97,7 +97,7 @@ TEST(DrawnContest, RefusesWhatTheContestCannotHold) {
     }
     const PilotList distinct = parsePilotList("name\nA\nB\nC\nD\nE\nF\n");
     const DrawnContest badTask = drawnContest({}, distinct.pilots, {QStringLiteral("Z9")}, *outcome.draw);
-    EXPECT_EQ(badTask.problem, QStringLiteral("\"Z9\" is no task of the catalogue"));
+    EXPECT_EQ(badTask.problem, QStringLiteral("\"Z9\" non è una prova del catalogo"));
 }
 
 struct ToolRun {

@@ -15,6 +15,7 @@ TEST(TaskCatalogue, HoldsEveryTaskVariantWithItsWorkingTime) {
         const char* english;
         int workingSeconds;
         int attempts;
+        bool flyOff = false;
     };
     const Row rows[] = {
         {"A7", 'A', "Last flight", 420, 0},
@@ -35,7 +36,7 @@ TEST(TaskCatalogue, HoldsEveryTaskVariantWithItsWorkingTime) {
         {"K10", 'K', "Big ladder", 600, 0},
         {"L7", 'L', "One flight", 420, 0},
         {"L10", 'L', "One flight", 600, 0},
-        {"M15", 'M', "Huge ladder", 900, 0},
+        {"M15", 'M', "Huge ladder", 900, 0, true},
         {"N10", 'N', "Best flight", 600, 0},
     };
     ASSERT_EQ(TaskCatalogue::tasks().size(), std::size(rows));
@@ -48,6 +49,7 @@ TEST(TaskCatalogue, HoldsEveryTaskVariantWithItsWorkingTime) {
         EXPECT_EQ(task.name.english, row.english);
         EXPECT_EQ(task.workingSeconds, row.workingSeconds);
         EXPECT_EQ(task.attempts, row.attempts);
+        EXPECT_EQ(task.flyOff, row.flyOff);
         EXPECT_FALSE(task.name.italian.isEmpty());
         EXPECT_FALSE(task.rule.italian.isEmpty());
         EXPECT_FALSE(task.rule.english.isEmpty());
@@ -61,6 +63,27 @@ TEST(TaskCatalogue, FindsByIdInEitherCaseAndNothingElse) {
     EXPECT_EQ(TaskCatalogue::find(u"e15")->id, "E15");
     for (const char16_t* unknown : {u"", u"A", u"A8", u"C2", u"C6", u"O10", u"A10 "}) {
         EXPECT_EQ(TaskCatalogue::find(unknown), nullptr) << QString::fromUtf16(unknown).toStdString();
+    }
+}
+
+// A single flight may last one second less than the working time it is flown in (tasks
+// L and N); the fly-off's task says it is one, in both languages.
+TEST(TaskCatalogue, RulesGiveTheLongestFlightOfTheWorkingTimeAndMarkTheFlyOff) {
+    struct Row {
+        const char16_t* id;
+        const char* italian;
+        const char* english;
+    };
+    for (const Row& row : {Row{u"L7", "massimo 419 s", "at most 419 s"},
+                           Row{u"L10", "massimo 599 s", "at most 599 s"},
+                           Row{u"N10", "massimo 599 s", "at most 599 s"},
+                           Row{u"M15", "Solo per il fly-off", "Fly-off only"}}) {
+        const Task* task = TaskCatalogue::find(row.id);
+        ASSERT_NE(task, nullptr);
+        EXPECT_TRUE(task->rule.italian.contains(QString::fromUtf8(row.italian)))
+            << task->rule.italian.toStdString();
+        EXPECT_TRUE(task->rule.english.contains(QString::fromUtf8(row.english)))
+            << task->rule.english.toStdString();
     }
 }
 

@@ -58,18 +58,18 @@ TEST_P(CueProfileFileRefuses, TheWholeFileNamingTheLine) {
 INSTANTIATE_TEST_SUITE_P(
     BadLines, CueProfileFileRefuses,
     testing::Values(
-        BadProfile{"UnknownKind", "[working]\nstart = horn\n", "line 1:"},
-        BadProfile{"KindTwice", "[no_fly]\n[no_fly]\n", "line 2:"},
-        BadProfile{"KeyBeforeAnyKind", "start = horn\n", "line 1:"},
-        BadProfile{"NoEquals", "[no_fly]\nstart horn\n", "line 2:"},
-        BadProfile{"UnknownKey", "[no_fly]\nbegin = horn\n", "line 2:"},
-        BadProfile{"CueNameWithAPath", "[no_fly]\nstart = ../../etc/x\n", "line 2:"},
-        BadProfile{"CueNameWithCapitals", "[no_fly]\n\nstart = Horn\n", "line 3:"},
-        BadProfile{"MinutesLeftNotYesOrNo", "[working_time]\nminutes_left = true\n", "line 2:"},
-        BadProfile{"CallWithoutCue", "[working_time]\ncalls = 30\n", "line 2:"},
-        BadProfile{"CallAtZeroSeconds", "[working_time]\ncalls = 0 count_0\n", "line 2:"},
-        BadProfile{"CallNotANumber", "[working_time]\ncalls = x seconds_30\n", "line 2:"},
-        BadProfile{"CallCueWithASlash", "[working_time]\ncalls = 30 a/b\n", "line 2:"}),
+        BadProfile{"UnknownKind", "[working]\nstart = horn\n", "riga 1:"},
+        BadProfile{"KindTwice", "[no_fly]\n[no_fly]\n", "riga 2:"},
+        BadProfile{"KeyBeforeAnyKind", "start = horn\n", "riga 1:"},
+        BadProfile{"NoEquals", "[no_fly]\nstart horn\n", "riga 2:"},
+        BadProfile{"UnknownKey", "[no_fly]\nbegin = horn\n", "riga 2:"},
+        BadProfile{"CueNameWithAPath", "[no_fly]\nstart = ../../etc/x\n", "riga 2:"},
+        BadProfile{"CueNameWithCapitals", "[no_fly]\n\nstart = Horn\n", "riga 3:"},
+        BadProfile{"MinutesLeftNotYesOrNo", "[working_time]\nminutes_left = true\n", "riga 2:"},
+        BadProfile{"CallWithoutCue", "[working_time]\ncalls = 30\n", "riga 2:"},
+        BadProfile{"CallAtZeroSeconds", "[working_time]\ncalls = 0 count_0\n", "riga 2:"},
+        BadProfile{"CallNotANumber", "[working_time]\ncalls = x seconds_30\n", "riga 2:"},
+        BadProfile{"CallCueWithASlash", "[working_time]\ncalls = 30 a/b\n", "riga 2:"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CueProfileFile, RefusesAMissingFileAndOneFarTooLarge) {

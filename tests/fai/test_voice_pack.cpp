@@ -78,5 +78,21 @@ TEST(VoicePack, ARoundLooksInTheRecordedSoundsThenItsLanguageThenTheOther) {
     }
 }
 
+// A cue no folder has is named on standard error once, with every folder searched, so
+// the operator sees where to put it (the player's own report names only the first).
+TEST(VoicePack, AMissingCueIsNamedOnceWithEveryFolderSearched) {
+    QTemporaryDir recorded;
+    QTemporaryDir packs;
+    const VoicePack pack = VoicePack::forLanguage(Language::English, packs.path(), recorded.path());
+    testing::internal::CaptureStderr();
+    pack.fileFor("count_7");
+    pack.fileFor("count_7");
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string expected = "sound: no count_7.wav in " + recorded.path().toStdString() +
+                                 ", " + packs.path().toStdString() + "/en, " +
+                                 packs.path().toStdString() + "/it; the alert tone sounds instead\n";
+    EXPECT_EQ(said, expected);
+}
+
 }  // namespace
 }  // namespace veltaro::fai

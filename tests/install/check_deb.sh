@@ -93,19 +93,6 @@ press "$main" start
 sleep 24  # the preparation reads 00.00.10 twenty seconds after START
 kill -0 "$VELTARO_PID" 2>/dev/null || fail "the program ended during the preparation"
 
-python3 - "$CUE" "$SESSION_DIR/heard.raw" <<'PY' || fail "the 10-second cue was not heard from the installed voice pack"
-import sys, wave
-with wave.open(sys.argv[1]) as cue:
-    samples = cue.readframes(cue.getnframes())
-heard = open(sys.argv[2], "rb").read()
-# A stretch of speech from the middle of the file, found sample for sample.
-middle = len(samples) // 2 & ~1
-if max(abs(v) for v in memoryview(samples[middle : middle + 4000]).cast("h")) < 1000:
-    print("the middle of the cue is silent; it cannot tell the cue from silence")
-    sys.exit(1)
-if heard.find(samples[middle : middle + 4000]) < 0:
-    print("recorded %.1f s; the cue's samples are not in it" % (len(heard) / 88200))
-    sys.exit(1)
-print("ok: heard the installed 10secondi.wav (%.1f s recorded)" % (len(heard) / 88200))
-PY
+headless_python heard "$CUE" "$SESSION_DIR/heard.raw" "the installed 10secondi.wav" ||
+    fail "the 10-second cue was not heard from the installed voice pack"
 echo "PASS: the packages install, the program starts and speaks with its installed voice pack"

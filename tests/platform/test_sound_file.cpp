@@ -5,7 +5,11 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <sndfile.h>
 #include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
 
 #include "platform/sound/PulseSoundPlayer.h"
 #include "platform/sound/RecordingSoundPlayer.h"
@@ -18,17 +22,37 @@ namespace {
 
 using namespace testwav;
 
-qint16 peakOf(const PcmSound& sound) {
+// The loudest sample, of the whole sound or from one sample to another.
+qint16 peakOf(const PcmSound& sound, qsizetype from = 0, qsizetype to = -1) {
     const auto* samples = reinterpret_cast<const qint16*>(sound.samples.constData());
-    const auto count = sound.samples.size() / 2;
+    const auto count = to < 0 ? sound.samples.size() / 2 : to;
     qint16 peak = 0;
-    for (qsizetype i = 0; i < count; ++i) {
+    for (qsizetype i = from; i < count; ++i) {
         peak = std::max<qint16>(peak, qint16(std::abs(samples[i])));
     }
     return peak;
 }
 
-// Files written by sox: a 300 ms sine at 70 % of full scale in each format.
+// A 300 ms sine at 70 % of full scale, decoded whole: the file's rate and channels, its
+// length, and scaled to 16 bits, not wrapped round or left at the source's scale. A lossy
+// codec rings at the tone's abrupt start, so its level is read in the middle third.
+enum class Coding { Exact, Lossy };
+void expectToneDecoded(const QString& path, int rate, int channels, Coding coding = Coding::Exact) {
+    QString why;
+    const auto sound = loadSoundFile(path, &why);
+    ASSERT_TRUE(sound.has_value()) << why.toStdString();
+    EXPECT_EQ(sound->sampleRate, rate);
+    EXPECT_EQ(sound->channelCount, channels);
+    // ADPCM pads its last block.
+    EXPECT_NEAR(sound->durationMs(), 300, 50);
+    const qsizetype samples = sound->samples.size() / 2;
+    const qint16 peak = coding == Coding::Exact ? peakOf(*sound)
+                                                : peakOf(*sound, samples / 3, 2 * samples / 3);
+    EXPECT_NEAR(peak, 0.7 * 32767, 0.05 * 32767);
+}
+
+// Files written by sox in each format; the name's ending is what sox writes unless the
+// options say otherwise (-t), and the player reads the content, not the name.
 struct EncodedCase {
     const char* name;
     const char* suffix;
@@ -55,16 +79,7 @@ TEST_P(SoundFileDecodes, AnyEncodingToFullLength16BitSamples) {
                   c.soxOptions + QStringList{path, "synth", "0.3", "sine", "440", "vol", "0.7"});
     ASSERT_TRUE(sox.waitForFinished(20000));
     ASSERT_EQ(sox.exitCode(), 0) << sox.readAllStandardError().toStdString();
-
-    QString why;
-    const auto sound = loadSoundFile(path, &why);
-    ASSERT_TRUE(sound.has_value()) << why.toStdString();
-    EXPECT_EQ(sound->sampleRate, c.rate);
-    EXPECT_EQ(sound->channelCount, c.channels);
-    // ADPCM pads its last block.
-    EXPECT_NEAR(sound->durationMs(), 300, 50);
-    // Scaled to 16 bits, not wrapped round or left at the source's scale.
-    EXPECT_NEAR(peakOf(*sound), 0.7 * 32767, 0.05 * 32767);
+    expectToneDecoded(path, c.rate, c.channels);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -77,9 +92,34 @@ INSTANTIATE_TEST_SUITE_P(
                     EncodedCase{"MuLaw", "wav", {"-e", "u-law"}, 8000, 1},
                     EncodedCase{"ALaw", "wav", {"-e", "a-law"}, 8000, 1},
                     EncodedCase{"ImaAdpcm", "wav", {"-e", "ima-adpcm"}, 22050, 1},
+                    EncodedCase{"MsAdpcm", "wav", {"-e", "ms-adpcm"}, 22050, 1},
+                    EncodedCase{"Aiff", "aiff", {"-b", "16"}, 44100, 2},
+                    EncodedCase{"AiffNamedWav", "wav", {"-t", "aiff", "-b", "16"}, 44100, 1},
+                    EncodedCase{"Au", "au", {"-b", "16"}, 8000, 1},
                     EncodedCase{"Flac", "flac", {}, 44100, 2},
                     EncodedCase{"OggVorbis", "ogg", {}, 44100, 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Opus, which Debian's sox cannot write: written through libsndfile's own encoder, at
+// 48 kHz (the rate Opus codes at), under a name that does not say what it is.
+TEST(SoundFile, DecodesOpus) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tone.wav"));
+    SF_INFO info{};
+    info.samplerate = 48000;
+    info.channels = 1;
+    info.format = SF_FORMAT_OGG | SF_FORMAT_OPUS;
+    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+    std::vector<short> tone(info.samplerate * 3 / 10);
+    for (std::size_t i = 0; i < tone.size(); ++i) {
+        tone[i] = short(std::lround(0.7 * 32767 *
+                                    std::sin(2 * std::numbers::pi * 440 * double(i) / info.samplerate)));
+    }
+    EXPECT_EQ(sf_writef_short(file, tone.data(), sf_count_t(tone.size())), sf_count_t(tone.size()));
+    ASSERT_EQ(sf_close(file), 0);
+    expectToneDecoded(path, 48000, 1, Coding::Lossy);
+}
 
 QByteArray extensibleFmtBody(quint16 subFormat) {
     Fmt f;

@@ -1,5 +1,8 @@
 // The real player against a PulseAudio null sink: what the sink's monitor hears.
-// Runs only with a sound server named by PULSE_SERVER (scripts/test.sh starts one).
+// Runs only with a sound server named by PULSE_SERVER (scripts/test.sh starts one). Where
+// the test command has named one, every means of hearing it must work: a recorder that
+// cannot start, a server without the null sink or no audio within 10 s fails the test,
+// never skips it, so a broken recording cannot pass as green.
 
 #include <gtest/gtest.h>
 
@@ -45,11 +48,12 @@ double energyAt(const qint16* samples, int count, double frequency) {
 // Records the null sink's monitor with parec, keeping when each sample arrived.
 class MonitorRecorder {
 public:
-    // Records the server at PULSE_SERVER unless another is named.
-    bool start(const QString& server = {}) {
+    // Records the server at PULSE_SERVER unless another is named. Empty once sound
+    // arrives, else why the recording does not work.
+    QString start(const QString& server = {}) {
         const QString parec = QStandardPaths::findExecutable("parec");
         if (parec.isEmpty()) {
-            return false;
+            return QStringLiteral("parec is not installed");
         }
         process_.setProgram(parec);
         process_.setArguments({"-d", "null.monitor", "--raw", "--format=s16le",
@@ -64,10 +68,20 @@ public:
         clock_.start();
         process_.start();
         if (!process_.waitForStarted(5000)) {
-            return false;
+            return QStringLiteral("parec did not start: ") + process_.errorString();
         }
-        // parec takes a second or two to deliver its first bytes.
-        return pumpUntil([this] { return !pcm_.isEmpty(); }, 10000);
+        // parec takes a second or two to deliver its first bytes; it ends at once when
+        // the server has no null sink or cannot be reached.
+        pumpUntil([this] { return !pcm_.isEmpty() || process_.state() == QProcess::NotRunning; },
+                  10000);
+        if (!pcm_.isEmpty()) {
+            return {};
+        }
+        if (process_.state() == QProcess::NotRunning) {
+            return QStringLiteral("parec ended without recording null.monitor: ") +
+                   QString::fromLocal8Bit(process_.readAllStandardError()).trimmed();
+        }
+        return QStringLiteral("no audio from null.monitor within 10 s");
     }
 
     ~MonitorRecorder() {
@@ -174,9 +188,10 @@ protected:
         if (qEnvironmentVariableIsEmpty("PULSE_SERVER")) {
             GTEST_SKIP() << "no sound server (PULSE_SERVER is not set)";
         }
-        if (!recorder_.start()) {
-            GTEST_SKIP() << "cannot record the null sink's monitor at PULSE_SERVER with parec";
-        }
+        const QString broken = recorder_.start();
+        ASSERT_TRUE(broken.isEmpty()) << "cannot record the null sink at PULSE_SERVER ("
+                                      << qgetenv("PULSE_SERVER").constData()
+                                      << "): " << broken.toStdString();
         ASSERT_TRUE(dir_.isValid());
     }
 
@@ -435,6 +450,10 @@ class SoundServerRestart : public testing::TestWithParam<OutageCase> {};
 TEST_P(SoundServerRestart, TheNextCueIsHeard) {
     for (const char* tool : {"pulseaudio", "pactl", "parec"}) {
         if (QStandardPaths::findExecutable(tool).isEmpty()) {
+            // Where the test command set a sound server up, its tools are there to use.
+            if (!qEnvironmentVariableIsEmpty("PULSE_SERVER")) {
+                FAIL() << tool << " not found, though PULSE_SERVER is set";
+            }
             GTEST_SKIP() << tool << " not found";
         }
     }
@@ -469,7 +488,8 @@ TEST_P(SoundServerRestart, TheNextCueIsHeard) {
 
     {
         MonitorRecorder before;
-        ASSERT_TRUE(before.start(server.address()));
+        const QString broken = before.start(server.address());
+        ASSERT_TRUE(broken.isEmpty()) << broken.toStdString();
         const qint64 from = before.frameCount();
         ASSERT_TRUE(playAndConfirm());
         ASSERT_TRUE(before.pumpUntil([&] { return before.firstAudibleFrame(from) >= 0; }, 5000))
@@ -485,7 +505,8 @@ TEST_P(SoundServerRestart, TheNextCueIsHeard) {
     ASSERT_TRUE(server.start());
 
     MonitorRecorder after;
-    ASSERT_TRUE(after.start(server.address()));
+    const QString broken = after.start(server.address());
+    ASSERT_TRUE(broken.isEmpty()) << broken.toStdString();
     const qint64 from = after.frameCount();
     ASSERT_TRUE(playAndConfirm());
     const bool heard = after.pumpUntil([&] { return after.firstAudibleFrame(from) >= 0; }, 5000);

@@ -3,8 +3,9 @@
 # round run through them. Its sound folder holds an entry that never ends (/dev/zero), one
 # that blocks (a FIFO, by a link and under a cue's own name) and a 24-bit voice; its
 # component registry cannot be written; the sound server dies and comes back during the
-# preparation. The program must come up, keep every display second of the round, and
-# end on SIGTERM with status 0 and its serial lock freed.
+# preparation. The program must come up, name each bad sound entry once on standard error,
+# keep every display second of the round, be heard again once the server is back, and
+# end on SIGTERM with status 0 and the serial lock it held freed.
 #
 # Usage: end_to_end_field_faults.sh <veltaro binary> <voice pack folder>
 # Exit 77 (skipped) when a tool the check needs is missing.
@@ -17,7 +18,7 @@ readonly SERVER_AWAY_AT=8 SERVER_AWAY_SECONDS=3
 
 # shellcheck source-path=SCRIPTDIR source=../support/headless-session.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/headless-session.sh"
-skip_unless_tools Xvfb socat xdotool python3 pulseaudio sox
+skip_unless_tools Xvfb socat xdotool python3 pulseaudio parec sox
 [[ -x $BINARY ]] || { echo "FAIL: no program at $BINARY"; exit 1; }
 [[ -d $VOICEPACK ]] || { echo "SKIP: no voice pack at $VOICEPACK"; exit 77; }
 session_begin
@@ -53,6 +54,19 @@ press "$about" about-ok
 main=$(wait_for_window 100 --pid "$VELTARO_PID" --name "^Veltaro$") ||
     fail "the main window did not appear after OK"
 sleep 0.5  # let the window map fully before clicking into it
+
+# The port's lock, held by the program while it runs (and so there for SIGTERM to free).
+lock="LCK..$(tr / _ <<<"${SERIAL_PORT#/dev/}")"
+held=
+for dir in /var/lock /run/lock "${TMPDIR:-/tmp}"; do
+    if [[ -e $dir/$lock ]]; then
+        held=$dir/$lock
+    fi
+done
+[[ -n $held ]] || fail "the program holds no serial lock $lock for $SERIAL_PORT"
+[[ $(head -n 1 "$held") == "$VELTARO_PID" ]] ||
+    fail "the serial lock $held is not the program's (it names $(head -n 1 "$held"))"
+
 readonly START_AT=$(date +%s.%N)
 press "$main" start
 
@@ -63,20 +77,29 @@ wait "$PULSE_PID" 2>/dev/null || true
 sleep "$SERVER_AWAY_SECONDS"
 start_pulse_null_sink || fail "the sound server did not start again"
 readonly AWAY_TO=$(date +%s.%N)
+# What the server plays once it is back: the preparation's last seconds are spoken then.
+parec -d null.monitor --raw --format=s16le --rate=44100 --channels=1 >"$SESSION_DIR/heard.raw" &
+session_track $!
 
 sleep $((30 - SERVER_AWAY_AT - SERVER_AWAY_SECONDS + WORKING_SECONDS_READ + 1))
 kill -0 "$VELTARO_PID" 2>/dev/null || fail "the program ended during the round"
 headless_python display_check "$SESSION_DIR/serial.txt" "$START_AT" "$WORKING_SECONDS_READ" \
     --through "$AWAY_FROM" "$AWAY_TO" || fail "the display lost seconds"
+headless_python heard "$VOICEPACK/5.wav" "$SESSION_DIR/heard.raw" \
+    "the count's 5.wav after the sound server came back" ||
+    fail "no cue was heard after the sound server came back"
 
-lock="LCK..$(tr / _ <<<"${SERIAL_PORT#/dev/}")"
 kill -s TERM "$VELTARO_PID"
 wait_for 50 eval '! kill -0 "$VELTARO_PID" 2>/dev/null' || fail "SIGTERM did not end the program"
 status=0
 wait "$VELTARO_PID" || status=$?
 ((status == 0)) || fail "the program ended with status $status on SIGTERM"
-for dir in /var/lock /run/lock "${TMPDIR:-/tmp}"; do
-    [[ ! -e $dir/$lock ]] || fail "the serial lock $dir/$lock is left behind"
+[[ ! -e $held ]] || fail "the serial lock $held is left behind"
+# Each bad entry named once, with its reason, however often it was asked for.
+for bad in zero.wav link-to-fifo.wav 10secondi.wav; do
+    named=$(grep -c -F -- "$sounds/$bad" "$SESSION_DIR/veltaro.log" || true)
+    ((named == 1)) || fail "$bad is named $named times on standard error, not once"
 done
-echo "PASS: up through bad sound entries and an unwritable registry; every display second" \
-    "through the sound server's restart; SIGTERM ends with 0 and frees the lock"
+echo "PASS: up through bad sound entries (each named once) and an unwritable registry;" \
+    "every display second through the sound server's restart and a cue heard after it;" \
+    "SIGTERM ends with 0 and frees the lock it held"

@@ -146,7 +146,7 @@ TEST(VaultCsv, AnImportFileWithAnEntryTheRulesRefuseIsRefusedAtItsLine) {
         {head + "0,Bruno,Open,,,A,10,,,200,100,\n", 4, "round 2: flights of pilot 2, who flies in no group of it"},
         {head + "0,Bruno,Open,,,A,10,,A,5:00,5:00,\n", 4, "do not fit in 10 minutes"},
         {head + "x,Bruno,Open,,,A,10,,A,1,1,\n", 4, "\"x\" is not a pilot id"},
-        {head + "0,,Open,,,A,10,,A,1,1,\n", 4, "the name of pilot 2 is blank"},
+        {head + "0,,Open,,,A,10,,A,1,1,\n", 4, "il nome del pilota 2 è vuoto"},
         {"0,Coppa,05/16/2026,05/16/2026,f3k\nf3k_a2,f3k_d\n", 2, "\"f3k_d\" is not a task code of the rules flown now"},
         {"0,Coppa,05/16/2026,05/16/2026,f3f\nf3k_a2\n", 1, "not an F3K event line"},
         {"0,Coppa,16.05.2026,05/16/2026,f3k\nf3k_a2\n", 1, "not dates"},

@@ -76,7 +76,7 @@ TEST_P(ClockDiscoveryTest, StartsWithItsClocksAndReportsAFailedRegistration) {
         ClockClient::findClass(host, {QStringLiteral(KRONEL_LIBRARY_PATH)});
     EXPECT_EQ(source, c.expected);
 
-    // As main() starts the program.
+    // As main() starts the program: the window is told what start-up found.
     platform::SimulatedRuntime runtime;
     platform::RecordingSoundPlayer sound([&runtime] { return runtime.elapsed(); });
     platform::RecordingSerialPort serial([&runtime] { return runtime.elapsed(); });
@@ -84,13 +84,11 @@ TEST_P(ClockDiscoveryTest, StartsWithItsClocksAndReportsAFailedRegistration) {
     std::unique_ptr<MainWindow> mainWindow;
     ASSERT_NO_THROW(mainWindow = std::make_unique<MainWindow>(
                         VeltaroServices{runtime, sound, serial, dialogs, host, "/voicepack"}));
-    mainWindow->load();
-    if (source == ClassSource::UnregisteredOnly) {
-        mainWindow->reportClockNotRegistered();
-    }
+    mainWindow->load({source});
     EXPECT_EQ(mainWindow->workingTimeClock().clockToString(), "00.10.00");
-    EXPECT_EQ(findControl<QLabel>(mainWindow.get(), "statusLine")->text() == kNotRegistered,
+    EXPECT_EQ(findControl<QLabel>(mainWindow.get(), "noticeLine")->text() == kNotRegistered,
               c.expected == ClassSource::UnregisteredOnly);
+    EXPECT_EQ(findControl<QLabel>(mainWindow.get(), "statusLine")->text(), "READY ");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -118,12 +118,12 @@ TEST_F(ContestPanelTest, ABadCsvIsRefusedWithItsLineAndNothingIsImported) {
     const QString bad =
         writeFile("bad.csv", "veltaro-contest;1\npilot;1;Anna\npilot;1;Bruno\nround;1;A10\n");
     importCsv(bad);
-    EXPECT_TRUE(lastBoxText().contains("line 3: pilot number 1 is given twice"));
+    EXPECT_TRUE(lastBoxText().contains("riga 3: il numero di pilota 1 è dato due volte"));
     EXPECT_FALSE(QDir(contestFolder).exists("bad.veltaro"));
 
     const QString path = importSample();
     importCsv(bad);
-    EXPECT_TRUE(lastBoxText().contains("line 3"));
+    EXPECT_TRUE(lastBoxText().contains("riga 3"));
     EXPECT_EQ(storedContest(path), sampleContest());
 
     // A good one replaces the open contest's draw.
@@ -226,13 +226,13 @@ TEST_F(ContestPanelTest, TableEditsAreStoredAndARefusedOneShowsWhyAndChangesNoth
     const Case cases[] = {
         {"a name", pilots, 0, 1, "Anna Neri", ""},
         {"a pronunciation", pilots, 1, 2, "Sofìa Rossi", ""},
-        {"a blank name", pilots, 0, 1, "  ", "blank"},
-        {"a number taken", pilots, 0, 0, "2", "pilot number 2 is given twice"},
-        {"a number that is none", pilots, 0, 0, "uno", "\"uno\" is not a pilot number"},
+        {"a blank name", pilots, 0, 1, "  ", "è vuoto"},
+        {"a number taken", pilots, 0, 0, "2", "il numero di pilota 2 è dato due volte"},
+        {"a number that is none", pilots, 0, 0, "uno", "\"uno\" non è un numero di pilota"},
         {"a task", draw, 0, 1, "C3", ""},
-        {"a task of no catalogue", draw, 0, 1, "Z9", "is no task"},
+        {"a task of no catalogue", draw, 0, 1, "Z9", "non è una prova"},
         {"a group's pilots", draw, 0, 3, "10 7 4 1", ""},
-        {"a pilot twice in a round", draw, 0, 3, "1 2", "pilot 2 flies twice in round 1"},
+        {"a pilot twice in a round", draw, 0, 3, "1 2", "il pilota 2 vola due volte nel round 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -245,7 +245,7 @@ TEST_F(ContestPanelTest, TableEditsAreStoredAndARefusedOneShowsWhyAndChangesNoth
             EXPECT_NE(storedContest(path), before);
             EXPECT_EQ(c.table->item(c.row, c.column)->text(), QString(c.typed).trimmed());
         } else {
-            EXPECT_TRUE(lastBoxText().contains(c.refusal)) << lastBoxText().toStdString();
+            EXPECT_TRUE(lastBoxText().contains(QString::fromUtf8(c.refusal))) << lastBoxText().toStdString();
             EXPECT_EQ(storedContest(path), before);
             EXPECT_EQ(c.table->item(c.row, c.column)->text(), shownBefore);
         }
@@ -260,7 +260,7 @@ TEST_F(ContestPanelTest, TableEditsAreStoredAndARefusedOneShowsWhyAndChangesNoth
     EXPECT_EQ(storedContest(path).pilots().size(), 13);
     pilots->setCurrentCell(0, 0);
     findControl<QPushButton>(window, "removePilotButton")->click();
-    EXPECT_TRUE(lastBoxText().contains("pilot 1 flies in round 1")) << lastBoxText().toStdString();
+    EXPECT_TRUE(lastBoxText().contains("il pilota 1 vola nel round 1")) << lastBoxText().toStdString();
     findControl<QPushButton>(window, "addRoundButton")->click();
     draw->setCurrentCell(draw->rowCount() - 1, 0);
     findControl<QPushButton>(window, "addGroupButton")->click();
@@ -295,7 +295,7 @@ TEST_F(ContestPanelTest, ANewContestIsAnEmptyStoreAndAnOpenedOneIsLoaded) {
     // A file that is not a store is refused and the contest open stays.
     dialogs.queueFile(writeFile("notes.veltaro", "pilot;1;Anna\n"));
     button("openContestButton")->click();
-    EXPECT_TRUE(lastBoxText().contains("not a contest store"));
+    EXPECT_TRUE(lastBoxText().contains("non è un archivio di gara"));
     EXPECT_TRUE(control<QLabel>("contestLine")->text().contains("Trofeo delle Dolomiti F3K"));
     EXPECT_EQ(ContestFiles(contestFolder).lastOpened(), QFileInfo(sample).absoluteFilePath());
 }
@@ -579,11 +579,15 @@ protected:
     ContestRestoreRefusedTest() { answer = platform::MessageAnswer::No; }
 };
 
-TEST_F(ContestRestoreRefusedTest, TheStatusLineSaysWhichContestDidNotOpenInAFewWords) {
+// The notice line says it in a few words, the reason whole in its tooltip; the status
+// line stays the round's.
+TEST_F(ContestRestoreRefusedTest, TheNoticeLineSaysWhichContestDidNotOpenInAFewWords) {
     ASSERT_EQ(dialogs.shown().size(), 1);
-    EXPECT_EQ(statusLine()->text(), "GARA NON APERTA");
-    EXPECT_TRUE(statusLine()->toolTip().startsWith("sample-contest.veltaro: "));
-    EXPECT_TRUE(statusLine()->toolTip().contains("not a contest store"));
+    const QLabel* notice = control<QLabel>("noticeLine");
+    EXPECT_EQ(notice->text(), "GARA NON APERTA: sample-contest.veltaro");
+    EXPECT_EQ(statusLine()->text(), "READY ");
+    EXPECT_TRUE(notice->toolTip().startsWith("sample-contest.veltaro: "));
+    EXPECT_TRUE(notice->toolTip().contains("non è un archivio di gara"));
     EXPECT_EQ(QFileInfo(path).size(), 0) << "left as it is";
 }
 

@@ -72,13 +72,30 @@ TEST_F(DisplayLinkTest, OtherEventsSendNothing) {
     EXPECT_TRUE(serial.writes().isEmpty());
 }
 
+// With the line gone the display's messages are dropped, not held: the port is not tried
+// again on the round's path, no box stands in front of the round, and when the port is
+// back only the messages from then on go out.
 TEST_F(DisplayLinkTest, AMessageWhileThePortIsClosedIsDroppedQuietly) {
     serial.unplug();
     serial.clear();
     bigDisplay()->setText("00.00.29");
-    EXPECT_TRUE(serial.writes().isEmpty());
+    advance(1'000);
+    bigDisplay()->setText("00.00.28");
+    for (const auto& event : serial.events()) {
+        EXPECT_EQ(event.kind, EventKind::WriteFailed) << "only a refused write, no open or close";
+    }
     EXPECT_TRUE(dialogs.shown().isEmpty());
-    EXPECT_EQ(bigDisplay()->text(), "00.00.29");
+    EXPECT_EQ(bigDisplay()->text(), "00.00.28");
+
+    serial.replug();
+    const int portOne = portChoice()->findText("1");
+    portChoice()->setCurrentIndex(portOne);
+    emit portChoice()->activated(portOne);
+    serial.clear();
+    mainWindow().roundClock().stringToClock("00.00.27");
+    bigDisplay()->setText("00.00.27");
+    ASSERT_EQ(serial.writes().size(), 1) << "the dropped messages are not sent late";
+    EXPECT_EQ(serial.writes().at(0).bytes, QByteArray("A0027\r"));
 }
 
 class PortChoiceTest : public VeltaroFixture {

@@ -221,8 +221,6 @@ TEST_F(FaiRoundTest, SaysWhenATypedNumberWasNotTaken) {
     }
 }
 
-// The computer is kept awake from START until the round ends, or until RESET after STOP;
-// when the desktop cannot keep it awake the status line says so, and STOP stays at hand.
 // The small clocks hold the classic round's preparation and working time: hidden with
 // their headings from START to the ready look after the end or RESET.
 TEST_F(FaiRoundTest, TheClassicSettingsClocksAreHiddenWhileTheRoundIsShown) {
@@ -256,6 +254,8 @@ TEST_F(FaiRoundTest, TheClassicSettingsClocksAreHiddenWhileTheRoundIsShown) {
     EXPECT_EQ(classicShown(), all);
 }
 
+// The computer is kept awake from START until the round ends, or until RESET after STOP;
+// when the desktop cannot keep it awake the notice line says so, and STOP stays at hand.
 TEST_F(FaiRoundTest, KeepsTheComputerAwakeWhileTheRoundRunsAndSaysOnceWhenItCannot) {
     const FaiRoundCase c{"A10", "A10", 10, 0};
     const ExpectedRound r = expectedRoundOf(c);
@@ -275,8 +275,11 @@ TEST_F(FaiRoundTest, KeepsTheComputerAwakeWhileTheRoundRunsAndSaysOnceWhenItCann
     EXPECT_FALSE(inhibitor.isInhibited());
     EXPECT_EQ(inhibitor.calls().size(), 4);
 
+    const QString status = statusLine()->text();
     inhibitor.reportUnavailable("no session bus");
-    EXPECT_EQ(statusLine()->text(), "IMPOSSIBILE BLOCCARE LA SOSPENSIONE");
+    EXPECT_EQ(findControl<QLabel>(&mainWindow(), "noticeLine")->text(),
+              "IMPOSSIBILE BLOCCARE LA SOSPENSIONE");
+    EXPECT_EQ(statusLine()->text(), status) << "the status line is the round's";
     EXPECT_TRUE(dialogs.shown().isEmpty()) << "a box would stand in front of STOP";
 }
 
@@ -402,8 +405,10 @@ TEST_F(FaiRoundTest, ThePanelListsTheClassicRoundThenEveryTaskWithItsRule) {
     const int a10 = taskChoice()->findText("A10 Ultimo volo");
     ASSERT_GE(a10, 1);
     for (size_t i = 0; i < tasks.size(); ++i) {
-        EXPECT_EQ(taskChoice()->itemText(int(i) + 1), tasks[i].id + " " + tasks[i].name.italian);
+        EXPECT_EQ(taskChoice()->itemText(int(i) + 1),
+                  tasks[i].id + " " + tasks[i].name.italian + (tasks[i].flyOff ? " (fly-off)" : ""));
     }
+    EXPECT_GE(taskChoice()->findText("M15 Scala enorme (fly-off)"), 1) << "the fly-off's task";
     auto* rule = control<QLabel>("ruleLine");
     taskChoice()->setCurrentIndex(a10);
     EXPECT_EQ(rule->text(), "Conta solo l'ultimo volo, massimo 300 s");

@@ -138,19 +138,21 @@ TEST_F(StartupTest, ClearCueFlagsClearsAllTwentySix) {
     }
 }
 
-// Port 1 missing at start-up: the load goes on without a message box, the status
-// line says the display is not connected, and the window works without it.
+// Port 1 missing at start-up: the load goes on without a message box, the notice line
+// says the display is not connected (the status line reads "READY " as always), and the
+// window works without it.
 class StartupWithoutPortTest : public VeltaroFixture {
 protected:
     StartupWithoutPortTest() { serial.failOpenOf(1); }
 };
 
-TEST_F(StartupWithoutPortTest, RunsWithoutTheDisplayAndSaysSoInTheStatusLine) {
+TEST_F(StartupWithoutPortTest, RunsWithoutTheDisplayAndSaysSoInTheNoticeLine) {
     EXPECT_TRUE(mainWindow().isVisible());
     EXPECT_FALSE(serial.isOpen());
     EXPECT_TRUE(serial.writes().isEmpty());
     EXPECT_TRUE(dialogs.shown().isEmpty());
-    EXPECT_EQ(statusLine()->text(), "COM1 NON DISPONIBILE");
+    EXPECT_EQ(findControl<QLabel>(&mainWindow(), "noticeLine")->text(), "COM1 NON DISPONIBILE");
+    EXPECT_EQ(statusLine()->text(), "READY ");
 }
 
 TEST_F(StartupWithoutPortTest, TheRoundStartsAndWritesItsOwnStatusTexts) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "veltaro/fai/TaskCatalogue.h"
+#include "veltaro/texts/OperatorTexts.h"
 
 namespace veltaro::contest {
 namespace {
@@ -40,15 +41,13 @@ bool isVisible(char32_t c) {
 Status checkText(const QString& text, const QString& what) {
     const QList<uint> characters = text.toUcs4();
     if (std::none_of(characters.cbegin(), characters.cend(), [](uint c) { return isVisible(c); })) {
-        return Status::failure(QStringLiteral("%1 is blank").arg(what));
+        return Status::failure(texts::blankText(what));
     }
     if (std::any_of(characters.cbegin(), characters.cend(), [](uint c) { return isDirectionControl(c); })) {
-        return Status::failure(QStringLiteral("%1 holds a direction control character").arg(what));
+        return Status::failure(texts::directionControl(what));
     }
     if (text.size() > Contest::kMostTextLength) {
-        return Status::failure(QStringLiteral("%1 is longer than %2 characters")
-                                   .arg(what)
-                                   .arg(Contest::kMostTextLength));
+        return Status::failure(texts::textTooLong(what, Contest::kMostTextLength));
     }
     return Status::success();
 }
@@ -80,40 +79,33 @@ const Pilot* Contest::pilot(int number) const {
 
 Status Contest::addPilot(Pilot pilot) {
     if (pilots_.size() >= kMostPilots) {
-        return Status::failure(QStringLiteral("more than %1 pilots").arg(kMostPilots));
+        return Status::failure(texts::tooManyPilots(kMostPilots));
     }
     if (pilot.number < 1 || pilot.number > kMostPilotNumber) {
-        return Status::failure(QStringLiteral("pilot number %1 is not from 1 to %2")
-                                   .arg(pilot.number)
-                                   .arg(kMostPilotNumber));
+        return Status::failure(texts::pilotNumberOutOfRange(pilot.number, kMostPilotNumber));
     }
     if (this->pilot(pilot.number)) {
-        return Status::failure(QStringLiteral("pilot number %1 is given twice").arg(pilot.number));
+        return Status::failure(texts::pilotNumberTwice(pilot.number));
     }
-    if (Status name = checkText(pilot.name, QStringLiteral("the name of pilot %1").arg(pilot.number));
+    if (Status name = checkText(pilot.name, texts::pilotName(pilot.number));
         !name) {
         return name;
     }
     if (pilot.pronunciation.size() > kMostTextLength) {
-        return Status::failure(QStringLiteral("the pronunciation of pilot %1 is longer than %2 characters")
-                                   .arg(pilot.number)
-                                   .arg(kMostTextLength));
+        return Status::failure(texts::pronunciationTooLong(pilot.number, kMostTextLength));
     }
-    const QString whose = QStringLiteral("pilot %1").arg(pilot.number);
     for (const QString* text : {&pilot.faiId, &pilot.pilotClass, &pilot.team, &pilot.frequency}) {
         if (text->size() > kMostTextLength) {
-            return Status::failure(
-                QStringLiteral("a field of %1 is longer than %2 characters").arg(whose).arg(kMostTextLength));
+            return Status::failure(texts::pilotFieldTooLong(pilot.number, kMostTextLength));
         }
     }
     pilot.nation = pilot.nation.toUpper();
     static const QRegularExpression threeLetters(QStringLiteral("^[A-Z]{3}$"));
     if (!pilot.nation.isEmpty() && !threeLetters.match(pilot.nation).hasMatch()) {
-        return Status::failure(
-            QStringLiteral("the nation of %1 is \"%2\", not three letters").arg(whose, pilot.nation));
+        return Status::failure(texts::notANation(pilot.number, pilot.nation));
     }
     if (pilot.bib < 0 || pilot.bib > kMostPilotNumber) {
-        return Status::failure(QStringLiteral("the bib of %1 is not from 0 to %2").arg(whose).arg(kMostPilotNumber));
+        return Status::failure(texts::bibOutOfRange(pilot.number, kMostPilotNumber));
     }
     pilots_.append(std::move(pilot));
     return Status::success();
@@ -121,11 +113,11 @@ Status Contest::addPilot(Pilot pilot) {
 
 Status Contest::addRound(const QString& taskId) {
     if (rounds_.size() >= kMostRounds) {
-        return Status::failure(QStringLiteral("more than %1 rounds").arg(kMostRounds));
+        return Status::failure(texts::tooManyRounds(kMostRounds));
     }
     const fai::Task* task = fai::TaskCatalogue::find(taskId);
     if (!task) {
-        return Status::failure(QStringLiteral("\"%1\" is no task of the catalogue").arg(taskId));
+        return Status::failure(texts::noSuchTask(taskId));
     }
     rounds_.append(Round{task->id, {}});
     return Status::success();
@@ -133,38 +125,32 @@ Status Contest::addRound(const QString& taskId) {
 
 Status Contest::addGroup(int round, Group group) {
     if (round < 1 || round > rounds_.size()) {
-        return Status::failure(QStringLiteral("there is no round %1").arg(round));
+        return Status::failure(texts::noSuchRound(round));
     }
     Round& into = rounds_[round - 1];
     if (into.groups.size() >= kMostGroups) {
-        return Status::failure(
-            QStringLiteral("round %1 has more than %2 groups").arg(round).arg(kMostGroups));
+        return Status::failure(texts::tooManyGroups(round, kMostGroups));
     }
-    if (Status name = checkText(group.name, QStringLiteral("a group name of round %1").arg(round));
+    if (Status name = checkText(group.name, texts::groupNameOfRound(round));
         !name) {
         return name;
     }
     if (group.pilots.isEmpty()) {
-        return Status::failure(
-            QStringLiteral("group %1 of round %2 has no pilots").arg(group.name).arg(round));
+        return Status::failure(texts::groupWithoutPilots(group.name, round));
     }
     QSet<int> flying;
     for (const Group& other : into.groups) {
         if (other.name == group.name) {
-            return Status::failure(
-                QStringLiteral("round %1 has two groups %2").arg(round).arg(group.name));
+            return Status::failure(texts::twoGroupsNamed(round, group.name));
         }
         flying.unite(QSet<int>(other.pilots.cbegin(), other.pilots.cend()));
     }
     for (int number : group.pilots) {
         if (!pilot(number)) {
-            return Status::failure(QStringLiteral("pilot %1 of group %2 is not a pilot of the contest")
-                                       .arg(number)
-                                       .arg(group.name));
+            return Status::failure(texts::notAPilotOfTheContest(number, group.name));
         }
         if (flying.contains(number)) {
-            return Status::failure(
-                QStringLiteral("pilot %1 flies twice in round %2").arg(number).arg(round));
+            return Status::failure(texts::pilotFliesTwice(number, round));
         }
         flying.insert(number);
     }
@@ -195,7 +181,7 @@ Status Contest::rebuildFrom(const QList<Pilot>& pilots, const QList<Round>& roun
 
 Status Contest::replacePilot(qsizetype index, Pilot pilot) {
     if (index < 0 || index >= pilots_.size()) {
-        return Status::failure(QStringLiteral("there is no pilot at place %1").arg(index + 1));
+        return Status::failure(texts::noPilotAtPlace(index + 1));
     }
     const int oldNumber = pilots_[index].number;
     QList<Pilot> pilots = pilots_;
@@ -214,15 +200,12 @@ Status Contest::replacePilot(qsizetype index, Pilot pilot) {
 Status Contest::removePilot(int number) {
     const Pilot* found = pilot(number);
     if (!found) {
-        return Status::failure(QStringLiteral("there is no pilot %1").arg(number));
+        return Status::failure(texts::noSuchPilot(number));
     }
     for (qsizetype r = 0; r < rounds_.size(); ++r) {
         for (const Group& group : rounds_[r].groups) {
             if (group.pilots.contains(number)) {
-                return Status::failure(QStringLiteral("pilot %1 flies in round %2, group %3")
-                                           .arg(number)
-                                           .arg(r + 1)
-                                           .arg(group.name));
+                return Status::failure(texts::pilotFlies(number, r + 1, group.name));
             }
         }
     }
@@ -232,7 +215,7 @@ Status Contest::removePilot(int number) {
 
 Status Contest::setRoundTask(int round, const QString& taskId) {
     if (round < 1 || round > rounds_.size()) {
-        return Status::failure(QStringLiteral("there is no round %1").arg(round));
+        return Status::failure(texts::noSuchRound(round));
     }
     QList<Round> rounds = rounds_;
     rounds[round - 1].taskId = taskId;
@@ -241,11 +224,10 @@ Status Contest::setRoundTask(int round, const QString& taskId) {
 
 Status Contest::setGroupPilots(int round, qsizetype group, QList<int> pilots) {
     if (round < 1 || round > rounds_.size()) {
-        return Status::failure(QStringLiteral("there is no round %1").arg(round));
+        return Status::failure(texts::noSuchRound(round));
     }
     if (group < 0 || group >= rounds_[round - 1].groups.size()) {
-        return Status::failure(
-            QStringLiteral("round %1 has no group at place %2").arg(round).arg(group + 1));
+        return Status::failure(texts::noGroupAtPlace(round, group + 1));
     }
     QList<Round> rounds = rounds_;
     rounds[round - 1].groups[group].pilots = std::move(pilots);

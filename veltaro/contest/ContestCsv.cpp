@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 #include <QStringList>
 #include <utility>
+#include "veltaro/texts/OperatorTexts.h"
 
 namespace veltaro::contest {
 namespace {
@@ -32,7 +33,7 @@ SplitRow splitRow(const QString& line, QChar separator, int mostFields) {
             ++at;
             while (true) {
                 if (at >= line.size()) {
-                    row.problem = QStringLiteral("a quoted field is not closed");
+                    row.problem = texts::kCsvQuoteNotClosed;
                     return row;
                 }
                 if (line[at] == u'"') {
@@ -50,31 +51,31 @@ SplitRow splitRow(const QString& line, QChar separator, int mostFields) {
                 ++at;
             }
             if (at < line.size() && line[at] != separator) {
-                row.problem = QStringLiteral("text follows a quoted field");
+                row.problem = texts::kCsvTextAfterQuote;
                 return row;
             }
         } else {
             const qsizetype end = line.indexOf(separator, at);
             field = line.mid(at, end < 0 ? -1 : end - at).trimmed();
             if (field.contains(u'"')) {
-                row.problem = QStringLiteral("a quote inside an unquoted field");
+                row.problem = texts::kCsvQuoteInside;
                 return row;
             }
             at = end < 0 ? line.size() : end;
         }
         if (field.size() > kMostCsvFieldLength) {
-            row.problem = QStringLiteral("a field is longer than %1 characters").arg(kMostCsvFieldLength);
+            row.problem = texts::csvFieldTooLong(kMostCsvFieldLength);
             return row;
         }
         for (QChar c : field) {
             if (c.category() == QChar::Other_Control) {
-                row.problem = QStringLiteral("a field holds a control character");
+                row.problem = texts::kCsvControlCharacter;
                 return row;
             }
         }
         row.fields.append(field);
         if (row.fields.size() > mostFields) {
-            row.problem = QStringLiteral("more than %1 fields").arg(mostFields);
+            row.problem = texts::csvTooManyFields(mostFields);
             return row;
         }
         if (at >= line.size()) {
@@ -115,8 +116,7 @@ public:
         if (kind == u"group") {
             return readGroup(fields);
         }
-        return Status::failure(QStringLiteral("\"%1\" is not a row kind (contest, pilot, round, group)")
-                                   .arg(kind));
+        return Status::failure(texts::csvNoSuchRowKind(kind));
     }
 
     Contest take() { return std::move(contest_); }
@@ -124,12 +124,8 @@ public:
 private:
     static Status fieldCount(const QStringList& fields, qsizetype least, qsizetype most) {
         if (fields.size() < least || fields.size() > most) {
-            return Status::failure(least == most
-                                       ? QStringLiteral("a %1 row has %2 fields").arg(fields[0]).arg(least)
-                                       : QStringLiteral("a %1 row has %2 to %3 fields")
-                                             .arg(fields[0])
-                                             .arg(least)
-                                             .arg(most));
+            return Status::failure(least == most ? texts::csvFieldCount(fields[0], least)
+                                                 : texts::csvFieldCountRange(fields[0], least, most));
         }
         return Status::success();
     }
@@ -139,14 +135,13 @@ private:
             return count;
         }
         if (named_) {
-            return Status::failure(QStringLiteral("the contest is named twice"));
+            return Status::failure(texts::kCsvNamedTwice);
         }
         if (fields[1].size() > Contest::kMostTextLength) {
-            return Status::failure(
-                QStringLiteral("the contest name is longer than %1 characters").arg(Contest::kMostTextLength));
+            return Status::failure(texts::csvContestNameTooLong(Contest::kMostTextLength));
         }
         if (!contest_.pilots().isEmpty() || !contest_.rounds().isEmpty()) {
-            return Status::failure(QStringLiteral("the contest row comes before the pilots and rounds"));
+            return Status::failure(texts::kCsvNameAfterRows);
         }
         named_ = true;
         contest_ = Contest(fields[1]);
@@ -159,7 +154,7 @@ private:
         }
         const std::optional<int> number = numberFrom(fields[1]);
         if (!number) {
-            return Status::failure(QStringLiteral("\"%1\" is not a pilot number").arg(fields[1]));
+            return Status::failure(texts::notAPilotNumber(fields[1]));
         }
         Pilot pilot{*number, fields[2], fields.value(3)};
         pilot.faiId = fields.value(4);
@@ -170,7 +165,7 @@ private:
         if (const QString bib = fields.value(9); !bib.isEmpty()) {
             const std::optional<int> read = numberFrom(bib);
             if (!read) {
-                return Status::failure(QStringLiteral("\"%1\" is not a bib number").arg(bib));
+                return Status::failure(texts::notABibNumber(bib));
             }
             pilot.bib = *read;
         }
@@ -184,8 +179,7 @@ private:
         const std::optional<int> number = numberFrom(fields[1]);
         const int next = static_cast<int>(contest_.rounds().size()) + 1;
         if (number != next) {
-            return Status::failure(
-                QStringLiteral("round \"%1\" where round %2 comes next").arg(fields[1]).arg(next));
+            return Status::failure(texts::csvRoundOutOfOrder(fields[1], next));
         }
         return contest_.addRound(fields[2]);
     }
@@ -196,13 +190,13 @@ private:
         }
         const std::optional<int> round = numberFrom(fields[1]);
         if (!round) {
-            return Status::failure(QStringLiteral("\"%1\" is not a round number").arg(fields[1]));
+            return Status::failure(texts::csvNotARoundNumber(fields[1]));
         }
         Group group{fields[2], {}};
         for (qsizetype i = 3; i < fields.size(); ++i) {
             const std::optional<int> number = numberFrom(fields[i]);
             if (!number) {
-                return Status::failure(QStringLiteral("\"%1\" is not a pilot number").arg(fields[i]));
+                return Status::failure(texts::notAPilotNumber(fields[i]));
             }
             group.pilots.append(*number);
         }
@@ -243,7 +237,7 @@ SplitRow readRow(QByteArrayView line, QChar separator, int mostFields) {
     const QString text = decode(line);
     if (decode.hasError()) {
         SplitRow refused;
-        refused.problem = QStringLiteral("the row is not UTF-8");
+        refused.problem = texts::kCsvNotUtf8;
         return refused;
     }
     return splitRow(text, separator, mostFields);
@@ -258,7 +252,7 @@ QByteArray csvLine(const QStringList& fields, QChar separator) {
 }
 
 QString CsvImport::message() const {
-    return line > 0 ? QStringLiteral("line %1: %2").arg(line).arg(reason) : reason;
+    return line > 0 ? texts::atLine(line, reason) : reason;
 }
 
 namespace {
@@ -292,8 +286,7 @@ DecodedLines decodeLines(QByteArrayView bytes) {
     }
     // The line at fault: the first whose bytes do not decode alone (UTF-8 only; a UTF-16
     // file that does not decode is cut or not UTF-16 at all).
-    decoded.problem = encoding == QStringDecoder::Utf8 ? QStringLiteral("the row is not UTF-8")
-                                                       : QStringLiteral("the file is not UTF-16");
+    decoded.problem = QString::fromUtf8(encoding == QStringDecoder::Utf8 ? texts::kCsvNotUtf8 : texts::kCsvNotUtf16);
     decoded.badLine = 1;
     if (encoding == QStringDecoder::Utf8) {
         qsizetype start = 0;
@@ -333,7 +326,7 @@ std::optional<QChar> separatorOf(const QString& header) {
 
 CsvImport importContestCsv(QByteArrayView bytes) {
     if (bytes.size() > kMostCsvBytes) {
-        return refusal(0, QStringLiteral("the file is larger than %1 bytes (1 MiB)").arg(kMostCsvBytes));
+        return refusal(0, texts::csvTooLarge(kMostCsvBytes));
     }
     const DecodedLines decoded = decodeLines(bytes);
     if (!decoded.problem.isEmpty()) {
@@ -350,8 +343,7 @@ CsvImport importContestCsv(QByteArrayView bytes) {
     const QString header = lines.value(headerLine - 1);
     const std::optional<QChar> named = separatorOf(header);
     if (!named || (separator && *separator != *named)) {
-        return refusal(headerLine, QStringLiteral("not a contest file: the first row is not veltaro-contest;%1")
-                                       .arg(QLatin1String(kVersion)));
+        return refusal(headerLine, texts::csvNotAContestFile(QLatin1String(kMagic) + u';' + QLatin1String(kVersion)));
     }
 
     RowReader reader;
@@ -365,7 +357,7 @@ CsvImport importContestCsv(QByteArrayView bytes) {
         }
         if (line == headerLine) {
             if (row.fields != QStringList{QLatin1String(kMagic), QLatin1String(kVersion)}) {
-                return refusal(line, QStringLiteral("not version %1 of the contest file").arg(QLatin1String(kVersion)));
+                return refusal(line, texts::csvWrongVersion(QLatin1String(kVersion)));
             }
             continue;
         }
@@ -381,7 +373,7 @@ CsvImport importContestCsv(QByteArrayView bytes) {
 CsvImport readContestCsv(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return refusal(0, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+        return refusal(0, texts::csvCannotRead(path, file.errorString()));
     }
     // One byte past the bound, so that a larger file is refused whole rather than cut.
     return importContestCsv(file.read(kMostCsvBytes + 1));

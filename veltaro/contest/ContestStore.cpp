@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "veltaro/contest/ContestCsv.h"
+#include "veltaro/texts/OperatorTexts.h"
 
 namespace veltaro::contest {
 namespace {
@@ -149,8 +150,7 @@ struct ContestStore::Connection {
     QSqlDatabase database() const { return QSqlDatabase::database(name, false); }
 
     Status failure(const QString& doing, const QSqlError& error) const {
-        return Status::failure(QStringLiteral("contest store %1: cannot %2: %3")
-                                   .arg(path, doing, error.text()));
+        return Status::failure(texts::inStore(path, texts::storeCannot(doing, error.text())));
     }
 
     // One statement with its values bound in order; never text built from them.
@@ -176,21 +176,20 @@ struct ContestStore::Connection {
     }
 
     Result<QVariant> pragma(const char* statement) const {
-        Result<Rows> query = run(QStringLiteral("read its settings"), statement);
+        Result<Rows> query = run(texts::kStoreReadSettings, statement);
         if (!query) {
             return Status::failure(query.reason());
         }
         QSqlQuery& rows = **query;
         if (!rows.next()) {
-            return Status::failure(QStringLiteral("contest store %1: no answer to %2")
-                                       .arg(path, QLatin1String(statement)));
+            return Status::failure(texts::inStore(path, texts::storeNoAnswer(QLatin1String(statement))));
         }
         return rows.value(0);
     }
 
     Status openFile() {
         QSqlDatabase db = database();
-        return db.open() ? Status::success() : failure(QStringLiteral("open it"), db.lastError());
+        return db.open() ? Status::success() : failure(texts::kStoreOpen, db.lastError());
     }
 
     // What every session needs, read back, as a pragma that is not understood does nothing:
@@ -199,7 +198,7 @@ struct ContestStore::Connection {
     Status configure() {
         for (const char* setting : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
                                     "PRAGMA foreign_keys=ON"}) {
-            if (Status set = each(QStringLiteral("set it up"), setting); !set) {
+            if (Status set = each(texts::kStoreSetUp, setting); !set) {
                 return set;
             }
         }
@@ -212,12 +211,11 @@ struct ContestStore::Connection {
         }
         durability = {mode->toString().toLower(), synchronous->toInt()};
         if (durability.journalMode != u"wal") {
-            return Status::failure(
-                QStringLiteral("contest store %1: cannot keep a write-ahead log").arg(path));
+            return Status::failure(texts::inStore(path, texts::kStoreNoWriteAheadLog));
         }
         if (durability.synchronous != 2 || foreignKeys->toInt() != 1) {
             return Status::failure(
-                QStringLiteral("contest store %1: cannot write durably").arg(path));
+                texts::inStore(path, texts::kStoreNotDurable));
         }
         return Status::success();
     }
@@ -251,7 +249,7 @@ struct ContestStore::Connection {
                 continue;
             }
             for (const char* statement : step.statements) {
-                if (Status done = each(QStringLiteral("bring it to version %1").arg(step.version), statement);
+                if (Status done = each(texts::storeBringToVersion(step.version), statement);
                     !done) {
                     return done;
                 }
@@ -259,14 +257,14 @@ struct ContestStore::Connection {
         }
         QSqlQuery mark(database());
         if (!mark.exec(QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion))) {
-            return failure(QStringLiteral("mark its version"), mark.lastError());
+            return failure(texts::kStoreMarkVersion, mark.lastError());
         }
         return Status::success();
     }
 
     Status writeSignals(const QList<Signal>& loggedSignals) const {
         for (const Signal& signal : loggedSignals) {
-            if (Status done = each(QStringLiteral("log a signal"),
+            if (Status done = each(texts::kStoreLogSignals,
                                    "INSERT INTO signal_log (at_ms, kind, text) VALUES (?, ?, ?)",
                                    {signal.atMs, signalKindName(signal.kind), text(signal.text)});
                 !done) {
@@ -277,7 +275,7 @@ struct ContestStore::Connection {
     }
 
     Status writeProgress(const Progress& progress) const {
-        return each(QStringLiteral("record the progress"),
+        return each(texts::kStoreRecordProgress,
                     "INSERT INTO progress (round, group_name, phase, started_at_ms) VALUES (?, ?, ?, ?)",
                     {progress.round, text(progress.group), progressWhat(progress), progress.startedAtMs});
     }
@@ -287,7 +285,7 @@ struct ContestStore::Connection {
     Status replaceContest(const Contest& current, const Contest& next,
                           std::optional<qint64> keepAtMs) const {
         if (keepAtMs) {
-            if (Status kept = each(QStringLiteral("keep the draw replaced"),
+            if (Status kept = each(texts::kStoreKeepReplacedDraw,
                                    "INSERT INTO draw_versions (replaced_at_ms, contest_csv) VALUES (?, ?)",
                                    {*keepAtMs, QString::fromUtf8(exportContestCsv(current))});
                 !kept) {
@@ -297,7 +295,7 @@ struct ContestStore::Connection {
         // Children first, for the foreign keys.
         for (const char* statement : {"DELETE FROM draw", "DELETE FROM draw_groups", "DELETE FROM rounds",
                                       "DELETE FROM pilots", "DELETE FROM contest"}) {
-            if (Status done = each(QStringLiteral("replace the contest"), statement); !done) {
+            if (Status done = each(texts::kStoreReplaceContest, statement); !done) {
                 return done;
             }
         }
@@ -305,7 +303,7 @@ struct ContestStore::Connection {
     }
 
     Status writeContest(const Contest& contest) const {
-        const QString doing = QStringLiteral("store the contest");
+        const QString doing = texts::kStoreWriteContest;
         auto each = [&](const char* statement, std::initializer_list<QVariant> values) {
             return this->each(doing, statement, values);
         };
@@ -350,7 +348,7 @@ struct ContestStore::Connection {
     // The contest as stored, through the same checks as any other, so a file edited by
     // hand into an invalid contest is refused.
     Result<Contest> readContest() const {
-        const QString doing = QStringLiteral("read the contest");
+        const QString doing = texts::kStoreReadContest;
         Result<Rows> name = run(doing, "SELECT name FROM contest WHERE id = 1");
         if (!name) {
             return Status::failure(name.reason());
@@ -358,8 +356,7 @@ struct ContestStore::Connection {
         QSqlQuery& nameRow = **name;
         Contest contest(nameRow.next() ? nameRow.value(0).toString() : QString());
         auto invalid = [&](const Status& refused) {
-            return Status::failure(
-                QStringLiteral("contest store %1: not a valid contest: %2").arg(path, refused.reason()));
+            return Status::failure(texts::inStore(path, texts::storeInvalidContest(refused.reason())));
         };
 
         Result<Rows> pilots =
@@ -455,13 +452,13 @@ Status copyWithBackupInterface(const QString& from, const QString& to) {
     if (copied) {
         QFile::remove(to);
         if (!QFile::rename(partial, to)) {
-            copied = Status::failure(QStringLiteral("cannot rename %1").arg(partial));
+            copied = Status::failure(texts::storeCannotRename(partial));
         }
     }
     if (!copied) {
         QFile::remove(partial);
         return Status::failure(
-            QStringLiteral("contest store %1: no backup: %2").arg(from, copied.reason()));
+            texts::inStore(from, texts::storeNoBackup(copied.reason())));
     }
     return copied;
 }
@@ -605,7 +602,7 @@ private:
 
     Status write(const Connection& connection, const QList<Job>& batch) {
         return const_cast<Connection&>(connection).transaction(
-            QStringLiteral("write the day"),
+            texts::kStoreWriteDay,
             [&] {
                 for (const Job& job : batch) {
                     if (Status logged = connection.writeSignals(job.loggedSignals); !logged) {
@@ -704,24 +701,22 @@ Result<std::shared_ptr<ContestStore>> ContestStore::make(const QString& path, co
         if (store->lock_->error() == QLockFile::LockFailedError &&
             store->lock_->getLockInfo(&pid, &host, &application)) {
             return Status::failure(
-                QStringLiteral("contest store %1: open in another program (%2, pid %3 on %4)")
-                    .arg(path, application.isEmpty() ? QStringLiteral("?") : application)
-                    .arg(pid)
-                    .arg(host));
+                texts::inStore(path, texts::storeHeldBy(application.isEmpty() ? QStringLiteral("?") : application,
+                                                        pid, host)));
         }
-        return Status::failure(QStringLiteral("contest store %1: cannot hold its lock file %1.lock").arg(path));
+        return Status::failure(texts::inStore(path, texts::storeCannotLock(path + QStringLiteral(".lock"))));
     }
 
     const QFileInfo file(path);
     if (contest != nullptr && file.exists()) {
-        return Status::failure(QStringLiteral("contest store %1: the file exists already").arg(path));
+        return Status::failure(texts::inStore(path, texts::kStoreExists));
     }
     if (contest == nullptr) {
         if (!file.isFile()) {
-            return Status::failure(QStringLiteral("contest store %1: no such file").arg(path));
+            return Status::failure(texts::inStore(path, texts::kStoreNoSuchFile));
         }
         if (!file.isReadable() || !file.isWritable()) {
-            return Status::failure(QStringLiteral("contest store %1: cannot be read and written").arg(path));
+            return Status::failure(texts::inStore(path, texts::kStoreNotReadWrite));
         }
     }
     auto connection = std::make_unique<Connection>(path);
@@ -734,13 +729,13 @@ Result<std::shared_ptr<ContestStore>> ContestStore::make(const QString& path, co
                 return configured;
             }
             // One transaction: the file is a marked contest store with its contest, or nothing.
-            return connection->transaction(QStringLiteral("create it"), [&]() {
+            return connection->transaction(texts::kStoreCreate, [&]() {
                 for (const char* statement : kSchema) {
-                    if (Status done = connection->each(QStringLiteral("create it"), statement); !done) {
+                    if (Status done = connection->each(texts::kStoreCreate, statement); !done) {
                         return done;
                     }
                 }
-                if (Status marked = connection->each(QStringLiteral("create it"), kApplicationMark); !marked) {
+                if (Status marked = connection->each(texts::kStoreCreate, kApplicationMark); !marked) {
                     return marked;
                 }
                 if (Status stepped = connection->stepsAfter(1); !stepped) {
@@ -764,21 +759,19 @@ Result<std::shared_ptr<ContestStore>> ContestStore::make(const QString& path, co
         Result<QVariant> application = connection->openFile() ? connection->pragma("PRAGMA application_id")
                                                                : Result<QVariant>(Status::failure({}));
         if (!application || application->toInt() != kApplicationId) {
-            return Status::failure(QStringLiteral("contest store %1: not a contest store").arg(path));
+            return Status::failure(texts::inStore(path, texts::kStoreNotAStore));
         }
         Result<QVariant> version = connection->pragma("PRAGMA user_version");
         if (!version || version->toInt() < kOldestVersionRead || version->toInt() > kSchemaVersion) {
-            return Status::failure(QStringLiteral("contest store %1: version %2, where this program reads %3")
-                                       .arg(path)
-                                       .arg(version ? version->toInt() : -1)
-                                       .arg(kSchemaVersion));
+            return Status::failure(texts::inStore(
+                path, texts::storeVersion(version ? version->toInt() : -1, kSchemaVersion)));
         }
         if (Status configured = connection->configure(); !configured) {
             return configured;
         }
         if (version->toInt() < kSchemaVersion) {
             if (Status upgraded = connection->transaction(
-                    QStringLiteral("bring it to version %1").arg(kSchemaVersion),
+                    texts::storeBringToVersion(kSchemaVersion),
                     [&] { return connection->stepsAfter(version->toInt()); });
                 !upgraded) {
                 return upgraded;
@@ -831,7 +824,7 @@ Status ContestStore::restoreBackup(const QString& path, const QString& backup) {
     QLockFile lock(path + QStringLiteral(".lock"));
     lock.setStaleLockTime(0);
     if (!lock.tryLock(0)) {
-        return Status::failure(QStringLiteral("contest store %1: open in another program").arg(path));
+        return Status::failure(texts::inStore(path, texts::kStoreHeldElsewhere));
     }
     // The damaged file and its log aside, never applied to the backup.
     int n = 1;
@@ -842,12 +835,12 @@ Status ContestStore::restoreBackup(const QString& path, const QString& backup) {
     for (const char* suffix : {"", "-wal", "-shm"}) {
         const QString file = path + QLatin1String(suffix);
         if (QFileInfo::exists(file) && !QFile::rename(file, aside + QLatin1String(suffix))) {
-            return Status::failure(QStringLiteral("contest store %1: cannot move it aside").arg(path));
+            return Status::failure(texts::inStore(path, texts::kStoreCannotMoveAside));
         }
     }
     if (!QFile::copy(backup, path)) {
         return Status::failure(
-            QStringLiteral("contest store %1: cannot copy the backup %2").arg(path, backup));
+            texts::inStore(path, texts::storeCannotCopyBackup(backup)));
     }
     return Status::success();
 }
@@ -857,7 +850,7 @@ const QString& ContestStore::path() const {
 }
 
 Status ContestStore::replaceContest(const Contest& contest, std::optional<qint64> keepReplacedAtMs) {
-    Status replaced = connection_->transaction(QStringLiteral("replace the contest"), [&]() {
+    Status replaced = connection_->transaction(texts::kStoreReplaceContest, [&]() {
         return connection_->replaceContest(contest_, contest, keepReplacedAtMs);
     });
     if (replaced) {
@@ -868,7 +861,7 @@ Status ContestStore::replaceContest(const Contest& contest, std::optional<qint64
 
 Result<QList<ContestStore::DrawVersion>> ContestStore::drawVersions() const {
     Result<Rows> query = connection_->run(
-        QStringLiteral("read the draws replaced"),
+        texts::kStoreReadReplacedDraws,
         "SELECT id, replaced_at_ms, contest_csv FROM draw_versions ORDER BY id DESC");
     if (!query) {
         return Status::failure(query.reason());
@@ -877,8 +870,7 @@ Result<QList<ContestStore::DrawVersion>> ContestStore::drawVersions() const {
     for (QSqlQuery& rows = **query; rows.next();) {
         const CsvImport kept = importContestCsv(rows.value(2).toString().toUtf8());
         if (!kept.ok()) {
-            return Status::failure(QStringLiteral("contest store %1: a draw kept is not a contest: %2")
-                                       .arg(connection_->path, kept.message()));
+            return Status::failure(texts::inStore(connection_->path, texts::storeKeptDrawInvalid(kept.message())));
         }
         versions.append({rows.value(0).toInt(), rows.value(1).toLongLong(), *kept.contest});
     }
@@ -893,12 +885,12 @@ Status ContestStore::takeBackDraw(int id, qint64 atMs) {
     const auto found = std::find_if(versions->cbegin(), versions->cend(),
                                     [id](const DrawVersion& v) { return v.id == id; });
     if (found == versions->cend()) {
-        return Status::failure(QStringLiteral("contest store %1: no draw kept as %2").arg(path()).arg(id));
+        return Status::failure(texts::inStore(path(), texts::storeNoKeptDraw(id)));
     }
     const Contest back = found->contest;
     // The one taken back leaves the kept ones; the one it replaces joins them.
-    Status taken = connection_->transaction(QStringLiteral("take a draw back"), [&]() {
-        if (Status removed = connection_->each(QStringLiteral("take a draw back"),
+    Status taken = connection_->transaction(texts::kStoreTakeDrawBack, [&]() {
+        if (Status removed = connection_->each(texts::kStoreTakeDrawBack,
                                                "DELETE FROM draw_versions WHERE id = ?", {id});
             !removed) {
             return removed;
@@ -926,7 +918,7 @@ Result<std::optional<Progress>> ContestStore::lastProgress() const {
 Result<QList<Progress>> ContestStore::recentProgress(int most) const {
     return writer_->withWaiting([&](const QList<Writer::Job>& waiting) -> Result<QList<Progress>> {
         Result<Rows> query = connection_->run(
-            QStringLiteral("read the progress"),
+            texts::kStoreReadProgress,
             "SELECT round, group_name, phase, started_at_ms FROM progress ORDER BY id DESC LIMIT ?",
             {std::max(most, 0)});
         if (!query) {
@@ -940,8 +932,7 @@ Result<QList<Progress>> ContestStore::recentProgress(int most) const {
             const std::optional<OperatorAction> action = actionNamed(what);
             if (!phase && !action) {
                 return Status::failure(
-                    QStringLiteral("contest store %1: a progress row names no phase (%2)")
-                        .arg(connection_->path, what));
+                    texts::inStore(connection_->path, texts::storeProgressWithoutPhase(what)));
             }
             rows.prepend({row.value(0).toInt(), row.value(1).toString(),
                           phase.value_or(fai::PhaseKind::Preparation), row.value(3).toLongLong(),
@@ -973,7 +964,7 @@ void ContestStore::flush() {
 Result<QList<Signal>> ContestStore::signalsBetween(qint64 fromMs, qint64 toMs) {
     return writer_->withWaiting([&](const QList<Writer::Job>& waiting) -> Result<QList<Signal>> {
         Result<Rows> query = connection_->run(
-            QStringLiteral("read the log"),
+            texts::kStoreReadLog,
             "SELECT at_ms, kind, text FROM signal_log WHERE at_ms BETWEEN ? AND ? ORDER BY id",
             {fromMs, toMs});
         if (!query) {
@@ -983,8 +974,8 @@ Result<QList<Signal>> ContestStore::signalsBetween(qint64 fromMs, qint64 toMs) {
         for (QSqlQuery& rows = **query; rows.next();) {
             const std::optional<SignalKind> kind = signalKindNamed(rows.value(1).toString());
             if (!kind) {
-                return Status::failure(QStringLiteral("contest store %1: a logged signal of no kind (%2)")
-                                           .arg(connection_->path, rows.value(1).toString()));
+                return Status::failure(texts::inStore(
+                    connection_->path, texts::storeSignalWithoutKind(rows.value(1).toString())));
             }
             found.append(Signal{rows.value(0).toLongLong(), *kind, rows.value(2).toString()});
         }

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <optional>
+#include "veltaro/texts/OperatorTexts.h"
 
 namespace veltaro::fai {
 namespace {
@@ -39,8 +40,7 @@ platform::Result<CueProfile> parseCueProfile(const QString& text) {
         ++lineNumber;
         const QString line = rawLine.trimmed();
         const auto refused = [lineNumber](const QString& why) {
-            return platform::Status::failure(
-                QStringLiteral("line %1: %2").arg(lineNumber).arg(why));
+            return platform::Status::failure(texts::atLine(lineNumber, why));
         };
         if (line.isEmpty() || line.startsWith(u'#')) {
             continue;
@@ -48,39 +48,38 @@ platform::Result<CueProfile> parseCueProfile(const QString& text) {
         if (line.startsWith(u'[') && line.endsWith(u']')) {
             const std::optional<PhaseKind> kind = phaseKindNamed(line.mid(1, line.size() - 2).trimmed());
             if (!kind) {
-                return refused(QStringLiteral("no kind of phase is called %1").arg(line));
+                return refused(texts::profileNoSuchPhaseKind(line));
             }
             if (profile.phases.contains(*kind)) {
-                return refused(QStringLiteral("%1 is there twice").arg(line));
+                return refused(texts::profileTwice(line));
             }
             group = &profile.phases[*kind];
             continue;
         }
         const qsizetype equals = line.indexOf(u'=');
         if (group == nullptr || equals < 0) {
-            return refused(QStringLiteral("expected [kind] or key = value"));
+            return refused(texts::kProfileExpectedLine);
         }
         const QString key = line.left(equals).trimmed();
         const QString value = line.mid(equals + 1).trimmed();
         if (key == QLatin1String("start") || key == QLatin1String("end")) {
             if (!value.isEmpty() && !isCueName(value)) {
-                return refused(QStringLiteral("not a cue name: %1").arg(value));
+                return refused(texts::profileNotACueName(value));
             }
             (key == QLatin1String("start") ? group->atStart : group->atEnd) = value;
         } else if (key == QLatin1String("minutes_left")) {
             if (value != QLatin1String("yes") && value != QLatin1String("no")) {
-                return refused(QStringLiteral("minutes_left is yes or no"));
+                return refused(texts::kProfileMinutesLeftYesOrNo);
             }
             group->minutesLeft = value == QLatin1String("yes");
         } else if (key == QLatin1String("calls")) {
             const std::optional<QList<TimedCall>> calls = callsFrom(value);
             if (!calls) {
-                return refused(
-                    QStringLiteral("calls are \"SECONDS_LEFT CUE\", separated by commas"));
+                return refused(texts::kProfileCallsForm);
             }
             group->calls = *calls;
         } else {
-            return refused(QStringLiteral("no key is called %1").arg(key));
+            return refused(texts::profileNoSuchKey(key));
         }
     }
     return profile;
@@ -92,7 +91,7 @@ platform::Result<CueProfile> readCueProfile(const QString& path) {
         return platform::Status::failure(file.errorString());
     }
     if (file.size() > kMostBytes) {
-        return platform::Status::failure(QStringLiteral("larger than a cue profile can be"));
+        return platform::Status::failure(texts::kProfileTooLarge);
     }
     return parseCueProfile(QString::fromUtf8(file.read(kMostBytes)));
 }

@@ -11,6 +11,11 @@ Task flownInOneWorkingTime(char letter, int minutes, LocalText name, LocalText r
             std::move(name), std::move(rule), minutes * 60, 0};
 }
 
+Task flyOff(Task task) {
+    task.flyOff = true;
+    return task;
+}
+
 Task allUpLastDown(int attempts) {
     return {QStringLiteral("C%1").arg(attempts),
             QChar('C'),
@@ -83,15 +88,15 @@ std::vector<Task> buildCatalogue() {
             {QStringLiteral("Cinque lanci di 60, 90, 120, 150 e 180 s, in quest'ordine"),
              QStringLiteral("Five launches of 60, 90, 120, 150 and 180 s, in that order")}),
         flownInOneWorkingTime('L', 7, oneFlight,
-                              {QStringLiteral("Un solo lancio, massimo 399 s"),
-                               QStringLiteral("One launch only, at most 399 s")}),
+                              {QStringLiteral("Un solo lancio, massimo 419 s"),
+                               QStringLiteral("One launch only, at most 419 s")}),
         flownInOneWorkingTime('L', 10, oneFlight,
                               {QStringLiteral("Un solo lancio, massimo 599 s"),
                                QStringLiteral("One launch only, at most 599 s")}),
-        flownInOneWorkingTime(
+        flyOff(flownInOneWorkingTime(
             'M', 15, {QStringLiteral("Scala enorme"), QStringLiteral("Huge ladder")},
-            {QStringLiteral("Tre lanci di 180, 300 e 420 s, in quest'ordine"),
-             QStringLiteral("Three launches of 180, 300 and 420 s, in that order")}),
+            {QStringLiteral("Solo per il fly-off: tre lanci di 180, 300 e 420 s, in quest'ordine"),
+             QStringLiteral("Fly-off only: three launches of 180, 300 and 420 s, in that order")})),
         flownInOneWorkingTime(
             'N', 10, {QStringLiteral("Volo migliore"), QStringLiteral("Best flight")},
             {QStringLiteral("Conta il volo più lungo, massimo 599 s"),

@@ -22,6 +22,8 @@ struct Task {
     int workingSeconds = 0;
     // Task C only; 0 for the tasks flown in one working time.
     int attempts = 0;
+    // Flown only in the fly-off, never in a preliminary round (task M).
+    bool flyOff = false;
 };
 
 // Every task of the F3K rules with its variants, in the order of the rule book.

@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
+#include <cstdio>
+#include <mutex>
 
 namespace veltaro::fai {
 
@@ -10,6 +13,20 @@ namespace {
 QString packFolder(const QString& packsFolder, Language language) {
     return QDir(packsFolder)
         .filePath(language == Language::English ? QStringLiteral("en") : QStringLiteral("it"));
+}
+
+// Says once per run, on standard error, that no folder has a cue's file, naming every
+// folder searched: the player's own report names only the path it was given.
+void reportMissing(const QString& fileName, const QStringList& folders) {
+    static std::mutex mutex;
+    static QSet<QString> reported;
+    const QString message = QStringLiteral("sound: no %1 in %2; the alert tone sounds instead")
+                                .arg(fileName, folders.join(QStringLiteral(", ")));
+    const std::scoped_lock lock(mutex);
+    if (!reported.contains(message)) {
+        reported.insert(message);
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+    }
 }
 
 }  // namespace
@@ -36,6 +53,7 @@ QString VoicePack::fileFor(const QString& cue) const {
             return file;
         }
     }
+    reportMissing(fileName, folders_);
     return QDir(folders_.value(0)).filePath(fileName);
 }
 

@@ -22,7 +22,7 @@ public:
 
     // The file to play for the cue. When no folder has it, the first folder's path all
     // the same: the sound player sounds its alert tone for a missing file, so the round
-    // goes on audibly and the request names the file that is missing.
+    // goes on audibly; standard error names the file and every folder searched, once.
     QString fileFor(const QString& cue) const;
 
 private:

@@ -10,6 +10,7 @@
 #include "veltaro/NotifyingLabel.h"
 #include "veltaro/RoundOptions.h"
 #include "veltaro/round/CueSchedule.h"
+#include "veltaro/texts/OperatorTexts.h"
 
 namespace veltaro {
 
@@ -22,7 +23,6 @@ constexpr auto kShortestPreparation = "00.00.09";
 // What a working time of zero becomes.
 constexpr auto kShortestWorkingTime = "00.01.00";
 // RESET writes it without the trailing space of the options' ready text.
-constexpr auto kReady = "READY";
 
 }  // namespace
 
@@ -68,7 +68,7 @@ void RoundSequencer::onResetClicked() {
     buttonPlace_.show(&c_.startButton);
     c_.workingTimeClock.stringToClock(options_.selectedWorkingTime());
     c_.roundClock.stringToClock(c_.preparationClock.clockToString());
-    c_.statusLine.setText(kReady);
+    c_.statusLine.setText(texts::kReady);
     c_.bigDisplay.setText(c_.roundClock.clockToString());
 }
 
@@ -103,15 +103,15 @@ void RoundSequencer::onWorkingTimeClockClicked() {
 
 void RoundSequencer::onLandingTick() {
     phaseTick(
-        {"ATTERRAGGIO IN 30 SECONDI", cues::kLandingWindow, &RoundSequencer::endLandingWindow});
+        {texts::kLandingWindow, cues::kLandingWindow, &RoundSequencer::endLandingWindow});
 }
 
 void RoundSequencer::onPreparationTick() {
-    phaseTick({"PREPARAZIONE", cues::kPreparation, &RoundSequencer::endPreparation});
+    phaseTick({texts::kPreparation, cues::kPreparation, &RoundSequencer::endPreparation});
 }
 
 void RoundSequencer::onWorkingTimeTick() {
-    phaseTick({"TEMPO OPERATIVO", cues::kWorkingTime, &RoundSequencer::endWorkingTime});
+    phaseTick({texts::kWorkingTime, cues::kWorkingTime, &RoundSequencer::endWorkingTime});
 }
 
 void RoundSequencer::onMinuteBeepTick() {
@@ -124,7 +124,7 @@ void RoundSequencer::onCueFlagResetTick() {
 }
 
 void RoundSequencer::onZokPreparationTick() {
-    phaseTick({"PREPARAZIONE", cues::kZokPreparation, &RoundSequencer::endZokPreparation});
+    phaseTick({texts::kPreparation, cues::kZokPreparation, &RoundSequencer::endZokPreparation});
 }
 
 void RoundSequencer::phaseTick(const Phase& phase) {
@@ -178,7 +178,7 @@ void RoundSequencer::endLandingWindow() {
     tickers_.preparation->setEnabled(false);
     tickers_.landing->setEnabled(false);
     buttonPlace_.show(&c_.startButton);
-    c_.statusLine.setText(kReady);
+    c_.statusLine.setText(texts::kReady);
     if (c_.loopBox.isChecked()) {
         onStartClicked();
     }
@@ -204,7 +204,7 @@ void RoundSequencer::refuseZeroTime(ClockClient& clock, const char* shortest) {
     }
     // Set at once, not when the box is answered: the round never waits for the operator.
     clock.stringToClock(shortest);
-    dialogs_.openMessageBox(&window_, "Il valore non puo essere 00.00.00", "InfoMessage",
+    dialogs_.openMessageBox(&window_, texts::kZeroTimeRefused, texts::kInfoMessageTitle,
                             platform::MessageButtons::Ok, platform::MessageIcon::Critical);
 }
 

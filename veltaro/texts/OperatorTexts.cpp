@@ -1,0 +1,318 @@
+#include "veltaro/texts/OperatorTexts.h"
+
+namespace veltaro::texts {
+
+// The classic round and its window.
+
+QString portChosen(const QString& number) {
+    return QStringLiteral("La porta selezionata è la COM") + number;
+}
+
+QString aboutTitle(const QString& program) {
+    return QStringLiteral("Informazioni su ") + program;
+}
+
+QString aboutVersion(const QString& version, const QString& date) {
+    return QStringLiteral("Versione %1 del %2").arg(version, date);
+}
+
+// Notices.
+
+QString cueProfileRefused(const QString& reason) {
+    return QStringLiteral("Profilo dei segnali rifiutato: ") + reason;
+}
+
+// The contest panel, the table and the day.
+
+QString resumePrompt(const QString& contest) {
+    return QStringLiteral("Riprendere la gara?\n") + contest;
+}
+
+QString storeFailedDuringDay(const QString& reason) {
+    return QStringLiteral("La gara non viene salvata:\n") + reason;
+}
+
+QString contestSummary(const QString& name, qsizetype pilots, qsizetype rounds, const QString& file) {
+    return QStringLiteral("%1  (%2 piloti, %3 round)  %4").arg(name).arg(pilots).arg(rounds).arg(file);
+}
+
+QString voicesRendering(qsizetype texts) {
+    return QStringLiteral("VOCI: %1 testi, preparati in sottofondo").arg(texts);
+}
+
+QString voicesFailed(int failures, const QString& last) {
+    return QStringLiteral("VOCI NON RIUSCITE: %1 (ultima: %2)").arg(failures).arg(last);
+}
+
+QString dayWhere(int round, const QString& task, const QString& group, qsizetype groups) {
+    return QStringLiteral("Round %1 (%2), gruppo %3 di %4").arg(round).arg(task).arg(group).arg(groups);
+}
+
+// The live page panel.
+
+QString livePageUnavailable(const QString& reason) {
+    return QStringLiteral("Pagina live non disponibile, ") + reason;
+}
+
+// A contest or a change to it.
+
+QString blankText(const QString& what) {
+    return QStringLiteral("%1 è vuoto").arg(what);
+}
+
+QString textTooLong(const QString& what, int most) {
+    return QStringLiteral("%1 è più lungo di %2 caratteri").arg(what).arg(most);
+}
+
+QString pilotName(int pilot) {
+    return QStringLiteral("il nome del pilota %1").arg(pilot);
+}
+
+QString groupNameOfRound(int round) {
+    return QStringLiteral("un nome di gruppo del round %1").arg(round);
+}
+
+QString tooManyPilots(int most) {
+    return QStringLiteral("più di %1 piloti").arg(most);
+}
+
+QString pilotNumberOutOfRange(int pilot, int most) {
+    return QStringLiteral("il numero di pilota %1 non è tra 1 e %2").arg(pilot).arg(most);
+}
+
+QString pilotNumberTwice(int pilot) {
+    return QStringLiteral("il numero di pilota %1 è dato due volte").arg(pilot);
+}
+
+QString pronunciationTooLong(int pilot, int most) {
+    return QStringLiteral("la pronuncia del pilota %1 è più lunga di %2 caratteri").arg(pilot).arg(most);
+}
+
+QString tooManyRounds(int most) {
+    return QStringLiteral("più di %1 round").arg(most);
+}
+
+QString noSuchTask(const QString& task) {
+    return QStringLiteral("\"%1\" non è una prova del catalogo").arg(task);
+}
+
+QString noSuchRound(int round) {
+    return QStringLiteral("non c'è il round %1").arg(round);
+}
+
+QString tooManyGroups(int round, int most) {
+    return QStringLiteral("il round %1 ha più di %2 gruppi").arg(round).arg(most);
+}
+
+QString groupWithoutPilots(const QString& group, int round) {
+    return QStringLiteral("il gruppo %1 del round %2 non ha piloti").arg(group).arg(round);
+}
+
+QString twoGroupsNamed(int round, const QString& group) {
+    return QStringLiteral("il round %1 ha due gruppi %2").arg(round).arg(group);
+}
+
+QString notAPilotOfTheContest(int pilot, const QString& group) {
+    return QStringLiteral("il pilota %1 del gruppo %2 non è un pilota della gara").arg(pilot).arg(group);
+}
+
+QString pilotFliesTwice(int pilot, int round) {
+    return QStringLiteral("il pilota %1 vola due volte nel round %2").arg(pilot).arg(round);
+}
+
+QString noPilotAtPlace(qsizetype place) {
+    return QStringLiteral("non c'è un pilota al posto %1").arg(place);
+}
+
+QString noSuchPilot(int pilot) {
+    return QStringLiteral("non c'è il pilota %1").arg(pilot);
+}
+
+QString pilotFlies(int pilot, qsizetype round, const QString& group) {
+    return QStringLiteral("il pilota %1 vola nel round %2, gruppo %3").arg(pilot).arg(round).arg(group);
+}
+
+QString noGroupAtPlace(int round, qsizetype place) {
+    return QStringLiteral("il round %1 non ha un gruppo al posto %2").arg(round).arg(place);
+}
+
+QString notAPilotNumber(const QString& field) {
+    return QStringLiteral("\"%1\" non è un numero di pilota").arg(field);
+}
+
+// A contest store.
+
+QString inStore(const QString& path, const QString& reason) {
+    return QStringLiteral("archivio di gara %1: %2").arg(path, reason);
+}
+
+QString storeCannot(const QString& doing, const QString& error) {
+    return QStringLiteral("impossibile %1: %2").arg(doing, error);
+}
+
+QString storeNoAnswer(const QString& statement) {
+    return QStringLiteral("nessuna risposta a %1").arg(statement);
+}
+
+QString storeInvalidContest(const QString& reason) {
+    return QStringLiteral("gara non valida: %1").arg(reason);
+}
+
+QString storeVersion(int version, int read) {
+    return QStringLiteral("versione %1, dove questo programma legge la %2").arg(version).arg(read);
+}
+
+QString storeProgressWithoutPhase(const QString& what) {
+    return QStringLiteral("una riga di avanzamento non nomina una fase (%1)").arg(what);
+}
+
+QString storeBringToVersion(int version) {
+    return QStringLiteral("portarlo alla versione %1").arg(version);
+}
+
+QString storeHeldBy(const QString& program, qint64 pid, const QString& host) {
+    return QStringLiteral("%1 (%2, pid %3 su %4)").arg(QLatin1String(kStoreHeldElsewhere), program).arg(pid).arg(host);
+}
+
+QString storeCannotLock(const QString& lockFile) {
+    return QStringLiteral("impossibile tenere il file di blocco %1").arg(lockFile);
+}
+
+QString storeNoBackup(const QString& reason) {
+    return QStringLiteral("nessuna copia di riserva: %1").arg(reason);
+}
+
+QString storeCannotRename(const QString& file) {
+    return QStringLiteral("impossibile rinominare %1").arg(file);
+}
+
+QString storeCannotCopyBackup(const QString& backup) {
+    return QStringLiteral("impossibile copiare la copia di riserva %1").arg(backup);
+}
+
+QString storeKeptDrawInvalid(const QString& reason) {
+    return QStringLiteral("un sorteggio conservato non è una gara: %1").arg(reason);
+}
+
+QString storeNoKeptDraw(qint64 id) {
+    return QStringLiteral("nessun sorteggio conservato con il numero %1").arg(id);
+}
+
+QString storeSignalWithoutKind(const QString& what) {
+    return QStringLiteral("un segnale registrato senza tipo (%1)").arg(what);
+}
+
+// A contest CSV file.
+
+QString atLine(int line, const QString& reason) {
+    return QStringLiteral("riga %1: %2").arg(line).arg(reason);
+}
+
+QString csvFieldTooLong(int most) {
+    return QStringLiteral("un campo è più lungo di %1 caratteri").arg(most);
+}
+
+QString csvTooManyFields(int most) {
+    return QStringLiteral("più di %1 campi").arg(most);
+}
+
+QString csvNoSuchRowKind(const QString& kind) {
+    return QStringLiteral("\"%1\" non è un tipo di riga (contest, pilot, round, group)").arg(kind);
+}
+
+QString csvFieldCount(const QString& kind, qsizetype count) {
+    return QStringLiteral("una riga %1 ha %2 campi").arg(kind).arg(count);
+}
+
+QString csvFieldCountRange(const QString& kind, qsizetype least, qsizetype most) {
+    return QStringLiteral("una riga %1 ha da %2 a %3 campi").arg(kind).arg(least).arg(most);
+}
+
+QString csvContestNameTooLong(int most) {
+    return QStringLiteral("il nome della gara è più lungo di %1 caratteri").arg(most);
+}
+
+QString csvRoundOutOfOrder(const QString& field, int next) {
+    return QStringLiteral("round \"%1\" dove viene il round %2").arg(field).arg(next);
+}
+
+QString csvNotARoundNumber(const QString& field) {
+    return QStringLiteral("\"%1\" non è un numero di round").arg(field);
+}
+
+QString csvNotAContestFile(const QString& firstRow) {
+    return QStringLiteral("non è un file di gara: la prima riga non è %1").arg(firstRow);
+}
+
+QString csvTooLarge(qsizetype most) {
+    return QStringLiteral("il file è più grande di %1 byte").arg(most);
+}
+
+QString csvWrongVersion(const QString& version) {
+    return QStringLiteral("non è la versione %1 del file di gara").arg(version);
+}
+
+QString csvCannotRead(const QString& path, const QString& why) {
+    return QStringLiteral("impossibile leggere %1: %2").arg(path, why);
+}
+
+// A cue profile.
+
+QString profileNoSuchPhaseKind(const QString& kind) {
+    return QStringLiteral("nessun tipo di fase si chiama %1").arg(kind);
+}
+
+QString profileTwice(const QString& section) {
+    return QStringLiteral("%1 c'è due volte").arg(section);
+}
+
+QString profileNotACueName(const QString& value) {
+    return QStringLiteral("non è il nome di un segnale: %1").arg(value);
+}
+
+QString profileNoSuchKey(const QString& key) {
+    return QStringLiteral("nessuna chiave si chiama %1").arg(key);
+}
+
+// --- Reasons a contest or a change to it is refused, for the pilots' result fields --------
+
+QString directionControl(const QString& what) {
+    return QStringLiteral("%1 contiene un carattere di controllo della direzione").arg(what);
+}
+
+QString pilotFieldTooLong(int pilot, int most) {
+    return QStringLiteral("un campo del pilota %1 è più lungo di %2 caratteri").arg(pilot).arg(most);
+}
+
+QString notANation(int pilot, const QString& nation) {
+    return QStringLiteral("la nazione del pilota %1 è \"%2\", non tre lettere").arg(pilot).arg(nation);
+}
+
+QString notABibNumber(const QString& field) {
+    return QStringLiteral("\"%1\" non è un numero di pettorale").arg(field);
+}
+
+QString bibOutOfRange(int pilot, int most) {
+    return QStringLiteral("il pettorale del pilota %1 non è da 0 a %2").arg(pilot).arg(most);
+}
+
+// --- A contest that does not open, or is not saved --------------------------------------
+
+QString contestNotOpenedShort(bool heldElsewhere, const QString& file) {
+    return (heldElsewhere ? QStringLiteral("GARA GIÀ APERTA: ") : QStringLiteral("GARA NON APERTA: ")) + file;
+}
+
+QString contestNotOpened(const QString& reason) {
+    return QStringLiteral("Gara non aperta:\n") + reason;
+}
+
+QString offerBackup(const QString& reason, const QString& backupTime) {
+    return QStringLiteral("La gara non si apre:\n%1\nRipristinare la copia di sicurezza delle %2?")
+        .arg(reason, backupTime);
+}
+
+QString notSaved(const QString& problem) {
+    return QStringLiteral("La gara non viene salvata: ") + problem;
+}
+
+}  // namespace veltaro::texts

@@ -1,0 +1,240 @@
+#pragma once
+
+#include <QString>
+
+// Every text the program says to the operator in Italian: status-line texts and notices,
+// message boxes and their titles, prompts, and the reasons of every refusal (a table
+// edit, a CSV file, a contest store, a cue profile), so that the program speaks one
+// language in one voice and a reader finds and checks every text in one place.
+//
+// The texts of the classic round are kept exactly as the operators have always read them,
+// trailing spaces and spelling included ("READY ", "Vuoi uscire da programma?").
+//
+// Not here: the captions of the controls, which stay with the widgets that lay them out;
+// the task catalogue's and the phase kinds' texts, which carry both round languages with
+// the rule data they describe (fai/TaskCatalogue, fai/PhaseKind).
+//
+// To add a text: put it in the section of the part that shows it, a fixed text as a
+// `k...` constant and a text with values as a function that takes them (so a caller
+// cannot leave a %1 unfilled), and call it from there. Reasons are lower case with no
+// full stop: they follow "<what was refused>: " in a box or the status line.
+namespace veltaro::texts {
+
+// --- The classic round and its window ----------------------------------------------------
+
+// The status line when a round ends or is reset, and (with its trailing space) when a
+// round option is chosen, as at start-up.
+inline constexpr char kReady[] = "READY";
+inline constexpr char kReadyAfterOption[] = "READY ";
+inline constexpr char kPreparation[] = "PREPARAZIONE";
+inline constexpr char kWorkingTime[] = "TEMPO OPERATIVO";
+inline constexpr char kLandingWindow[] = "ATTERRAGGIO IN 30 SECONDI";
+// START with a zero preparation or working time.
+inline constexpr char kZeroTimeRefused[] = "Il valore non puo essere 00.00.00";
+inline constexpr char kInfoMessageTitle[] = "InfoMessage";
+// The serial port boxes.
+inline constexpr char kPortTitle[] = "InfoPort";
+inline constexpr char kPortNotAvailable[] = "La porta non è disponibile";
+QString portChosen(const QString& number);
+// The close prompt and its title.
+inline constexpr char kClosePrompt[] = "Vuoi uscire da programma?";
+inline constexpr char kClosePromptTitle[] = "Veltaro ";
+// The about box.
+inline constexpr char kAboutWarning[] = "ATTENZIONE DISABILITARE SCREEN SAVER, E RISPARMIO ENERGETICO.";
+QString aboutTitle(const QString& program);
+QString aboutVersion(const QString& version, const QString& date);
+
+// --- The F3K panel ------------------------------------------------------------------------
+
+// After the name of a fly-off task in the task choice.
+inline constexpr char kFlyOffMark[] = " (fly-off)";
+
+// --- Notices of the program (start-up and during a round), in the notice line ----------
+
+// At start-up when port 1 cannot be opened.
+inline constexpr char kStartupPortMissing[] = "COM1 NON DISPONIBILE";
+// Once, when the desktop cannot keep the computer awake.
+inline constexpr char kCannotKeepAwake[] = "IMPOSSIBILE BLOCCARE LA SOSPENSIONE";
+inline constexpr char kClockNotRegistered[] = "Registrazione del controllo non riuscita";
+QString cueProfileRefused(const QString& reason);
+
+// --- The contest panel, the table and the day --------------------------------------------
+
+inline constexpr char kContestTitle[] = "Gara";
+// The file choosers and the table's window.
+inline constexpr char kNewContestTitle[] = "Nuova gara";
+inline constexpr char kOpenContestTitle[] = "Apri gara";
+inline constexpr char kImportCsvTitle[] = "Importa CSV";
+inline constexpr char kExportCsvTitle[] = "Esporta CSV";
+inline constexpr char kStoreFilter[] = "Gare (*.veltaro)";
+inline constexpr char kCsvFilter[] = "CSV (*.csv);;Tutti i file (*)";
+inline constexpr char kContestTableTitle[] = "Gara: piloti e sorteggio";
+inline constexpr char kContestNotOpened[] = "Gara non aperta";
+// A store that does not open at start-up: a few words in the notice line, the reason in
+// a box, and the backup beside it offered.
+QString contestNotOpenedShort(bool heldElsewhere, const QString& file);
+QString contestNotOpened(const QString& reason);
+QString offerBackup(const QString& reason, const QString& backupTime);
+// An import over a contest that has flown.
+inline constexpr char kCsvNoPilots[] = "il file non ha piloti";
+inline constexpr char kCsvNoRounds[] = "il file non ha round";
+inline constexpr char kReplaceFlownDraw[] =
+    "La gara aperta ha già dei voli registrati.\n"
+    "Sostituirne piloti e sorteggio con quelli del file?\n"
+    "Gli attuali restano recuperabili (SORTEGGIO PREC.).";
+// SORTEGGIO PREC.: the draw an import replaced, back in its place.
+inline constexpr char kNoEarlierDraw[] = "Nessun sorteggio precedente";
+inline constexpr char kNoDrawReplaced[] = "nessuna importazione ha sostituito questa gara";
+inline constexpr char kDrawNotTakenBack[] = "Sorteggio non ripristinato";
+// While the store cannot write: after the status line's text, and in its tooltip.
+inline constexpr char kNotSaved[] = "  NON SALVATO";
+QString notSaved(const QString& problem);
+QString resumePrompt(const QString& contest);
+inline constexpr char kContestNotCreated[] = "Gara non creata";
+inline constexpr char kCsvRefused[] = "CSV rifiutato, nulla importato";
+inline constexpr char kCsvNotImported[] = "CSV non importato";
+inline constexpr char kCsvNotExported[] = "CSV non esportato";
+inline constexpr char kNothingToExport[] = "Nulla da esportare";
+inline constexpr char kNoContest[] = "Nessuna gara";
+inline constexpr char kNoContestOpen[] = "Nessuna gara aperta";
+inline constexpr char kNoContestOpenReason[] = "nessuna gara aperta";
+inline constexpr char kOpenOrCreateFirst[] = "aprire o creare una gara prima";
+inline constexpr char kEditRefused[] = "Modifica rifiutata";
+inline constexpr char kDayRunning[] = "la giornata è in corso";
+// INIZIA while a round of the window runs or stands stopped.
+inline constexpr char kRoundRunning[] = "Un round è in corso: fermarlo prima.";
+// The day's store could not record its progress.
+QString storeFailedDuringDay(const QString& reason);
+QString contestSummary(const QString& name, qsizetype pilots, qsizetype rounds, const QString& file);
+QString voicesRendering(qsizetype texts);
+QString voicesFailed(int failures, const QString& last);
+inline constexpr char kContestOver[] = "GARA FINITA";
+inline constexpr char kDayPaused[] = "IN PAUSA  ";
+inline constexpr char kDayNext[] = "PROSSIMO  ";
+inline constexpr char kDayResume[] = "RIPRENDI";
+inline constexpr char kDayPause[] = "PAUSA";
+inline constexpr char kDayOver[] = "Giornata finita";
+inline constexpr char kDayNotStarted[] = "Giornata non iniziata";
+inline constexpr char kWaitingForFirstGroup[] = "In attesa del primo gruppo";
+QString dayWhere(int round, const QString& task, const QString& group, qsizetype groups);
+// What the day is doing, in the order of day::DayStatus.
+inline constexpr const char* kDayStatuses[] = {"pronta", "in volo", "tra due gruppi", "interrotta",
+                                               "finita"};
+inline constexpr char kDayPausedSuffix[] = ", in pausa";
+
+// --- The live page panel -------------------------------------------------------------------
+
+inline constexpr char kLivePageOff[] = "Pagina live spenta";
+QString livePageUnavailable(const QString& reason);
+
+// --- Reasons a contest or a change to it is refused ---------------------------------------
+
+QString blankText(const QString& what);
+QString textTooLong(const QString& what, int most);
+QString pilotName(int pilot);
+QString groupNameOfRound(int round);
+QString tooManyPilots(int most);
+QString pilotNumberOutOfRange(int pilot, int most);
+QString pilotNumberTwice(int pilot);
+QString pronunciationTooLong(int pilot, int most);
+QString tooManyRounds(int most);
+QString noSuchTask(const QString& task);
+QString noSuchRound(int round);
+QString tooManyGroups(int round, int most);
+QString groupWithoutPilots(const QString& group, int round);
+QString twoGroupsNamed(int round, const QString& group);
+QString notAPilotOfTheContest(int pilot, const QString& group);
+QString pilotFliesTwice(int pilot, int round);
+QString noPilotAtPlace(qsizetype place);
+QString noSuchPilot(int pilot);
+QString pilotFlies(int pilot, qsizetype round, const QString& group);
+QString noGroupAtPlace(int round, qsizetype place);
+QString notAPilotNumber(const QString& field);
+QString directionControl(const QString& what);
+QString pilotFieldTooLong(int pilot, int most);
+QString notANation(int pilot, const QString& nation);
+QString bibOutOfRange(int pilot, int most);
+QString notABibNumber(const QString& field);
+
+// --- Reasons a contest store is refused or cannot be written ------------------------------
+
+// A store's reason, after the store's file.
+QString inStore(const QString& path, const QString& reason);
+QString storeCannot(const QString& doing, const QString& error);
+QString storeNoAnswer(const QString& statement);
+QString storeInvalidContest(const QString& reason);
+QString storeVersion(int version, int read);
+QString storeProgressWithoutPhase(const QString& what);
+QString storeSignalWithoutKind(const QString& what);
+inline constexpr char kStoreNoWriteAheadLog[] = "impossibile tenere il registro delle scritture (WAL)";
+inline constexpr char kStoreExists[] = "il file esiste già";
+inline constexpr char kStoreNoSuchFile[] = "il file non esiste";
+inline constexpr char kStoreNotReadWrite[] = "il file non si può leggere e scrivere";
+inline constexpr char kStoreNotAStore[] = "non è un archivio di gara";
+// What the store could not do (after "impossibile").
+inline constexpr char kStoreReadSettings[] = "leggerne le impostazioni";
+inline constexpr char kStoreOpen[] = "aprirlo";
+inline constexpr char kStoreSetUp[] = "impostarlo";
+inline constexpr char kStoreCreate[] = "crearlo";
+inline constexpr char kStoreMarkVersion[] = "segnarne la versione";
+inline constexpr char kStoreWriteContest[] = "registrare la gara";
+inline constexpr char kStoreReadContest[] = "leggere la gara";
+inline constexpr char kStoreReplaceContest[] = "sostituire la gara";
+inline constexpr char kStoreRecordProgress[] = "registrare l'avanzamento";
+inline constexpr char kStoreReadProgress[] = "leggere l'avanzamento";
+inline constexpr char kStoreLogSignals[] = "registrare i segnali";
+inline constexpr char kStoreReadLog[] = "leggere il registro dei segnali";
+inline constexpr char kStoreKeepReplacedDraw[] = "conservare il sorteggio sostituito";
+inline constexpr char kStoreReadReplacedDraws[] = "leggere i sorteggi sostituiti";
+inline constexpr char kStoreTakeDrawBack[] = "riprendere il sorteggio";
+inline constexpr char kStoreWriteDay[] = "scrivere la giornata";
+QString storeBringToVersion(int version);
+// Why a store is not opened, not written durably, or not backed up.
+inline constexpr char kStoreNotDurable[] = "impossibile scrivere in modo durevole";
+inline constexpr char kStoreHeldElsewhere[] = "aperto in un altro programma";
+QString storeHeldBy(const QString& program, qint64 pid, const QString& host);
+QString storeCannotLock(const QString& lockFile);
+QString storeNoBackup(const QString& reason);
+QString storeCannotRename(const QString& file);
+inline constexpr char kStoreCannotMoveAside[] = "impossibile spostarlo da parte";
+QString storeCannotCopyBackup(const QString& backup);
+QString storeKeptDrawInvalid(const QString& reason);
+QString storeNoKeptDraw(qint64 id);
+
+// --- Reasons a contest CSV file is refused -------------------------------------------------
+
+// A refusal at a line of a file (a CSV file, a cue profile).
+QString atLine(int line, const QString& reason);
+inline constexpr char kCsvQuoteNotClosed[] = "un campo tra virgolette non è chiuso";
+inline constexpr char kCsvTextAfterQuote[] = "c'è del testo dopo un campo tra virgolette";
+inline constexpr char kCsvQuoteInside[] = "una virgoletta dentro un campo senza virgolette";
+QString csvFieldTooLong(int most);
+inline constexpr char kCsvControlCharacter[] = "un campo contiene un carattere di controllo";
+QString csvTooManyFields(int most);
+QString csvNoSuchRowKind(const QString& kind);
+QString csvFieldCount(const QString& kind, qsizetype count);
+QString csvFieldCountRange(const QString& kind, qsizetype least, qsizetype most);
+inline constexpr char kCsvNamedTwice[] = "la gara ha due nomi";
+QString csvContestNameTooLong(int most);
+inline constexpr char kCsvNameAfterRows[] = "la riga contest va prima dei piloti e dei round";
+QString csvRoundOutOfOrder(const QString& field, int next);
+QString csvNotARoundNumber(const QString& field);
+QString csvNotAContestFile(const QString& firstRow);
+QString csvTooLarge(qsizetype most);
+inline constexpr char kCsvNotUtf8[] = "la riga non è in UTF-8";
+inline constexpr char kCsvNotUtf16[] = "il file non è in UTF-16";
+QString csvWrongVersion(const QString& version);
+QString csvCannotRead(const QString& path, const QString& why);
+
+// --- Reasons a cue profile is refused -------------------------------------------------------
+
+QString profileNoSuchPhaseKind(const QString& kind);
+QString profileTwice(const QString& section);
+inline constexpr char kProfileExpectedLine[] = "attesi [tipo] oppure chiave = valore";
+QString profileNotACueName(const QString& value);
+inline constexpr char kProfileMinutesLeftYesOrNo[] = "minutes_left vale yes o no";
+inline constexpr char kProfileCallsForm[] = "le chiamate sono \"SECONDI_MANCANTI SEGNALE\", separate da virgole";
+QString profileNoSuchKey(const QString& key);
+inline constexpr char kProfileTooLarge[] = "più grande di quanto un profilo possa essere";
+
+}  // namespace veltaro::texts
