@@ -15,9 +15,9 @@
 #include <memory>
 
 #include "platform/time/SimulatedRuntime.h"
-#include "veltaro/LivePanel.h"
-#include "veltaro/PanelPlace.h"
-#include "veltaro/SetupPanel.h"
+#include "veltaro/window/LivePanel.h"
+#include "veltaro/widgets/PanelPlace.h"
+#include "veltaro/window/SetupPanel.h"
 #include "veltaro/display/DisplayFeed.h"
 #include "veltaro/live/LiveDisplayServer.h"
 

@@ -19,9 +19,9 @@
 #include "platform/sound/RecordingSoundPlayer.h"
 #include "platform/time/SimulatedRuntime.h"
 #include "platform/ui/ScriptedDialogs.h"
-#include "veltaro/AboutBox.h"
-#include "veltaro/MainWindow.h"
-#include "veltaro/NotifyingLabel.h"
+#include "veltaro/window/AboutBox.h"
+#include "veltaro/window/MainWindow.h"
+#include "veltaro/widgets/NotifyingLabel.h"
 #include "veltaro/fai/CueProfile.h"
 
 #ifndef KRONEL_LIBRARY_PATH

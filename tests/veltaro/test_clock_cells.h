@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <utility>
 
-#include "veltaro/ClockClient.h"
+#include "veltaro/window/ClockClient.h"
 
 namespace veltaro::testing {
 

@@ -17,7 +17,7 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/veltaro/VeltaroFixture.h"
-#include "veltaro/MainWindow.h"
+#include "veltaro/window/MainWindow.h"
 
 namespace veltaro::testing {
 namespace {

@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "tests/veltaro/VeltaroFixture.h"
-#include "veltaro/DisplayLink.h"
+#include "veltaro/window/DisplayLink.h"
 #include "veltaro/display/SerialFormats.h"
 
 namespace veltaro::testing {

@@ -18,7 +18,7 @@
 #include "tests/platform/test_sound_files.h"
 #include "tests/support/EventWait.h"
 #include "tests/support/TestFiles.h"
-#include "veltaro/FaiRound.h"
+#include "veltaro/window/FaiRound.h"
 #include "veltaro/fai/TaskCatalogue.h"
 
 namespace veltaro::testing {

@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 
 #include "tests/veltaro/VeltaroFixture.h"
-#include "veltaro/ContestRun.h"
+#include "veltaro/day/ContestRun.h"
 #include "veltaro/fai/PhaseKind.h"
 #include "veltaro/fai/TaskCatalogue.h"
 

@@ -9,7 +9,7 @@
 #include <QTranslator>
 #include <memory>
 
-#include "veltaro/QtTranslations.h"
+#include "veltaro/window/QtTranslations.h"
 
 namespace veltaro::testing {
 namespace {

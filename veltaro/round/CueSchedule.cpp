@@ -4,7 +4,7 @@
 #include <QDir>
 
 #include "platform/sound/SoundPlayer.h"
-#include "veltaro/ClockClient.h"
+#include "veltaro/window/ClockClient.h"
 
 namespace veltaro {
 namespace cues {

@@ -6,9 +6,9 @@
 
 #include "platform/time/Runtime.h"
 #include "platform/ui/Dialogs.h"
-#include "veltaro/ClockClient.h"
-#include "veltaro/NotifyingLabel.h"
-#include "veltaro/RoundOptions.h"
+#include "veltaro/window/ClockClient.h"
+#include "veltaro/widgets/NotifyingLabel.h"
+#include "veltaro/window/RoundOptions.h"
 #include "veltaro/round/CueSchedule.h"
 #include "veltaro/texts/OperatorTexts.h"
 

@@ -1,11 +1,11 @@
-#include "veltaro/RoundLook.h"
+#include "veltaro/widgets/RoundLook.h"
 
 #include <QColor>
 #include <QLabel>
 #include <QPalette>
 
-#include "veltaro/ClockClient.h"
-#include "veltaro/NotifyingLabel.h"
+#include "veltaro/window/ClockClient.h"
+#include "veltaro/widgets/NotifyingLabel.h"
 
 namespace veltaro {
 

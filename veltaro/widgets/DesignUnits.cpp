@@ -1,4 +1,4 @@
-#include "veltaro/DesignUnits.h"
+#include "veltaro/widgets/DesignUnits.h"
 
 namespace veltaro {
 

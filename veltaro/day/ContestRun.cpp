@@ -1,12 +1,12 @@
-#include "veltaro/ContestRun.h"
+#include "veltaro/day/ContestRun.h"
 
 #include <QLabel>
 #include <QPushButton>
 
 #include "platform/power/Inhibitor.h"
-#include "veltaro/DesignUnits.h"
-#include "veltaro/NotifyingLabel.h"
-#include "veltaro/RoundLook.h"
+#include "veltaro/widgets/DesignUnits.h"
+#include "veltaro/widgets/NotifyingLabel.h"
+#include "veltaro/widgets/RoundLook.h"
 #include "veltaro/texts/OperatorTexts.h"
 
 namespace veltaro {

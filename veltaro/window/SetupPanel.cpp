@@ -1,4 +1,4 @@
-#include "veltaro/SetupPanel.h"
+#include "veltaro/window/SetupPanel.h"
 
 #include <QPushButton>
 

@@ -1,4 +1,4 @@
-#include "veltaro/ContestPanel.h"
+#include "veltaro/window/ContestPanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,7 +10,7 @@
 #include <QSpinBox>
 
 #include "platform/ui/Dialogs.h"
-#include "veltaro/PanelPlace.h"
+#include "veltaro/widgets/PanelPlace.h"
 #include "veltaro/callup/NameVoices.h"
 #include "veltaro/contest/ContestCsv.h"
 #include "veltaro/contest/ContestStore.h"

@@ -1,4 +1,4 @@
-#include "veltaro/AboutBox.h"
+#include "veltaro/window/AboutBox.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,8 +8,8 @@
 #include <QStandardPaths>
 
 #include "platform/ui/Dialogs.h"
-#include "veltaro/DesignUnits.h"
-#include "veltaro/ProgramInfo.h"
+#include "veltaro/widgets/DesignUnits.h"
+#include "veltaro/window/ProgramInfo.h"
 #include "veltaro/texts/OperatorTexts.h"
 
 namespace veltaro {

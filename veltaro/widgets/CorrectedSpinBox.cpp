@@ -1,4 +1,4 @@
-#include "veltaro/CorrectedSpinBox.h"
+#include "veltaro/widgets/CorrectedSpinBox.h"
 
 #include <algorithm>
 #include <utility>

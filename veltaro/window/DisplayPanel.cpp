@@ -1,11 +1,11 @@
-#include "veltaro/DisplayPanel.h"
+#include "veltaro/window/DisplayPanel.h"
 
 #include <QComboBox>
 #include <QPushButton>
 
 #include "platform/serial/SerialPort.h"
 #include "platform/ui/Dialogs.h"
-#include "veltaro/PanelPlace.h"
+#include "veltaro/widgets/PanelPlace.h"
 #include "veltaro/display/SerialDisplay.h"
 #include "veltaro/texts/OperatorTexts.h"
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 // Declares the window's controls and the platform's services the round shows and uses.
-#include "veltaro/FaiRound.h"
+#include "veltaro/window/FaiRound.h"
 #include "veltaro/day/ContestDay.h"
 
 namespace veltaro {

@@ -1,4 +1,4 @@
-#include "veltaro/NotifyingLabel.h"
+#include "veltaro/widgets/NotifyingLabel.h"
 
 namespace veltaro {
 

@@ -1,13 +1,13 @@
-#include "veltaro/RoundPublisher.h"
+#include "veltaro/window/RoundPublisher.h"
 
 #include <QPushButton>
 #include <QTime>
 
 #include "platform/time/Runtime.h"
-#include "veltaro/ClockClient.h"
-#include "veltaro/ContestRun.h"
-#include "veltaro/FaiRound.h"
-#include "veltaro/NotifyingLabel.h"
+#include "veltaro/window/ClockClient.h"
+#include "veltaro/day/ContestRun.h"
+#include "veltaro/window/FaiRound.h"
+#include "veltaro/widgets/NotifyingLabel.h"
 #include "veltaro/display/DisplayFeed.h"
 #include "veltaro/round/RoundSequencer.h"
 

@@ -7,8 +7,8 @@
 
 #include "platform/Status.h"
 #include "platform/time/Runtime.h"
-#include "veltaro/ContestFiles.h"
-#include "veltaro/ContestTable.h"
+#include "veltaro/window/ContestFiles.h"
+#include "veltaro/window/ContestTable.h"
 #include "veltaro/day/DaySchedule.h"
 
 class QCheckBox;

@@ -1,5 +1,5 @@
-#include "veltaro/ContestFiles.h"
-#include "veltaro/StoredNumber.h"
+#include "veltaro/window/ContestFiles.h"
+#include "veltaro/window/StoredNumber.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
-#include "veltaro/FaiRound.h"
+#include "veltaro/window/FaiRound.h"
 
 #include <QLabel>
 #include <QPushButton>
 
 #include "platform/power/Inhibitor.h"
 #include "platform/time/Runtime.h"
-#include "veltaro/NotifyingLabel.h"
-#include "veltaro/RoundLook.h"
+#include "veltaro/widgets/NotifyingLabel.h"
+#include "veltaro/widgets/RoundLook.h"
 #include "veltaro/engine/RoundEngine.h"
 #include "veltaro/round/RoundButtonPlace.h"
 #include "veltaro/texts/OperatorTexts.h"

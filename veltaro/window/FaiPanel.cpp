@@ -1,13 +1,13 @@
-#include "veltaro/FaiPanel.h"
+#include "veltaro/window/FaiPanel.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 
-#include "veltaro/CorrectedSpinBox.h"
-#include "veltaro/PanelPlace.h"
-#include "veltaro/StoredNumber.h"
+#include "veltaro/widgets/CorrectedSpinBox.h"
+#include "veltaro/widgets/PanelPlace.h"
+#include "veltaro/window/StoredNumber.h"
 
 namespace veltaro {
 

@@ -1,4 +1,4 @@
-#include "veltaro/QtTranslations.h"
+#include "veltaro/window/QtTranslations.h"
 
 #include <QCoreApplication>
 #include <QLocale>

@@ -1,11 +1,11 @@
-#include "veltaro/RoundOptions.h"
+#include "veltaro/window/RoundOptions.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QRadioButton>
 
 #include "platform/ui/Dialogs.h"
-#include "veltaro/ClockClient.h"
+#include "veltaro/window/ClockClient.h"
 #include "veltaro/texts/OperatorTexts.h"
 
 namespace veltaro {

@@ -1,4 +1,4 @@
-#include "veltaro/LivePanel.h"
+#include "veltaro/window/LivePanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,8 +9,8 @@
 #include <QSpinBox>
 
 #include "platform/time/Runtime.h"
-#include "veltaro/PanelPlace.h"
-#include "veltaro/StoredNumber.h"
+#include "veltaro/widgets/PanelPlace.h"
+#include "veltaro/window/StoredNumber.h"
 #include "veltaro/live/LanAddress.h"
 #include "veltaro/live/LiveDisplayServer.h"
 #include "veltaro/live/QrCode.h"

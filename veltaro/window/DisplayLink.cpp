@@ -1,4 +1,4 @@
-#include "veltaro/DisplayLink.h"
+#include "veltaro/window/DisplayLink.h"
 
 #include <QComboBox>
 

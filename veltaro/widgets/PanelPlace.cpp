@@ -1,9 +1,9 @@
-#include "veltaro/PanelPlace.h"
+#include "veltaro/widgets/PanelPlace.h"
 
 #include <QPushButton>
 #include <QWidget>
 
-#include "veltaro/SetupPanel.h"
+#include "veltaro/window/SetupPanel.h"
 
 namespace veltaro {
 

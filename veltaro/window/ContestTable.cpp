@@ -1,4 +1,4 @@
-#include "veltaro/ContestTable.h"
+#include "veltaro/window/ContestTable.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,4 +1,4 @@
-#include "veltaro/TerminationSignals.h"
+#include "veltaro/window/TerminationSignals.h"
 
 #include <QSocketNotifier>
 #include <array>

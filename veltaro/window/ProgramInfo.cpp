@@ -1,4 +1,4 @@
-#include "veltaro/ProgramInfo.h"
+#include "veltaro/window/ProgramInfo.h"
 
 #include <QPainter>
 #include <QPixmap>
