@@ -374,7 +374,8 @@ Status writeAtomically(const QString& path, const QByteArray& bytes) {
     return Status::success();
 }
 
-Status writePdf(const QString& path, const QString& html, const QString& title) {
+Status writePdfFile(const QString& path, const QString& title, const QPageLayout& layout,
+                    const std::function<void(QPdfWriter&)>& paint) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return Status::failure(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
@@ -383,16 +384,24 @@ Status writePdf(const QString& path, const QString& html, const QString& title) 
         QPdfWriter writer(&file);
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("veltaro-results"));
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                                         QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
-        QTextDocument document;
-        document.setHtml(html);
-        document.print(&writer);
+        writer.setPageLayout(layout);
+        paint(writer);
     }
     if (!file.commit()) {
         return Status::failure(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
     }
     return Status::success();
+}
+
+Status writePdf(const QString& path, const QString& html, const QString& title) {
+    return writePdfFile(path, title,
+                        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(12, 12, 12, 12),
+                                    QPageLayout::Millimeter),
+                        [&html](QPdfWriter& writer) {
+                            QTextDocument document;
+                            document.setHtml(html);
+                            document.print(&writer);
+                        });
 }
 
 }  // namespace veltaro::results
