@@ -225,16 +225,15 @@ void paintCard(CardPainter& out, double top, double width, const CardLayout& lay
 }  // namespace
 
 QString cardCode(const CardId& card) {
-    return QStringLiteral("%1R%2:G%3:P%4")
-        .arg(QLatin1String(kCodePrefix))
-        .arg(card.round)
-        .arg(QString::fromLatin1(QUrl::toPercentEncoding(card.group)))
-        .arg(card.pilot);
+    // Put together piece by piece: the encoded group holds '%', which arg() would replace.
+    return QLatin1String(kCodePrefix) + u'R' + QString::number(card.round) + QStringLiteral(":G") +
+           QString::fromLatin1(QUrl::toPercentEncoding(card.group)) + QStringLiteral(":P") +
+           QString::number(card.pilot);
 }
 
 std::optional<CardId> parseCardCode(QStringView code) {
-    static const QRegularExpression form(
-        QStringLiteral("^veltaro-card:R([1-9][0-9]?):G((?:[A-Za-z0-9._~-]|%[0-9A-Fa-f]{2})+):P([1-9][0-9]{0,3})$"));
+    static const QRegularExpression form(QRegularExpression::anchoredPattern(
+        QStringLiteral("veltaro-card:R([1-9][0-9]?):G((?:[A-Za-z0-9._~-]|%[0-9A-Fa-f]{2})+):P([1-9][0-9]{0,3})")));
     const QRegularExpressionMatch match = form.match(code.toString());
     if (!match.hasMatch()) {
         return std::nullopt;
