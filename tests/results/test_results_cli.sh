@@ -8,11 +8,7 @@ contest=$2
 pilots=${3:?a contest file registering the pilots}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-expect_in() {  # expect_in FILE TEXT WHAT
-    grep -qF -- "$2" "$1" || fail "$3: \"$2\" not in $(head -c 2000 "$1")"
-}
+source "$(dirname "$0")/tool-checks.sh"
 
 # Hand-scored: Anna wins every round (one dropped); Bruno drops his 750.0 of round 2;
 # Carla keeps the 100 penalty of round 4 though her lowest round is dropped.
@@ -75,14 +71,6 @@ if "$tool" "$contest" --csv --output "$work/missing/ranking.csv" 2> "$work/err";
 fi
 expect_in "$work/err" "cannot write $work/missing/ranking.csv" "unwritable"
 
-refused() {  # refused STATUS REASON ARGUMENT...
-    local status=$1 reason=$2
-    shift 2
-    local got=0
-    "$tool" "$@" > "$work/out" 2> "$work/err" || got=$?
-    [[ $got -eq $status ]] || fail "$*: exit $got, not $status"
-    expect_in "$work/err" "$reason" "$*"
-}
 python3 -c "import sqlite3, sys; sqlite3.connect(sys.argv[1]).execute('create table t(x)')" "$work/store.veltaro"
 refused 1 "is a contest store, which keeps no scores yet" "$work/store.veltaro"
 printf 'veltaro-contest;1\npilot;1;Anna\n' > "$work/contest.csv"

@@ -8,8 +8,7 @@ tool=$1
 contest=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+source "$(dirname "$0")/tool-checks.sh"
 
 # check ROUND: the cards in the PDF are the draw's (of ROUND, 0 for all), in its order.
 check() {
@@ -63,14 +62,6 @@ check "$work/round3.pdf" 3
 # Several cards a page: the 5 cards of round 3 on 2 pages.
 [[ $(pdfinfo "$work/round3.pdf" | awk '/^Pages:/ {print $2}') -eq 2 ]] || fail "round 3: not 2 pages"
 
-refused() {  # refused STATUS REASON ARGUMENT...
-    local status=$1 reason=$2
-    shift 2
-    local got=0
-    "$tool" "$@" > "$work/out" 2> "$work/err" || got=$?
-    [[ $got -eq $status ]] || fail "$*: exit $got, not $status"
-    grep -qF -- "$reason" "$work/err" || fail "$*: \"$reason\" not in $(cat "$work/err")"
-}
 refused 1 "the contest has 4 rounds, not round 5" "$contest" --cards "$work/none.pdf" --round 5
 refused 1 "cannot write $work/missing/cards.pdf" "$contest" --cards "$work/missing/cards.pdf"
 refused 2 "--cards takes --round N only" "$contest" --cards "$work/none.pdf" --csv
