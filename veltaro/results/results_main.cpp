@@ -226,15 +226,23 @@ int main(int argc, char* argv[]) {
         }
     }
     const scoring::Results ranked = scoring::rankContest(results::scoresOf(*scored));
-    if (ranked.roundsFlown == 0 && ranked.flyOffRoundsFlown == 0) {
-        return fail(kRefused, QStringLiteral("%1: cannot be scored: no round has every pilot's score yet")
-                                  .arg(arguments.input));
-    }
     if (arguments.round > scored->contest.rounds().size()) {
         return fail(kRefused, QStringLiteral("%1 has %2 rounds, not round %3")
                                   .arg(arguments.input)
                                   .arg(scored->contest.rounds().size())
                                   .arg(arguments.round));
+    }
+    // A round is published group by group, as each group's scores are all in; the ranking
+    // once a round is.
+    if (arguments.round > 0 && !results::anyGroupPublished({*scored, ranked, arguments.round})) {
+        return fail(kRefused, QStringLiteral("%1: round %2 cannot be published: no group of it has every "
+                                             "pilot's score yet")
+                                  .arg(arguments.input)
+                                  .arg(arguments.round));
+    }
+    if (arguments.round == 0 && ranked.roundsFlown == 0 && ranked.flyOffRoundsFlown == 0) {
+        return fail(kRefused, QStringLiteral("%1: cannot be scored: no round has every pilot's score yet")
+                                  .arg(arguments.input));
     }
     for (const QString& note : ranked.notes) {
         std::fprintf(stderr, "veltaro-results: %s\n", qPrintable(note));
