@@ -1,7 +1,14 @@
-// The text of a score card's QR code, which the console reads to jump to the card:
-// written and read back for any group name, and nothing else taken for a card.
+// The score cards: the text of a card's QR code, which the console reads to jump to the
+// card, written and read back for any group name, and nothing else taken for a card; the
+// cards printed from the store the program running the day holds.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "veltaro/contest/ContestCsv.h"
+#include "veltaro/contest/ContestStore.h"
 #include "veltaro/results/ScoreCards.h"
 
 namespace veltaro::results {
@@ -32,6 +39,29 @@ TEST(ScoreCardCode, AnythingButACardsCodeNamesNoCard) {
                              "veltaro-card:R3:GB:P17\n", "http://192.168.1.10:8080/"}) {
         EXPECT_FALSE(parseCardCode(QString::fromUtf8(text))) << text;
     }
+}
+
+// The director prints the next round's cards while the timer has the store open: the
+// tool reads it without its lock, and the timer goes on writing to it.
+TEST(ScoreCards, ArePrintedFromTheStoreTheRunningProgramHolds) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const contest::CsvImport sample = contest::readContestCsv(QStringLiteral(SAMPLE_CONTEST_CSV));
+    ASSERT_TRUE(sample.ok()) << sample.message().toStdString();
+    auto running = contest::ContestStore::create(dir.filePath(QStringLiteral("contest.veltaro")), *sample.contest);
+    ASSERT_TRUE(running) << running.reason().toStdString();
+
+    QProcess tool;
+    tool.start(QStringLiteral(VELTARO_RESULTS_TOOL),
+               {(*running)->path(), QStringLiteral("--cards"), dir.filePath(QStringLiteral("cards.pdf")),
+                QStringLiteral("--round"), QStringLiteral("2")});
+    ASSERT_TRUE(tool.waitForFinished(60'000));
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFile(dir.filePath(QStringLiteral("cards.pdf"))).size() > 0);
+
+    (*running)->recordProgress({2, QStringLiteral("A"), fai::PhaseKind::Preparation, 1000});
+    EXPECT_TRUE((*running)->waitUntilWritten(20'000));
+    EXPECT_TRUE((*running)->writeState().problem.isEmpty());
 }
 
 }  // namespace

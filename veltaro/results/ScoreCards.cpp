@@ -29,13 +29,14 @@ constexpr int kSpareBoxes = 3;
 // The card's measures, in millimetres.
 constexpr double kMarginMm = 10;
 constexpr double kPaddingMm = 4;
-constexpr double kHeaderMm = 17;
+// Contest, round, task and pilot, and a millimetre under them.
+constexpr double kHeaderMm = 22;
 constexpr double kRowMm = 6.5;
 constexpr double kSideColumnMm = 56;
 constexpr double kQrMm = 28;
 constexpr double kQrCaptionMm = 3.5;
+// The signature lines, under a gap of their own, with their labels.
 constexpr double kSignaturesMm = 11;
-constexpr double kGapMm = 2;
 
 // One box of the card's flights: its number, and the maximum or the target printed
 // beside it.
@@ -60,7 +61,7 @@ CardLayout layoutFor(const TaskRules& rules, const fai::Task& task) {
     }
     const double table = (layout.boxes.size() + 1) * kRowMm;
     const double side = kQrMm + kQrCaptionMm + 3 * kRowMm;
-    layout.heightMm = 2 * kPaddingMm + kHeaderMm + kGapMm + std::max(table, side) + kGapMm + kSignaturesMm;
+    layout.heightMm = 2 * kPaddingMm + kHeaderMm + std::max(table, side) + kSignaturesMm;
     return layout;
 }
 
@@ -70,7 +71,6 @@ public:
     explicit CardPainter(QPdfWriter& writer)
         : painter_(&writer), dotsPerMm_(writer.resolution() / 25.4) {}
 
-    QPainter& painter() { return painter_; }
     double dots(double mm) const { return mm * dotsPerMm_; }
     QRectF rect(double x, double y, double width, double height) const {
         return {dots(x), dots(y), dots(width), dots(height)};
@@ -159,7 +159,7 @@ void paintCard(CardPainter& out, double top, double width, const CardLayout& lay
     if (!details.isEmpty()) {
         out.text({left, y + 14.5, inner, 6.5}, details, 9, false, Qt::AlignRight | Qt::AlignVCenter);
     }
-    y += kHeaderMm + kGapMm + 4;
+    y += kHeaderMm;
 
     // The flights: number, maximum or target, (task E: the target called), time.
     const bool poker = rules.counting == Counting::Poker;
