@@ -270,7 +270,8 @@ Status writeScoreCards(const QString& path, const contest::Contest& contest, int
         return Status::failure(round > 0 ? QStringLiteral("round %1 has no draw yet").arg(round)
                                          : QStringLiteral("the contest has no draw yet"));
     }
-    const QString title = QStringLiteral("%1: score cards").arg(contest.name());
+    const QString title = contest.name().isEmpty() ? QStringLiteral("Score cards")
+                                                   : QStringLiteral("%1: score cards").arg(contest.name());
     return writePdfFile(
         path, title,
         QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
