@@ -50,6 +50,8 @@ packages=(
     chromium nodejs
     # the results tool's test reads the text of the PDF it writes with pdftotext
     poppler-utils
+    # the score cards' test decodes their QR codes
+    zbar-tools
 )
 # npm comes with Debian's nodejs as its own package, and inside another distribution's
 # nodejs build; only the first needs it installed.

@@ -371,6 +371,31 @@ TEST_F(ContestStoreTest, EveryStoreOpenedKeepsAWriteAheadLogWrittenThroughToTheD
     EXPECT_EQ(restored->durability(), QList<ContestStore::Durability>({promised, promised}));
 }
 
+// A second program that only prints from the store (the score cards) reads it while the
+// program running the day holds it, and leaves that program's writes undisturbed; a file
+// that is not a store is refused as open() refuses it.
+TEST_F(ContestStoreTest, ItsContestIsReadWithoutTheLockWhileAnotherProgramHoldsIt) {
+    auto running = created(sampleContest());
+    ASSERT_TRUE(running);
+    running->recordProgress({1, QStringLiteral("A"), PhaseKind::Preparation, 1000});
+    ASSERT_TRUE(running->waitUntilWritten(kWriterWaitMs));
+
+    const platform::Result<Contest> read = ContestStore::readContest(path());
+    ASSERT_TRUE(read) << read.reason().toStdString();
+    EXPECT_EQ(*read, sampleContest());
+    EXPECT_FALSE(ContestStore::open(path())) << "the lock is still the running program's";
+    running->recordProgress({1, QStringLiteral("A"), PhaseKind::WorkingTime, 2000});
+    ASSERT_TRUE(running->waitUntilWritten(kWriterWaitMs));
+    EXPECT_EQ(running->writeState(), ContestStore::WriteState());
+
+    const QString text = path(QStringLiteral("notes.txt"));
+    writeTestFile(text, "pilot;1;Anna\n");
+    const platform::Result<Contest> refused = ContestStore::readContest(text);
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(refused.reason().contains(QStringLiteral("non è un archivio di gara"))) << refused.reason().toStdString();
+    EXPECT_FALSE(ContestStore::readContest(path(QStringLiteral("none.veltaro"))));
+}
+
 // One program per store: a second open (another copy of the program) is refused and says
 // who holds it; once the first closes, or dies, the store opens again.
 TEST_F(ContestStoreTest, AStoreOpenInOneProgramIsRefusedToAnotherWhichIsToldWhoHoldsIt) {

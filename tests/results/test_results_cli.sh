@@ -6,13 +6,10 @@ set -euo pipefail
 tool=$1
 contest=$2
 pilots=${3:?a contest file registering the pilots}
+partial=${4:?a contest whose last rounds are not all in}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-expect_in() {  # expect_in FILE TEXT WHAT
-    grep -qF -- "$2" "$1" || fail "$3: \"$2\" not in $(head -c 2000 "$1")"
-}
+source "$(dirname "$0")/tool-checks.sh"
 
 # Hand-scored: Anna wins every round (one dropped); Bruno drops his 750.0 of round 2;
 # Carla keeps the 100 penalty of round 4 though her lowest round is dropped.
@@ -75,14 +72,37 @@ if "$tool" "$contest" --csv --output "$work/missing/ranking.csv" 2> "$work/err";
 fi
 expect_in "$work/err" "cannot write $work/missing/ranking.csv" "unwritable"
 
-refused() {  # refused STATUS REASON ARGUMENT...
-    local status=$1 reason=$2
-    shift 2
-    local got=0
-    "$tool" "$@" > "$work/out" 2> "$work/err" || got=$?
-    [[ $got -eq $status ]] || fail "$*: exit $got, not $status"
-    expect_in "$work/err" "$reason" "$*"
-}
+# A round is published group by group: a group once all its scores are in, its pilots by
+# their points in the group (Bruno, Carla, Dario, where the ranking has Carla first); the
+# group still missing a score named with how many are in, its pilots left out; a round
+# with no group complete refused.
+"$tool" "$partial" --round 2 --csv > "$work/partial.csv" 2> /dev/null
+[[ "$(cat "$work/partial.csv")" == "Group,FAI ID,Name,Nation,Class,Team,Bib,Task score,Points,Penalty,Reasons
+A,,Bruno Conti,,Senior,,,480,1000.0,,
+A,,Carla Dini,,Senior,,,400,833.3,,
+A,,Dario Elia,,Senior,,,240,500.0,," ]] || fail "partial round csv: $(cat "$work/partial.csv")"
+"$tool" "$partial" --round 2 > "$work/partial.txt" 2> /dev/null
+expect_in "$work/partial.txt" "Round 2, task B10, group A" "partial round text"
+expect_in "$work/partial.txt" "group B: 1 of 2 scores in; published once all are in" "partial round text"
+! grep -qE "Anna|Elisa" "$work/partial.txt" || fail "partial round text shows group B: $(cat "$work/partial.txt")"
+"$tool" "$partial" --round 2 --json 2> /dev/null | python3 -c '
+import json, sys
+r = json.load(sys.stdin)
+assert [p["name"] for p in r["results"]] == ["Bruno Conti", "Carla Dini", "Dario Elia"], r["results"]
+assert {g["group"]: (g["published"], g["scoresIn"], g["pilots"]) for g in r["groups"]} == \
+    {"A": (True, 3, 3), "B": (False, 1, 2)}, r["groups"]
+assert "group B: 1 of 2 scores in; published once all are in" in r["notes"], r["notes"]
+' || fail "partial round json"
+"$tool" "$partial" --round 2 --pdf --output "$work/partial.pdf" 2> /dev/null
+pdftotext -layout "$work/partial.pdf" "$work/partial.pdf.txt"
+for text in "Round 2, task B10, group A" "Bruno Conti" "833.3" "group B: 1 of 2 scores in"; do
+    expect_in "$work/partial.pdf.txt" "$text" "partial round pdf"
+done
+! grep -q "Anna" "$work/partial.pdf.txt" || fail "partial round pdf shows group B"
+"$tool" "$partial" --round 2 --html 2> /dev/null | grep -qF "group B: 1 of 2 scores in" || fail "partial round html"
+rm "$work"/partial*
+refused 1 "round 3 cannot be published: no group of it has every pilot's score yet" "$partial" --round 3
+
 python3 -c "import sqlite3, sys; sqlite3.connect(sys.argv[1]).execute('create table t(x)')" "$work/store.veltaro"
 refused 1 "is a contest store, which keeps no scores yet" "$work/store.veltaro"
 printf 'veltaro-contest;1\npilot;1;Anna\n' > "$work/contest.csv"

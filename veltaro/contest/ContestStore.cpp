@@ -192,6 +192,22 @@ struct ContestStore::Connection {
         return db.open() ? Status::success() : failure(texts::kStoreOpen, db.lastError());
     }
 
+    // Opens the file and reads its marks: a contest store of a version this program reads,
+    // which it returns; anything else is refused.
+    Result<int> openMarked() {
+        Result<QVariant> application =
+            openFile() ? pragma("PRAGMA application_id") : Result<QVariant>(Status::failure({}));
+        if (!application || application->toInt() != kApplicationId) {
+            return Status::failure(texts::inStore(path, texts::kStoreNotAStore));
+        }
+        Result<QVariant> version = pragma("PRAGMA user_version");
+        if (!version || version->toInt() < kOldestVersionRead || version->toInt() > kSchemaVersion) {
+            return Status::failure(texts::inStore(
+                path, texts::storeVersion(version ? version->toInt() : -1, kSchemaVersion)));
+        }
+        return version->toInt();
+    }
+
     // What every session needs, read back, as a pragma that is not understood does nothing:
     // the write-ahead log, so a commit is one append; synchronous=FULL, so a commit is on
     // the disk when it returns; the foreign keys checked.
@@ -756,23 +772,17 @@ Result<std::shared_ptr<ContestStore>> ContestStore::make(const QString& path, co
         }
     } else {
         // The marks are read before anything is set, so another file is left as it was.
-        Result<QVariant> application = connection->openFile() ? connection->pragma("PRAGMA application_id")
-                                                               : Result<QVariant>(Status::failure({}));
-        if (!application || application->toInt() != kApplicationId) {
-            return Status::failure(texts::inStore(path, texts::kStoreNotAStore));
-        }
-        Result<QVariant> version = connection->pragma("PRAGMA user_version");
-        if (!version || version->toInt() < kOldestVersionRead || version->toInt() > kSchemaVersion) {
-            return Status::failure(texts::inStore(
-                path, texts::storeVersion(version ? version->toInt() : -1, kSchemaVersion)));
+        Result<int> version = connection->openMarked();
+        if (!version) {
+            return Status::failure(version.reason());
         }
         if (Status configured = connection->configure(); !configured) {
             return configured;
         }
-        if (version->toInt() < kSchemaVersion) {
+        if (*version < kSchemaVersion) {
             if (Status upgraded = connection->transaction(
                     texts::storeBringToVersion(kSchemaVersion),
-                    [&] { return connection->stepsAfter(version->toInt()); });
+                    [&] { return connection->stepsAfter(*version); });
                 !upgraded) {
                 return upgraded;
             }
@@ -801,6 +811,19 @@ Result<std::shared_ptr<ContestStore>> ContestStore::create(const QString& path,
 
 Result<std::shared_ptr<ContestStore>> ContestStore::open(const QString& path) {
     return make(path, nullptr);
+}
+
+Result<Contest> ContestStore::readContest(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        return Status::failure(texts::inStore(path, texts::kStoreNoSuchFile));
+    }
+    Connection connection(path);
+    QSqlDatabase db = connection.database();
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+    if (Result<int> version = connection.openMarked(); !version) {
+        return Status::failure(version.reason());
+    }
+    return connection.readContest();
 }
 
 QStringList ContestStore::backupsOf(const QString& path) {

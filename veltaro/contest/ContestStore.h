@@ -63,6 +63,11 @@ public:
     // keeping everything, so that a program that reads only the older refuses it.
     static platform::Result<std::shared_ptr<ContestStore>> open(const QString& path);
 
+    // The contest and its draw of the store at path, read without its lock and without a
+    // write (an older version is read as it is), so the program that has it open goes on:
+    // for a second program that prints from it.
+    static platform::Result<Contest> readContest(const QString& path);
+
     // The backups beside the store at path, newest first (none when there are none).
     static QStringList backupsOf(const QString& path);
     // Puts the backup in place of the store at path, which is kept aside under a name of

@@ -115,33 +115,91 @@ QList<std::pair<int, RoundResult>> roundResults(const Report& report) {
     return drawn;
 }
 
-Table roundTable(const Report& report) {
+// A group of the report's round, as it is published: once every score of it is in,
+// its pilots by their points in the group; until then how many scores are in.
+struct GroupResults {
+    QString name;
+    QList<std::pair<int, RoundResult>> pilots;
+    bool complete = false;
+    qsizetype scoresIn = 0;
+    qsizetype drawn = 0;
+};
+
+QList<GroupResults> groupsOfRound(const Report& report) {
     const int index = report.round - 1;
-    Table table{QStringLiteral("Round %1, task %2")
-                    .arg(report.round)
-                    .arg(report.scored.contest.rounds()[index].taskId),
-                QStringList{QStringLiteral("Group")} + kPilotHeaders +
-                    QStringList{QStringLiteral("Task score"), QStringLiteral("Points"), QStringLiteral("Penalty"),
-                                QStringLiteral("Reasons")},
-                {}};
-    QList<std::pair<QString, QStringList>> rows;
-    for (const auto& [pilot, result] : roundResults(report)) {
-        QStringList row = QStringList{result.group} + pilotFields(pilotOf(report, pilot));
-        row += {result.scored ? scoring::formatTenths(result.taskScore) : QStringLiteral("-"),
-                result.scored ? formatPoints(result.points) : QStringLiteral("-"), penaltyCell(result.penalty),
-                result.penaltyReasons.join(QStringLiteral("; "))};
-        rows.append({result.group, row});
+    const QList<std::pair<int, RoundResult>> drawn = roundResults(report);
+    const QHash<int, scoring::PilotEntry> entries = report.scored.entries.value(index);
+    QList<GroupResults> groups;
+    for (const contest::Group& group : report.scored.contest.rounds()[index].groups) {
+        GroupResults published{group.name, {}, true, 0, group.pilots.size()};
+        for (const auto& [pilot, result] : drawn) {
+            if (result.group == group.name) {
+                published.pilots.append({pilot, result});
+                published.complete = published.complete && result.scored;
+            }
+        }
+        published.complete = published.complete && !published.pilots.isEmpty();
+        for (int pilot : group.pilots) {
+            published.scoresIn += entries.contains(pilot) ? 1 : 0;
+        }
+        // F3K.9.1 normalises within the group: its best first.
+        std::ranges::stable_sort(published.pilots, [](const auto& a, const auto& b) {
+            return a.second.points > b.second.points;
+        });
+        if (!published.complete) {
+            published.pilots.clear();
+        }
+        groups.append(std::move(published));
     }
-    std::ranges::stable_sort(rows, {}, &std::pair<QString, QStringList>::first);
-    for (auto& [group, row] : rows) {
-        table.rows.append(std::move(row));
-    }
-    return table;
+    return groups;
 }
+
+QStringList roundNotes(const Report& report) {
+    QStringList notes;
+    if (report.round == 0) {
+        return notes;
+    }
+    for (const GroupResults& group : groupsOfRound(report)) {
+        if (!group.complete) {
+            notes.append(QStringLiteral("group %1: %2 of %3 scores in; published once all are in")
+                             .arg(group.name, QString::number(group.scoresIn), QString::number(group.drawn)));
+        }
+    }
+    return notes;
+}
+
+const QStringList kRoundHeaders = QStringList{QStringLiteral("Group")} + kPilotHeaders +
+                                 QStringList{QStringLiteral("Task score"), QStringLiteral("Points"),
+                                             QStringLiteral("Penalty"), QStringLiteral("Reasons")};
+
+// A table a group published.
+QList<Table> roundTables(const Report& report) {
+    const QString task = report.scored.contest.rounds()[report.round - 1].taskId;
+    QList<Table> tables;
+    for (const GroupResults& group : groupsOfRound(report)) {
+        if (!group.complete) {
+            continue;
+        }
+        Table table{QStringLiteral("Round %1, task %2, group %3").arg(QString::number(report.round), task, group.name),
+                    kRoundHeaders,
+                    {}};
+        for (const auto& [pilot, result] : group.pilots) {
+            QStringList row = QStringList{result.group} + pilotFields(pilotOf(report, pilot));
+            row += {scoring::formatTenths(result.taskScore), formatPoints(result.points), penaltyCell(result.penalty),
+                    result.penaltyReasons.join(QStringLiteral("; "))};
+            table.rows.append(row);
+        }
+        tables.append(table);
+    }
+    return tables;
+}
+
+// The contest's notes, and for a round the groups not published yet.
+QStringList notesOf(const Report& report) { return report.results.notes + roundNotes(report); }
 
 QList<Table> tablesOf(const Report& report) {
     if (report.round > 0) {
-        return {roundTable(report)};
+        return roundTables(report);
     }
     QList<Table> tables{finalTable(report)};
     for (const scoring::ClassRanking& ranking : report.results.classes) {
@@ -222,6 +280,10 @@ QJsonArray roundsJson(const Report& report, const QList<int>& indices) {
 
 }  // namespace
 
+bool anyGroupPublished(const Report& report) {
+    return std::ranges::any_of(groupsOfRound(report), &GroupResults::complete);
+}
+
 QString formatPoints(scoring::Tenths tenths) {
     const QString sign = tenths < 0 ? QStringLiteral("-") : QString();
     const int magnitude = std::abs(tenths);
@@ -229,10 +291,13 @@ QString formatPoints(scoring::Tenths tenths) {
 }
 
 QByteArray reportCsv(const Report& report) {
-    const Table table = tablesOf(report).front();
-    QByteArray out = contest::csvLine(table.headers, u',');
-    for (const QStringList& row : table.rows) {
-        out += contest::csvLine(row, u',');
+    // A round's groups under one header: the group is a column of their rows.
+    const QList<Table> tables = report.round > 0 ? tablesOf(report) : QList<Table>{tablesOf(report).front()};
+    QByteArray out = contest::csvLine(report.round > 0 ? kRoundHeaders : tables.front().headers, u',');
+    for (const Table& table : tables) {
+        for (const QStringList& row : table.rows) {
+            out += contest::csvLine(row, u',');
+        }
     }
     return out;
 }
@@ -259,7 +324,7 @@ QString reportHtml(const Report& report) {
                        "}\n"
                        "</style></head><body>\n<h1>%1</h1>\n")
                        .arg(title.toHtmlEscaped());
-    for (const QString& note : report.results.notes) {
+    for (const QString& note : notesOf(report)) {
         html += QStringLiteral("<p class=\"note\">%1</p>\n").arg(note.toHtmlEscaped());
     }
     for (const Table& table : tablesOf(report)) {
@@ -290,17 +355,26 @@ QByteArray reportJson(const Report& report) {
     QJsonObject object{{QStringLiteral("contest"), report.scored.contest.name()},
                        {QStringLiteral("valid"), results.valid},
                        {QStringLiteral("roundsFlown"), results.roundsFlown},
-                       {QStringLiteral("notes"), QJsonArray::fromStringList(results.notes)}};
+                       {QStringLiteral("notes"), QJsonArray::fromStringList(notesOf(report))}};
     if (report.round > 0) {
         QJsonArray rows;
-        for (const auto& [pilot, result] : roundResults(report)) {
-            QJsonObject entry = roundJson(result);
-            entry.insert(QStringLiteral("pilot"), pilot);
-            entry.insert(QStringLiteral("name"), pilotOf(report, pilot).name);
-            rows.append(entry);
+        QJsonArray groups;
+        for (const GroupResults& group : groupsOfRound(report)) {
+            for (const auto& [pilot, result] : group.pilots) {
+                QJsonObject entry = roundJson(result);
+                entry.insert(QStringLiteral("pilot"), pilot);
+                entry.insert(QStringLiteral("name"), pilotOf(report, pilot).name);
+                rows.append(entry);
+            }
+            groups.append(QJsonObject{{QStringLiteral("group"), group.name},
+                                      {QStringLiteral("published"), group.complete},
+                                      {QStringLiteral("scoresIn"), group.scoresIn},
+                                      {QStringLiteral("pilots"), group.drawn}});
         }
         object.insert(QStringLiteral("round"), report.round);
         object.insert(QStringLiteral("task"), report.scored.contest.rounds()[report.round - 1].taskId);
+        object.insert(QStringLiteral("groups"), groups);
+        // The published groups' pilots, group by group, by their points in the group.
         object.insert(QStringLiteral("results"), rows);
     } else {
         object.insert(QStringLiteral("rounds"), roundsJson(report, results.preliminary.rounds));
@@ -334,7 +408,7 @@ QByteArray reportJson(const Report& report) {
 
 QString reportText(const Report& report) {
     QString text;
-    for (const QString& note : report.results.notes) {
+    for (const QString& note : notesOf(report)) {
         text += QStringLiteral("note: %1\n").arg(note);
     }
     for (const Table& table : tablesOf(report)) {
@@ -374,7 +448,8 @@ Status writeAtomically(const QString& path, const QByteArray& bytes) {
     return Status::success();
 }
 
-Status writePdf(const QString& path, const QString& html, const QString& title) {
+Status writePdfFile(const QString& path, const QString& title, const QPageLayout& layout,
+                    const std::function<void(QPdfWriter&)>& paint) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return Status::failure(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
@@ -383,16 +458,24 @@ Status writePdf(const QString& path, const QString& html, const QString& title) 
         QPdfWriter writer(&file);
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("veltaro-results"));
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                                         QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
-        QTextDocument document;
-        document.setHtml(html);
-        document.print(&writer);
+        writer.setPageLayout(layout);
+        paint(writer);
     }
     if (!file.commit()) {
         return Status::failure(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
     }
     return Status::success();
+}
+
+Status writePdf(const QString& path, const QString& html, const QString& title) {
+    return writePdfFile(path, title,
+                        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(12, 12, 12, 12),
+                                    QPageLayout::Millimeter),
+                        [&html](QPdfWriter& writer) {
+                            QTextDocument document;
+                            document.setHtml(html);
+                            document.print(&writer);
+                        });
 }
 
 }  // namespace veltaro::results

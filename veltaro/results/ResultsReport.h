@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPageLayout>
 #include <QString>
+#include <functional>
 
 #include "platform/Status.h"
 #include "veltaro/results/ScoredContest.h"
+
+class QPdfWriter;
 
 namespace veltaro::results {
 
@@ -16,13 +20,17 @@ struct Report {
     int round = 0;
 };
 
+// A round's results publish a group once every score of it is in: whether one is.
+bool anyGroupPublished(const Report& report);
+
 // Points as they are published: "812.5", "1000.0", "-100.0".
 QString formatPoints(scoring::Tenths tenths);
 
 // CSV with commas: the place and the fields results are exchanged with (FAI ID, name,
 // nation, class, team, bib), each round's points (the dropped one in brackets), the
-// penalties and the total; for a round, each pilot's group, task score, points and
-// penalty.
+// penalties and the total; for a round, the groups whose scores are all in, each
+// pilot's group, task score, points in the group and penalty, the group's best first.
+// The other forms say which groups of a round are not published yet.
 QByteArray reportCsv(const Report& report);
 // A page of its own, with a style sheet for the screen and one for print.
 QString reportHtml(const Report& report);
@@ -32,7 +40,10 @@ QString reportText(const Report& report);
 
 // Written whole or not at all: into a file beside it, renamed over it once complete.
 platform::Status writeAtomically(const QString& path, const QByteArray& bytes);
-// The HTML page as an A4 PDF by Qt's own writer (needs a QGuiApplication), atomically.
+// A PDF by Qt's own writer (needs a QGuiApplication), atomically: paint draws its pages.
+platform::Status writePdfFile(const QString& path, const QString& title, const QPageLayout& layout,
+                              const std::function<void(QPdfWriter&)>& paint);
+// The HTML page as an A4 landscape PDF, atomically.
 platform::Status writePdf(const QString& path, const QString& html, const QString& title);
 
 }  // namespace veltaro::results

@@ -1,5 +1,5 @@
 // veltaro-results: the ranking or a round's results of a contest, printed or written,
-// for scripts and for publishing from a second machine.
+// for scripts and for publishing from a second machine; and the score cards of its draw.
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
@@ -9,7 +9,9 @@
 #include <optional>
 
 #include "veltaro/contest/ContestCsv.h"
+#include "veltaro/contest/ContestStore.h"
 #include "veltaro/results/ResultsReport.h"
+#include "veltaro/results/ScoreCards.h"
 #include "veltaro/results/VaultCsv.h"
 
 namespace {
@@ -22,12 +24,15 @@ constexpr int kUsage = 2;
 const char kUsageText[] =
     "usage: veltaro-results STORE_OR_CSV [--csv|--html|--pdf|--json] [--round N] [--output FILE]\n"
     "                       [--pilots CONTEST_CSV]\n"
+    "       veltaro-results CONTEST --cards FILE.pdf [--round N]\n"
     "  STORE_OR_CSV  a contest in the results vault's import form (CSV, with its flights)\n"
     "  --csv --html --json  the form printed (or written with --output); plain text without one\n"
     "  --pdf         a PDF, written to --output FILE\n"
     "  --round N     round N's results instead of the ranking\n"
     "  --output FILE written whole or not at all\n"
-    "  --pilots CONTEST_CSV  the pilots' FAI IDs, nations and bibs from a contest file, by name\n";
+    "  --pilots CONTEST_CSV  the pilots' FAI IDs, nations and bibs from a contest file, by name\n"
+    "  --cards FILE.pdf  the score cards of the draw (of round N, or of every round), from a\n"
+    "                contest store, a contest file or either of the results vault's forms\n";
 
 int fail(int status, const QString& message) {
     std::fprintf(stderr, "veltaro-results: %s\n", qPrintable(message));
@@ -42,6 +47,7 @@ struct Arguments {
     int round = 0;
     QString output;
     QString pilots;
+    QString cards;
     QString problem;
 };
 
@@ -65,11 +71,13 @@ Arguments parse(const QStringList& arguments) {
         if (matched) {
             continue;
         }
-        if ((argument == u"--round" || argument == u"--output" || argument == u"--pilots") &&
+        if ((argument == u"--round" || argument == u"--output" || argument == u"--pilots" ||
+             argument == u"--cards") &&
             i + 1 < arguments.size()) {
             const QString value = arguments[++i];
-            if (argument == u"--output" || argument == u"--pilots") {
-                (argument == u"--output" ? parsed.output : parsed.pilots) = value;
+            if (argument != u"--round") {
+                (argument == u"--output" ? parsed.output : argument == u"--pilots" ? parsed.pilots : parsed.cards) =
+                    value;
                 continue;
             }
             bool ok = false;
@@ -86,44 +94,94 @@ Arguments parse(const QStringList& arguments) {
     if (parsed.input.isEmpty() && parsed.problem.isEmpty()) {
         parsed.problem = QStringLiteral("no contest given");
     }
+    if (!parsed.cards.isEmpty() && (formGiven || !parsed.output.isEmpty() || !parsed.pilots.isEmpty()) &&
+        parsed.problem.isEmpty()) {
+        parsed.problem = QStringLiteral("--cards takes --round N only");
+    }
     if (parsed.form == Form::Pdf && parsed.output.isEmpty() && parsed.problem.isEmpty()) {
         parsed.problem = QStringLiteral("--pdf writes to a file: give it with --output FILE");
     }
     return parsed;
 }
 
-// The contest with its scores, or why it cannot be read.
-std::optional<results::ScoredContest> readContest(const QString& path, QString& problem) {
+bool isStore(const QByteArray& bytes) { return bytes.startsWith(QByteArrayLiteral("SQLite format 3")); }
+bool isContestFile(const QByteArray& bytes) {
+    return bytes.startsWith("veltaro-contest") || bytes.startsWith("\xEF\xBB\xBFveltaro-contest");
+}
+bool isVaultExport(const QByteArray& bytes) { return bytes.startsWith("\"Event_ID\""); }
+
+// The first bytes of the file (as many as any form reads), or why it cannot be read.
+std::optional<QByteArray> readInput(const QString& path, QString& problem) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         problem = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
         return std::nullopt;
     }
-    const QByteArray bytes = file.read(16 * 1024 * 1024 + 1);
-    if (bytes.startsWith(QByteArrayLiteral("SQLite format 3"))) {
+    return file.read(16 * 1024 * 1024 + 1);
+}
+
+// The contest with its scores, or why it cannot be read.
+std::optional<results::ScoredContest> readContest(const QString& path, QString& problem) {
+    const std::optional<QByteArray> bytes = readInput(path, problem);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    if (isStore(*bytes)) {
         problem = QStringLiteral("%1 is a contest store, which keeps no scores yet; give the contest in the "
                                  "results vault's import form")
                       .arg(path);
         return std::nullopt;
     }
-    if (bytes.startsWith("veltaro-contest") || bytes.startsWith("\xEF\xBB\xBFveltaro-contest")) {
+    if (isContestFile(*bytes)) {
         problem = QStringLiteral("%1 is a contest file, which holds no scores; give the contest in the results "
                                  "vault's import form")
                       .arg(path);
         return std::nullopt;
     }
-    if (bytes.startsWith("\"Event_ID\"")) {
+    if (isVaultExport(*bytes)) {
         problem = QStringLiteral("%1 is the results vault's export, which holds the pilots and the draw but no "
                                  "scores; give the contest in the vault's import form")
                       .arg(path);
         return std::nullopt;
     }
-    const results::VaultRead read = results::readVaultImport(bytes);
+    const results::VaultRead read = results::readVaultImport(*bytes);
     if (!read.ok()) {
         problem = QStringLiteral("%1: %2").arg(path, read.message());
         return std::nullopt;
     }
     return read.contest;
+}
+
+// The pilots and the draw, from any form that has them, or why it cannot be read.
+std::optional<contest::Contest> readDraw(const QString& path, QString& problem) {
+    const std::optional<QByteArray> bytes = readInput(path, problem);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    if (isStore(*bytes)) {
+        // Read without holding it: the program running the day may have it open.
+        platform::Result<contest::Contest> stored = contest::ContestStore::readContest(path);
+        if (!stored) {
+            problem = stored.reason();
+            return std::nullopt;
+        }
+        return *stored;
+    }
+    if (isContestFile(*bytes)) {
+        const contest::CsvImport read = contest::readContestCsv(path);
+        if (!read.ok()) {
+            problem = QStringLiteral("%1: %2").arg(path, read.message());
+            return std::nullopt;
+        }
+        return *read.contest;
+    }
+    const results::VaultRead read =
+        isVaultExport(*bytes) ? results::readVaultExport(*bytes) : results::readVaultImport(*bytes);
+    if (!read.ok()) {
+        problem = QStringLiteral("%1: %2").arg(path, read.message());
+        return std::nullopt;
+    }
+    return read.contest->contest;
 }
 
 }  // namespace
@@ -132,7 +190,7 @@ int main(int argc, char* argv[]) {
     // Only the PDF needs Qt Gui; it renders offscreen, with no display.
     bool pdf = false;
     for (int i = 1; i < argc; ++i) {
-        pdf = pdf || QByteArrayView(argv[i]) == "--pdf";
+        pdf = pdf || QByteArrayView(argv[i]) == "--pdf" || QByteArrayView(argv[i]) == "--cards";
     }
     if (pdf && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -146,6 +204,14 @@ int main(int argc, char* argv[]) {
         return fail(kUsage, arguments.problem);
     }
     QString problem;
+    if (!arguments.cards.isEmpty()) {
+        const std::optional<contest::Contest> drawn = readDraw(arguments.input, problem);
+        if (!drawn) {
+            return fail(kRefused, problem);
+        }
+        const platform::Status written = results::writeScoreCards(arguments.cards, *drawn, arguments.round);
+        return written ? 0 : fail(kRefused, QStringLiteral("%1: %2").arg(arguments.input, written.reason()));
+    }
     std::optional<results::ScoredContest> scored = readContest(arguments.input, problem);
     if (!scored) {
         return fail(kRefused, problem);
@@ -160,15 +226,23 @@ int main(int argc, char* argv[]) {
         }
     }
     const scoring::Results ranked = scoring::rankContest(results::scoresOf(*scored));
-    if (ranked.roundsFlown == 0 && ranked.flyOffRoundsFlown == 0) {
-        return fail(kRefused, QStringLiteral("%1: cannot be scored: no round has every pilot's score yet")
-                                  .arg(arguments.input));
-    }
     if (arguments.round > scored->contest.rounds().size()) {
         return fail(kRefused, QStringLiteral("%1 has %2 rounds, not round %3")
                                   .arg(arguments.input)
                                   .arg(scored->contest.rounds().size())
                                   .arg(arguments.round));
+    }
+    // A round is published group by group, as each group's scores are all in; the ranking
+    // once a round is.
+    if (arguments.round > 0 && !results::anyGroupPublished({*scored, ranked, arguments.round})) {
+        return fail(kRefused, QStringLiteral("%1: round %2 cannot be published: no group of it has every "
+                                             "pilot's score yet")
+                                  .arg(arguments.input)
+                                  .arg(arguments.round));
+    }
+    if (arguments.round == 0 && ranked.roundsFlown == 0 && ranked.flyOffRoundsFlown == 0) {
+        return fail(kRefused, QStringLiteral("%1: cannot be scored: no round has every pilot's score yet")
+                                  .arg(arguments.input));
     }
     for (const QString& note : ranked.notes) {
         std::fprintf(stderr, "veltaro-results: %s\n", qPrintable(note));

@@ -13,7 +13,7 @@
 #include "veltaro/window/StoredNumber.h"
 #include "veltaro/live/LanAddress.h"
 #include "veltaro/live/LiveDisplayServer.h"
-#include "veltaro/live/QrCode.h"
+#include "veltaro/qr/QrCode.h"
 #include "veltaro/texts/OperatorTexts.h"
 
 namespace veltaro {
@@ -142,10 +142,10 @@ void LivePanel::showAddress(const QString& text, const QString& qrText) {
     }
     // The largest whole module that fits the label: a QR code scaled by a fraction of a
     // pixel blurs its modules' edges.
-    const QImage unit = live::qrCode(qrText, 1);
+    const QImage unit = qr::qrCode(qrText, 1);
     const int side = std::min(c_.qrCode.width(), c_.qrCode.height());
     const int moduleSize = unit.isNull() ? 0 : std::max(1, side / unit.width());
-    c_.qrCode.setPixmap(moduleSize > 0 ? QPixmap::fromImage(live::qrCode(qrText, moduleSize))
+    c_.qrCode.setPixmap(moduleSize > 0 ? QPixmap::fromImage(qr::qrCode(qrText, moduleSize))
                                        : QPixmap());
 }
 
