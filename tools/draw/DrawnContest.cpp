@@ -70,31 +70,25 @@ DrawnContest drawnContest(const QString& name, const QList<EnteredPilot>& pilots
     return drawn;
 }
 
-QString qualityReport(const draw::DrawRequest& request, const draw::Draw& draw) {
+QStringList qualityLines(const draw::DrawRequest& request, const draw::Draw& draw) {
     const draw::DrawQuality q = draw::drawQuality(request, draw);
-    QStringList sizes;
-    for (const draw::DrawGroup& group : draw.rounds.front()) {
-        sizes.append(QString::number(group.size()));
-    }
-    const double over = q.bound.leastSumOfSquares == 0
-                            ? 0.0
-                            : 100.0 * static_cast<double>(q.sumOfSquares - q.bound.leastSumOfSquares) /
-                                  static_cast<double>(q.bound.leastSumOfSquares);
-    QStringList lines{
-        QStringLiteral("%1 pilots, %2 rounds, groups of %3")
-            .arg(request.pilots.size())
-            .arg(request.rounds)
-            .arg(sizes.join(QStringLiteral(", "))),
-        QStringLiteral("method: %1; seed %2").arg(QString::fromStdString(draw.method)).arg(draw.seed),
-        QStringLiteral("pair meetings: most %1 (the bound's ceiling %2), least %3 (its floor %4)")
+    const std::int64_t least = q.backToBack == 0 && request.restAcrossRounds ? q.bound.leastSumOfSquaresWithRest
+                                                                              : q.bound.leastSumOfSquares;
+    const double over = least == 0 ? 0.0
+                                   : 100.0 * static_cast<double>(q.sumOfSquares - least) / static_cast<double>(least);
+    return {
+        QStringLiteral("pair meetings: most %1 (the least any draw reaches %2, the even spread's ceiling %3), "
+                       "least %4 (its floor %5)")
             .arg(q.mostMeetings)
+            .arg(q.bound.leastMostMeetings)
             .arg(q.bound.ceiling)
             .arg(q.leastMeetings)
             .arg(q.bound.floor),
-        QStringLiteral("sum of squared meetings: %1 (the least possible %2, %3 % over)")
+        QStringLiteral("sum of squared meetings: %1 (the least possible %2, %3 % over; the even spread's %4)")
             .arg(q.sumOfSquares)
-            .arg(q.bound.leastSumOfSquares)
-            .arg(over, 0, 'f', 2),
+            .arg(least)
+            .arg(over, 0, 'f', 2)
+            .arg(q.bound.evenSumOfSquares),
         QStringLiteral("pairs that never meet: %1 (at the least %2)").arg(q.neverMet).arg(q.bound.leastNeverMet),
         QStringLiteral("team-mates in one group: %1; in consecutive groups: %2; pilots in the last group of a round "
                        "and the first of the next: %3")
@@ -102,6 +96,19 @@ QString qualityReport(const draw::DrawRequest& request, const draw::Draw& draw) 
             .arg(q.teamMatesNext)
             .arg(q.backToBack),
     };
+}
+
+QString qualityReport(const draw::DrawRequest& request, const draw::Draw& draw) {
+    QStringList sizes;
+    for (const draw::DrawGroup& group : draw.rounds.front()) {
+        sizes.append(QString::number(group.size()));
+    }
+    QStringList lines{QStringLiteral("%1 pilots, %2 rounds, groups of %3")
+                          .arg(request.pilots.size())
+                          .arg(request.rounds)
+                          .arg(sizes.join(QStringLiteral(", "))),
+                      QStringLiteral("method: %1; seed %2").arg(QString::fromStdString(draw.method)).arg(draw.seed)};
+    lines += qualityLines(request, draw);
     for (const std::string& warning : draw.warnings) {
         lines.append(QStringLiteral("warning: ") + QString::fromStdString(warning));
     }

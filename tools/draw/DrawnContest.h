@@ -27,7 +27,12 @@ struct DrawnContest {
 DrawnContest drawnContest(const QString& name, const QList<EnteredPilot>& pilots, const QStringList& tasks,
                           const draw::Draw& draw);
 
-// The draw's quality against the bound, with its method, seed and warnings, in lines.
+// The draw's quality against the bound: the most and fewest meetings of a pair, the sum
+// of squared meetings (against the least with the rest across a round's end where the
+// draw keeps it), the pairs that never meet, the team-mates and back-to-back pilots.
+QStringList qualityLines(const draw::DrawRequest& request, const draw::Draw& draw);
+
+// The draw's sizes, method and seed, its quality and its warnings, in lines.
 QString qualityReport(const draw::DrawRequest& request, const draw::Draw& draw);
 
 }  // namespace veltaro::drawtool

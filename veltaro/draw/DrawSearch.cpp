@@ -15,7 +15,7 @@ using Cost = std::array<std::int64_t, kParts>;
 
 constexpr double kFirstTemperaturePerPilot = 1.0;
 constexpr double kLastTemperature = 0.3;
-// A pair over the bound's ceiling costs this many times its excess squared on top of
+// A pair over the least most meetings costs this many times its excess squared on top of
 // its meetings squared, so that the search takes the largest meetings down first.
 constexpr int kExcessWeight = 8;
 // The weights of team-mates together, team-mates next and back to back, times the
@@ -37,16 +37,10 @@ public:
           frequencyCount_(static_cast<std::size_t>(slots_ * std::max(1, problem.frequencies)), 0),
           key_(static_cast<std::size_t>(n_)),
           hash_(static_cast<std::size_t>(slots_), 0) {
-        // The spread: the pairs' meetings squared, and their excess over the ceiling.
-        const std::int64_t pairs = static_cast<std::int64_t>(n_) * (n_ - 1) / 2;
-        std::int64_t total = 0;
-        for (int size : p_.sizes) {
-            total += static_cast<std::int64_t>(size) * (size - 1) / 2;
-        }
-        total *= p_.rounds;
-        const int ceiling = static_cast<int>((total + pairs - 1) / std::max<std::int64_t>(1, pairs));
+        // The spread: the pairs' meetings squared, and their excess over the least most
+        // meetings any draw can reach.
         for (int m = 0; m <= kMostDrawRounds + 1; ++m) {
-            const int over = std::max(0, m - ceiling);
+            const int over = std::max(0, m - p_.leastMostMeetings);
             spread_.push_back(m * m + kExcessWeight * over * over);
         }
         const double size = p_.sizes.front();
