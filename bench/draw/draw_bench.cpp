@@ -58,9 +58,14 @@ Draw randomDraw(const DrawRequest& request, DrawRandom& random) {
     return draw;
 }
 
-double overLeast(const DrawQuality& q) {
-    return 100.0 * static_cast<double>(q.sumOfSquares - q.bound.leastSumOfSquares) /
-           static_cast<double>(q.bound.leastSumOfSquares);
+// How far over the least sum of squares a draw is, in per cent.
+double overLeast(const DrawQuality& q, std::int64_t least) {
+    return 100.0 * static_cast<double>(q.sumOfSquares - least) / static_cast<double>(least);
+}
+
+// The least a draw that keeps the rules asked for can reach.
+std::int64_t leastFor(const DrawRequest& request, const DrawQuality& q) {
+    return request.restAcrossRounds ? q.bound.leastSumOfSquaresWithRest : q.bound.leastSumOfSquares;
 }
 
 bool better(const DrawQuality& a, const DrawQuality& b) {
@@ -91,11 +96,14 @@ int main(int argc, char** argv) {
     cases.push_back({25, 6, 5, false});
     cases.push_back({49, 8, 7, false});
 
-    std::printf("| pilots | rounds | groups | most (bound) | sum of squares (least) | over | never met (least) "
-                "| random: most | random: sum of squares | random: never met | ms | without the rest: most, over |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+    std::printf("| pilots | rounds | groups | most (ceiling, least) | sum of squares (even, least) | over even | over least "
+                "| never met (least) | random: most | random: sum of squares | random: never met | ms "
+                "| without the rest: most, over least |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     double overSum = 0;
+    double overEvenSum = 0;
     int reached = 0;
+    int reachedLeast = 0;
     for (const Case& c : cases) {
         const DrawRequest request = requestFor(c, seed);
         const auto began = std::chrono::steady_clock::now();
@@ -113,7 +121,8 @@ int main(int argc, char** argv) {
             const DrawQuality tried = drawQuality(request, randomDraw(request, random));
             bestRandom = better(tried, bestRandom) ? tried : bestRandom;
         }
-        const double over = overLeast(q);
+        const double over = overLeast(q, leastFor(request, q));
+        const double overEven = overLeast(q, q.bound.evenSumOfSquares);
         // The price of the rest across a round's end, which comes before the spread.
         std::string withoutRest = "-";
         if (c.restAcrossRounds) {
@@ -121,25 +130,31 @@ int main(int argc, char** argv) {
             free.restAcrossRounds = false;
             const DrawQuality f = drawQuality(free, *makeDraw(free).draw);
             char text[64];
-            std::snprintf(text, sizeof text, "%d, %.2f %%", f.mostMeetings, overLeast(f));
+            std::snprintf(text, sizeof text, "%d, %.2f %%", f.mostMeetings, overLeast(f, leastFor(free, f)));
             withoutRest = text;
         }
         overSum += over;
+        overEvenSum += overEven;
         reached += q.mostMeetings == q.bound.ceiling ? 1 : 0;
+        reachedLeast += q.mostMeetings == q.bound.leastMostMeetings ? 1 : 0;
         const std::vector<int> sizes = groupSizes(c.pilots, c.largestGroup);
         std::string groups = std::to_string(sizes.size()) + " of " + std::to_string(sizes.back());
         if (sizes.front() != sizes.back()) {
             groups += "-" + std::to_string(sizes.front());
         }
-        std::printf("| %d | %d%s | %s | %d (%d) | %lld (%lld) | %.2f %% | %lld (%lld) | %d | %lld | %lld | %.0f | %s |\n",
+        std::printf("| %d | %d%s | %s | %d (%d, %d) | %lld (%lld, %lld) | %.2f %% | %.2f %% | %lld (%lld) | %d | %lld "
+                    "| %lld | %.0f | %s |\n",
                     c.pilots, c.rounds, c.restAcrossRounds ? "" : " (no rest)", groups.c_str(), q.mostMeetings,
-                    q.bound.ceiling, static_cast<long long>(q.sumOfSquares),
-                    static_cast<long long>(q.bound.leastSumOfSquares), over, static_cast<long long>(q.neverMet),
+                    q.bound.ceiling, q.bound.leastMostMeetings, static_cast<long long>(q.sumOfSquares),
+                    static_cast<long long>(q.bound.evenSumOfSquares), static_cast<long long>(leastFor(request, q)),
+                    overEven, over, static_cast<long long>(q.neverMet),
                     static_cast<long long>(q.bound.leastNeverMet), bestRandom.mostMeetings,
                     static_cast<long long>(bestRandom.sumOfSquares), static_cast<long long>(bestRandom.neverMet),
                     ms, withoutRest.c_str());
     }
-    std::printf("\nmost meetings at the bound's ceiling: %d of %zu; sum of squares over the least: %.2f %% on average\n",
-                reached, cases.size(), overSum / static_cast<double>(cases.size()));
+    const auto count = static_cast<double>(cases.size());
+    std::printf("\nmost meetings at the even spread's ceiling: %d of %zu, at the least most: %d; sum of squares "
+                "over the even spread's: %.2f %%, over the least: %.2f %% on average\n",
+                reached, cases.size(), reachedLeast, overEvenSum / count, overSum / count);
     return 0;
 }

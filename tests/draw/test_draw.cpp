@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <set>
+#include <tuple>
 
 #include "veltaro/draw/Draw.h"
 #include "veltaro/draw/DrawQuality.h"
@@ -47,9 +48,14 @@ DrawRequest randomContest(DrawRandom& random, std::uint64_t seed) {
 }
 
 void expectWithinTheBound(const DrawQuality& quality) {
-    EXPECT_GE(quality.mostMeetings, quality.bound.ceiling);
+    EXPECT_GE(quality.mostMeetings, quality.bound.leastMostMeetings);
+    EXPECT_GE(quality.bound.leastMostMeetings, quality.bound.ceiling);
     EXPECT_LE(quality.leastMeetings, quality.bound.floor);
     EXPECT_GE(quality.sumOfSquares, quality.bound.leastSumOfSquares);
+    EXPECT_GE(quality.bound.leastSumOfSquares, quality.bound.evenSumOfSquares);
+    if (quality.backToBack == 0) {
+        EXPECT_GE(quality.sumOfSquares, quality.bound.leastSumOfSquaresWithRest);
+    }
     EXPECT_GE(quality.neverMet, quality.bound.leastNeverMet);
 }
 
@@ -230,8 +236,24 @@ TEST(MeetingBound, SpreadsTheMeetingsAsEvenlyAsTheyGo) {
     EXPECT_EQ(bound.pairs, 66);
     EXPECT_EQ(bound.floor, 2);
     EXPECT_EQ(bound.ceiling, 3);
-    EXPECT_EQ(bound.leastSumOfSquares, 18 * 9 + 48 * 4);
+    EXPECT_EQ(bound.evenSumOfSquares, 18 * 9 + 48 * 4);
+    // But two rounds share their pilots at best 3 and 3 in each group: 4 C(3, 2) = 12
+    // pairs twice over for each of the 10 pairs of rounds, and the 5 rounds' own 60.
+    EXPECT_EQ(bound.leastSumOfSquares, 150 + 2 * 10 * 12);
+    EXPECT_EQ(bound.leastMostMeetings, 3);
     EXPECT_EQ(bound.leastNeverMet, 0);
+    // 25 pilots in 9, 8 and 8 for 5 rounds: meetings at most twice would make 25 words
+    // at distance 3 of 5 letters from 3, more than the 243 / 11 the spheres leave room
+    // for. The least sum of squares from the overlaps, and more with the rest.
+    const MeetingBound three = meetingBound(25, {9, 8, 8}, 5);
+    EXPECT_EQ(three.ceiling, 2);
+    EXPECT_EQ(three.leastMostMeetings, 3);
+    EXPECT_EQ(three.evenSumOfSquares, 780);
+    EXPECT_EQ(three.leastSumOfSquares, (5 * 184 + 20 * 46) / 2);
+    EXPECT_EQ(three.leastSumOfSquaresWithRest, (5 * 184 + 12 * 46 + 8 * 56) / 2);
+    // The affine planes meet every bound.
+    const MeetingBound plane = meetingBound(49, std::vector<int>(7, 7), 8);
+    EXPECT_EQ(std::tuple(plane.leastMostMeetings, plane.leastSumOfSquares), std::tuple(1, 1176));
     // 150 pilots in fifteen groups of 10 for 5 rounds: fewer meetings than pairs.
     const MeetingBound sparse = meetingBound(150, std::vector<int>(15, 10), 5);
     EXPECT_EQ(sparse.ceiling, 1);

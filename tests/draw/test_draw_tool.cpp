@@ -2,11 +2,13 @@
 // CSV read back by the contest's own reader.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "DrawSheet.h"
 #include "DrawnContest.h"
 #include "PilotList.h"
 #include "tests/support/TestFiles.h"
@@ -131,7 +133,7 @@ TEST(DrawTool, WritesAContestTheContestReaderTakes) {
                                 drawn};
     const ToolRun run = runTool(arguments);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_TRUE(run.out.contains("seed 42")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("Seed: 42")) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains("most ")) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains("the least possible")) << run.out.toStdString();
 
@@ -169,7 +171,7 @@ TEST(DrawTool, WritesAContestTheContestReaderTakes) {
     const ToolRun again = runTool(arguments.mid(0, arguments.size() - 2));
     ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
     EXPECT_EQ(again.out, fileBytes(drawn));
-    EXPECT_TRUE(again.err.contains("seed 42"));
+    EXPECT_TRUE(again.err.contains("Seed: 42"));
 }
 
 TEST(DrawTool, RefusesInWordsAndWritesNothing) {
@@ -208,6 +210,10 @@ TEST(DrawTool, RefusesInWordsAndWritesNothing) {
          1,
          "30 pilots in groups of at most 1 make 30 groups, and a contest holds at most 26 a round: a largest group "
          "of 2 makes few enough"},
+        {{many, QStringLiteral("--rounds"), QStringLiteral("2"), QStringLiteral("--largest-group"), QStringLiteral("10"),
+          QStringLiteral("--pdf"), dir.filePath(QStringLiteral("missing/draw.pdf"))},
+         1,
+         "cannot write"},
     };
     for (const Case& c : cases) {
         const ToolRun run = runTool(c.arguments + QStringList{QStringLiteral("--output"), drawn});
@@ -215,6 +221,179 @@ TEST(DrawTool, RefusesInWordsAndWritesNothing) {
         EXPECT_TRUE(run.err.contains(c.said)) << run.err.toStdString();
         EXPECT_FALSE(QFile::exists(drawn)) << c.said;
     }
+}
+
+// The draw's sheet as CSV: its facts by name, and its tables by title, each its rows
+// after the headers.
+struct SheetRead {
+    QMap<QString, QStringList> facts;
+    QMap<QString, QList<QStringList>> tables;
+};
+
+SheetRead readSheet(const QByteArray& csv) {
+    SheetRead sheet;
+    QString title;
+    bool atHeaders = false;
+    for (const QByteArray& line : csv.split('\n')) {
+        const contest::SplitRow row = contest::readRow(line, u',');
+        EXPECT_TRUE(row.problem.isEmpty()) << line.toStdString();
+        if (row.fields.isEmpty() || row.fields == QStringList{QString()}) {
+            title.clear();
+        } else if (title.isEmpty() && row.fields.size() == 1) {
+            title = row.fields.front();
+            atHeaders = true;
+        } else if (title.isEmpty()) {
+            sheet.facts[row.fields.front()].append(row.fields.value(1));
+        } else if (atHeaders) {
+            atHeaders = false;
+        } else {
+            sheet.tables[title].append(row.fields);
+        }
+    }
+    return sheet;
+}
+
+// Rows as the lines of a CSV-like text, for a comparison that reads.
+std::string lines(const QList<QStringList>& rows) {
+    QStringList text;
+    for (const QStringList& row : rows) {
+        text.append(row.join(u'|'));
+    }
+    return text.join(u'\n').toStdString();
+}
+
+// pdftotext writes "fi" as its ligature.
+QString pdfText(const QString& path) {
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral(VELTARO_PDFTOTEXT), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    EXPECT_TRUE(pdftotext.waitForFinished(60000));
+    return QString::fromUtf8(pdftotext.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+}
+
+TEST(DrawTool, WritesTheDrawToPrintAndExchange) {
+    QTemporaryDir dir;
+    const QString pilots = dir.filePath(QStringLiteral("pilots.csv"));
+    writeTestFile(pilots, kPilots);
+    const QString contestCsv = dir.filePath(QStringLiteral("contest.csv"));
+    const QString sheetCsv = dir.filePath(QStringLiteral("draw.csv"));
+    const QString html = dir.filePath(QStringLiteral("draw.html"));
+    const QString pdf = dir.filePath(QStringLiteral("draw.pdf"));
+    // 15 pilots in groups of at most 4 make groups under 5, which the sheet warns of.
+    const ToolRun run = runTool({pilots, QStringLiteral("--rounds"), QStringLiteral("3"), QStringLiteral("--largest-group"),
+                                 QStringLiteral("4"), QStringLiteral("--seed"), QStringLiteral("9"), QStringLiteral("--tasks"),
+                                 QStringLiteral("A10,B10,C3"), QStringLiteral("--name"), QStringLiteral("Coppa Ticino"),
+                                 QStringLiteral("--output"), contestCsv, QStringLiteral("--draw-csv"), sheetCsv,
+                                 QStringLiteral("--html"), html, QStringLiteral("--pdf"), pdf});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const contest::CsvImport imported = contest::readContestCsv(contestCsv);
+    ASSERT_TRUE(imported.ok()) << imported.message().toStdString();
+    const contest::Contest& contest = *imported.contest;
+    const PilotList entered = parsePilotList(kPilots);
+
+    const SheetRead sheet = readSheet(fileBytes(sheetCsv));
+    EXPECT_EQ(sheet.facts.value(QStringLiteral("Seed")), QStringList{QStringLiteral("9")});
+    EXPECT_TRUE(sheet.facts.value(QStringLiteral("Method")).value(0).startsWith(u"veltaro-draw 1: "));
+    const QStringList warnings = sheet.facts.value(QStringLiteral("Warning"));
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].startsWith(u"F3K.9.1: groups of at least 5 pilots")) << warnings[0].toStdString();
+
+    // Each round's groups as the contest has them, with each pilot's name, team and
+    // frequency; each pilot's own groups and who met whom counted from the contest.
+    QMap<int, EnteredPilot> byNumber;
+    for (qsizetype i = 0; i < contest.pilots().size(); ++i) {
+        byNumber[contest.pilots()[i].number] = entered.pilots[i];
+    }
+    QMap<int, QStringList> groupsOf;
+    QMap<std::pair<int, int>, int> met;
+    for (qsizetype r = 0; r < contest.rounds().size(); ++r) {
+        const contest::Round& round = contest.rounds()[r];
+        const QString title = QStringLiteral("Round %1, task %2").arg(r + 1).arg(round.taskId);
+        QList<QStringList> expected;
+        for (const contest::Group& group : round.groups) {
+            for (int number : group.pilots) {
+                const EnteredPilot& pilot = byNumber[number];
+                expected.append({group.name, QString::number(number), pilot.name, pilot.team, pilot.frequency});
+                // A CSV row ends at its last field that holds something.
+                while (expected.back().back().isEmpty()) {
+                    expected.back().removeLast();
+                }
+                groupsOf[number].append(group.name);
+                for (int other : group.pilots) {
+                    met[{number, other}] += number == other ? 0 : 1;
+                }
+            }
+        }
+        EXPECT_EQ(lines(sheet.tables.value(title)), lines(expected)) << title.toStdString();
+    }
+    const QList<QStringList> own = sheet.tables.value(QStringLiteral("Each pilot's groups"));
+    ASSERT_EQ(own.size(), 15);
+    for (qsizetype i = 0; i < own.size(); ++i) {
+        const int number = own[i].value(0).toInt();
+        EXPECT_EQ(own[i].mid(4).join(u','), groupsOf[number].join(u',')) << own[i].join(u',').toStdString();
+        EXPECT_EQ(own[i].value(1), byNumber[number].name);
+        if (i > 0) {
+            EXPECT_LE(own[i - 1][1].compare(own[i][1], Qt::CaseInsensitive), 0) << "by name";
+        }
+    }
+    const QList<QStringList> matrix = sheet.tables.value(QStringLiteral("Who met whom"));
+    ASSERT_EQ(matrix.size(), 15);
+    QMap<int, qint64> pairsMeeting;
+    for (qsizetype a = 0; a < matrix.size(); ++a) {
+        ASSERT_EQ(matrix[a].size(), 2 + 15);
+        const int number = matrix[a][0].toInt();
+        for (qsizetype b = 0; b < matrix.size(); ++b) {
+            const int other = matrix[b][0].toInt();
+            const QString cell = matrix[a][2 + b];
+            EXPECT_EQ(cell, a == b ? QStringLiteral("-") : QString::number(met[{number, other}]))
+                << number << " and " << other;
+            pairsMeeting[cell.toInt()] += a < b ? 1 : 0;
+        }
+    }
+    // The counts of pairs by meetings, and the even spread's, each over all 105 pairs.
+    qint64 pairs = 0;
+    qint64 even = 0;
+    for (const QStringList& row : sheet.tables.value(QStringLiteral("Pair meetings against the bound"))) {
+        EXPECT_EQ(row.value(1).toLongLong(), pairsMeeting.value(row.value(0).toInt())) << row.value(0).toStdString();
+        pairs += row.value(1).toLongLong();
+        even += row.value(2).toLongLong();
+    }
+    EXPECT_EQ(std::pair(pairs, even), std::pair(qint64{105}, qint64{105}));
+
+    const QByteArray page = fileBytes(html);
+    EXPECT_TRUE(page.contains("@media print"));
+    EXPECT_TRUE(page.contains("<p class=\"note\">Warning: F3K.9.1: groups of at least 5 pilots"));
+    EXPECT_TRUE(page.contains("Rossi; &quot;il Bello&quot;, Mario"));
+
+    const QString text = pdfText(pdf);
+    for (const char* said : {"The draw: Coppa Ticino", "Seed: 9", "Warning: F3K.9.1:", "Round 3, task C3",
+                             "Each pilot's groups", "Pair meetings against the bound", "Who met whom"}) {
+        EXPECT_TRUE(text.contains(QString::fromUtf8(said))) << said;
+    }
+    for (const EnteredPilot& pilot : entered.pilots) {
+        EXPECT_TRUE(text.contains(pilot.name.normalized(QString::NormalizationForm_KC))) << pilot.name.toStdString();
+    }
+    // Written atomically: nothing left beside the files.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 5);
+}
+
+TEST(DrawSheet, PrintsWhoMetWhomInBlocksThatFitThePage) {
+    QByteArray list = "name\n";
+    for (int i = 1; i <= 40; ++i) {
+        list += "Pilot " + QByteArray::number(i) + "\n";
+    }
+    const PilotList field = parsePilotList(list);
+    const draw::DrawRequest request = drawRequest(field.pilots, 2, 10, 3);
+    const draw::DrawOutcome outcome = draw::makeDraw(request);
+    ASSERT_TRUE(outcome.ok());
+    const DrawnContest drawn = drawnContest({}, field.pilots, {QStringLiteral("A10")}, *outcome.draw);
+    ASSERT_TRUE(drawn.contest.has_value());
+    const QString page = drawSheetHtml(drawSheet(field.pilots, *drawn.contest, request, *outcome.draw));
+    EXPECT_TRUE(page.contains(u"<h2>Who met whom (part 1 of 2)</h2>"));
+    EXPECT_TRUE(page.contains(u"<h2>Who met whom (part 2 of 2)</h2>"));
+    EXPECT_FALSE(page.contains(u"part 3"));
+    // The two rounds, each pilot's groups, the counts, and the blocks: the number and
+    // name, then 25 columns and 15.
+    EXPECT_EQ(page.count(u"<th>"), 2 * 5 + (4 + 2) + 3 + (2 + 25) + (2 + 15));
 }
 
 }  // namespace

@@ -70,42 +70,54 @@ DrawnContest drawnContest(const QString& name, const QList<EnteredPilot>& pilots
     return drawn;
 }
 
-QString qualityReport(const draw::DrawRequest& request, const draw::Draw& draw) {
-    const draw::DrawQuality q = draw::drawQuality(request, draw);
+QList<Fact> drawFacts(const draw::DrawRequest& request, const draw::Draw& draw) {
     QStringList sizes;
     for (const draw::DrawGroup& group : draw.rounds.front()) {
         sizes.append(QString::number(group.size()));
     }
-    const double over = q.bound.leastSumOfSquares == 0
-                            ? 0.0
-                            : 100.0 * static_cast<double>(q.sumOfSquares - q.bound.leastSumOfSquares) /
-                                  static_cast<double>(q.bound.leastSumOfSquares);
-    QStringList lines{
-        QStringLiteral("%1 pilots, %2 rounds, groups of %3")
-            .arg(request.pilots.size())
-            .arg(request.rounds)
-            .arg(sizes.join(QStringLiteral(", "))),
-        QStringLiteral("method: %1; seed %2").arg(QString::fromStdString(draw.method)).arg(draw.seed),
-        QStringLiteral("pair meetings: most %1 (the bound's ceiling %2), least %3 (its floor %4)")
-            .arg(q.mostMeetings)
-            .arg(q.bound.ceiling)
-            .arg(q.leastMeetings)
-            .arg(q.bound.floor),
-        QStringLiteral("sum of squared meetings: %1 (the least possible %2, %3 % over)")
-            .arg(q.sumOfSquares)
-            .arg(q.bound.leastSumOfSquares)
-            .arg(over, 0, 'f', 2),
-        QStringLiteral("pairs that never meet: %1 (at the least %2)").arg(q.neverMet).arg(q.bound.leastNeverMet),
-        QStringLiteral("team-mates in one group: %1; in consecutive groups: %2; pilots in the last group of a round "
-                       "and the first of the next: %3")
-            .arg(q.teamMatesTogether)
-            .arg(q.teamMatesNext)
-            .arg(q.backToBack),
+    const draw::DrawQuality q = draw::drawQuality(request, draw);
+    const std::int64_t least = q.backToBack == 0 && request.restAcrossRounds ? q.bound.leastSumOfSquaresWithRest
+                                                                              : q.bound.leastSumOfSquares;
+    const double over = least == 0 ? 0.0
+                                   : 100.0 * static_cast<double>(q.sumOfSquares - least) / static_cast<double>(least);
+    return {
+        {QStringLiteral("Field"), QStringLiteral("%1 pilots, %2 rounds, groups of %3")
+                                      .arg(request.pilots.size())
+                                      .arg(draw.rounds.size())
+                                      .arg(sizes.join(QStringLiteral(", ")))},
+        {QStringLiteral("Seed"), QString::number(draw.seed)},
+        {QStringLiteral("Method"), QString::fromStdString(draw.method)},
+        {QStringLiteral("Pair meetings"),
+         QStringLiteral("most %1 (the least any draw reaches %2, the even spread's ceiling %3), least %4 (its floor %5)")
+             .arg(q.mostMeetings)
+             .arg(q.bound.leastMostMeetings)
+             .arg(q.bound.ceiling)
+             .arg(q.leastMeetings)
+             .arg(q.bound.floor)},
+        {QStringLiteral("Sum of squared meetings"),
+         QStringLiteral("%1 (the least possible %2, %3 % over; the even spread's %4)")
+             .arg(q.sumOfSquares)
+             .arg(least)
+             .arg(over, 0, 'f', 2)
+             .arg(q.bound.evenSumOfSquares)},
+        {QStringLiteral("Pairs that never meet"),
+         QStringLiteral("%1 (at the least %2)").arg(q.neverMet).arg(q.bound.leastNeverMet)},
+        {QStringLiteral("Team-mates in one group"), QString::number(q.teamMatesTogether)},
+        {QStringLiteral("Team-mates in consecutive groups"), QString::number(q.teamMatesNext)},
+        {QStringLiteral("Pilots in the last group of a round and the first of the next"),
+         QString::number(q.backToBack)},
     };
-    for (const std::string& warning : draw.warnings) {
-        lines.append(QStringLiteral("warning: ") + QString::fromStdString(warning));
+}
+
+QString qualityReport(const draw::DrawRequest& request, const draw::Draw& draw) {
+    QString report;
+    for (const auto& [name, value] : drawFacts(request, draw)) {
+        report += name + QStringLiteral(": ") + value + u'\n';
     }
-    return lines.join(u'\n') + u'\n';
+    for (const std::string& warning : draw.warnings) {
+        report += QStringLiteral("Warning: ") + QString::fromStdString(warning) + u'\n';
+    }
+    return report;
 }
 
 }  // namespace veltaro::drawtool

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 
 #include "PilotList.h"
 #include "veltaro/contest/Contest.h"
@@ -27,7 +28,16 @@ struct DrawnContest {
 DrawnContest drawnContest(const QString& name, const QList<EnteredPilot>& pilots, const QStringList& tasks,
                           const draw::Draw& draw);
 
-// The draw's quality against the bound, with its method, seed and warnings, in lines.
+// A fact shown with the draw: its name ("Seed") and value ("42").
+using Fact = std::pair<QString, QString>;
+
+// What shows the draw fair: the field, the seed and method, and its quality against the
+// bound (the most and fewest meetings of a pair, the sum of squared meetings against
+// the least, with the rest across a round's end where the draw keeps it, the pairs that
+// never meet, the team-mates and back-to-back pilots left).
+QList<Fact> drawFacts(const draw::DrawRequest& request, const draw::Draw& draw);
+
+// The facts, then the warnings, a line each ("Seed: 42", "Warning: F3K.9.1: ...").
 QString qualityReport(const draw::DrawRequest& request, const draw::Draw& draw);
 
 }  // namespace veltaro::drawtool

@@ -1,14 +1,18 @@
 // veltaro-draw: the draw of a contest made from the pilots' list, written as a contest
-// CSV, with its quality against the lower bound (README.md, "The draw").
+// CSV, with its quality against the lower bound, and as the sheet to print and exchange
+// (README.md, "The draw").
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QSaveFile>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <random>
 
+#include "DrawSheet.h"
 #include "DrawnContest.h"
 #include "PilotList.h"
 #include "veltaro/contest/ContestCsv.h"
+#include "veltaro/report/ReportPage.h"
 
 namespace {
 
@@ -30,10 +34,22 @@ std::optional<long long> wholeNumber(const QString& text, long long least, long 
     return ok && value >= least && value <= most ? std::optional(value) : std::nullopt;
 }
 
+// Whether the command asks for a PDF, which needs Qt Gui: seen before the parser, which
+// needs the application.
+bool asksForPdf(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArrayView argument(argv[i]);
+        if (argument == "--pdf" || argument.startsWith("--pdf=")) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
+    const std::unique_ptr<QCoreApplication> application = report::toolApplication(argc, argv, asksForPdf(argc, argv));
     QCoreApplication::setApplicationName(QStringLiteral("veltaro-draw"));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -59,8 +75,16 @@ int main(int argc, char** argv) {
     const QCommandLineOption noRest(QStringLiteral("no-rest"),
                                     QStringLiteral("Let a pilot fly the last group of a round and the first of the "
                                                    "next (a day without overlapping preparation)."));
-    parser.addOptions({rounds, largest, seed, tasks, output, name, noRest});
-    parser.process(application);
+    const QCommandLineOption pdf(QStringLiteral("pdf"), QStringLiteral("The draw to print, as a PDF."),
+                                 QStringLiteral("FILE"));
+    const QCommandLineOption html(QStringLiteral("html"), QStringLiteral("The draw to print, as an HTML page."),
+                                  QStringLiteral("FILE"));
+    const QCommandLineOption sheetCsv(QStringLiteral("draw-csv"),
+                                      QStringLiteral("The draw to exchange: groups, each pilot's groups, the "
+                                                     "meetings, as CSV."),
+                                      QStringLiteral("FILE"));
+    parser.addOptions({rounds, largest, seed, tasks, output, name, noRest, pdf, html, sheetCsv});
+    parser.process(*application);
 
     if (parser.positionalArguments().size() != 1) {
         return fail(kUsage, QStringLiteral("give one pilots' list (see --help)"));
@@ -111,6 +135,23 @@ int main(int argc, char** argv) {
         return fail(kRefused, drawn.problem);
     }
 
+    // The sheets first, each whole or not at all; the contest CSV only when they are written.
+    if (parser.isSet(pdf) || parser.isSet(html) || parser.isSet(sheetCsv)) {
+        const drawtool::DrawSheet sheet = drawtool::drawSheet(list.pilots, *drawn.contest, request, *outcome.draw);
+        const QString page = drawtool::drawSheetHtml(sheet);
+        const std::pair<const QCommandLineOption*, std::function<platform::Status(const QString&)>> sheets[] = {
+            {&sheetCsv, [&](const QString& path) { return report::writeAtomically(path, drawtool::drawSheetCsv(sheet)); }},
+            {&html, [&](const QString& path) { return report::writeAtomically(path, page.toUtf8()); }},
+            {&pdf, [&](const QString& path) { return report::writePdf(path, page, sheet.title); }},
+        };
+        for (const auto& [option, write] : sheets) {
+            if (parser.isSet(*option)) {
+                if (const platform::Status written = write(parser.value(*option)); !written) {
+                    return fail(kRefused, written.reason());
+                }
+            }
+        }
+    }
     const QByteArray csv = contest::exportContestCsv(*drawn.contest);
     const QByteArray report = drawtool::qualityReport(request, *outcome.draw).toUtf8();
     if (!parser.isSet(output)) {
@@ -118,9 +159,8 @@ int main(int argc, char** argv) {
         std::fwrite(report.constData(), 1, static_cast<std::size_t>(report.size()), stderr);
         return std::fflush(stdout) == 0 ? 0 : fail(kRefused, QStringLiteral("cannot write the standard output"));
     }
-    QSaveFile file(parser.value(output));
-    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
-        return fail(kRefused, QStringLiteral("cannot write %1: %2").arg(parser.value(output), file.errorString()));
+    if (const platform::Status written = report::writeAtomically(parser.value(output), csv); !written) {
+        return fail(kRefused, written.reason());
     }
     std::fwrite(report.constData(), 1, static_cast<std::size_t>(report.size()), stdout);
     return 0;

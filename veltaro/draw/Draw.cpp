@@ -379,7 +379,10 @@ DrawOutcome makeDraw(const DrawRequest& request) {
     // With two groups the rest would leave the first group of a round only the pilots
     // of the first group before: every round would fly as the one before.
     problem.restAcrossRounds = request.restAcrossRounds && problem.sizes.size() >= 3;
-    problem.leastSumOfSquares = meetingBound(pilots, problem.sizes, request.rounds).leastSumOfSquares;
+    const MeetingBound bound = meetingBound(pilots, problem.sizes, request.rounds);
+    problem.leastSumOfSquares =
+        problem.restAcrossRounds ? bound.leastSumOfSquaresWithRest : bound.leastSumOfSquares;
+    problem.leastMostMeetings = bound.leastMostMeetings;
     std::vector<std::string> teams;
     std::vector<std::string> frequencies;
     for (const DrawPilot& pilot : request.pilots) {

@@ -1,9 +1,51 @@
 #include "veltaro/draw/DrawQuality.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace veltaro::draw {
+namespace {
+
+// The least sum of squares of `cells` whole numbers of sum `total`: spread evenly.
+std::int64_t evenSquares(std::int64_t total, std::int64_t cells) {
+    const std::int64_t even = total / cells;
+    const std::int64_t over = total % cells;
+    return (cells - over) * even * even + over * (even + 1) * (even + 1);
+}
+
+// The least sum over the groups g of one round and h of another of n_gh (n_gh - 1),
+// n_gh the pilots in both, each group spreading its pilots over `cells` groups of the
+// other round (and over one fewer for the group `narrow`, -1 for none). The sizes are
+// the larger first.
+std::int64_t leastOverlap(const std::vector<int>& sizes, int pilots, int cells, int narrow) {
+    std::int64_t squares = 0;
+    for (std::size_t g = 0; g < sizes.size(); ++g) {
+        squares += evenSquares(sizes[g], static_cast<int>(g) == narrow ? cells - 1 : cells);
+    }
+    return squares - pilots;
+}
+
+// Whether N words of `length` letters from an alphabet of `letters` can be at Hamming
+// distance `distance` or more from each other by the sphere-packing and Singleton
+// bounds (in floating point: the powers outgrow 64 bits, and only the order counts).
+bool codeMayExist(int words, int length, int letters, int distance) {
+    if (distance <= 1) {
+        return true;
+    }
+    if (words > std::pow(static_cast<long double>(letters), length - distance + 1)) {
+        return false;
+    }
+    long double ball = 0;
+    long double choose = 1;
+    for (int i = 0; i <= (distance - 1) / 2; ++i) {
+        ball += choose * std::pow(static_cast<long double>(letters - 1), i);
+        choose = choose * (length - i) / (i + 1);
+    }
+    return words * ball <= std::pow(static_cast<long double>(letters), length);
+}
+
+}  // namespace
 
 MeetingBound meetingBound(int pilots, std::int64_t meetings) {
     MeetingBound bound;
@@ -16,7 +58,10 @@ MeetingBound meetingBound(int pilots, std::int64_t meetings) {
     const std::int64_t over = meetings % bound.pairs;
     bound.floor = static_cast<int>(even);
     bound.ceiling = static_cast<int>(even + (over > 0 ? 1 : 0));
-    bound.leastSumOfSquares = (bound.pairs - over) * even * even + over * (even + 1) * (even + 1);
+    bound.evenSumOfSquares = evenSquares(meetings, bound.pairs);
+    bound.leastSumOfSquares = bound.evenSumOfSquares;
+    bound.leastSumOfSquaresWithRest = bound.evenSumOfSquares;
+    bound.leastMostMeetings = bound.ceiling;
     bound.leastNeverMet = std::max<std::int64_t>(0, bound.pairs - meetings);
     return bound;
 }
@@ -26,7 +71,44 @@ MeetingBound meetingBound(int pilots, const std::vector<int>& sizes, int rounds)
     for (int size : sizes) {
         perRound += static_cast<std::int64_t>(size) * (size - 1) / 2;
     }
-    return meetingBound(pilots, perRound * rounds);
+    MeetingBound bound = meetingBound(pilots, perRound * rounds);
+    const int groups = static_cast<int>(sizes.size());
+    if (bound.meetings == 0 || groups < 2) {
+        return bound;
+    }
+    // Over ordered pairs of pilots, then halved: each round with itself, every two
+    // rounds both ways, of them the R - 1 consecutive ones for the rest.
+    const std::int64_t within = 2 * perRound;
+    const std::int64_t across = leastOverlap(sizes, pilots, groups, -1);
+    // The group that spreads over one fewer may be a larger or a smaller one (groups
+    // change places in the flying order): the lesser bound of the two holds for both.
+    const std::int64_t acrossRested =
+        std::min(leastOverlap(sizes, pilots, groups, 0), leastOverlap(sizes, pilots, groups, groups - 1));
+    const std::int64_t pairsOfRounds = static_cast<std::int64_t>(rounds) * (rounds - 1);
+    const std::int64_t overlaps = (rounds * within + pairsOfRounds * across) / 2;
+    bound.leastSumOfSquares = std::max(bound.evenSumOfSquares, overlaps);
+    bound.leastSumOfSquaresWithRest = bound.leastSumOfSquares;
+    if (groups >= 3) {
+        const std::int64_t consecutive = 2 * static_cast<std::int64_t>(rounds - 1);
+        bound.leastSumOfSquaresWithRest =
+            std::max(bound.evenSumOfSquares, (rounds * within + (pairsOfRounds - consecutive) * across +
+                                              consecutive * acrossRested) /
+                                                 2);
+    }
+    // The least most meetings c: a code that may exist, and meetings of at most c whose
+    // squares can still reach the overlaps' (the most they reach is c squared for as
+    // many pairs as the meetings fill).
+    while (bound.leastMostMeetings < rounds) {
+        const int c = bound.leastMostMeetings;
+        const std::int64_t filled = c == 0 ? 0 : bound.meetings / c;
+        const std::int64_t rest = c == 0 ? 0 : bound.meetings % c;
+        const bool squaresReach = c > 0 && filled * c * c + rest * rest >= bound.leastSumOfSquares;
+        if (squaresReach && codeMayExist(pilots, rounds, groups, rounds - c)) {
+            break;
+        }
+        ++bound.leastMostMeetings;
+    }
+    return bound;
 }
 
 std::vector<int> pairMeetings(int pilots, const std::vector<DrawRound>& rounds) {
@@ -80,7 +162,20 @@ DrawQuality drawQuality(const DrawRequest& request, const Draw& draw) {
             flyingOrder.push_back(&group);
         }
     }
-    quality.bound = meetingBound(pilots, total);
+    // The bound of the sizes when every round has the same (as every draw made here).
+    std::vector<int> sizes;
+    bool sameSizes = !draw.rounds.empty();
+    for (const DrawRound& round : draw.rounds) {
+        std::vector<int> here;
+        for (const DrawGroup& group : round) {
+            here.push_back(static_cast<int>(group.size()));
+        }
+        std::sort(here.rbegin(), here.rend());
+        sameSizes = sameSizes && (sizes.empty() || here == sizes);
+        sizes = here;
+    }
+    quality.bound = sameSizes ? meetingBound(pilots, sizes, static_cast<int>(draw.rounds.size()))
+                              : meetingBound(pilots, total);
 
     const std::vector<int> meetings = pairMeetings(pilots, draw.rounds);
     quality.leastMeetings = pilots > 1 ? std::numeric_limits<int>::max() : 0;

@@ -15,12 +15,14 @@ using Cost = std::array<std::int64_t, kParts>;
 
 constexpr double kFirstTemperaturePerPilot = 1.0;
 constexpr double kLastTemperature = 0.3;
-// A pair over the bound's ceiling costs this many times its excess squared on top of
+// A pair over the least most meetings costs this many times its excess squared on top of
 // its meetings squared, so that the search takes the largest meetings down first.
 constexpr int kExcessWeight = 8;
 // The weights of team-mates together, team-mates next and back to back, times the
 // largest group squared, against the spread's 1.
 constexpr double kRuleWeights[] = {8, 4, 2};
+// Pilots drawn at most for a swap's first, to find one who meets someone too often.
+constexpr int kPilotsDrawnForAMove = 4;
 
 class Annealer {
 public:
@@ -37,16 +39,16 @@ public:
           frequencyCount_(static_cast<std::size_t>(slots_ * std::max(1, problem.frequencies)), 0),
           key_(static_cast<std::size_t>(n_)),
           hash_(static_cast<std::size_t>(slots_), 0) {
-        // The spread: the pairs' meetings squared, and their excess over the ceiling.
         const std::int64_t pairs = static_cast<std::int64_t>(n_) * (n_ - 1) / 2;
         std::int64_t total = 0;
         for (int size : p_.sizes) {
             total += static_cast<std::int64_t>(size) * (size - 1) / 2;
         }
-        total *= p_.rounds;
-        const int ceiling = static_cast<int>((total + pairs - 1) / std::max<std::int64_t>(1, pairs));
+        ceiling_ = static_cast<int>((total * p_.rounds + pairs - 1) / std::max<std::int64_t>(1, pairs));
+        // The spread: the pairs' meetings squared, and their excess over the least most
+        // meetings any draw can reach.
         for (int m = 0; m <= kMostDrawRounds + 1; ++m) {
-            const int over = std::max(0, m - ceiling);
+            const int over = std::max(0, m - p_.leastMostMeetings);
             spread_.push_back(m * m + kExcessWeight * over * over);
         }
         const double size = p_.sizes.front();
@@ -465,10 +467,28 @@ private:
         return true;
     }
 
-    // One annealing step: a random swap, made by the rules of accepted().
+    // Whether the pilot meets someone of its group in round r more often than the even
+    // spread's ceiling.
+    bool overMet(int r, int pilot) {
+        const std::uint8_t* met = &meet(pilot, 0);
+        for (int other : members(slot(r, groupOf(r, pilot)))) {
+            if (met[other] > ceiling_) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // One annealing step: a random swap, made by the rules of accepted(). Its first pilot
+    // is, of a few drawn, one who meets someone of the group too often where there is
+    // one: in a large field most pilots have nothing to mend, and swaps of theirs are
+    // mostly wasted.
     bool tryMove(double temperature, DrawRandom& random) {
         const int r = random.below(p_.rounds);
-        const int a = random.below(n_);
+        int a = random.below(n_);
+        for (int tries = 1; tries < kPilotsDrawnForAMove && !overMet(r, a); ++tries) {
+            a = random.below(n_);
+        }
         const int groupA = groupOf(r, a);
         int groupB = random.below(groups_ - 1);
         groupB += groupB >= groupA ? 1 : 0;
@@ -514,6 +534,8 @@ private:
     std::vector<int> rise_;
     std::vector<int> fall_;
     std::array<double, kParts> weight_{};
+    // The even spread's ceiling: a pair that meets more often is worth mending.
+    int ceiling_ = 0;
     // Whether the flying order of a round's groups weighs at all.
     bool orderMatters_ = false;
     Cost cost_{};

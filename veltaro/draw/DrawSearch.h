@@ -22,6 +22,8 @@ struct SearchProblem {
     // The least sum of squared meetings: the search stops when it gets there with
     // nothing else to mend.
     std::int64_t leastSumOfSquares = 0;
+    // The least most meetings of a pair any draw can reach: a pair over it costs more.
+    int leastMostMeetings = 0;
 };
 
 // Simulated annealing of swaps of two pilots of one round between their groups, and of

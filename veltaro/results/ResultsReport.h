@@ -38,12 +38,4 @@ QByteArray reportJson(const Report& report);
 // Plain text for a terminal.
 QString reportText(const Report& report);
 
-// Written whole or not at all: into a file beside it, renamed over it once complete.
-platform::Status writeAtomically(const QString& path, const QByteArray& bytes);
-// A PDF by Qt's own writer (needs a QGuiApplication), atomically: paint draws its pages.
-platform::Status writePdfFile(const QString& path, const QString& title, const QPageLayout& layout,
-                              const std::function<void(QPdfWriter&)>& paint);
-// The HTML page as an A4 landscape PDF, atomically.
-platform::Status writePdf(const QString& path, const QString& html, const QString& title);
-
 }  // namespace veltaro::results

@@ -11,6 +11,7 @@
 
 #include "veltaro/fai/TaskCatalogue.h"
 #include "veltaro/qr/QrCode.h"
+#include "veltaro/report/ReportPage.h"
 #include "veltaro/results/ResultsReport.h"
 #include "veltaro/scoring/TaskScore.h"
 
@@ -272,7 +273,7 @@ Status writeScoreCards(const QString& path, const contest::Contest& contest, int
     }
     const QString title = contest.name().isEmpty() ? QStringLiteral("Score cards")
                                                    : QStringLiteral("%1: score cards").arg(contest.name());
-    return writePdfFile(
+    return report::writePdfFile(
         path, title,
         QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                     QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter),

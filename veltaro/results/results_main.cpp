@@ -2,7 +2,6 @@
 // for scripts and for publishing from a second machine; and the score cards of its draw.
 #include <QCoreApplication>
 #include <QFile>
-#include <QGuiApplication>
 #include <QStringList>
 #include <cstdio>
 #include <memory>
@@ -10,6 +9,7 @@
 
 #include "veltaro/contest/ContestCsv.h"
 #include "veltaro/contest/ContestStore.h"
+#include "veltaro/report/ReportPage.h"
 #include "veltaro/results/ResultsReport.h"
 #include "veltaro/results/ScoreCards.h"
 #include "veltaro/results/VaultCsv.h"
@@ -192,11 +192,7 @@ int main(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) {
         pdf = pdf || QByteArrayView(argv[i]) == "--pdf" || QByteArrayView(argv[i]) == "--cards";
     }
-    if (pdf && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    std::unique_ptr<QCoreApplication> application =
-        pdf ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    const std::unique_ptr<QCoreApplication> application = report::toolApplication(argc, argv, pdf);
 
     const Arguments arguments = parse(QCoreApplication::arguments());
     if (!arguments.problem.isEmpty()) {
@@ -249,7 +245,7 @@ int main(int argc, char* argv[]) {
     }
     const results::Report report{*scored, ranked, arguments.round};
     if (arguments.form == Form::Pdf) {
-        const platform::Status written = results::writePdf(arguments.output, results::reportHtml(report),
+        const platform::Status written = report::writePdf(arguments.output, results::reportHtml(report),
                                                            scored->contest.name());
         return written ? 0 : fail(kRefused, written.reason());
     }
@@ -273,6 +269,6 @@ int main(int argc, char* argv[]) {
         std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
         return std::fflush(stdout) == 0 ? 0 : fail(kRefused, QStringLiteral("cannot write the standard output"));
     }
-    const platform::Status written = results::writeAtomically(arguments.output, bytes);
+    const platform::Status written = report::writeAtomically(arguments.output, bytes);
     return written ? 0 : fail(kRefused, written.reason());
 }
