@@ -14,8 +14,6 @@
 #include <numbers>
 #include <utility>
 
-#include "platform/time/ThreadScheduling.h"
-
 namespace platform {
 namespace {
 
@@ -56,9 +54,6 @@ constexpr int kStreamBufferMs = 20;
 // What the output thread hands the server at a time: between two pieces it looks for a
 // newer request, so a new cue cuts in this soon.
 constexpr int kPieceMs = 20;
-// The output thread feeds the stream from the engine's cue requests, just below the
-// engine itself.
-constexpr int kOutputPriority = 19;
 constexpr int kDecodingThreads = 2;
 // How long the player's end waits for its threads before it leaves them behind.
 constexpr auto kExitWait = std::chrono::seconds(2);
@@ -225,8 +220,6 @@ void SoundPlayerState::decodeFiles() {
 }
 
 void SoundPlayerState::playRequests() {
-    std::fprintf(stderr, "sound: output thread: %s\n",
-                 qPrintable(makeCurrentThreadRealtime(kOutputPriority)));
     PulseStream stream;
     quint64 played = 0;
     std::unique_lock lock(mutex);

@@ -18,9 +18,7 @@ struct SoundPlayerState;
 // thread in the middle of a tick. Two kinds of thread of the player's own do the rest, so
 // that nothing they wait for can hold up a cue or the program:
 // - the output thread holds the connection to the sound server and keeps the stream fed,
-//   so a busy caller leaves no gap in a sound. It asks for real-time scheduling as the
-//   engine does (ThreadScheduling.h), so that a cue requested on its moment is written
-//   at once whatever else the machine runs. A new request flushes what the server
+//   so a busy caller leaves no gap in a sound. A new request flushes what the server
 //   still holds of the old sound. The connection is made as soon as the first file is
 //   decoded ahead (for its sample format), so that the first cue does not wait for it, or
 //   else on the first cue, and made again on the next cue after the server went away or
