@@ -84,7 +84,7 @@ refused() {  # refused STATUS REASON ARGUMENT...
     expect_in "$work/err" "$reason" "$*"
 }
 python3 -c "import sqlite3, sys; sqlite3.connect(sys.argv[1]).execute('create table t(x)')" "$work/store.veltaro"
-refused 1 "is a contest store, which keeps no scores yet" "$work/store.veltaro"
+refused 1 "not a contest store" "$work/store.veltaro"
 printf 'veltaro-contest;1\npilot;1;Anna\n' > "$work/contest.csv"
 refused 1 "is a contest file, which holds no scores" "$work/contest.csv"
 sed 's/,A,120,120,120,120,60,/,A,120,1x0,120,120,60,/' "$contest" > "$work/bad.csv"

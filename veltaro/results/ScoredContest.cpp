@@ -1,8 +1,35 @@
 #include "veltaro/results/ScoredContest.h"
 
+#include <algorithm>
+
 #include "veltaro/contest/ContestScores.h"
 
 namespace veltaro::results {
+
+ScoredContest scoredOf(const contest::ContestStore::Snapshot& stored, int* leftOut) {
+    ScoredContest scored;
+    scored.contest = stored.contest;
+    const QList<contest::Round>& rounds = stored.contest.rounds();
+    scored.entries.resize(rounds.size());
+    int left = 0;
+    for (const contest::StoredEntry& entry : stored.entries) {
+        const contest::Round* round = entry.key.round >= 1 && entry.key.round <= rounds.size()
+                                          ? &rounds[entry.key.round - 1]
+                                          : nullptr;
+        const bool drawn = round != nullptr && std::ranges::any_of(round->groups, [&](const contest::Group& group) {
+                               return group.name == entry.key.group && group.pilots.contains(entry.key.pilot);
+                           });
+        if (drawn) {
+            scored.entries[entry.key.round - 1].insert(entry.key.pilot, entry.entry);
+        } else {
+            ++left;
+        }
+    }
+    if (leftOut != nullptr) {
+        *leftOut = left;
+    }
+    return scored;
+}
 
 scoring::ContestScores scoresOf(const ScoredContest& scored) {
     return contest::scoresOf(scored.contest, scored.entries);

@@ -22,7 +22,8 @@ constexpr int kUsage = 2;
 const char kUsageText[] =
     "usage: veltaro-results STORE_OR_CSV [--csv|--html|--pdf|--json] [--round N] [--output FILE]\n"
     "                       [--pilots CONTEST_CSV]\n"
-    "  STORE_OR_CSV  a contest in the results vault's import form (CSV, with its flights)\n"
+    "  STORE_OR_CSV  a contest store, or a contest in the results vault's import form (CSV, with\n"
+    "                its flights)\n"
     "  --csv --html --json  the form printed (or written with --output); plain text without one\n"
     "  --pdf         a PDF, written to --output FILE\n"
     "  --round N     round N's results instead of the ranking\n"
@@ -101,10 +102,19 @@ std::optional<results::ScoredContest> readContest(const QString& path, QString& 
     }
     const QByteArray bytes = file.read(16 * 1024 * 1024 + 1);
     if (bytes.startsWith(QByteArrayLiteral("SQLite format 3"))) {
-        problem = QStringLiteral("%1 is a contest store, which keeps no scores yet; give the contest in the "
-                                 "results vault's import form")
-                      .arg(path);
-        return std::nullopt;
+        // Read as it is, beside the program that may hold it open.
+        const platform::Result<contest::ContestStore::Snapshot> stored = contest::ContestStore::read(path);
+        if (!stored) {
+            problem = stored.reason();
+            return std::nullopt;
+        }
+        int leftOut = 0;
+        results::ScoredContest scored = results::scoredOf(*stored, &leftOut);
+        if (leftOut > 0) {
+            std::fprintf(stderr, "veltaro-results: %s: %d entries left out, of pilots no longer drawn in their group\n",
+                         qPrintable(path), leftOut);
+        }
+        return scored;
     }
     if (bytes.startsWith("veltaro-contest") || bytes.startsWith("\xEF\xBB\xBFveltaro-contest")) {
         problem = QStringLiteral("%1 is a contest file, which holds no scores; give the contest in the results "
