@@ -37,7 +37,7 @@ int main(int argc, char* argv[]) {
         if (change % 7 == 0) {
             (*store)->undoLastChange(by, change, &application, told);
         } else if (change % 11 == 0) {
-            (void)(*store)->removeEntry({1, group.name, pilot}, by, change, &application, told);
+            (*store)->removeEntry({1, group.name, pilot}, by, change, &application, told);
         } else {
             const scoring::PilotEntry entry{pilot, {{{static_cast<scoring::Tenths>(change % 3000)}}}, {}, {}};
             if (platform::Status saved = (*store)->saveEntry(1, group.name, entry, by, change, &application, told);

@@ -643,9 +643,15 @@ TEST_F(ScoreStoreTest, EveryChangeIsKeptInTheAuditTrailAndUndoTakesBackTheLastIn
     ASSERT_TRUE(save(1, QStringLiteral("A"), first, 1'000));
     ASSERT_TRUE(save(1, QStringLiteral("A"), corrected, 2'000, QStringLiteral("Giudice 2")));
     ASSERT_TRUE(save(1, QStringLiteral("A"), flights(4, {900}), 3'000));
-    ASSERT_TRUE(told([&](QObject* c, ContestStore::Saved s) {
-        ASSERT_TRUE(store_->removeEntry(bruno, QStringLiteral("CD"), 4'000, c, std::move(s)));
-    }));
+    const auto remove = [&](const ScoreKey& key, qint64 atMs) {
+        return told([&](QObject* c, ContestStore::Saved s) {
+            store_->removeEntry(key, QStringLiteral("CD"), atMs, c, std::move(s));
+        });
+    };
+    const auto noEntry = remove({1, QStringLiteral("A"), 7}, 3'500);
+    ASSERT_FALSE(noEntry);
+    EXPECT_TRUE(noEntry.reason().contains(QStringLiteral("no entry to remove")));
+    ASSERT_TRUE(remove(bruno, 4'000));
     const auto undo = [&](qint64 atMs) {
         return told([&](QObject* c, ContestStore::Saved s) {
             store_->undoLastChange(QStringLiteral("CD"), atMs, c, std::move(s));
@@ -686,6 +692,25 @@ TEST_F(ScoreStoreTest, EveryChangeIsKeptInTheAuditTrailAndUndoTakesBackTheLastIn
     auto reopened = opened(path());
     ASSERT_TRUE(reopened);
     EXPECT_EQ(*reopened->scoreChanges(anna), expected);
+}
+
+// A score row spoilt from outside the program is answered as it is, and holds nothing
+// behind it: the day's rows go on being written.
+TEST_F(ScoreStoreTest, AStoredEntryThatDoesNotReadIsAnsweredAndHoldsNoRowBehindIt) {
+    ASSERT_TRUE(store_);
+    ASSERT_TRUE(save(1, QStringLiteral("A"), flights(1, {1000}), 1'000));
+    store_.reset();
+    runOn(path(), {QStringLiteral("UPDATE scores SET entry = '{\"verdict\":\"maybe\"}'")});
+    store_ = opened(path());
+    ASSERT_TRUE(store_);
+    const auto spoilt = save(1, QStringLiteral("A"), flights(1, {1100}), 2'000);
+    ASSERT_FALSE(spoilt);
+    EXPECT_TRUE(spoilt.reason().contains(QStringLiteral("a score is not an entry"))) << spoilt.reason().toStdString();
+    const Progress working{1, QStringLiteral("A"), PhaseKind::WorkingTime, 3'000};
+    store_->recordProgress(working);
+    ASSERT_TRUE(store_->waitUntilWritten(kWriterWaitMs)) << store_->writeState().problem.toStdString();
+    EXPECT_EQ(*store_->lastProgress(), std::optional(working));
+    EXPECT_EQ(store_->scoreChanges()->size(), 1);
 }
 
 // The power goes (SIGKILL) while a program saves a burst of changes: every change it was

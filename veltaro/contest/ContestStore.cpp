@@ -394,8 +394,8 @@ struct ContestStore::Connection {
                     {progress.round, text(progress.group), progressWhat(progress), progress.startedAtMs});
     }
 
-    // The entry of key as committed, or none.
-    Result<std::optional<scoring::PilotEntry>> storedEntry(const ScoreKey& key) const {
+    // The entry of key as committed, as stored: NULL for none.
+    Result<QVariant> storedEntry(const ScoreKey& key) const {
         Result<Rows> query = run(QStringLiteral("read a score"),
                                  "SELECT entry FROM scores WHERE round = ? AND group_name = ? AND pilot = ?",
                                  {key.round, text(key.group), key.pilot});
@@ -403,10 +403,7 @@ struct ContestStore::Connection {
             return Status::failure(query.reason());
         }
         QSqlQuery& row = **query;
-        if (!row.next()) {
-            return std::optional<scoring::PilotEntry>();
-        }
-        return decodedEntry(row.value(0), key.pilot);
+        return row.next() ? row.value(0) : QVariant(QMetaType::fromType<QString>());
     }
 
     // A stored entry's text back as an entry, or none for NULL (no entry).
@@ -423,8 +420,11 @@ struct ContestStore::Connection {
     }
 
     // In the transaction open: the change made, its audit row written and the score set
-    // to what it became; none for an undo with nothing to take back.
-    Result<std::optional<ScoreChange>> applyScore(const ScoreJob& job) const {
+    // to what it became. A failure is the file's, to be tried again; the answer a failure
+    // (an undo with nothing to take back, a removal of no entry, a stored entry that does
+    // not read) changes nothing and holds nothing behind it.
+    using Answer = Result<ScoreChange>;
+    Result<Answer> applyScore(const ScoreJob& job) const {
         const QString doing = QStringLiteral("save a score");
         ScoreChange change{0, job.atMs, job.by, job.key, {}, job.entry, 0};
         if (job.kind == ScoreJob::Kind::Undo) {
@@ -439,29 +439,36 @@ struct ContestStore::Connection {
             }
             QSqlQuery& row = **last;
             if (!row.next()) {
-                return std::optional<ScoreChange>();
+                return Answer(Status::failure(QStringLiteral("no score change to take back")));
             }
             change.undoes = row.value(0).toLongLong();
             change.key = {row.value(1).toInt(), row.value(2).toString(), row.value(3).toInt()};
             Result<std::optional<scoring::PilotEntry>> restored = decodedEntry(row.value(4), change.key.pilot);
             if (!restored) {
-                return Status::failure(restored.reason());
+                return Answer(Status::failure(restored.reason()));
             }
             change.after = *restored;
         }
-        Result<std::optional<scoring::PilotEntry>> before = storedEntry(change.key);
+        Result<QVariant> stored = storedEntry(change.key);
+        if (!stored) {
+            return Status::failure(stored.reason());
+        }
+        Result<std::optional<scoring::PilotEntry>> before = decodedEntry(*stored, change.key.pilot);
         if (!before) {
-            return Status::failure(before.reason());
+            return Answer(Status::failure(before.reason()));
         }
         change.before = *before;
-        const auto stored = [](const std::optional<scoring::PilotEntry>& entry) {
+        if (job.kind == ScoreJob::Kind::Remove && !change.before) {
+            return Answer(Status::failure(QStringLiteral("no entry to remove")));
+        }
+        const auto asStored = [](const std::optional<scoring::PilotEntry>& entry) {
             return entry ? QVariant(entryText(*entry)) : QVariant(QMetaType::fromType<QString>());
         };
         Result<Rows> inserted = run(doing,
                                     "INSERT INTO score_changes (at_ms, entered_by, round, group_name, pilot,"
                                     " before, after, undoes) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                                     {change.atMs, text(change.by), change.key.round, text(change.key.group),
-                                     change.key.pilot, stored(change.before), stored(change.after),
+                                     change.key.pilot, asStored(change.before), asStored(change.after),
                                      change.undoes != 0 ? QVariant(change.undoes)
                                                         : QVariant(QMetaType::fromType<qint64>())});
         if (!inserted) {
@@ -480,7 +487,7 @@ struct ContestStore::Connection {
         if (!set) {
             return Status::failure(set.reason());
         }
-        return std::optional<ScoreChange>(change);
+        return Answer(change);
     }
 
     Result<QList<StoredEntry>> readEntries() const {
@@ -871,14 +878,11 @@ private:
                 outcomes.clear();
                 for (const Job& job : batch) {
                     if (job.score) {
-                        Result<std::optional<ScoreChange>> changed = connection.applyScore(*job.score);
-                        if (!changed) {
-                            return Status::failure(changed.reason());
+                        Result<Connection::Answer> answer = connection.applyScore(*job.score);
+                        if (!answer) {
+                            return Status::failure(answer.reason());
                         }
-                        outcomes.append({&*job.score, changed->has_value()
-                                                          ? Result<ScoreChange>(**changed)
-                                                          : Result<ScoreChange>(Status::failure(
-                                                                QStringLiteral("no score change to take back")))});
+                        outcomes.append({&*job.score, *answer});
                     }
                     if (Status logged = connection.writeSignals(job.loggedSignals); !logged) {
                         return logged;
@@ -1295,11 +1299,10 @@ Status ContestStore::saveEntry(int round, const QString& group, const scoring::P
     return Status::success();
 }
 
-Status ContestStore::removeEntry(const ScoreKey& key, const QString& by, qint64 atMs, QObject* context,
-                                 Saved saved) {
+void ContestStore::removeEntry(const ScoreKey& key, const QString& by, qint64 atMs, QObject* context,
+                               Saved saved) {
     writer_->push({std::exchange(pending_, {}), std::nullopt, false,
                    ScoreJob{ScoreJob::Kind::Remove, key, std::nullopt, by, atMs, context, std::move(saved)}});
-    return Status::success();
 }
 
 void ContestStore::undoLastChange(const QString& by, qint64 atMs, QObject* context, Saved saved) {
@@ -1319,8 +1322,8 @@ Result<ContestStore::Snapshot> ContestStore::read(const QString& path) {
     if (!QFileInfo(path).isFile()) {
         return Status::failure(QStringLiteral("contest store %1: no such file").arg(path));
     }
-    const Connection connection(path, true);
-    Result<QVariant> application = const_cast<Connection&>(connection).openFile()
+    Connection connection(path, true);
+    Result<QVariant> application = connection.openFile()
                                        ? connection.pragma("PRAGMA application_id")
                                        : Result<QVariant>(Status::failure({}));
     if (!application || application->toInt() != kApplicationId) {

@@ -75,9 +75,10 @@ struct ScoreChange {
 };
 
 // One contest in one SQLite file: the contest and its draw, the progress of the day, the
-// log of every signal, and the scores with every change made to them. No write ever holds the caller: progress rows and signals go
-// to a writer thread of the store's own (its own connection, a short busy timeout),
-// which commits them in order, durably, and keeps whatever it could not write (a file
+// log of every signal, and the scores with every change made to them. No write ever
+// holds the caller: progress rows, signals and score changes go to a writer thread of
+// the store's own (its own connection, a short busy timeout), which commits them in
+// order, durably, and keeps whatever it could not write (a file
 // held by another program, a full disk) to try again until it is written. Signals
 // gather until flush(), which the caller runs at least once a second, so a power cut
 // loses at most the last second of the log and, once written, never the progress.
@@ -161,9 +162,10 @@ public:
     platform::Status saveEntry(int round, const QString& group, const scoring::PilotEntry& entry,
                                const QString& by, qint64 atMs, QObject* context = nullptr,
                                Saved saved = {});
-    // The pilot's entry taken away (kept in the audit trail).
-    platform::Status removeEntry(const ScoreKey& key, const QString& by, qint64 atMs,
-                                 QObject* context = nullptr, Saved saved = {});
+    // The pilot's entry taken away (kept in the audit trail); answered with a failure,
+    // changing nothing, when there is none.
+    void removeEntry(const ScoreKey& key, const QString& by, qint64 atMs, QObject* context = nullptr,
+                     Saved saved = {});
     // Takes back the last change not taken back yet (a change of its own); again takes
     // back the one before. Answered with a failure when there is none.
     void undoLastChange(const QString& by, qint64 atMs, QObject* context = nullptr,
