@@ -513,6 +513,10 @@ TEST_F(ContestStoreTest, AStoreOfEachOlderVersionOpensKeepingEverythingAndTakesS
             ASSERT_TRUE((*store)->replaceContest(sample));
         }
         makeVersion(file, version);
+        const auto unscored = ContestStore::read(file);
+        ASSERT_FALSE(unscored);
+        EXPECT_TRUE(unscored.reason().contains(QStringLiteral("an older store keeps no scores")))
+            << unscored.reason().toStdString();
 
         auto store = opened(file);
         ASSERT_TRUE(store);
