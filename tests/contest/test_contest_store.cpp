@@ -5,11 +5,14 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QProcess>
 #include <QSysInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "tests/support/EventWait.h"
 #include "tests/support/TestFiles.h"
 #include "veltaro/contest/ContestCsv.h"
 #include "veltaro/contest/ContestStore.h"
@@ -28,20 +31,42 @@ Contest sampleContest() {
     return imported.contest.value_or(Contest());
 }
 
-// Runs statements on a file through a connection of its own, as another program would.
-void runOn(const QString& path, const QStringList& statements) {
+// Runs statements on a file through a connection of its own, as another program would;
+// true when each was done.
+bool runOn(const QString& path, const QStringList& statements, bool expectDone = true) {
+    bool done = true;
     {
         QSqlDatabase db =
             QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
         db.setDatabaseName(path);
-        ASSERT_TRUE(db.open());
+        EXPECT_TRUE(db.open());
         for (const QString& statement : statements) {
             QSqlQuery query(db);
-            EXPECT_TRUE(query.exec(statement)) << statement.toStdString();
+            const bool ran = query.exec(statement);
+            done = done && ran;
+            EXPECT_TRUE(!expectDone || ran) << statement.toStdString();
         }
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    return done;
+}
+
+// The store at path as a program of an older version left it: the later versions'
+// tables and columns taken away, and its version marked.
+void makeVersion(const QString& path, int version) {
+    QStringList statements;
+    if (version < 4) {
+        statements << QStringLiteral("DROP TABLE scores") << QStringLiteral("DROP TABLE score_changes");
+        for (const char* column : {"fai_id", "nation", "pilot_class", "team", "frequency", "bib"}) {
+            statements << QStringLiteral("ALTER TABLE pilots DROP COLUMN %1").arg(QLatin1String(column));
+        }
+    }
+    if (version < 3) {
+        statements << QStringLiteral("DROP TABLE draw_versions");
+    }
+    statements << QStringLiteral("PRAGMA user_version=%1").arg(version);
+    runOn(path, statements);
 }
 
 class ContestStoreTest : public ::testing::Test {
@@ -128,7 +153,7 @@ TEST_F(ContestStoreTest, RefusesAFileThatIsNotAContestStore) {
     created(sampleContest()).reset();
     const QString newer = path(QStringLiteral("newer.veltaro"));
     ASSERT_TRUE(QFile::copy(path(), newer));
-    runOn(newer, {QStringLiteral("PRAGMA user_version=4")});
+    runOn(newer, {QStringLiteral("PRAGMA user_version=5")});
     const QString invalid = path(QStringLiteral("invalid.veltaro"));
     ASSERT_TRUE(QFile::copy(path(), invalid));
     runOn(invalid, {QStringLiteral("UPDATE rounds SET task = 'Z9' WHERE number = 2")});
@@ -142,7 +167,7 @@ TEST_F(ContestStoreTest, RefusesAFileThatIsNotAContestStore) {
         {text, "non è un archivio di gara"},
         {empty, "non è un archivio di gara"},
         {otherDatabase, "non è un archivio di gara"},
-        {newer, "versione 4, dove questo programma legge la 3"},
+        {newer, "versione 5, dove questo programma legge la 4"},
         {invalid, "gara non valida: \"Z9\" non è una prova"},
     };
     for (const Case& row : cases) {
@@ -200,7 +225,7 @@ TEST_F(ContestStoreTest, KeepsTheOperatorsActionsAmongTheProgressAndOpensAFirstV
     first->recordProgress(preparation);
     first.reset();
     // The file as the first version left it: its tables, no action among the rows.
-    runOn(path(), {QStringLiteral("DROP TABLE draw_versions"), QStringLiteral("PRAGMA user_version=1")});
+    makeVersion(path(), 1);
 
     auto store = opened(path());
     ASSERT_TRUE(store);
@@ -224,7 +249,7 @@ TEST_F(ContestStoreTest, KeepsTheOperatorsActionsAmongTheProgressAndOpensAFirstV
         ASSERT_TRUE(db.open());
         QSqlQuery version(QStringLiteral("PRAGMA user_version"), db);
         ASSERT_TRUE(version.next());
-        EXPECT_EQ(version.value(0).toInt(), 3);
+        EXPECT_EQ(version.value(0).toInt(), 4);
     }
     QSqlDatabase::removeDatabase(QStringLiteral("mark"));
     auto reopened = opened(path());
@@ -356,7 +381,7 @@ TEST_F(ContestStoreTest, EveryStoreOpenedKeepsAWriteAheadLogWrittenThroughToTheD
     EXPECT_EQ(reopened->durability(), QList<ContestStore::Durability>({promised, promised}));
     reopened.reset();
 
-    runOn(path(), {QStringLiteral("DROP TABLE draw_versions"), QStringLiteral("PRAGMA user_version=1")});
+    makeVersion(path(), 1);
     auto older = opened(path());
     ASSERT_TRUE(older);
     EXPECT_EQ(older->durability(), QList<ContestStore::Durability>({promised, promised}));
@@ -380,9 +405,9 @@ TEST_F(ContestStoreTest, ItsContestIsReadWithoutTheLockWhileAnotherProgramHoldsI
     running->recordProgress({1, QStringLiteral("A"), PhaseKind::Preparation, 1000});
     ASSERT_TRUE(running->waitUntilWritten(kWriterWaitMs));
 
-    const platform::Result<Contest> read = ContestStore::readContest(path());
+    const platform::Result<ContestStore::Snapshot> read = ContestStore::read(path());
     ASSERT_TRUE(read) << read.reason().toStdString();
-    EXPECT_EQ(*read, sampleContest());
+    EXPECT_EQ(read->contest, sampleContest());
     EXPECT_FALSE(ContestStore::open(path())) << "the lock is still the running program's";
     running->recordProgress({1, QStringLiteral("A"), PhaseKind::WorkingTime, 2000});
     ASSERT_TRUE(running->waitUntilWritten(kWriterWaitMs));
@@ -390,10 +415,10 @@ TEST_F(ContestStoreTest, ItsContestIsReadWithoutTheLockWhileAnotherProgramHoldsI
 
     const QString text = path(QStringLiteral("notes.txt"));
     writeTestFile(text, "pilot;1;Anna\n");
-    const platform::Result<Contest> refused = ContestStore::readContest(text);
+    const platform::Result<ContestStore::Snapshot> refused = ContestStore::read(text);
     ASSERT_FALSE(refused);
     EXPECT_TRUE(refused.reason().contains(QStringLiteral("non è un archivio di gara"))) << refused.reason().toStdString();
-    EXPECT_FALSE(ContestStore::readContest(path(QStringLiteral("none.veltaro"))));
+    EXPECT_FALSE(ContestStore::read(path(QStringLiteral("none.veltaro"))));
 }
 
 // One program per store: a second open (another copy of the program) is refused and says
@@ -484,6 +509,295 @@ TEST_F(ContestStoreTest, AnImportedDrawKeepsTheOneItReplacesToBeTakenBack) {
     // An edit in the table keeps no version.
     ASSERT_TRUE(reopened->replaceContest(sample));
     EXPECT_EQ(reopened->drawVersions()->size(), 1);
+}
+
+}  // namespace
+}  // namespace veltaro::contest
+
+namespace veltaro::contest {
+namespace {
+
+using platform::Result;
+using veltaro::testing::runEventsUntil;
+
+// A store of each older version opens, is brought to this one and keeps everything in it;
+// its pilots have no results' fields yet, and it takes scores at once.
+TEST_F(ContestStoreTest, AStoreOfEachOlderVersionOpensKeepingEverythingAndTakesScores) {
+    const Contest sample = sampleContest();
+    const Progress progress{1, QStringLiteral("A"), PhaseKind::Preparation, 5'000, OperatorAction::Pause};
+    const Signal horn{4'000, SignalKind::Cue, QStringLiteral("horn")};
+    for (int version : {1, 2, 3}) {
+        SCOPED_TRACE(version);
+        const QString file = path(QStringLiteral("v%1.veltaro").arg(version));
+        {
+            auto store = ContestStore::create(file, sample);
+            ASSERT_TRUE(store) << store.reason().toStdString();
+            (*store)->log(horn);
+            (*store)->recordProgress(progress);
+            Contest other = sample;
+            ASSERT_TRUE(other.setRoundTask(2, QStringLiteral("F10")));
+            ASSERT_TRUE((*store)->replaceContest(other, 4'500));
+            ASSERT_TRUE((*store)->replaceContest(sample));
+        }
+        makeVersion(file, version);
+        const auto unscored = ContestStore::read(file);
+        ASSERT_FALSE(unscored);
+        EXPECT_TRUE(unscored.reason().contains(QStringLiteral("la gara va aperta prima nel programma")))
+            << unscored.reason().toStdString();
+
+        auto store = opened(file);
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->contest(), sample);
+        EXPECT_EQ(*store->recentProgress(5), QList<Progress>{progress});
+        EXPECT_EQ(*store->signalsBetween(0, 10'000), QList<Signal>{horn});
+        EXPECT_EQ(store->drawVersions()->size(), version >= 3 ? 1 : 0);
+        EXPECT_TRUE(store->entries()->isEmpty());
+        bool saved = false;
+        QObject context;
+        ASSERT_TRUE(store->saveEntry(1, QStringLiteral("A"), {1, {{{1234}}}, {}, {}}, QStringLiteral("CD"), 6'000,
+                                     &context, [&](const auto& change) { saved = change.ok(); }));
+        ASSERT_TRUE(runEventsUntil([&] { return saved; }));
+        EXPECT_EQ(store->entries()->size(), 1);
+    }
+}
+
+TEST_F(ContestStoreTest, KeepsThePilotsFieldsForTheResults) {
+    Contest contest(QStringLiteral("Coppa"));
+    Pilot anna{1, QStringLiteral("Anna Bassi")};
+    anna.faiId = QStringLiteral("ITA-1201");
+    anna.nation = QStringLiteral("ITA");
+    anna.pilotClass = QStringLiteral("Junior");
+    anna.team = QStringLiteral("Italia");
+    anna.frequency = QStringLiteral("2.4GHz");
+    anna.bib = 11;
+    ASSERT_TRUE(contest.addPilot(anna));
+    ASSERT_TRUE(contest.addRound(QStringLiteral("A10")));
+    created(contest).reset();
+    auto store = opened(path());
+    ASSERT_TRUE(store);
+    EXPECT_EQ(*store->contest().pilot(1), anna);
+    const auto read = ContestStore::read(path());
+    ASSERT_TRUE(read) << read.reason().toStdString();
+    EXPECT_EQ(*read->contest.pilot(1), anna);
+}
+
+class ScoreStoreTest : public ContestStoreTest {
+protected:
+    void SetUp() override { store_ = created(sampleContest()); }
+
+    // The change's outcome, once the store has told it.
+    Result<ScoreChange> told(const std::function<void(QObject*, ContestStore::Saved)>& change) {
+        std::optional<Result<ScoreChange>> outcome;
+        change(&context_, [&](const Result<ScoreChange>& answered) { outcome = answered; });
+        EXPECT_TRUE(runEventsUntil([&] { return outcome.has_value(); }));
+        return outcome.value_or(Result<ScoreChange>(platform::Status::failure(QStringLiteral("not told"))));
+    }
+    Result<ScoreChange> save(int round, const QString& group, const scoring::PilotEntry& entry, qint64 atMs,
+                             const QString& by = QStringLiteral("Giudice 1")) {
+        return told([&](QObject* context, ContestStore::Saved saved) {
+            ASSERT_TRUE(store_->saveEntry(round, group, entry, by, atMs, context, std::move(saved)));
+        });
+    }
+
+    static scoring::PilotEntry flights(int pilot, QList<scoring::Tenths> times) {
+        scoring::PilotEntry entry{pilot, {}, {}, scoring::Verdict::Scored};
+        for (scoring::Tenths time : times) {
+            entry.entry.flights.append(scoring::Flight{time});
+        }
+        return entry;
+    }
+
+    std::shared_ptr<ContestStore> store_;
+    QObject context_;
+};
+
+// Told saved only once it would survive a power cut: the files copied in the answer
+// hold the entry and its audit row.
+TEST_F(ScoreStoreTest, AnEntryIsOnTheDiskWhenTheCallerIsToldItIsSaved) {
+    ASSERT_TRUE(store_);
+    const scoring::PilotEntry entry{4, {{{2983}}}, {{scoring::PenaltyKind::SafetyArea, 300, 1, QStringLiteral("atterrato su un pilota")}}, {}};
+    QString copy;
+    bool saved = false;
+    ASSERT_TRUE(store_->saveEntry(1, QStringLiteral("A"), entry, QStringLiteral("Giudice 1"), 7'000, &context_,
+                                  [&](const Result<ScoreChange>& change) {
+                                      saved = change.ok();
+                                      copy = path(QStringLiteral("copied.veltaro"));
+                                      for (const char* suffix : {"", "-wal"}) {
+                                          QFile::copy(path() + QLatin1String(suffix), copy + QLatin1String(suffix));
+                                      }
+                                  }));
+    ASSERT_TRUE(runEventsUntil([&] { return saved; }));
+    const auto read = ContestStore::read(copy);
+    ASSERT_TRUE(read) << read.reason().toStdString();
+    EXPECT_EQ(read->entries,
+              (QList<StoredEntry>{{{1, QStringLiteral("A"), 4}, entry, QStringLiteral("Giudice 1"), 7'000}}));
+}
+
+TEST_F(ScoreStoreTest, AnEntryTheRulesRefuseSaysWhyAndChangesNothing) {
+    ASSERT_TRUE(store_);
+    ASSERT_TRUE(save(1, QStringLiteral("A"), flights(1, {1000}), 1'000));
+    struct Case {
+        int round;
+        const char* group;
+        scoring::PilotEntry entry;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {1, "B", flights(1, {1000}), "pilot 1 does not fly in group B of round 1"},
+        {1, "Z", flights(1, {1000}), "round 1 has no group Z"},
+        {9, "A", flights(1, {1000}), "there is no round 9"},
+        // Task B10 counts two flights of at most 240 s; three flights of 5 minutes do not fit in 10.
+        {2, "A", flights(1, {3000, 3000, 3000}), "working time"},
+        {1, "A", {1, {{{1000}}}, {{scoring::PenaltyKind::SafetyArea, 200, 1, {}}}, {}}, "100 or 300"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.reason);
+        const platform::Status refused =
+            store_->saveEntry(row.round, QLatin1String(row.group), row.entry, QStringLiteral("Giudice 1"), 2'000);
+        ASSERT_FALSE(refused);
+        EXPECT_TRUE(refused.reason().contains(QLatin1String(row.reason))) << refused.reason().toStdString();
+    }
+    ASSERT_TRUE(store_->waitUntilWritten(kWriterWaitMs));
+    EXPECT_EQ(store_->scoreChanges()->size(), 1);
+    EXPECT_EQ(store_->entries()->constFirst().entry, flights(1, {1000}));
+}
+
+// A protest: the history of a score, every change with what it was and became, when and
+// by whom; a removal and the undos are changes of their own, and the trail cannot be
+// rewritten, even from outside the program.
+TEST_F(ScoreStoreTest, EveryChangeIsKeptInTheAuditTrailAndUndoTakesBackTheLastInTurn) {
+    ASSERT_TRUE(store_);
+    const ScoreKey anna{1, QStringLiteral("A"), 1};
+    const ScoreKey bruno{1, QStringLiteral("A"), 4};
+    const auto first = flights(1, {1000});
+    const auto corrected = flights(1, {1100});
+    ASSERT_TRUE(save(1, QStringLiteral("A"), first, 1'000));
+    ASSERT_TRUE(save(1, QStringLiteral("A"), corrected, 2'000, QStringLiteral("Giudice 2")));
+    ASSERT_TRUE(save(1, QStringLiteral("A"), flights(4, {900}), 3'000));
+    const auto remove = [&](const ScoreKey& key, qint64 atMs) {
+        return told([&](QObject* c, ContestStore::Saved s) {
+            store_->removeEntry(key, QStringLiteral("CD"), atMs, c, std::move(s));
+        });
+    };
+    const auto noEntry = remove({1, QStringLiteral("A"), 7}, 3'500);
+    ASSERT_FALSE(noEntry);
+    EXPECT_TRUE(noEntry.reason().contains(QStringLiteral("no entry to remove")));
+    ASSERT_TRUE(remove(bruno, 4'000));
+    const auto undo = [&](qint64 atMs) {
+        return told([&](QObject* c, ContestStore::Saved s) {
+            store_->undoLastChange(QStringLiteral("CD"), atMs, c, std::move(s));
+        });
+    };
+    const auto undoneRemoval = undo(5'000);
+    ASSERT_TRUE(undoneRemoval);
+    EXPECT_EQ(undoneRemoval->key, bruno);
+    EXPECT_EQ(undoneRemoval->after, std::optional(flights(4, {900})));
+    ASSERT_TRUE(undo(6'000));  // Bruno's first entry
+    const auto undoneCorrection = undo(7'000);
+    ASSERT_TRUE(undoneCorrection);
+    EXPECT_EQ(undoneCorrection->after, std::optional(first));
+    ASSERT_TRUE(undo(8'000));
+    const auto nothing = undo(9'000);
+    ASSERT_FALSE(nothing);
+    EXPECT_TRUE(nothing.reason().contains(QStringLiteral("no score change to take back")));
+
+    const auto history = store_->scoreChanges(anna);
+    ASSERT_TRUE(history);
+    using Entry = std::optional<scoring::PilotEntry>;
+    const QList<ScoreChange> expected{
+        {1, 1'000, QStringLiteral("Giudice 1"), anna, Entry(), first, 0},
+        {2, 2'000, QStringLiteral("Giudice 2"), anna, first, corrected, 0},
+        {7, 7'000, QStringLiteral("CD"), anna, corrected, first, 2},
+        {8, 8'000, QStringLiteral("CD"), anna, first, Entry(), 1},
+    };
+    EXPECT_EQ(*history, expected);
+    EXPECT_EQ(store_->scoreChanges()->size(), 8);
+    EXPECT_TRUE(store_->entries()->isEmpty());
+
+    store_.reset();
+    for (const char* statement : {"UPDATE score_changes SET after = NULL WHERE id = 2",
+                                  "DELETE FROM score_changes WHERE id = 1"}) {
+        SCOPED_TRACE(statement);
+        EXPECT_FALSE(runOn(path(), {QLatin1String(statement)}, false));
+    }
+    auto reopened = opened(path());
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(*reopened->scoreChanges(anna), expected);
+}
+
+// A score row spoilt from outside the program is answered as it is, and holds nothing
+// behind it: the day's rows go on being written.
+TEST_F(ScoreStoreTest, AStoredEntryThatDoesNotReadIsAnsweredAndHoldsNoRowBehindIt) {
+    ASSERT_TRUE(store_);
+    ASSERT_TRUE(save(1, QStringLiteral("A"), flights(1, {1000}), 1'000));
+    store_.reset();
+    runOn(path(), {QStringLiteral("UPDATE scores SET entry = '{\"verdict\":\"maybe\"}'")});
+    store_ = opened(path());
+    ASSERT_TRUE(store_);
+    const auto spoilt = save(1, QStringLiteral("A"), flights(1, {1100}), 2'000);
+    ASSERT_FALSE(spoilt);
+    EXPECT_TRUE(spoilt.reason().contains(QStringLiteral("a score is not an entry"))) << spoilt.reason().toStdString();
+    const Progress working{1, QStringLiteral("A"), PhaseKind::WorkingTime, 3'000};
+    store_->recordProgress(working);
+    ASSERT_TRUE(store_->waitUntilWritten(kWriterWaitMs)) << store_->writeState().problem.toStdString();
+    EXPECT_EQ(*store_->lastProgress(), std::optional(working));
+    EXPECT_EQ(store_->scoreChanges()->size(), 1);
+}
+
+// The power goes (SIGKILL) while a program saves a burst of changes: every change it was
+// told was committed is there, and the trail is whole: numbered without a gap, each
+// change starting from what the one before it left, the scores what the last one made.
+TEST_F(ScoreStoreTest, APowerCutDuringABurstOfEntriesKeepsEveryCommittedOneAndAWholeTrail) {
+    ASSERT_TRUE(store_);
+    store_.reset();
+    QProcess burst;
+    burst.start(QStringLiteral(SCORE_BURST), {path()});
+    ASSERT_TRUE(burst.waitForStarted());
+    QList<qint64> committed;
+    QByteArray output;
+    while (committed.size() < 40 && burst.state() == QProcess::Running) {
+        if (!burst.waitForReadyRead(kWriterWaitMs)) {
+            break;
+        }
+        output += burst.readAllStandardOutput();
+        while (output.contains('\n')) {
+            const qsizetype end = output.indexOf('\n');
+            const QByteArray line = output.left(end);
+            output.remove(0, end + 1);
+            ASSERT_TRUE(line.startsWith("committed ")) << line.toStdString();
+            committed.append(line.mid(10).toLongLong());
+        }
+    }
+    burst.kill();
+    ASSERT_TRUE(burst.waitForFinished(kWriterWaitMs));
+    ASSERT_GE(committed.size(), 40) << burst.readAllStandardError().toStdString();
+
+    auto store = opened(path());
+    ASSERT_TRUE(store);
+    const auto changes = store->scoreChanges();
+    ASSERT_TRUE(changes);
+    ASSERT_GE(changes->size(), committed.size());
+    QHash<qint64, ScoreChange> byId;
+    QHash<int, std::optional<scoring::PilotEntry>> left;  // by pilot
+    for (qsizetype i = 0; i < changes->size(); ++i) {
+        const ScoreChange& change = (*changes)[i];
+        EXPECT_EQ(change.id, i + 1) << "numbered without a gap";
+        EXPECT_EQ(change.before, left.value(change.key.pilot)) << "change " << change.id;
+        left[change.key.pilot] = change.after;
+        byId.insert(change.id, change);
+    }
+    for (qint64 id : std::as_const(committed)) {
+        EXPECT_TRUE(byId.contains(id)) << "committed change " << id << " lost";
+    }
+    QHash<int, std::optional<scoring::PilotEntry>> stored;
+    const auto entries = store->entries();
+    ASSERT_TRUE(entries);
+    for (const StoredEntry& entry : *entries) {
+        stored[entry.key.pilot] = entry.entry;
+    }
+    for (auto it = left.cbegin(); it != left.cend(); ++it) {
+        EXPECT_EQ(stored.value(it.key()), *it) << "pilot " << it.key();
+    }
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ rm "$work"/partial*
 refused 1 "round 3 cannot be published: no group of it has every pilot's score yet" "$partial" --round 3
 
 python3 -c "import sqlite3, sys; sqlite3.connect(sys.argv[1]).execute('create table t(x)')" "$work/store.veltaro"
-refused 1 "is a contest store, which keeps no scores yet" "$work/store.veltaro"
+refused 1 "non è un archivio di gara" "$work/store.veltaro"
 printf 'veltaro-contest;1\npilot;1;Anna\n' > "$work/contest.csv"
 refused 1 "is a contest file, which holds no scores" "$work/contest.csv"
 sed 's/,A,120,120,120,120,60,/,A,120,1x0,120,120,60,/' "$contest" > "$work/bad.csv"

@@ -5,7 +5,12 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLockFile>
+#include <QMetaObject>
+#include <QObject>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -21,6 +26,7 @@
 #include <utility>
 
 #include "veltaro/contest/ContestCsv.h"
+#include "veltaro/contest/ContestScores.h"
 #include "veltaro/texts/OperatorTexts.h"
 
 namespace veltaro::contest {
@@ -67,6 +73,28 @@ constexpr SchemaStep kSteps[] = {
     {3,
      {"CREATE TABLE draw_versions (id INTEGER PRIMARY KEY AUTOINCREMENT,"
       " replaced_at_ms INTEGER NOT NULL, contest_csv TEXT NOT NULL)"}},
+    // The pilots' fields for the results; the scores, each entry as JSON (entryText),
+    // and every change made to them, which nothing updates or deletes.
+    {4,
+     {"ALTER TABLE pilots ADD COLUMN fai_id TEXT NOT NULL DEFAULT ''",
+      "ALTER TABLE pilots ADD COLUMN nation TEXT NOT NULL DEFAULT ''",
+      "ALTER TABLE pilots ADD COLUMN pilot_class TEXT NOT NULL DEFAULT ''",
+      "ALTER TABLE pilots ADD COLUMN team TEXT NOT NULL DEFAULT ''",
+      "ALTER TABLE pilots ADD COLUMN frequency TEXT NOT NULL DEFAULT ''",
+      "ALTER TABLE pilots ADD COLUMN bib INTEGER NOT NULL DEFAULT 0",
+      "CREATE TABLE score_changes (id INTEGER PRIMARY KEY AUTOINCREMENT, at_ms INTEGER NOT NULL,"
+      " entered_by TEXT NOT NULL, round INTEGER NOT NULL, group_name TEXT NOT NULL,"
+      " pilot INTEGER NOT NULL, before TEXT, after TEXT,"
+      " undoes INTEGER UNIQUE REFERENCES score_changes(id))",
+      "CREATE INDEX score_changes_by_score ON score_changes (round, group_name, pilot)",
+      "CREATE TRIGGER score_changes_kept_as_written BEFORE UPDATE ON score_changes"
+      " BEGIN SELECT RAISE(ABORT, 'a score change is kept as written'); END",
+      "CREATE TRIGGER score_changes_kept BEFORE DELETE ON score_changes"
+      " BEGIN SELECT RAISE(ABORT, 'a score change is kept'); END",
+      "CREATE TABLE scores (round INTEGER NOT NULL, group_name TEXT NOT NULL,"
+      " pilot INTEGER NOT NULL, entry TEXT NOT NULL, entered_by TEXT NOT NULL,"
+      " entered_at_ms INTEGER NOT NULL, change INTEGER NOT NULL REFERENCES score_changes(id),"
+      " PRIMARY KEY (round, group_name, pilot))"}},
 };
 constexpr int kSchemaVersion = std::end(kSteps)[-1].version;
 
@@ -95,6 +123,27 @@ std::optional<SignalKind> signalKindNamed(const QString& name) {
     return std::nullopt;
 }
 
+// Names kept in the file for values of the program.
+template <typename Value, std::size_t N>
+QString nameOf(const std::pair<const char*, Value> (&names)[N], Value value) {
+    for (const auto& [name, candidate] : names) {
+        if (candidate == value) {
+            return QLatin1String(name);
+        }
+    }
+    return {};
+}
+
+template <typename Value, std::size_t N>
+std::optional<Value> named(const std::pair<const char*, Value> (&names)[N], const QString& name) {
+    for (const auto& [known, value] : names) {
+        if (name == QLatin1String(known)) {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
 // The operator's actions as the progress rows name them, apart from every phase's name.
 constexpr std::pair<const char*, OperatorAction> kActionNames[] = {
     {"pause", OperatorAction::Pause},         {"proceed", OperatorAction::Proceed},
@@ -103,25 +152,92 @@ constexpr std::pair<const char*, OperatorAction> kActionNames[] = {
 };
 
 QString progressWhat(const Progress& progress) {
-    if (!progress.action) {
-        return fai::phaseKindName(progress.phase);
-    }
-    for (const auto& [name, action] : kActionNames) {
-        if (action == *progress.action) {
-            return QLatin1String(name);
-        }
-    }
-    return {};
+    return progress.action ? nameOf(kActionNames, *progress.action) : fai::phaseKindName(progress.phase);
 }
 
-std::optional<OperatorAction> actionNamed(const QString& name) {
-    for (const auto& [actionName, action] : kActionNames) {
-        if (name == QLatin1String(actionName)) {
-            return action;
+// The names an entry's verdict and penalties are stored by.
+constexpr std::pair<const char*, scoring::Verdict> kVerdictNames[] = {
+    {"scored", scoring::Verdict::Scored},
+    {"not-signed", scoring::Verdict::NotSigned},
+    {"disqualified", scoring::Verdict::Disqualified},
+};
+constexpr std::pair<const char*, scoring::PenaltyKind> kPenaltyNames[] = {
+    {"outside-group-time", scoring::PenaltyKind::OutsideGroupTime},
+    {"late-landing-task-c", scoring::PenaltyKind::LateLandingTaskC},
+    {"safety-area", scoring::PenaltyKind::SafetyArea},
+    {"launch-outside-field", scoring::PenaltyKind::LaunchOutsideField},
+    {"other", scoring::PenaltyKind::Other},
+};
+
+// An entry (the pilot aside, who is in its key) as one line of JSON, readable with
+// SQLite's json functions: flight times in whole tenths of a second.
+//   {"verdict":"scored","flights":[{"tenths":834}],"penalties":[{"kind":"safety-area",
+//    "points":100,"attempt":1,"note":"..."}]}
+QString entryText(const scoring::PilotEntry& entry) {
+    QJsonArray flights;
+    for (const scoring::Flight& flight : entry.entry.flights) {
+        QJsonObject object{{QStringLiteral("tenths"), flight.time}};
+        if (flight.target != 0) {
+            object.insert(QStringLiteral("targetTenths"), flight.target);
         }
+        if (flight.launchedLate) {
+            object.insert(QStringLiteral("launchedLate"), true);
+        }
+        flights.append(object);
     }
-    return std::nullopt;
+    QJsonArray penalties;
+    for (const scoring::Penalty& penalty : entry.penalties) {
+        penalties.append(QJsonObject{{QStringLiteral("kind"), nameOf(kPenaltyNames, penalty.kind)},
+                                     {QStringLiteral("points"), penalty.points},
+                                     {QStringLiteral("attempt"), penalty.attempt},
+                                     {QStringLiteral("note"), penalty.note}});
+    }
+    const QJsonObject object{{QStringLiteral("verdict"), nameOf(kVerdictNames, entry.verdict)},
+                             {QStringLiteral("flights"), flights},
+                             {QStringLiteral("penalties"), penalties}};
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
+
+std::optional<scoring::PilotEntry> entryOfText(const QString& text, int pilot) {
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    const QJsonObject object = document.object();
+    const std::optional<scoring::Verdict> verdict =
+        named(kVerdictNames, object.value(QStringLiteral("verdict")).toString());
+    if (!document.isObject() || !verdict) {
+        return std::nullopt;
+    }
+    scoring::PilotEntry entry{pilot, {}, {}, *verdict};
+    for (const QJsonValue flight : object.value(QStringLiteral("flights")).toArray()) {
+        const QJsonObject f = flight.toObject();
+        entry.entry.flights.append({f.value(QStringLiteral("tenths")).toInt(),
+                                    f.value(QStringLiteral("targetTenths")).toInt(),
+                                    f.value(QStringLiteral("launchedLate")).toBool()});
+    }
+    for (const QJsonValue penalty : object.value(QStringLiteral("penalties")).toArray()) {
+        const QJsonObject p = penalty.toObject();
+        const std::optional<scoring::PenaltyKind> kind =
+            named(kPenaltyNames, p.value(QStringLiteral("kind")).toString());
+        if (!kind) {
+            return std::nullopt;
+        }
+        entry.penalties.append({*kind, p.value(QStringLiteral("points")).toInt(),
+                                p.value(QStringLiteral("attempt")).toInt(),
+                                p.value(QStringLiteral("note")).toString()});
+    }
+    return entry;
+}
+
+// A change of a score handed to the writer, and whom to tell once it is committed.
+struct ScoreJob {
+    enum class Kind { Save, Remove, Undo };
+    Kind kind = Kind::Save;
+    ScoreKey key;
+    std::optional<scoring::PilotEntry> entry;
+    QString by;
+    qint64 atMs = 0;
+    QObject* context = nullptr;
+    ContestStore::Saved saved;
+};
 
 // A query's rows; QSqlQuery is not copied, so a Result holds it shared.
 using Rows = std::shared_ptr<QSqlQuery>;
@@ -136,11 +252,13 @@ struct ContestStore::Connection {
     QString path;
     Durability durability;
 
-    explicit Connection(QString file) : path(std::move(file)) {
+    explicit Connection(QString file, bool readOnly = false) : path(std::move(file)) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         // The driver would wait 5 s on a file another program holds.
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1%2")
+                                 .arg(kBusyTimeoutMs)
+                                 .arg(readOnly ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
     }
     ~Connection() {
         database().close();
@@ -296,6 +414,150 @@ struct ContestStore::Connection {
                     {progress.round, text(progress.group), progressWhat(progress), progress.startedAtMs});
     }
 
+    // The entry of key as committed, as stored: NULL for none.
+    Result<QVariant> storedEntry(const ScoreKey& key) const {
+        Result<Rows> query = run(QStringLiteral("read a score"),
+                                 "SELECT entry FROM scores WHERE round = ? AND group_name = ? AND pilot = ?",
+                                 {key.round, text(key.group), key.pilot});
+        if (!query) {
+            return Status::failure(query.reason());
+        }
+        QSqlQuery& row = **query;
+        return row.next() ? row.value(0) : QVariant(QMetaType::fromType<QString>());
+    }
+
+    // A stored entry's text back as an entry, or none for NULL (no entry).
+    Result<std::optional<scoring::PilotEntry>> decodedEntry(const QVariant& stored, int pilot) const {
+        if (stored.isNull()) {
+            return std::optional<scoring::PilotEntry>();
+        }
+        std::optional<scoring::PilotEntry> entry = entryOfText(stored.toString(), pilot);
+        if (!entry) {
+            return Status::failure(QStringLiteral("contest store %1: a score is not an entry (%2)")
+                                       .arg(path, stored.toString()));
+        }
+        return entry;
+    }
+
+    // In the transaction open: the change made, its audit row written and the score set
+    // to what it became. A failure is the file's, to be tried again; the answer a failure
+    // (an undo with nothing to take back, a removal of no entry, a stored entry that does
+    // not read) changes nothing and holds nothing behind it.
+    using Answer = Result<ScoreChange>;
+    Result<Answer> applyScore(const ScoreJob& job) const {
+        const QString doing = QStringLiteral("save a score");
+        ScoreChange change{0, job.atMs, job.by, job.key, {}, job.entry, 0};
+        if (job.kind == ScoreJob::Kind::Undo) {
+            // The newest change that is no undo and has not been taken back.
+            Result<Rows> last = run(
+                doing,
+                "SELECT c.id, c.round, c.group_name, c.pilot, c.before FROM score_changes c"
+                " WHERE c.undoes IS NULL AND NOT EXISTS (SELECT 1 FROM score_changes u WHERE u.undoes = c.id)"
+                " ORDER BY c.id DESC LIMIT 1");
+            if (!last) {
+                return Status::failure(last.reason());
+            }
+            QSqlQuery& row = **last;
+            if (!row.next()) {
+                return Answer(Status::failure(QStringLiteral("no score change to take back")));
+            }
+            change.undoes = row.value(0).toLongLong();
+            change.key = {row.value(1).toInt(), row.value(2).toString(), row.value(3).toInt()};
+            Result<std::optional<scoring::PilotEntry>> restored = decodedEntry(row.value(4), change.key.pilot);
+            if (!restored) {
+                return Answer(Status::failure(restored.reason()));
+            }
+            change.after = *restored;
+        }
+        Result<QVariant> stored = storedEntry(change.key);
+        if (!stored) {
+            return Status::failure(stored.reason());
+        }
+        Result<std::optional<scoring::PilotEntry>> before = decodedEntry(*stored, change.key.pilot);
+        if (!before) {
+            return Answer(Status::failure(before.reason()));
+        }
+        change.before = *before;
+        if (job.kind == ScoreJob::Kind::Remove && !change.before) {
+            return Answer(Status::failure(QStringLiteral("no entry to remove")));
+        }
+        const auto asStored = [](const std::optional<scoring::PilotEntry>& entry) {
+            return entry ? QVariant(entryText(*entry)) : QVariant(QMetaType::fromType<QString>());
+        };
+        Result<Rows> inserted = run(doing,
+                                    "INSERT INTO score_changes (at_ms, entered_by, round, group_name, pilot,"
+                                    " before, after, undoes) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                                    {change.atMs, text(change.by), change.key.round, text(change.key.group),
+                                     change.key.pilot, asStored(change.before), asStored(change.after),
+                                     change.undoes != 0 ? QVariant(change.undoes)
+                                                        : QVariant(QMetaType::fromType<qint64>())});
+        if (!inserted) {
+            return Status::failure(inserted.reason());
+        }
+        change.id = (*inserted)->lastInsertId().toLongLong();
+        const Status set =
+            change.after
+                ? each(doing,
+                       "INSERT OR REPLACE INTO scores (round, group_name, pilot, entry, entered_by,"
+                       " entered_at_ms, change) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                       {change.key.round, text(change.key.group), change.key.pilot, entryText(*change.after),
+                        text(change.by), change.atMs, change.id})
+                : each(doing, "DELETE FROM scores WHERE round = ? AND group_name = ? AND pilot = ?",
+                       {change.key.round, text(change.key.group), change.key.pilot});
+        if (!set) {
+            return Status::failure(set.reason());
+        }
+        return Answer(change);
+    }
+
+    Result<QList<StoredEntry>> readEntries() const {
+        Result<Rows> query = run(QStringLiteral("read the scores"),
+                                 "SELECT round, group_name, pilot, entry, entered_by, entered_at_ms FROM scores"
+                                 " ORDER BY round, group_name, pilot");
+        if (!query) {
+            return Status::failure(query.reason());
+        }
+        QList<StoredEntry> entries;
+        for (QSqlQuery& rows = **query; rows.next();) {
+            const ScoreKey key{rows.value(0).toInt(), rows.value(1).toString(), rows.value(2).toInt()};
+            Result<std::optional<scoring::PilotEntry>> entry = decodedEntry(rows.value(3), key.pilot);
+            if (!entry || !entry->has_value()) {
+                return Status::failure(entry ? QStringLiteral("contest store %1: a score holds no entry").arg(path)
+                                             : entry.reason());
+            }
+            entries.append({key, **entry, rows.value(4).toString(), rows.value(5).toLongLong()});
+        }
+        return entries;
+    }
+
+    Result<QList<ScoreChange>> readChanges(const std::optional<ScoreKey>& key) const {
+        const char* const all = "SELECT id, at_ms, entered_by, round, group_name, pilot, before, after, undoes"
+                                " FROM score_changes ORDER BY id";
+        const char* const one = "SELECT id, at_ms, entered_by, round, group_name, pilot, before, after, undoes"
+                                " FROM score_changes WHERE round = ? AND group_name = ? AND pilot = ? ORDER BY id";
+        Result<Rows> query = key ? run(QStringLiteral("read the score changes"), one,
+                                       {key->round, text(key->group), key->pilot})
+                                 : run(QStringLiteral("read the score changes"), all);
+        if (!query) {
+            return Status::failure(query.reason());
+        }
+        QList<ScoreChange> changes;
+        for (QSqlQuery& rows = **query; rows.next();) {
+            ScoreChange change{rows.value(0).toLongLong(), rows.value(1).toLongLong(), rows.value(2).toString(),
+                               {rows.value(3).toInt(), rows.value(4).toString(), rows.value(5).toInt()},
+                               {}, {}, rows.value(8).toLongLong()};
+            Result<std::optional<scoring::PilotEntry>> before = decodedEntry(rows.value(6), change.key.pilot);
+            Result<std::optional<scoring::PilotEntry>> after = decodedEntry(rows.value(7), change.key.pilot);
+            if (!before || !after) {
+                return Status::failure(!before ? before.reason() : after.reason());
+            }
+            change.before = *before;
+            change.after = *after;
+            changes.append(std::move(change));
+        }
+        return changes;
+    }
+
     // In the transaction open: `next` in place of `current`, which is kept as a draw
     // version when keepAtMs is given.
     Status replaceContest(const Contest& current, const Contest& next,
@@ -328,9 +590,11 @@ struct ContestStore::Connection {
         }
         for (qsizetype p = 0; p < contest.pilots().size(); ++p) {
             const Pilot& pilot = contest.pilots()[p];
-            if (Status s = each("INSERT INTO pilots (position, number, name, pronunciation)"
-                                " VALUES (?, ?, ?, ?)",
-                                {p, pilot.number, text(pilot.name), text(pilot.pronunciation)});
+            if (Status s = each("INSERT INTO pilots (position, number, name, pronunciation, fai_id, nation,"
+                                " pilot_class, team, frequency, bib) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                                {p, pilot.number, text(pilot.name), text(pilot.pronunciation),
+                                 text(pilot.faiId), text(pilot.nation), text(pilot.pilotClass),
+                                 text(pilot.team), text(pilot.frequency), pilot.bib});
                 !s) {
                 return s;
             }
@@ -376,12 +640,19 @@ struct ContestStore::Connection {
         };
 
         Result<Rows> pilots =
-            run(doing, "SELECT number, name, pronunciation FROM pilots ORDER BY position");
+            run(doing, "SELECT number, name, pronunciation, fai_id, nation, pilot_class, team, frequency, bib"
+                       " FROM pilots ORDER BY position");
         if (!pilots) {
             return Status::failure(pilots.reason());
         }
         for (QSqlQuery& rows = **pilots; rows.next();) {
             Pilot pilot{rows.value(0).toInt(), rows.value(1).toString(), rows.value(2).toString()};
+            pilot.faiId = rows.value(3).toString();
+            pilot.nation = rows.value(4).toString();
+            pilot.pilotClass = rows.value(5).toString();
+            pilot.team = rows.value(6).toString();
+            pilot.frequency = rows.value(7).toString();
+            pilot.bib = rows.value(8).toInt();
             if (Status added = contest.addPilot(std::move(pilot)); !added) {
                 return invalid(added);
             }
@@ -489,6 +760,7 @@ public:
         QList<Signal> loggedSignals;
         std::optional<Progress> progress;
         bool backUp = false;
+        std::optional<ScoreJob> score = std::nullopt;
     };
 
     // Opens the writer's connection on its thread; fails as that open fails.
@@ -617,10 +889,20 @@ private:
     }
 
     Status write(const Connection& connection, const QList<Job>& batch) {
-        return const_cast<Connection&>(connection).transaction(
+        // Each score change's outcome, told once the commit is on the disk.
+        QList<std::pair<const ScoreJob*, Result<ScoreChange>>> outcomes;
+        const Status written = const_cast<Connection&>(connection).transaction(
             texts::kStoreWriteDay,
             [&] {
+                outcomes.clear();
                 for (const Job& job : batch) {
+                    if (job.score) {
+                        Result<Connection::Answer> answer = connection.applyScore(*job.score);
+                        if (!answer) {
+                            return Status::failure(answer.reason());
+                        }
+                        outcomes.append({&*job.score, *answer});
+                    }
                     if (Status logged = connection.writeSignals(job.loggedSignals); !logged) {
                         return logged;
                     }
@@ -640,6 +922,16 @@ private:
                 }
                 return committed;
             });
+        if (written) {
+            for (const auto& [job, outcome] : std::as_const(outcomes)) {
+                if (job->context != nullptr && job->saved) {
+                    QMetaObject::invokeMethod(
+                        job->context, [saved = job->saved, outcome = outcome] { saved(outcome); },
+                        Qt::QueuedConnection);
+                }
+            }
+        }
+        return written;
     }
 
     // A backup that fails is said, and not tried again: the next one is made at the next
@@ -813,19 +1105,6 @@ Result<std::shared_ptr<ContestStore>> ContestStore::open(const QString& path) {
     return make(path, nullptr);
 }
 
-Result<Contest> ContestStore::readContest(const QString& path) {
-    if (!QFileInfo(path).isFile()) {
-        return Status::failure(texts::inStore(path, texts::kStoreNoSuchFile));
-    }
-    Connection connection(path);
-    QSqlDatabase db = connection.database();
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
-    if (Result<int> version = connection.openMarked(); !version) {
-        return Status::failure(version.reason());
-    }
-    return connection.readContest();
-}
-
 QStringList ContestStore::backupsOf(const QString& path) {
     QList<QFileInfo> found;
     for (const QString& backup : backupPairOf(path)) {
@@ -952,7 +1231,7 @@ Result<QList<Progress>> ContestStore::recentProgress(int most) const {
         while (row.next()) {
             const QString what = row.value(2).toString();
             const std::optional<fai::PhaseKind> phase = fai::phaseKindNamed(what);
-            const std::optional<OperatorAction> action = actionNamed(what);
+            const std::optional<OperatorAction> action = named(kActionNames, what);
             if (!phase && !action) {
                 return Status::failure(
                     texts::inStore(connection_->path, texts::storeProgressWithoutPhase(what)));
@@ -1014,6 +1293,62 @@ Result<QList<Signal>> ContestStore::signalsBetween(qint64 fromMs, qint64 toMs) {
         }
         return found;
     });
+}
+
+Status ContestStore::saveEntry(int round, const QString& group, const scoring::PilotEntry& entry,
+                               const QString& by, qint64 atMs, QObject* context, Saved saved) {
+    if (Status checked = scoring::checkPilotEntry(scoresOf(contest_), round - 1, group, entry); !checked) {
+        return checked;
+    }
+    writer_->push({std::exchange(pending_, {}), std::nullopt, false,
+                   ScoreJob{ScoreJob::Kind::Save, {round, group, entry.pilot}, entry, by, atMs, context,
+                            std::move(saved)}});
+    return Status::success();
+}
+
+void ContestStore::removeEntry(const ScoreKey& key, const QString& by, qint64 atMs, QObject* context,
+                               Saved saved) {
+    writer_->push({std::exchange(pending_, {}), std::nullopt, false,
+                   ScoreJob{ScoreJob::Kind::Remove, key, std::nullopt, by, atMs, context, std::move(saved)}});
+}
+
+void ContestStore::undoLastChange(const QString& by, qint64 atMs, QObject* context, Saved saved) {
+    writer_->push({std::exchange(pending_, {}), std::nullopt, false,
+                   ScoreJob{ScoreJob::Kind::Undo, {}, std::nullopt, by, atMs, context, std::move(saved)}});
+}
+
+Result<QList<StoredEntry>> ContestStore::entries() const {
+    return connection_->readEntries();
+}
+
+Result<QList<ScoreChange>> ContestStore::scoreChanges(const std::optional<ScoreKey>& key) const {
+    return connection_->readChanges(key);
+}
+
+Result<ContestStore::Snapshot> ContestStore::read(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        return Status::failure(texts::inStore(path, texts::kStoreNoSuchFile));
+    }
+    Connection connection(path, true);
+    const Result<int> version = connection.openMarked();
+    if (!version) {
+        return Status::failure(version.reason());
+    }
+    // An older store is read only after the program has brought it to this version.
+    if (*version != kSchemaVersion) {
+        return Status::failure(texts::inStore(path, texts::storeOlderVersion(*version)));
+    }
+    // One read transaction: the contest and the scores of one moment.
+    if (Status begun = connection.each(texts::kStoreReadContest, "BEGIN"); !begun) {
+        return Status::failure(begun.reason());
+    }
+    Result<Contest> contest = connection.readContest();
+    Result<QList<StoredEntry>> entries = connection.readEntries();
+    (void)connection.each(texts::kStoreReadContest, "COMMIT");
+    if (!contest || !entries) {
+        return Status::failure(!contest ? contest.reason() : entries.reason());
+    }
+    return Snapshot{*contest, *entries};
 }
 
 void ContestStore::backUp() {

@@ -3,14 +3,17 @@
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "platform/Status.h"
 #include "veltaro/contest/Contest.h"
 #include "veltaro/fai/PhaseKind.h"
+#include "veltaro/scoring/Ranking.h"
 
 class QLockFile;
+class QObject;
 class QSqlDatabase;
 
 namespace veltaro::contest {
@@ -44,10 +47,41 @@ struct Signal {
     friend bool operator==(const Signal&, const Signal&) = default;
 };
 
-// One contest in one SQLite file: the contest and its draw, the progress of the day and
-// the log of every signal. No write ever holds the caller: progress rows and signals go
-// to a writer thread of the store's own (its own connection, a short busy timeout),
-// which commits them in order, durably, and keeps whatever it could not write (a file
+// Where a pilot's entry belongs: the round (from 1), the group and the pilot.
+struct ScoreKey {
+    int round = 0;
+    QString group;
+    int pilot = 0;
+    friend bool operator==(const ScoreKey&, const ScoreKey&) = default;
+};
+
+// A pilot's entry as saved, with who saved it last and when.
+struct StoredEntry {
+    ScoreKey key;
+    scoring::PilotEntry entry;
+    QString enteredBy;
+    qint64 enteredAtMs = 0;
+    friend bool operator==(const StoredEntry&, const StoredEntry&) = default;
+};
+
+// One change of a score, as the audit trail keeps it for good: what the entry was, what
+// it became, when and by whom. Saving the same entry again is a change too.
+struct ScoreChange {
+    qint64 id = 0;
+    qint64 atMs = 0;
+    QString by;
+    ScoreKey key;
+    std::optional<scoring::PilotEntry> before;  // none: the pilot had no entry
+    std::optional<scoring::PilotEntry> after;   // none: the entry was removed
+    qint64 undoes = 0;                          // the change this one took back, or 0
+    friend bool operator==(const ScoreChange&, const ScoreChange&) = default;
+};
+
+// One contest in one SQLite file: the contest and its draw, the progress of the day, the
+// log of every signal, and the scores with every change made to them. No write ever
+// holds the caller: progress rows, signals and score changes go to a writer thread of
+// the store's own (its own connection, a short busy timeout), which commits them in
+// order, durably, and keeps whatever it could not write (a file
 // held by another program, a full disk) to try again until it is written. Signals
 // gather until flush(), which the caller runs at least once a second, so a power cut
 // loses at most the last second of the log and, once written, never the progress.
@@ -63,10 +97,15 @@ public:
     // keeping everything, so that a program that reads only the older refuses it.
     static platform::Result<std::shared_ptr<ContestStore>> open(const QString& path);
 
-    // The contest and its draw of the store at path, read without its lock and without a
-    // write (an older version is read as it is), so the program that has it open goes on:
-    // for a second program that prints from it.
-    static platform::Result<Contest> readContest(const QString& path);
+    // A contest and its entries read from the store at path as it is, read-only, beside
+    // the program that may hold it (a results tool, the score cards, a second machine):
+    // nothing is locked, brought to this version or written. Refused for any other file
+    // and for a store of an older version, until the program has brought it to this one.
+    struct Snapshot {
+        Contest contest;
+        QList<StoredEntry> entries;
+    };
+    static platform::Result<Snapshot> read(const QString& path);
 
     // The backups beside the store at path, newest first (none when there are none).
     static QStringList backupsOf(const QString& path);
@@ -115,13 +154,38 @@ public:
     // written yet among them.
     platform::Result<QList<Signal>> signalsBetween(qint64 fromMs, qint64 toMs);
 
+    // Scores. A change is checked at once by the scoring library's rules against the
+    // draw, and refused with the reason, changing nothing; else it goes to the writer in
+    // turn with the day's rows (one commit may carry both), and `saved` is called on the
+    // thread of `context` once its commit is on the disk, with its audit row. The context
+    // is a QObject on a thread with an event loop that outlives the store or is deleted
+    // on its own thread; without a context or saved, nobody is told.
+    using Saved = std::function<void(const platform::Result<ScoreChange>&)>;
+    // The entry in place of the pilot's entry of that round and group, if any.
+    platform::Status saveEntry(int round, const QString& group, const scoring::PilotEntry& entry,
+                               const QString& by, qint64 atMs, QObject* context = nullptr,
+                               Saved saved = {});
+    // The pilot's entry taken away (kept in the audit trail); answered with a failure,
+    // changing nothing, when there is none.
+    void removeEntry(const ScoreKey& key, const QString& by, qint64 atMs, QObject* context = nullptr,
+                     Saved saved = {});
+    // Takes back the last change not taken back yet (a change of its own); again takes
+    // back the one before. Answered with a failure when there is none.
+    void undoLastChange(const QString& by, qint64 atMs, QObject* context = nullptr,
+                        Saved saved = {});
+    // The entries as committed, by round, group and pilot.
+    platform::Result<QList<StoredEntry>> entries() const;
+    // The changes committed, oldest first: of one score, or (with no key) of all.
+    platform::Result<QList<ScoreChange>> scoreChanges(
+        const std::optional<ScoreKey>& key = std::nullopt) const;
+
     // A copy of the store as it is when the writer comes to it, through SQLite's backup
     // interface, into the older of the two backups beside it (path + ".backup-1", "-2").
     void backUp();
 
     // What the writer has not written yet, and why (empty while it writes).
     struct WriteState {
-        qsizetype waiting = 0;  // progress rows and batches of signals
+        qsizetype waiting = 0;  // progress rows, batches of signals and score changes
         QString problem;
         friend bool operator==(const WriteState&, const WriteState&) = default;
     };

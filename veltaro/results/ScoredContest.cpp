@@ -1,30 +1,38 @@
 #include "veltaro/results/ScoredContest.h"
 
+#include <algorithm>
+
+#include "veltaro/contest/ContestScores.h"
+
 namespace veltaro::results {
 
-scoring::ContestScores scoresOf(const ScoredContest& scored) {
-    scoring::ContestScores scores;
-    for (const contest::Pilot& pilot : scored.contest.pilots()) {
-        scores.pilots.append({pilot.number, pilot.pilotClass, pilot.team});
-    }
-    for (qsizetype r = 0; r < scored.contest.rounds().size(); ++r) {
-        const contest::Round& round = scored.contest.rounds()[r];
-        const QHash<int, scoring::PilotEntry> entries = scored.entries.value(r);
-        scoring::RoundScores roundScores{round.taskId, false, {}};
-        for (const contest::Group& group : round.groups) {
-            scoring::GroupScores groupScores;
-            groupScores.name = group.name;
-            groupScores.pilots = group.pilots;
-            for (int pilot : group.pilots) {
-                if (const auto entry = entries.constFind(pilot); entry != entries.constEnd()) {
-                    groupScores.entries.append(*entry);
-                }
-            }
-            roundScores.groups.append(std::move(groupScores));
+ScoredContest scoredOf(const contest::ContestStore::Snapshot& stored, int* leftOut) {
+    ScoredContest scored;
+    scored.contest = stored.contest;
+    const QList<contest::Round>& rounds = stored.contest.rounds();
+    scored.entries.resize(rounds.size());
+    int left = 0;
+    for (const contest::StoredEntry& entry : stored.entries) {
+        const contest::Round* round = entry.key.round >= 1 && entry.key.round <= rounds.size()
+                                          ? &rounds[entry.key.round - 1]
+                                          : nullptr;
+        const bool drawn = round != nullptr && std::ranges::any_of(round->groups, [&](const contest::Group& group) {
+                               return group.name == entry.key.group && group.pilots.contains(entry.key.pilot);
+                           });
+        if (drawn) {
+            scored.entries[entry.key.round - 1].insert(entry.key.pilot, entry.entry);
+        } else {
+            ++left;
         }
-        scores.rounds.append(std::move(roundScores));
     }
-    return scores;
+    if (leftOut != nullptr) {
+        *leftOut = left;
+    }
+    return scored;
+}
+
+scoring::ContestScores scoresOf(const ScoredContest& scored) {
+    return contest::scoresOf(scored.contest, scored.entries);
 }
 
 platform::Status takePilotDetails(ScoredContest& scored, const contest::Contest& registration) {

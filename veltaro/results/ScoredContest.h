@@ -5,6 +5,7 @@
 #include <QList>
 
 #include "veltaro/contest/Contest.h"
+#include "veltaro/contest/ContestStore.h"
 #include "veltaro/scoring/Ranking.h"
 
 namespace veltaro::results {
@@ -23,6 +24,10 @@ struct ScoredContest {
     // One a round, in the contest's order: the entries by pilot number.
     QList<QHash<int, scoring::PilotEntry>> entries;
 };
+
+// A contest store's contest and entries. An entry kept for a group its pilot is no
+// longer drawn in (the draw replaced since) is left out and counted in leftOut.
+ScoredContest scoredOf(const contest::ContestStore::Snapshot& stored, int* leftOut = nullptr);
 
 // The scores laid on the draw, for the ranking.
 scoring::ContestScores scoresOf(const ScoredContest& scored);

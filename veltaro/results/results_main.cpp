@@ -127,10 +127,19 @@ std::optional<results::ScoredContest> readContest(const QString& path, QString& 
         return std::nullopt;
     }
     if (isStore(*bytes)) {
-        problem = QStringLiteral("%1 is a contest store, which keeps no scores yet; give the contest in the "
-                                 "results vault's import form")
-                      .arg(path);
-        return std::nullopt;
+        // Read as it is, beside the program that may hold it open.
+        const platform::Result<contest::ContestStore::Snapshot> stored = contest::ContestStore::read(path);
+        if (!stored) {
+            problem = stored.reason();
+            return std::nullopt;
+        }
+        int leftOut = 0;
+        results::ScoredContest scored = results::scoredOf(*stored, &leftOut);
+        if (leftOut > 0) {
+            std::fprintf(stderr, "veltaro-results: %s: %d entries left out, of pilots no longer drawn in their group\n",
+                         qPrintable(path), leftOut);
+        }
+        return scored;
     }
     if (isContestFile(*bytes)) {
         problem = QStringLiteral("%1 is a contest file, which holds no scores; give the contest in the results "
@@ -160,12 +169,12 @@ std::optional<contest::Contest> readDraw(const QString& path, QString& problem) 
     }
     if (isStore(*bytes)) {
         // Read without holding it: the program running the day may have it open.
-        platform::Result<contest::Contest> stored = contest::ContestStore::readContest(path);
+        platform::Result<contest::ContestStore::Snapshot> stored = contest::ContestStore::read(path);
         if (!stored) {
             problem = stored.reason();
             return std::nullopt;
         }
-        return *stored;
+        return stored->contest;
     }
     if (isContestFile(*bytes)) {
         const contest::CsvImport read = contest::readContestCsv(path);

@@ -194,6 +194,10 @@ QString storeKeptDrawInvalid(const QString& reason) {
     return QStringLiteral("un sorteggio conservato non è una gara: %1").arg(reason);
 }
 
+QString storeOlderVersion(int version) {
+    return QStringLiteral("versione %1, più vecchia: la gara va aperta prima nel programma").arg(version);
+}
+
 QString storeNoKeptDraw(qint64 id) {
     return QStringLiteral("nessun sorteggio conservato con il numero %1").arg(id);
 }

@@ -200,6 +200,7 @@ inline constexpr char kStoreCannotMoveAside[] = "impossibile spostarlo da parte"
 QString storeCannotCopyBackup(const QString& backup);
 QString storeKeptDrawInvalid(const QString& reason);
 QString storeNoKeptDraw(qint64 id);
+QString storeOlderVersion(int version);
 
 // --- Reasons a contest CSV file is refused -------------------------------------------------
 

@@ -1,0 +1,62 @@
+// veltaro-results reading a contest store: the same contest, its entries saved in a
+// store and given in the vault's import form, ranks the same through the tool.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "veltaro/results/VaultCsv.h"
+
+namespace veltaro::results {
+namespace {
+
+// The tool's standard output for these arguments; a run that fails fails the test.
+QByteArray resultsOf(const QStringList& arguments) {
+    QProcess tool;
+    tool.start(QStringLiteral(VELTARO_RESULTS_TOOL), arguments);
+    EXPECT_TRUE(tool.waitForFinished(60'000));
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    return tool.readAllStandardOutput();
+}
+
+TEST(ResultsFromStore, AContestRanksTheSameFromItsStoreAsFromTheVaultsImportForm) {
+    QFile csv(QStringLiteral(SMALL_CONTEST_VAULT));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const VaultRead read = readVaultImport(csv.readAll());
+    ASSERT_TRUE(read.ok()) << read.message().toStdString();
+    const ScoredContest& scored = *read.contest;
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("prealpi.veltaro"));
+    {
+        auto store = contest::ContestStore::create(path, scored.contest);
+        ASSERT_TRUE(store) << store.reason().toStdString();
+        for (qsizetype r = 0; r < scored.entries.size(); ++r) {
+            for (const contest::Group& group : scored.contest.rounds()[r].groups) {
+                for (int pilot : group.pilots) {
+                    if (scored.entries[r].contains(pilot)) {
+                        ASSERT_TRUE((*store)->saveEntry(static_cast<int>(r) + 1, group.name,
+                                                        scored.entries[r].value(pilot), QStringLiteral("CD"), 1'000));
+                    }
+                }
+            }
+        }
+        ASSERT_TRUE((*store)->waitUntilWritten(20'000));
+        // Read while the program holds the store open.
+        for (const char* form : {"--csv", "--json"}) {
+            SCOPED_TRACE(form);
+            const QByteArray fromVault = resultsOf({QStringLiteral(SMALL_CONTEST_VAULT), QLatin1String(form)});
+            EXPECT_FALSE(fromVault.isEmpty());
+            EXPECT_EQ(resultsOf({path, QLatin1String(form)}), fromVault);
+        }
+        const QByteArray round = resultsOf({path, QStringLiteral("--round"), QStringLiteral("4"), QStringLiteral("--csv")});
+        EXPECT_EQ(round, resultsOf({QStringLiteral(SMALL_CONTEST_VAULT), QStringLiteral("--round"), QStringLiteral("4"),
+                                    QStringLiteral("--csv")}));
+    }
+    // And once the program has closed it.
+    EXPECT_EQ(resultsOf({path, QStringLiteral("--csv")}), resultsOf({QStringLiteral(SMALL_CONTEST_VAULT), QStringLiteral("--csv")}));
+}
+
+}  // namespace
+}  // namespace veltaro::results

@@ -1,0 +1,31 @@
+#include "veltaro/contest/ContestScores.h"
+
+namespace veltaro::contest {
+
+scoring::ContestScores scoresOf(const Contest& contest,
+                                const QList<QHash<int, scoring::PilotEntry>>& entries) {
+    scoring::ContestScores scores;
+    for (const Pilot& pilot : contest.pilots()) {
+        scores.pilots.append({pilot.number, pilot.pilotClass, pilot.team});
+    }
+    for (qsizetype r = 0; r < contest.rounds().size(); ++r) {
+        const Round& round = contest.rounds()[r];
+        const QHash<int, scoring::PilotEntry> roundEntries = entries.value(r);
+        scoring::RoundScores roundScores{round.taskId, false, {}};
+        for (const Group& group : round.groups) {
+            scoring::GroupScores groupScores;
+            groupScores.name = group.name;
+            groupScores.pilots = group.pilots;
+            for (int pilot : group.pilots) {
+                if (const auto entry = roundEntries.constFind(pilot); entry != roundEntries.constEnd()) {
+                    groupScores.entries.append(*entry);
+                }
+            }
+            roundScores.groups.append(std::move(groupScores));
+        }
+        scores.rounds.append(std::move(roundScores));
+    }
+    return scores;
+}
+
+}  // namespace veltaro::contest

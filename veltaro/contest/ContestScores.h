@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+
+#include "veltaro/contest/Contest.h"
+#include "veltaro/scoring/Ranking.h"
+
+namespace veltaro::contest {
+
+// The entries laid on the contest's draw, for the scoring library's checks and ranking:
+// each round's entries by pilot number (one a round, in the contest's order; missing or
+// fewer for none), each taken into the group the pilot is drawn in.
+scoring::ContestScores scoresOf(const Contest& contest,
+                                const QList<QHash<int, scoring::PilotEntry>>& entries = {});
+
+}  // namespace veltaro::contest
