@@ -179,9 +179,15 @@ ConsoleWindow::ConsoleWindow(Commands commands, Sources sources)
         }
     });
     ticker_->setInterval(1000);
+    // Each second the controls and the outputs; the plan and the log, which read the store,
+    // every kReadEveryMs and whenever the feed moves to another group or phase.
     ticker_->setOnTick([this] {
         disarmExpired();
-        refresh();
+        if (s_.runtime.tickCount() - lastReadTick_ >= kReadEveryMs) {
+            refresh();
+        } else {
+            showHealth(s_.store ? s_.store() : nullptr);
+        }
     });
     ticker_->setEnabled(true);
     shown(s_.feed.current());
@@ -244,8 +250,11 @@ bool ConsoleWindow::textFieldHasFocus() const {
 }
 
 void ConsoleWindow::press(Control& control) {
-    if (control.confirmed && !control.armedAtTick) {
-        control.armedAtTick = s_.runtime.tickCount();
+    const quint32 now = s_.runtime.tickCount();
+    // A second press after kConfirmMs is a first one again, whether or not the button
+    // has been shown disarmed yet.
+    if (control.confirmed && (!control.armedAtTick || now - *control.armedAtTick >= kConfirmMs)) {
+        control.armedAtTick = now;
         showControl(control);
         return;
     }
@@ -314,6 +323,7 @@ void ConsoleWindow::refresh() {
         }
     }
     const qint64 nowMs = s_.runtime.localNow().toMSecsSinceEpoch();
+    lastReadTick_ = s_.runtime.tickCount();
     if (store) {
         const platform::Result<QList<contest::Progress>> progress =
             store->recentProgress(kMostProgressRows);
@@ -364,16 +374,10 @@ void ConsoleWindow::showPlan() {
 }
 
 void ConsoleWindow::showLog(const std::shared_ptr<contest::ContestStore>& store, qint64 nowMs) {
-    // Read every other second at most: the log grows by a line a second while a round runs.
-    const quint32 tick = s_.runtime.tickCount();
-    if (!store || (logRead_ && tick - lastLogTick_ < 2000)) {
-        if (!store) {
-            logTail_->clear();
-        }
+    if (!store) {
+        logTail_->clear();
         return;
     }
-    logRead_ = true;
-    lastLogTick_ = tick;
     const platform::Result<QList<contest::Signal>> signalsRead =
         store->signalsBetween(nowMs - kLogTailMs, nowMs);
     if (!signalsRead) {

@@ -63,6 +63,7 @@ public:
     // How far back the signal log's tail reaches, and how many of its lines it shows.
     static constexpr qint64 kLogTailMs = 10 * 60 * 1000;
     static constexpr int kLogLines = 12;
+    static constexpr quint32 kReadEveryMs = 5000;
 
     ConsoleWindow(Commands commands, Sources sources);
     ~ConsoleWindow() override;
@@ -124,8 +125,7 @@ private:
     DayPlan plan_;
     display::DisplayState lastShown_;
     bool placed_ = false;  // a geometry of its own: restored, or given at the first open
-    quint32 lastLogTick_ = 0;
-    bool logRead_ = false;
+    quint32 lastReadTick_ = 0;
 };
 
 // The state's word in the plan.

@@ -39,7 +39,9 @@ DayPlan dayPlanOf(const contest::Contest& contest, const QList<contest::Progress
     struct Seen {
         int starts = 0;
         qint64 lastStartMs = 0;
+        bool landed = false;  // since its last start
         bool interrupted = false;
+        bool skipped = false;  // left unfinished when the operator skipped to the next
     };
     QList<Seen> seen(daySlots.size());
     int furthest = -1;
@@ -50,16 +52,24 @@ DayPlan dayPlanOf(const contest::Contest& contest, const QList<contest::Progress
                 plan.paused = *row.action == OperatorAction::Pause;
             } else if (*row.action == OperatorAction::Interrupt && slot >= 0) {
                 seen[slot].interrupted = true;
+            } else if (*row.action == OperatorAction::Skip && slot > 0 &&
+                       !seen[slot - 1].landed) {
+                // The row names the group started: the one before it is passed over.
+                seen[slot - 1].skipped = true;
             }
             continue;
         }
-        if (slot < 0 || row.phase != PhaseKind::Preparation) {
+        if (slot < 0) {
             continue;
         }
         Seen& at = seen[slot];
-        ++at.starts;
-        at.lastStartMs = row.startedAtMs;
-        at.interrupted = false;
+        if (row.phase == PhaseKind::LandingWindow) {
+            at.landed = true;
+        }
+        if (row.phase != PhaseKind::Preparation) {
+            continue;
+        }
+        at = {at.starts + 1, row.startedAtMs};
         furthest = std::max(furthest, slot);
     }
 
@@ -86,16 +96,16 @@ DayPlan dayPlanOf(const contest::Contest& contest, const QList<contest::Progress
             row.state = SlotState::Preparation;
         } else if (i == current && running(shown.current.round)) {
             row.state = SlotState::InAir;
+        } else if (i == next) {
+            row.state = SlotState::Next;
+        } else if (seen[i].skipped || (!row.started && i < furthest)) {
+            row.state = SlotState::Skipped;
         } else if (seen[i].interrupted) {
             row.state = SlotState::Interrupted;
         } else if (seen[i].starts > 1) {
             row.state = SlotState::Reflown;
         } else if (row.started) {
             row.state = SlotState::Flown;
-        } else if (i == next) {
-            row.state = SlotState::Next;
-        } else if (i < furthest) {
-            row.state = SlotState::Skipped;
         }
         plan.rows.append(row);
     }
