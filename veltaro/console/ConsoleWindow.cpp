@@ -91,12 +91,13 @@ ConsoleWindow::ConsoleWindow(Commands commands, Sources sources)
     endLine_->setObjectName(QStringLiteral("projectedEnd"));
     planTable_->setObjectName(QStringLiteral("dayPlan"));
     logTail_->setObjectName(QStringLiteral("signalLogTail"));
-    planTable_->setColumnCount(4);
+    planTable_->setColumnCount(3);
     planTable_->setHorizontalHeaderLabels(
-        {QStringLiteral("ROUND"), QStringLiteral("GRUPPO"), QStringLiteral("STATO"),
-         QStringLiteral("INIZIO")});
+        {QStringLiteral("ROUND / GRUPPO"), QStringLiteral("STATO"), QStringLiteral("INIZIO")});
     planTable_->verticalHeader()->hide();
-    planTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The state's words whole: the other columns as wide as their texts.
+    planTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    planTable_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     planTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     planTable_->setSelectionMode(QAbstractItemView::NoSelection);
     planTable_->setFocusPolicy(Qt::NoFocus);
@@ -113,20 +114,23 @@ ConsoleWindow::ConsoleWindow(Commands commands, Sources sources)
     side->addWidget(endLine_);
     side->addWidget(logTail_, 2);
     auto* middle = new QHBoxLayout;
-    middle->addWidget(view_, 3);
-    middle->addLayout(side, 2);
+    middle->addWidget(view_, 2);
+    middle->addLayout(side, 1);
 
     auto* controlsRow = new QHBoxLayout;
     controlsRow->setSpacing(6);
+    // The outputs' health and the board's and theme's choices share the top row, so that
+    // the round view keeps the height between it and the controls.
+    auto* topRow = new QHBoxLayout;
+    topRow->addWidget(healthBar_, 3);
+    topRow->addWidget(screenChoice_, 1);
+    topRow->addWidget(boardButton_);
+    topRow->addWidget(themeButton_);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(healthBar_);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addLayout(topRow);
     layout->addLayout(middle, 1);
     layout->addLayout(controlsRow);
-    auto* boardRow = new QHBoxLayout;
-    boardRow->addWidget(screenChoice_, 1);
-    boardRow->addWidget(boardButton_, 1);
-    boardRow->addWidget(themeButton_, 1);
-    layout->addLayout(boardRow);
 
     addControl(QStringLiteral("INIZIA"), Qt::Key_F5, commands_.start, false);
     addControl(QStringLiteral("PAUSA"), Qt::Key_F6, commands_.pauseOrProceed, false);
@@ -346,7 +350,7 @@ void ConsoleWindow::showPlan() {
     std::optional<QTime> nextStart;
     for (int i = 0; i < plan_.rows.size(); ++i) {
         const PlanRow& row = plan_.rows[i];
-        const QStringList cells{QStringLiteral("%1 %2").arg(row.slot.round).arg(row.taskId), row.group,
+        const QStringList cells{QStringLiteral("%1 %2 %3").arg(row.slot.round).arg(row.taskId, row.group),
                                 slotStateWord(row.state),
                                 row.startMs ? hourMinute(*row.startMs) : QStringLiteral("-")};
         for (int column = 0; column < cells.size(); ++column) {
@@ -399,6 +403,7 @@ void ConsoleWindow::showHealth(const std::shared_ptr<contest::ContestStore>& sto
         auto* label = new ElidedLabel(healthBar_);
         label->setObjectName(QStringLiteral("outputHealth"));
         label->setAlignment(Qt::AlignCenter);
+        setPointSize(*label, font().pointSize());
         healthBar_->layout()->addWidget(label);
         healthLabels_.append(label);
     }

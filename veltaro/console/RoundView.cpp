@@ -187,11 +187,11 @@ void RoundView::show(const display::DisplayState& state) {
     }
     overlap_->setVisible(state.overlapping.has_value());
 
-    fill(inAir_, flying && !current.pilots.isEmpty() ? QStringLiteral("IN VOLO: GRUPPO ") + current.group
+    fill(inAir_, flying && !current.pilots.isEmpty() ? QStringLiteral("IN VOLO ") + current.group
                                                      : QString(),
          flying ? current.pilots : QStringList{});
     fill(overlapping_,
-         state.overlapping ? QStringLiteral("IN PREPARAZIONE: GRUPPO ") + state.overlapping->group
+         state.overlapping ? QStringLiteral("PREPARAZIONE ") + state.overlapping->group
                            : QString(),
          state.overlapping ? state.overlapping->pilots : QStringList{});
     const bool nextShown = state.next.roundNumber > 0 &&
@@ -199,9 +199,9 @@ void RoundView::show(const display::DisplayState& state) {
                              state.overlapping->roundNumber == state.next.roundNumber);
     QString nextHeading;
     if (nextShown) {
-        nextHeading = QStringLiteral("PROSSIMO: R%1 GRUPPO %2").arg(state.next.roundNumber).arg(state.next.group);
+        nextHeading = QStringLiteral("PROSSIMO %1/%2").arg(state.next.roundNumber).arg(state.next.group);
         if (nextStart_.isValid()) {
-            nextHeading += QStringLiteral(" ALLE ") + nextStart_.toString(QStringLiteral("HH:mm"));
+            nextHeading += QStringLiteral(" · ") + nextStart_.toString(QStringLiteral("HH:mm"));
         }
     }
     fill(next_, nextHeading, nextShown ? state.next.pilots : QStringList{});

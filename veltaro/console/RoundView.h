@@ -43,7 +43,7 @@ public:
     const QLabel& timeLabel() const { return *time_; }
 
     // The time's share of the view's height, and the console's least font in points.
-    static constexpr double kTimeShare = 0.36;
+    static constexpr double kTimeShare = 0.42;
     static constexpr int kLeastPointSize = 12;
 
 protected:
