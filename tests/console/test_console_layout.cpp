@@ -120,9 +120,11 @@ public:
             for (int row = 0; row < table->rowCount(); ++row) {
                 for (int column = 0; column < table->columnCount(); ++column) {
                     const QTableWidgetItem* item = table->item(row, column);
+                    const QRect at = table->visualItemRect(item);
                     EXPECT_LE(QFontMetrics(item->font()).horizontalAdvance(item->text()),
-                              table->visualItemRect(item).width() - 4)
+                              at.width() - 4)
                         << item->text().toStdString();
+                    EXPECT_LE(at.right(), table->viewport()->width()) << item->text().toStdString();
                 }
             }
         }

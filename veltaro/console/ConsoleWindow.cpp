@@ -32,6 +32,7 @@ namespace {
 
 constexpr auto kGroup = "console";
 constexpr int kMostProgressRows = 100000;
+constexpr int kPointSize = 14;
 
 QString hourMinute(qint64 ms) {
     return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("HH:mm"));
@@ -81,19 +82,19 @@ ConsoleWindow::ConsoleWindow(Commands commands, Sources sources)
       logTail_(new QListWidget(this)),
       healthBar_(new QWidget(this)),
       screenChoice_(new QComboBox(this)),
-      boardButton_(new QPushButton(QStringLiteral("TABELLONE"), this)),
+      boardButton_(new QPushButton(QStringLiteral("TABELLONE [F12]"), this)),
       themeButton_(new QPushButton(this)),
       ticker_(s_.runtime.createTicker()) {
     setObjectName(QStringLiteral("contestConsole"));
     setWindowTitle(QStringLiteral("Veltaro - console di gara"));
     setWindowFlag(Qt::Window);
-    setPointSize(*this, 14);
+    setPointSize(*this, kPointSize);
     endLine_->setObjectName(QStringLiteral("projectedEnd"));
     planTable_->setObjectName(QStringLiteral("dayPlan"));
     logTail_->setObjectName(QStringLiteral("signalLogTail"));
     planTable_->setColumnCount(3);
     planTable_->setHorizontalHeaderLabels(
-        {QStringLiteral("ROUND / GRUPPO"), QStringLiteral("STATO"), QStringLiteral("INIZIO")});
+        {QStringLiteral("GRUPPO"), QStringLiteral("STATO"), QStringLiteral("INIZIO")});
     planTable_->verticalHeader()->hide();
     // The state's words whole: the other columns as wide as their texts.
     planTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -104,31 +105,38 @@ ConsoleWindow::ConsoleWindow(Commands commands, Sources sources)
     logTail_->setFocusPolicy(Qt::NoFocus);
     logTail_->setSelectionMode(QAbstractItemView::NoSelection);
     setPointSize(*logTail_, 12);
+    // Long lines wrap: the log's tail never scrolls sideways.
+    logTail_->setWordWrap(true);
+    logTail_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    planTable_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Set on each, as a platform theme may give buttons and tables a font of their own.
+    for (QWidget* widget : std::initializer_list<QWidget*>{planTable_, endLine_, screenChoice_,
+                                                          boardButton_, themeButton_}) {
+        setPointSize(*widget, kPointSize);
+    }
 
     auto* healthLayout = new QHBoxLayout(healthBar_);
     healthLayout->setContentsMargins(0, 0, 0, 0);
     healthLayout->setSpacing(6);
 
+    auto* boardRow = new QHBoxLayout;
+    boardRow->addWidget(screenChoice_, 1);
+    boardRow->addWidget(boardButton_);
+    boardRow->addWidget(themeButton_);
     auto* side = new QVBoxLayout;
     side->addWidget(planTable_, 3);
     side->addWidget(endLine_);
     side->addWidget(logTail_, 2);
+    side->addLayout(boardRow);
     auto* middle = new QHBoxLayout;
     middle->addWidget(view_, 2);
     middle->addLayout(side, 1);
 
     auto* controlsRow = new QHBoxLayout;
     controlsRow->setSpacing(6);
-    // The outputs' health and the board's and theme's choices share the top row, so that
-    // the round view keeps the height between it and the controls.
-    auto* topRow = new QHBoxLayout;
-    topRow->addWidget(healthBar_, 3);
-    topRow->addWidget(screenChoice_, 1);
-    topRow->addWidget(boardButton_);
-    topRow->addWidget(themeButton_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
-    layout->addLayout(topRow);
+    layout->addWidget(healthBar_);
     layout->addLayout(middle, 1);
     layout->addLayout(controlsRow);
 
@@ -147,9 +155,10 @@ ConsoleWindow::ConsoleWindow(Commands commands, Sources sources)
     }
     screenChoice_->setObjectName(QStringLiteral("boardScreenChoice"));
     screenChoice_->setFocusPolicy(Qt::NoFocus);
-    connect(boardButton_, &QPushButton::clicked, this, [this] {
-        board_ && board_->isVisible() ? board_->hide() : openBoard();
-    });
+    const auto toggleBoard = [this] { board_ && board_->isVisible() ? board_->hide() : openBoard(); };
+    connect(boardButton_, &QPushButton::clicked, this, toggleBoard);
+    connect(new QShortcut(QKeySequence(Qt::Key_F12), this), &QShortcut::activated, this,
+            toggleBoard);
     connect(themeButton_, &QPushButton::clicked, this, [this] {
         setTheme(theme_.kind == ConsoleTheme::Kind::Light ? ConsoleTheme::Kind::Dark
                                                           : ConsoleTheme::Kind::Light);
@@ -221,6 +230,7 @@ void ConsoleWindow::addControl(const QString& caption, Qt::Key key, std::functio
                                bool confirmed) {
     Control control;
     control.button = new QPushButton(this);
+    setPointSize(*control.button, kPointSize);
     control.button->setObjectName(caption.toLower() + QStringLiteral("Control"));
     control.button->setFocusPolicy(Qt::NoFocus);
     control.caption = caption;
@@ -368,9 +378,10 @@ void ConsoleWindow::showPlan() {
             nextStart = QDateTime::fromMSecsSinceEpoch(*row.startMs).time();
         }
     }
-    view_->setNextStart(nextStart.value_or(QTime()));
+    nextStart_ = nextStart.value_or(QTime());
+    view_->setNextStart(nextStart_);
     if (board_) {
-        board_->view().setNextStart(nextStart.value_or(QTime()));
+        board_->view().setNextStart(nextStart_);
     }
     endLine_->setFullText(plan_.projectedEndMs
                               ? QStringLiteral("FINE PREVISTA %1").arg(hourMinute(*plan_.projectedEndMs))
@@ -403,7 +414,7 @@ void ConsoleWindow::showHealth(const std::shared_ptr<contest::ContestStore>& sto
         auto* label = new ElidedLabel(healthBar_);
         label->setObjectName(QStringLiteral("outputHealth"));
         label->setAlignment(Qt::AlignCenter);
-        setPointSize(*label, font().pointSize());
+        setPointSize(*label, kPointSize);
         healthBar_->layout()->addWidget(label);
         healthLabels_.append(label);
     }
@@ -454,6 +465,7 @@ void ConsoleWindow::openBoard() {
         board_->setStyleSheet(theme_.styleSheet());
         board_->view().setTheme(theme_);
         board_->view().setPilots(contest_.pilots());
+        board_->view().setNextStart(nextStart_);
         board_->view().show(s_.feed.current());
     }
     board_->showOn(screenChoice_->currentText());

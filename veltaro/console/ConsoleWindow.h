@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QTime>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -123,6 +124,7 @@ private:
     // The store is read at each refresh and never held: another can take its place.
     contest::Contest contest_;
     DayPlan plan_;
+    QTime nextStart_;  // the next group's, from the plan
     display::DisplayState lastShown_;
     bool placed_ = false;  // a geometry of its own: restored, or given at the first open
     quint32 lastReadTick_ = 0;

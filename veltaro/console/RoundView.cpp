@@ -86,8 +86,8 @@ RoundView::RoundView(QWidget* parent)
     columnsHolder->setObjectName(QStringLiteral("pilotColumns"));
     columnsHolder->setLayout(columns);
     for (PilotColumn* column : {&inAir_, &overlapping_, &next_}) {
-        *column = makeColumn(columnsHolder);
         auto* holder = new QWidget(columnsHolder);
+        *column = makeColumn(holder);
         holder->setLayout(column->lines);
         columns->addWidget(holder, 1);
     }
@@ -135,6 +135,8 @@ QString RoundView::numbered(const QString& name) const {
 void RoundView::fill(PilotColumn& column, const QString& heading, const QStringList& names) {
     column.heading->setFullText(heading);
     column.heading->setVisible(!heading.isEmpty());
+    // An empty column gives its width to the others.
+    column.heading->parentWidget()->setVisible(!heading.isEmpty());
     while (column.pilots.size() < names.size()) {
         auto* line = new ElidedLabel(column.heading->parentWidget());
         line->setObjectName(QStringLiteral("pilotLine"));
@@ -187,8 +189,13 @@ void RoundView::show(const display::DisplayState& state) {
     }
     overlap_->setVisible(state.overlapping.has_value());
 
-    fill(inAir_, flying && !current.pilots.isEmpty() ? QStringLiteral("IN VOLO ") + current.group
-                                                     : QString(),
+    const bool preparing = round.phase == fai::PhaseKind::Preparation ||
+                           round.phase == fai::PhaseKind::TestWindow ||
+                           round.phase == fai::PhaseKind::NoFly;
+    fill(inAir_,
+         flying && !current.pilots.isEmpty()
+             ? (preparing ? QStringLiteral("PREPARAZIONE ") : QStringLiteral("IN VOLO ")) + current.group
+             : QString(),
          flying ? current.pilots : QStringList{});
     fill(overlapping_,
          state.overlapping ? QStringLiteral("PREPARAZIONE ") + state.overlapping->group
