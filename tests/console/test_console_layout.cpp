@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <memory>
@@ -164,6 +165,36 @@ TEST_P(ConsoleLayoutTest, TheBoardReadsWholeAtItsSize) {
     board.view().show(state);
     expectReadable(board);
     expectLargeTime(board.view(), board);
+}
+
+// Closed and made again (the program started again), the console comes back at its place
+// and size with its theme, from the settings file's [console] group.
+TEST_P(ConsoleLayoutTest, PlaceSizeAndThemeAreKeptInTheSettingsFile) {
+    const QString settingsFile = dir.filePath("settings.ini");
+    const auto make = [&] {
+        return std::make_unique<ConsoleWindow>(
+            ConsoleWindow::Commands{},
+            ConsoleWindow::Sources{feed, runtime, [this] { return store; },
+                                   [] { return veltaro::day::DaySettings{}; },
+                                   veltaro::fai::CueProfile::standard(), {}, settingsFile});
+    };
+    const QRect placed(QPoint(40, 30), GetParam() - QSize(100, 100));
+    {
+        std::unique_ptr<ConsoleWindow> console = make();
+        console->open();
+        console->showNormal();
+        console->setGeometry(placed);
+        console->setTheme(veltaro::console::ConsoleTheme::Kind::Dark);
+        QApplication::processEvents();
+        console->close();
+    }
+    std::unique_ptr<ConsoleWindow> console = make();
+    console->open();
+    QApplication::processEvents();
+    EXPECT_EQ(console->geometry(), placed);
+    EXPECT_EQ(console->theme().kind, veltaro::console::ConsoleTheme::Kind::Dark);
+    QSettings settings(settingsFile, QSettings::IniFormat);
+    EXPECT_EQ(settings.value("console/theme").toString(), "dark");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ConsoleLayoutTest,
