@@ -406,6 +406,7 @@ void ConsoleWindow::showLog(const std::shared_ptr<contest::ContestStore>& store,
     }
     logTail_->clear();
     logTail_->addItems(lines);
+    logTail_->scrollToBottom();
 }
 
 void ConsoleWindow::showHealth(const std::shared_ptr<contest::ContestStore>& store) {

@@ -10,9 +10,10 @@ namespace {
 
 using Level = OutputHealth::Level;
 
-OutputHealth portHealth(const QString& name, const platform::SerialPort& port) {
+// closedLevel: port 1 feeds the main board; port 2 is often left unused.
+OutputHealth portHealth(const QString& name, const platform::SerialPort& port, Level closedLevel) {
     return port.isOpen() ? OutputHealth{name, QStringLiteral("APERTA"), Level::Ok}
-                         : OutputHealth{name, QStringLiteral("CHIUSA"), Level::Fault};
+                         : OutputHealth{name, QStringLiteral("CHIUSA"), closedLevel};
 }
 
 }  // namespace
@@ -21,10 +22,10 @@ QList<OutputHealth> healthOf(const HealthSources& sources,
                              const std::shared_ptr<contest::ContestStore>& store) {
     QList<OutputHealth> health;
     if (sources.firstPort) {
-        health.append(portHealth(QStringLiteral("PORTA 1"), *sources.firstPort));
+        health.append(portHealth(QStringLiteral("PORTA 1"), *sources.firstPort, Level::Fault));
     }
     if (sources.secondPort) {
-        health.append(portHealth(QStringLiteral("PORTA 2"), *sources.secondPort));
+        health.append(portHealth(QStringLiteral("PORTA 2"), *sources.secondPort, Level::Warning));
     }
     if (sources.livePage) {
         health.append(sources.livePage->isRunning()
