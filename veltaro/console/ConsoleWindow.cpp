@@ -300,11 +300,11 @@ void ConsoleWindow::showControl(const Control& control) {
     const QString key = control.button->property("shortcutKey").toString();
     if (control.armedAtTick) {
         control.button->setText(QStringLiteral("%1? DI NUOVO [%2]").arg(caption, key));
-        control.button->setStyleSheet(inkCss(theme_.warning));
+        restyle(*control.button, inkCss(theme_.warning));
     } else {
         control.button->setText(control.confirmed ? QStringLiteral("%1 ×2 [%2]").arg(caption, key)
                                                   : QStringLiteral("%1 [%2]").arg(caption, key));
-        control.button->setStyleSheet({});
+        restyle(*control.button, {});
     }
 }
 
@@ -430,7 +430,7 @@ void ConsoleWindow::showHealth(const std::shared_ptr<contest::ContestStore>& sto
         const Ink& ink = output.level == OutputHealth::Level::Ok        ? theme_.ok
                          : output.level == OutputHealth::Level::Warning ? theme_.warning
                                                                         : theme_.fault;
-        label.setStyleSheet(inkCss(ink));
+        restyle(label, inkCss(ink));
     }
     if (store) {
         const QString problem = store->writeState().problem;

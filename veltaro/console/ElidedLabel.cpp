@@ -6,6 +6,12 @@
 
 namespace veltaro::console {
 
+void restyle(QWidget& widget, const QString& styleSheet) {
+    if (widget.styleSheet() != styleSheet) {
+        widget.setStyleSheet(styleSheet);
+    }
+}
+
 ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 }

@@ -158,7 +158,7 @@ void RoundView::show(const display::DisplayState& state) {
     const fai::RoundState& round = current.round;
     const bool flying = round.status == fai::RoundStatus::Running ||
                         round.status == fai::RoundStatus::Stopped;
-    setStyleSheet(colourCss(theme_.window));
+    restyle(*this, colourCss(theme_.window));
 
     if (flying) {
         heading_->setFullText(groupTitle(current));
@@ -216,7 +216,7 @@ void RoundView::show(const display::DisplayState& state) {
 }
 
 void RoundView::paintPhase(QWidget& band, const QString& colourName) {
-    band.setStyleSheet(colourCss(theme_.phase(colourName)));
+    restyle(band, colourCss(theme_.phase(colourName)));
 }
 
 void RoundView::resizeEvent(QResizeEvent* event) {
