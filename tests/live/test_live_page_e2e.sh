@@ -58,7 +58,7 @@ open_main_window_on_serial_line "$BINARY"
 node "$HERE/browser/watch-page.cjs" "$NPM_FOLDER/node_modules" "$(command -v chromium)" \
     "http://127.0.0.1:$PORT/" "$SESSION_DIR/page.jsonl" 240 2>"$SESSION_DIR/browser.log" &
 session_track $!
-wait_for 300 grep -q '"link":"open"' "$SESSION_DIR/page.jsonl" 2>/dev/null ||
+wait_for 900 grep -q '"link":"open"' "$SESSION_DIR/page.jsonl" 2>/dev/null ||
     fail "the page did not connect: $(tail -3 "$SESSION_DIR/browser.log")"
 
 run_a10_round "$MAIN_WINDOW"

@@ -38,6 +38,7 @@
 #include "veltaro/callup/NameVoices.h"
 #include "veltaro/callup/ProcessStarter.h"
 #include "veltaro/contest/ContestStore.h"
+#include "veltaro/console/ConsoleWindow.h"
 #include "veltaro/day/DayResume.h"
 #include "veltaro/display/DisplayFeed.h"
 #include "veltaro/display/SerialDisplay.h"
@@ -574,6 +575,7 @@ void MainWindow::createContestPanel() {
         placed(new QComboBox(panel), "shorteningChoice", twipsRect(2280, 2760, 2400, 315));
     // In the order of day::CallUpShortening.
     shorteningChoice_->addItems({"Solo numeri", "Solo intestazione"});
+    consoleButton_ = panelButton("consoleButton", "CONSOLE", 5760, 2760, 1335);
 }
 
 void MainWindow::createTickers() {
@@ -679,7 +681,9 @@ void MainWindow::connectHandlers() {
     panel.setOnLoaded([this] {
         contestRun_->setStore(contestPanel_->store());
         prepareDay();
+        openConsole();
     });
+    connect(consoleButton_, &QPushButton::clicked, this, [this] { openConsole(); });
     // The next day is made as its settings are chosen, so that its clock is set by the
     // time it starts.
     for (QSpinBox* choice : {preparationChoice_, audioLeadChoice_}) {
@@ -753,6 +757,28 @@ day::DaySettings MainWindow::chosenDaySettings() const {
 
 void MainWindow::prepareDay() {
     contestRun_->prepare(chosenDaySettings());
+}
+
+void MainWindow::openConsole() {
+    if (!console_) {
+        ContestRun& run = *contestRun_;
+        const auto operate = [&run](void (day::ContestDay::*action)()) {
+            return [&run, action] { run.operate(action); };
+        };
+        console_ = std::make_unique<console::ConsoleWindow>(
+            console::ConsoleWindow::Commands{
+                [this] { startDay(); }, [&run] { run.pauseOrProceed(); },
+                operate(&day::ContestDay::interrupt), operate(&day::ContestDay::refly),
+                operate(&day::ContestDay::skip), operate(&day::ContestDay::back)},
+            console::ConsoleWindow::Sources{
+                displayFeed_, services_.runtime, [this] { return contestPanel_->store(); },
+                [this, &run] { return run.settings().value_or(chosenDaySettings()); },
+                services_.cueProfile,
+                {&services_.serial, services_.secondSerial, &livePanel_->server(),
+                 services_.inhibitor},
+                services_.settingsFile});
+    }
+    console_->open();
 }
 
 // A store that does not open says so in a few words in the notice line (the reason whole

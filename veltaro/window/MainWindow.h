@@ -44,6 +44,9 @@ class AboutBox;
 class CorrectedSpinBox;
 class ContestPanel;
 class ContestRun;
+namespace console {
+class ConsoleWindow;
+}
 class DisplayLink;
 class DisplayPanel;
 class FaiPanel;
@@ -129,6 +132,8 @@ private:
     // The contest panel's settings for the day, with the F3K panel's preparation and lead.
     day::DaySettings chosenDaySettings() const;
     void prepareDay();
+    // The contest console, made at its first opening.
+    void openConsole();
     void createDisplayPanel();
     void createLivePanel();
     void createTickers();
@@ -221,6 +226,7 @@ private:
     QPushButton* skipButton_;
     QPushButton* backButton_;
     QLabel* dayLine_;
+    QPushButton* consoleButton_;
     // Inside the DISPLAY panel.
     QComboBox* firstFormatChoice_;
     QComboBox* secondPortChoice_;
@@ -258,6 +264,7 @@ private:
     std::unique_ptr<callup::NameVoices> nameVoices_;
     std::unique_ptr<ContestPanel> contestPanel_;
     std::unique_ptr<ContestRun> contestRun_;
+    std::unique_ptr<console::ConsoleWindow> console_;
     std::unique_ptr<RoundPublisher> roundPublisher_;
 };
 

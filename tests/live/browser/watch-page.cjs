@@ -35,12 +35,30 @@ async function launch() {
   return { browser, profile };
 }
 
+// Opens the page, as a phone does, once the program serves it: a loaded machine may take a
+// while to start the program and the browser, so a refused connection is tried again and
+// the page is given a minute to arrive.
+async function open(page) {
+  const until = Date.now() + 60000;
+  for (;;) {
+    try {
+      await page.goto(url, { waitUntil: "domcontentloaded", timeout: 60000 });
+      return;
+    } catch (error) {
+      if (Date.now() > until || !String(error.message).includes("net::")) {
+        throw error;
+      }
+      await new Promise((resolve) => setTimeout(resolve, 250));
+    }
+  }
+}
+
 async function shoot(file, width, height) {
   const { browser, profile } = await launch();
   try {
     const page = await browser.newPage();
     await page.setViewport({ width, height });
-    await page.goto(url);
+    await open(page);
     await page.waitForFunction(() => document.body.dataset.link === "open");
     await new Promise((resolve) => setTimeout(resolve, 300));
     await page.screenshot({ path: file });
@@ -54,7 +72,7 @@ async function reload(count) {
   const { browser, profile } = await launch();
   try {
     const page = await browser.newPage();
-    await page.goto(url);
+    await open(page);
     for (let i = 0; i <= count; ++i) {
       if (i > 0) {
         await page.reload();
@@ -116,7 +134,7 @@ async function watch(seconds) {
       report();
     });
   });
-  await page.goto(url);
+  await open(page);
 }
 
 const main = out === "--shot" ? shoot(rest[0], Number(rest[1]), Number(rest[2]))

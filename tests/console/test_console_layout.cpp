@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "platform/time/SimulatedRuntime.h"
+#include "veltaro/console/ConsoleWindow.h"
+#include "veltaro/console/ElidedLabel.h"
+#include "veltaro/console/FieldBoard.h"
+#include "veltaro/console/RoundView.h"
+#include "veltaro/contest/ContestStore.h"
+
+namespace {
+
+using veltaro::console::ConsoleWindow;
+using veltaro::console::ElidedLabel;
+using veltaro::console::FieldBoard;
+using veltaro::console::RoundView;
+using veltaro::contest::Contest;
+using veltaro::contest::ContestStore;
+using veltaro::display::DisplayState;
+using veltaro::display::GroupClock;
+using veltaro::fai::PhaseKind;
+using veltaro::fai::RoundStatus;
+
+// A contest of 120 pilots with names longer than any column, ten groups of twelve a
+// round; group A in its working time while B's preparation overlaps it.
+class ConsoleLayoutTest : public ::testing::TestWithParam<QSize> {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        Contest contest("Campionato Italiano F3K - Trofeo delle Dolomiti e delle Alpi Giulie");
+        for (int i = 1; i <= 120; ++i) {
+            ASSERT_TRUE(contest.addPilot(
+                {i, QStringLiteral("Bartolomeo Alessandro Montecuccoli-Wolfenstein %1").arg(i)}));
+        }
+        ASSERT_TRUE(contest.addRound("A10"));
+        for (int group = 0; group < 10; ++group) {
+            QList<int> pilots;
+            for (int p = 1; p <= 12; ++p) {
+                pilots.append(group * 12 + p);
+            }
+            ASSERT_TRUE(contest.addGroup(1, {QString(QChar('A' + group)), pilots}));
+        }
+        auto created = ContestStore::create(dir.filePath("day.veltaro"), contest);
+        ASSERT_TRUE(created) << created.reason().toStdString();
+        store = *created;
+
+        const auto clock = [&contest](int group, PhaseKind phase, const QString& colour,
+                                      int secondsLeft) {
+            GroupClock shown;
+            shown.roundNumber = 1;
+            shown.group = contest.rounds()[0].groups[group].name;
+            for (const int number : contest.rounds()[0].groups[group].pilots) {
+                shown.pilots.append(contest.pilot(number)->name);
+            }
+            shown.round.status = RoundStatus::Running;
+            shown.round.taskId = "A10";
+            shown.round.phase = phase;
+            shown.round.colour = colour;
+            shown.round.secondsLeft = secondsLeft;
+            return shown;
+        };
+        state.current = clock(0, PhaseKind::WorkingTime, "green", 599);
+        state.overlapping = clock(1, PhaseKind::Preparation, "blue", 245);
+        state.next = clock(2, PhaseKind::Preparation, "blue", 0);
+        state.next.round = {};
+        feed.publish(state);
+    }
+
+    // Every label shown whole (pilots' names may end with an ellipsis), at 12 pt or more,
+    // inside the window and over no other; the time's digits a quarter of its height.
+    void expectReadable(QWidget& window) {
+        window.resize(GetParam());
+        window.show();
+        QApplication::processEvents();
+        ASSERT_EQ(window.size(), GetParam());
+        // For a look at what was asserted: VELTARO_LAYOUT_SHOTS=<folder>.
+        if (const QString shots = qEnvironmentVariable("VELTARO_LAYOUT_SHOTS"); !shots.isEmpty()) {
+            window.grab().save(QStringLiteral("%1/%2-%3x%4.png")
+                                   .arg(shots, window.objectName())
+                                   .arg(window.width())
+                                   .arg(window.height()));
+        }
+        const int least = veltaro::console::leastPixels(window);
+        QList<std::pair<QRect, QString>> placed;
+        for (QLabel* label : window.findChildren<QLabel*>()) {
+            if (!label->isVisibleTo(&window) || label->text().isEmpty()) {
+                continue;
+            }
+            const QRect at(label->mapTo(&window, QPoint(0, 0)), label->size());
+            const QString name = label->objectName() + ": " + label->text();
+            EXPECT_TRUE(window.rect().contains(at)) << name.toStdString();
+            EXPECT_GE(QFontInfo(label->font()).pixelSize(), least) << name.toStdString();
+            if (auto* elided = dynamic_cast<ElidedLabel*>(label)) {
+                EXPECT_GE(label->contentsRect().height(), label->fontMetrics().height())
+                    << name.toStdString();
+                if (label->objectName() != QLatin1String("pilotLine")) {
+                    EXPECT_EQ(elided->shownText(), elided->fullText()) << name.toStdString();
+                } else {
+                    EXPECT_TRUE(elided->shownText() == elided->fullText() ||
+                                elided->shownText().endsWith(QChar(0x2026)))
+                        << name.toStdString();
+                }
+            } else {
+                const QRect digits = label->fontMetrics().tightBoundingRect(label->text());
+                EXPECT_GE(label->contentsRect().width(), digits.width()) << name.toStdString();
+                EXPECT_GE(label->contentsRect().height(), digits.height()) << name.toStdString();
+            }
+            for (const auto& [other, otherName] : placed) {
+                EXPECT_FALSE(at.intersects(other))
+                    << name.toStdString() << " over " << otherName.toStdString();
+            }
+            placed.append({at, name});
+        }
+        for (QTableWidget* table : window.findChildren<QTableWidget*>()) {
+            for (int row = 0; row < table->rowCount(); ++row) {
+                for (int column = 0; column < table->columnCount(); ++column) {
+                    const QTableWidgetItem* item = table->item(row, column);
+                    const QRect at = table->visualItemRect(item);
+                    EXPECT_LE(QFontMetrics(item->font()).horizontalAdvance(item->text()),
+                              at.width() - 4)
+                        << item->text().toStdString();
+                    EXPECT_LE(at.right(), table->viewport()->width()) << item->text().toStdString();
+                }
+            }
+        }
+        for (QPushButton* button : window.findChildren<QPushButton*>()) {
+            if (button->isVisibleTo(&window)) {
+                EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()),
+                          button->contentsRect().width())
+                    << button->text().toStdString();
+            }
+        }
+    }
+    void expectLargeTime(RoundView& view, const QWidget& window) {
+        const QLabel& time = view.timeLabel();
+        EXPECT_GE(time.fontMetrics().tightBoundingRect(QStringLiteral("0")).height(),
+                  window.height() / 4);
+    }
+
+    QTemporaryDir dir;
+    platform::SimulatedRuntime runtime;
+    veltaro::display::DisplayFeed feed;
+    std::shared_ptr<ContestStore> store;
+    DisplayState state;
+};
+
+TEST_P(ConsoleLayoutTest, TheConsoleReadsWholeAtItsSize) {
+    ConsoleWindow console({}, {feed, runtime, [this] { return store; },
+                               [] { return veltaro::day::DaySettings{}; },
+                               veltaro::fai::CueProfile::standard(), {}, {}});
+    console.refresh();
+    expectReadable(console);
+    expectLargeTime(console.view(), console);
+}
+
+TEST_P(ConsoleLayoutTest, TheBoardReadsWholeAtItsSize) {
+    FieldBoard board;
+    board.view().setPilots(store->contest().pilots());
+    board.view().show(state);
+    expectReadable(board);
+    expectLargeTime(board.view(), board);
+}
+
+// Closed and made again (the program started again), the console comes back at its place
+// and size with its theme, from the settings file's [console] group.
+TEST_P(ConsoleLayoutTest, PlaceSizeAndThemeAreKeptInTheSettingsFile) {
+    const QString settingsFile = dir.filePath("settings.ini");
+    const auto make = [&] {
+        return std::make_unique<ConsoleWindow>(
+            ConsoleWindow::Commands{},
+            ConsoleWindow::Sources{feed, runtime, [this] { return store; },
+                                   [] { return veltaro::day::DaySettings{}; },
+                                   veltaro::fai::CueProfile::standard(), {}, settingsFile});
+    };
+    const QRect placed(QPoint(40, 30), GetParam() - QSize(100, 100));
+    {
+        std::unique_ptr<ConsoleWindow> console = make();
+        console->open();
+        console->showNormal();
+        console->setGeometry(placed);
+        console->setTheme(veltaro::console::ConsoleTheme::Kind::Dark);
+        QApplication::processEvents();
+        console->close();
+    }
+    std::unique_ptr<ConsoleWindow> console = make();
+    console->open();
+    QApplication::processEvents();
+    EXPECT_EQ(console->geometry(), placed);
+    EXPECT_EQ(console->theme().kind, veltaro::console::ConsoleTheme::Kind::Dark);
+    QSettings settings(settingsFile, QSettings::IniFormat);
+    EXPECT_EQ(settings.value("console/theme").toString(), "dark");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ConsoleLayoutTest,
+                         ::testing::Values(QSize(1366, 768), QSize(1920, 1080)),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width()) + "x" +
+                                    std::to_string(info.param.height());
+                         });
+
+}  // namespace
