@@ -10,6 +10,7 @@
 #include "veltaro/day/SignalLog.h"
 #include "veltaro/display/TimeOfDayClock.h"
 #include "veltaro/fai/RoundRunner.h"
+#include "veltaro/texts/OperatorTexts.h"
 
 namespace veltaro::day {
 
@@ -352,13 +353,8 @@ void ContestDay::Impl::noteShortCallUp(int slot, bool warning, qint64 wholeMs,
     }
     if (onNotice) {
         // Short enough for the status line's second line.
-        const QString called =
-            (warning ? QStringLiteral("AVVISO ") : QStringLiteral("CHIAMATA ")) + group;
-        onNotice(!form ? called + (warning ? QStringLiteral(" OMESSO: TROPPO LUNGO")
-                                           : QStringLiteral(" OMESSA: TROPPO LUNGA"))
-                 : *form == CallUpShortening::Numbers
-                     ? called + QStringLiteral(": SOLO NUMERI")
-                     : called + QStringLiteral(": SOLO INTESTAZIONE"));
+        onNotice(!form ? texts::callUpLeftOut(warning, group)
+                       : texts::callUpShortened(warning, group, *form == CallUpShortening::Numbers));
     }
 }
 
@@ -855,7 +851,7 @@ void ContestDay::takePlaceAgain(qint64 jumpMs) {
                                "place again")
                     .arg(by));
     if (d.onNotice) {
-        d.onNotice(QStringLiteral("OROLOGIO %1: GARA RIALLINEATA").arg(byWhole));
+        d.onNotice(texts::dayRealigned(byWhole));
     }
     // The rounds end silently: the displays go from the old moment to the new.
     for (Run* run : {d.air.get(), d.overlapping.get()}) {

@@ -319,4 +319,24 @@ QString notSaved(const QString& problem) {
     return QStringLiteral("La gara non viene salvata: ") + problem;
 }
 
+// --- The day's notices and the live page's panel ------------------------------------------
+
+QString callUpShortened(bool warning, const QString& group, bool toNumbers) {
+    return (warning ? QStringLiteral("AVVISO ") : QStringLiteral("CHIAMATA ")) + group +
+           (toNumbers ? QStringLiteral(": SOLO NUMERI") : QStringLiteral(": SOLO INTESTAZIONE"));
+}
+
+QString callUpLeftOut(bool warning, const QString& group) {
+    return warning ? QStringLiteral("AVVISO %1 OMESSO: TROPPO LUNGO").arg(group)
+                   : QStringLiteral("CHIAMATA %1 OMESSA: TROPPO LUNGA").arg(group);
+}
+
+QString dayRealigned(const QString& jump) {
+    return QStringLiteral("OROLOGIO %1: GARA RIALLINEATA").arg(jump);
+}
+
+QString livePageNoNetwork(const QString& address) {
+    return QStringLiteral("Nessuna rete: la pagina si apre solo su questo computer, ") + address;
+}
+
 }  // namespace veltaro::texts

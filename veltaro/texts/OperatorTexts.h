@@ -109,6 +109,12 @@ QString contestSummary(const QString& name, qsizetype pilots, qsizetype rounds, 
 QString voicesRendering(qsizetype texts);
 QString voicesFailed(int failures, const QString& last);
 inline constexpr char kContestOver[] = "GARA FINITA";
+// The day's notices, on the status line's second line: a call-up (or its warning) that
+// did not fit whole, shortened to the pilots' numbers or its heading, or left out; the
+// day's clock taken again from the wall clock after a jump ("+60 s").
+QString callUpShortened(bool warning, const QString& group, bool toNumbers);
+QString callUpLeftOut(bool warning, const QString& group);
+QString dayRealigned(const QString& jump);
 inline constexpr char kDayPaused[] = "IN PAUSA  ";
 inline constexpr char kDayNext[] = "PROSSIMO  ";
 inline constexpr char kDayResume[] = "RIPRENDI";
@@ -126,6 +132,8 @@ inline constexpr char kDayPausedSuffix[] = ", in pausa";
 
 inline constexpr char kLivePageOff[] = "Pagina live spenta";
 QString livePageUnavailable(const QString& reason);
+// With no network but loopback: the page opens only on this computer, at its address.
+QString livePageNoNetwork(const QString& address);
 
 // --- Reasons a contest or a change to it is refused ---------------------------------------
 

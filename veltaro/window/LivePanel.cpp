@@ -115,8 +115,7 @@ void LivePanel::showChosenAddress() {
     const quint16 port = quint16(c_.portChoice.value());
     if (c_.addressChoice.count() == 0) {
         // No network: a phone cannot reach the page, so no code is shown to scan.
-        showAddress(QStringLiteral("Nessuna rete: la pagina si apre solo su questo computer, ") +
-                        live::pageAddress(QHostAddress(QHostAddress::LocalHost), port),
+        showAddress(texts::livePageNoNetwork(live::pageAddress(QHostAddress(QHostAddress::LocalHost), port)),
                     {});
         return;
     }
