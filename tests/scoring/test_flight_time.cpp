@@ -10,6 +10,7 @@ struct Typed {
     Tenths tenths;
 };
 
+// F3K.7: flight times are taken to a tenth of a second, truncated, never rounded.
 TEST(FlightTime, EveryWayOfTypingATimeReadsToTheTenthCutNotRounded) {
     const Typed cases[] = {
         {"83.4", 834},  {"1:23.4", 834}, {"1.23.4", 834}, {"83,4", 834},  {"1:23,4", 834},

@@ -53,6 +53,7 @@ QList<int> order(const QList<Standing>& standings) {
     return pilots;
 }
 
+// F3K.9.1: a pilot's round score is his task score over the group's best, times 1000.
 TEST(Normalise, TheBestOfTheGroupScores1000AndTheOthersTheirShareToATenthHalfUp) {
     const struct {
         QList<Tenths> scores;
@@ -93,6 +94,8 @@ ContestScores sixRounds() {
     return contest;
 }
 
+// F3K.10: the final score is the sum of the round scores; with 6 or more rounds flown
+// the lowest is dropped; penalties are not normalised and are never dropped.
 TEST(Ranking, WithSixRoundsTheLowestIsDroppedAndItsPenaltyStays) {
     ContestScores contest = sixRounds();
     // Task scores through each round's task: N10's flight is the task score in A, D, F,
@@ -113,6 +116,7 @@ TEST(Ranking, WithSixRoundsTheLowestIsDroppedAndItsPenaltyStays) {
     EXPECT_EQ(order(results.final), (QList<int>{1, 2}));
 }
 
+// F3K.10: a contest is valid with at least 5 rounds of different tasks.
 TEST(Ranking, WithFiveRoundsNothingIsDroppedAndFiveTasksMakeAValidContest) {
     ContestScores contest = sixRounds();
     contest.rounds.removeLast();
@@ -143,6 +147,7 @@ TEST(Ranking, ARoundWithAPilotStillMissingCountsForNoOne) {
     EXPECT_FALSE(results.valid);
 }
 
+// F3K.10.2: a tie is broken by the better dropped score, then by a fly-off.
 TEST(Ranking, EqualTotalsGoToTheBetterDroppedScoreThenToAFlyOff) {
     // Six rounds of one group: 1 and 2 are equal after the drop, 2 having dropped the
     // better score (1000 against 800); 3 and 4 are equal in both.
@@ -169,6 +174,7 @@ TEST(Ranking, EqualTotalsGoToTheBetterDroppedScoreThenToAFlyOff) {
     EXPECT_TRUE(fourth.tieForFlyOff);
 }
 
+// F3K.10.3: the fly-off is scored on its own rounds (3 to 6), with no drop.
 TEST(Ranking, AFlyOffOfThreeRoundsRanksItsFinalistsOnItsOwnPointsWithoutADrop) {
     ContestScores contest = contestOf({1, 2, 3});
     for (const char* task : {"A10", "B10", "D10", "F10", "G10"}) {
@@ -197,6 +203,8 @@ TEST(Ranking, AFlyOffOfThreeRoundsRanksItsFinalistsOnItsOwnPointsWithoutADrop) {
     EXPECT_EQ(results.final[2].place, 3);
 }
 
+// F3K.9.6: a re-flyer keeps the re-flight's result even when worse; the others of the
+// re-flight group keep the better of their two.
 TEST(Ranking, AReflyerKeepsTheReflightEvenWhenWorseTheOthersTheBetterOfTwo) {
     ContestScores contest = contestOf({1, 2, 3, 4});
     RoundScores r = round({group("A", {{1, 100}, {2, 80}, {3, 50}}), group("B", {{4, 100}})});
@@ -229,6 +237,8 @@ TEST(Ranking, AReflyerKeepsTheReflightEvenWhenWorseTheOthersTheBetterOfTwo) {
     EXPECT_FALSE(standingOf(waiting.final, 2).rounds[0].scored) << "the re-flyer waits for the re-flight";
 }
 
+// F3K.4.3, F3K.9.5: 100 points for flying outside one's group's times, 100 or 300 for
+// the safety area, at most one safety penalty an attempt (the highest).
 TEST(Ranking, PenaltiesComeOffWithAtMostOneSafetyPenaltyAnAttempt) {
     ContestScores contest = contestOf({1, 2});
     contest.rounds.append(round({group("A", {{1, 100}, {2, 100}})}, "C3"));

@@ -41,6 +41,10 @@ struct Scored {
     const char* why;
 };
 
+// F3K.11.1-11.14: what each task counts and its maxima or targets (A last flight,
+// B last two, C all up last down, D two flights, E poker, F best 3 of 6, G best 5,
+// H 4/3/2/1 minutes, I best 3 of 200 s, J last 3, K increasing times, L one flight,
+// M huge ladder, N best flight).
 TEST(TaskScore, EveryTaskCountsItsFlightsUpToItsMaxima) {
     const Scored cases[] = {
         {"A7", flights({100, 200}), 200, "the last flight"},
@@ -90,6 +94,7 @@ TEST(TaskScore, WhatCountsIsListedOneValueACountedFlight) {
     EXPECT_EQ(countedFlights(task("K10"), flights({65, 80})), (QList<Tenths>{s(60), s(80), 0, 0, 0}));
 }
 
+// F3K.7: a flight launched after the working time has ended scores 0.
 TEST(TaskScore, ALaunchAfterTheWorkingTimeScoresNothing) {
     TaskEntry entry = flights({200, 50});
     entry.flights.last().launchedLate = true;
@@ -132,6 +137,8 @@ TEST(TaskScore, AnEntryTheRulesCannotHaveIsRefusedWithTheReason) {
     }
 }
 
+// F3K.7: the flight times of a task sum to at most the working time, less one second
+// for each scored flight.
 TEST(TaskScore, TheBoundLeavesASecondOfWorkingTimeToEachScoredFlight) {
     EXPECT_TRUE(checkEntry(task("A10"), flights({299, 299})).ok());
     EXPECT_FALSE(checkEntry(task("A10"), flights({299, 299.1})).ok());
