@@ -16,6 +16,9 @@ namespace veltaro::day {
 
 namespace {
 
+// A resume on the engine reads the store's recent progress from memory, never the file.
+static_assert(kResumeProgressRows <= contest::ContestStore::kRecentProgressKept);
+
 // How far the day's clock may be from the wall clock's reading, past the second the reading
 // stands for, before the day takes its place again from the wall clock.
 constexpr qint64 kMostClockJumpMs = 1000;
