@@ -116,6 +116,7 @@ class Results:
     # which counts from the whole second.
     press_delivery_s: float = math.nan
     scheduling: str = ""  # what the program says its threads obtained
+    window_busy_s: float = 0.0  # how long the user-interface thread was held busy
 
     def __post_init__(self):
         self.arrivals, self.unexpected_frames = match_messages(self.expected_messages,
@@ -272,6 +273,7 @@ class Results:
                               if self.task else "classic"), "", None),
             ("run", "source", self.source, "", None),
             ("run", "scheduling", self.scheduling or "not said", "", None),
+            ("run", "window thread held busy, s", self.window_busy_s, "", None),
         ]
 
     def all_targets_met(self):
