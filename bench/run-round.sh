@@ -100,5 +100,6 @@ export VELTARO_FAI_VOICE_DIR=$SESSION_DIR/fai-tones
 status=0
 PYTHONPATH="$here:$HEADLESS_SUPPORT_DIR${PYTHONPATH:+:$PYTHONPATH}" python3 -m roundbench.run \
     --binary "$build_dir/bin/veltaro" --sound-probe "$build_dir/probes/sound-latency" \
+    --write-times "$build_dir/probes/libwrite-times.so" \
     --session "$SESSION_DIR" "${args[@]}" || status=$?
 exit $status

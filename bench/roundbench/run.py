@@ -236,6 +236,15 @@ def window_busy_s(log):
     return sum(e - b for b, e in zip(began, ended))
 
 
+def serial_writes(log):
+    """The display messages' writes the write-times probe logged: (moment, bytes)."""
+    writes = []
+    for line in read_lines(log):
+        at, data = line.split()
+        writes.append((float(at), bytes.fromhex(data)))
+    return writes
+
+
 def run(args):
     source = source_revision()  # now, as built; others may commit during the round
     work = args.session
@@ -276,11 +285,13 @@ def run(args):
             live_port = serve_live_page(env)
         launched_at = time.time()
         program_env = dict(env, PULSE_SINK=DELAYED_SINK) if args.audio_latency else env
-        if args.busy_window:
-            # The end-to-end test's library: SIGUSR2 holds the user-interface thread busy
-            # for 2 s and logs when (tests/veltaro/busy_window_preload.cpp).
-            program_env = dict(program_env, LD_PRELOAD=args.busy_window,
-                               VELTARO_TEST_LOG=path("busy.txt"))
+        # The moment of each display message's write (bench/probes/write_times.cpp), and
+        # with --busy-window the end-to-end test's library: SIGUSR2 holds the
+        # user-interface thread busy for 2 s and logs when (busy_window_preload.cpp).
+        preloads = [lib for lib in (args.write_times, args.busy_window) if lib]
+        program_env = dict(program_env, LD_PRELOAD=" ".join(preloads),
+                           VELTARO_WRITE_LOG=path("writes.txt"),
+                           VELTARO_TEST_LOG=path("busy.txt"))
         # Without the right to real-time scheduling or a raised priority (as a user
         # without RLIMIT_RTPRIO, RLIMIT_NICE or rtkit): what the round does then.
         denied = (["prlimit", "--rtprio=0:0", "--nice=0:0", "setpriv", "--bounding-set",
@@ -402,8 +413,10 @@ def run(args):
             live_clients=args.live_clients, live_connected=live_connected,
             live_frames=live_frames,
             press_delivery_s=press_frame - pressed_at if args.task else math.nan,
+            press_at_s=pressed_at if args.task else math.nan,
             scheduling=said[0][len("veltaro: "):] if said else "",
-            window_busy_s=window_busy_s(path("busy.txt")))
+            window_busy_s=window_busy_s(path("busy.txt")),
+            writes=serial_writes(path("writes.txt")) if args.write_times else None)
         report.print_table(results, sys.stdout)
         if args.csv:
             report.write_csv(results, args.csv)
@@ -445,6 +458,9 @@ def main():
                         help="preload the end-to-end test's busy-window library and hold "
                         "the user-interface thread busy 2 s of every %d during the round"
                         % BUSY_EVERY_S)
+    parser.add_argument("--write-times", metavar="LIBRARY",
+                        help="preload the write-times probe, to time each display "
+                        "message's write apart from the serial line's delay")
     parser.add_argument("--csv", help="write the table here as CSV")
     parser.add_argument("--events", help="write every expected event and its lag here as CSV")
     parser.add_argument("--session", required=True,
