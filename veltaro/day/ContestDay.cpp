@@ -437,11 +437,13 @@ void ContestDay::Impl::startFollowing(const GroupStart& start, bool calledAhead)
     if (!calledAhead) {
         scheduleCallUp(start.slot, std::max(now, start.atMs), workingStartMs(started.plan), false);
     }
-    scheduleFollowing(started);
     status = DayStatus::Flying;
     // Published before the listener hears of it, so that whoever shows the day on hearing
     // shows the group's own first second, never the state the day found in the feed.
     started.runner->startAt(started.plan, now - start.atMs);
+    // The next group's start and warning after the first second is out: fitting their
+    // call-ups reads the names' sound files.
+    scheduleFollowing(started);
     notify();
 }
 
