@@ -62,7 +62,8 @@ public:
 
     // What the day's buttons do, and CONSOLE.
     void setDayCommands(day::DayCommands commands, std::function<void()> openConsole);
-    // Called when a setting of the next day has changed; the gap, in seconds, has its own.
+    // Called, once set, whenever a setting of the next day changes; the gap, in seconds,
+    // has its own. Each is set once.
     void setOnDaySettingsChanged(std::function<void()> onChanged);
     void setOnGapChanged(std::function<void(int gapSeconds)> onChanged);
     const DayControls& dayControls() const { return c_.day; }
@@ -112,7 +113,6 @@ private:
     void showTable();
     // The draw the last import replaced, back in place of the one it brought (kept in turn).
     void takeBackDraw();
-
 
     void adopt(std::shared_ptr<contest::ContestStore> store, const QString& path);
     // The imported contest in place of the open one's, which is kept to be taken back.
