@@ -163,9 +163,30 @@ void ScoreSheet::stepSheet(int by) {
 }
 
 void ScoreSheet::buildSheet() {
-    // Rows of another sheet still saving keep their answer: it is read from the store.
+    // Leaving a sheet saves what passes the checks, as Enter on its marks would, and keeps
+    // what does not as typed, for when the sheet is shown again. Rows still saving are
+    // answered from the store.
+    if (const std::optional<SheetId> left = builtSheet_) {
+        for (Row& row : rows_) {
+            if (row.rowState == RowState::Typing) {
+                save(row, *left);
+            }
+            if (row.rowState == RowState::Refused) {
+                QStringList fields;
+                for (const QLineEdit* edit : row.boxes + QList<QLineEdit*>{row.marks}) {
+                    fields.append(edit->text());
+                }
+                drafts_.insert({left->round, left->group, row.pilot}, fields);
+            }
+        }
+    }
+    builtSheet_ = current();
+    // Later: the field whose key moved the sheet is still in its event.
     while (QLayoutItem* item = gridLayout_->takeAt(0)) {
-        delete item->widget();
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
         delete item;
     }
     rows_.clear();
@@ -265,6 +286,18 @@ void ScoreSheet::buildSheet() {
             });
         }
         fillRow(row);
+        const std::tuple<int, QString, int> key{sheet->round, sheet->group, row.pilot};
+        if (const auto draft = drafts_.constFind(key); draft != drafts_.constEnd()) {
+            for (qsizetype i = 0; i < draft->size() && i <= row.boxes.size(); ++i) {
+                (i < row.boxes.size() ? row.boxes[i] : row.marks)->setText((*draft)[i]);
+            }
+            drafts_.remove(key);
+            typed(row);
+        }
+    }
+    // Shown now, not when the layout gets to it, so that a field can take the focus at once.
+    for (int i = 0; i < gridLayout_->count(); ++i) {
+        gridLayout_->itemAt(i)->widget()->show();
     }
     showScores();
 }
@@ -294,7 +327,7 @@ void ScoreSheet::fillRow(Row& row) {
     showRow(row);
 }
 
-Result<std::optional<PilotEntry>> ScoreSheet::typedEntry(const Row& row) const {
+Result<std::optional<PilotEntry>> ScoreSheet::typedEntry(const Row& row, const SheetId& sheet) const {
     PilotEntry entry;
     entry.pilot = row.pilot;
     bool any = false;
@@ -325,19 +358,18 @@ Result<std::optional<PilotEntry>> ScoreSheet::typedEntry(const Row& row) const {
         row.marks->text().trimmed().isEmpty()) {
         return std::optional<PilotEntry>();
     }
-    const std::optional<SheetId> sheet = current();
     const scoring::ContestScores scores = contest::scoresOf(contest_);
-    if (Status checked = scoring::checkPilotEntry(scores, sheet->round - 1, sheet->group, entry); !checked) {
+    if (Status checked = scoring::checkPilotEntry(scores, sheet.round - 1, sheet.group, entry); !checked) {
         return Status::failure(checked.reason());
     }
     return std::optional(entry);
 }
 
 void ScoreSheet::typed(Row& row) {
-    if (!task_) {
+    if (!task_ || !builtSheet_) {
         return;
     }
-    const Result<std::optional<PilotEntry>> entry = typedEntry(row);
+    const Result<std::optional<PilotEntry>> entry = typedEntry(row, *builtSheet_);
     // An answer to a save asked before this is no longer the row's.
     ++row.asked;
     row.rowState = entry ? RowState::Typing : RowState::Refused;
@@ -351,13 +383,12 @@ void ScoreSheet::typed(Row& row) {
     showScores();
 }
 
-void ScoreSheet::save(Row& row) {
-    const std::optional<SheetId> sheet = current();
+void ScoreSheet::save(Row& row, const SheetId& sheet) {
     const std::shared_ptr<contest::ContestStore> store = s_.store ? s_.store() : nullptr;
-    if (!task_ || !sheet || !store) {
+    if (!task_ || !store) {
         return;
     }
-    const Result<std::optional<PilotEntry>> entry = typedEntry(row);
+    const Result<std::optional<PilotEntry>> entry = typedEntry(row, sheet);
     if (!entry) {
         row.rowState = RowState::Refused;
         row.reason = entry.reason();
@@ -375,7 +406,7 @@ void ScoreSheet::save(Row& row) {
     }
     const int asked = ++row.asked;
     const int pilot = row.pilot;
-    const SheetId where = *sheet;
+    const SheetId where = sheet;
     const auto saved = [this, pilot, where, asked](const Result<contest::ScoreChange>& change) {
         answered(pilot, where, asked, change);
     };
@@ -452,9 +483,14 @@ void ScoreSheet::showRow(Row& row) {
     case RowState::Refused:
         state = QString::fromUtf8(texts::kScoreRefused) + QStringLiteral(": ") + row.reason;
         break;
-    case RowState::Saving:
-        state = QString::fromUtf8(texts::kScoreSaving);
+    case RowState::Saving: {
+        // The store tries again until it is written: meanwhile the director is told why not.
+        const QString problem = shownStore_ ? shownStore_->writeState().problem : QString();
+        state = problem.isEmpty() ? QString::fromUtf8(texts::kScoreSaving)
+                                  : QString::fromUtf8(texts::kScoreNotSaved) + QStringLiteral(": ") + problem;
+        row.state->setToolTip(problem);
         break;
+    }
     case RowState::Saved:
         state = QString::fromUtf8(texts::kScoreSaved);
         break;
@@ -463,8 +499,11 @@ void ScoreSheet::showRow(Row& row) {
         break;
     }
     row.state->setFullText(state);
-    row.state->setToolTip(row.reason);
-    const bool bad = row.rowState == RowState::Refused || row.rowState == RowState::NotSaved;
+    if (row.rowState != RowState::Saving) {
+        row.state->setToolTip(row.reason);
+    }
+    const bool bad = row.rowState == RowState::Refused || row.rowState == RowState::NotSaved ||
+                     state.startsWith(QString::fromUtf8(texts::kScoreNotSaved));
     restyle(*row.state, bad ? QStringLiteral("font-weight: bold; text-decoration: underline;") : QString());
 }
 
@@ -474,8 +513,8 @@ void ScoreSheet::showScores() {
     QList<scoring::Tenths> taskScores;
     for (const Row& row : rows_) {
         std::optional<PilotEntry> entry = row.stored;
-        if (row.rowState == RowState::Typing && task_) {
-            if (const Result<std::optional<PilotEntry>> typedNow = typedEntry(row)) {
+        if (row.rowState == RowState::Typing && task_ && builtSheet_) {
+            if (const Result<std::optional<PilotEntry>> typedNow = typedEntry(row, *builtSheet_)) {
                 entry = *typedNow;
             }
         }
@@ -529,6 +568,14 @@ void ScoreSheet::showMissing() {
     missingList_->addItems(missing_.isEmpty() ? QStringList{QString::fromUtf8(texts::kNoScoreMissing)} : missing_);
 }
 
+void ScoreSheet::showSaving() {
+    for (Row& row : rows_) {
+        if (row.rowState == RowState::Saving) {
+            showRow(row);
+        }
+    }
+}
+
 QStringList ScoreSheet::missing() const {
     return missing_;
 }
@@ -556,13 +603,15 @@ bool ScoreSheet::jumpTo(QStringView typed) {
     const QString text = typed.trimmed().toString();
     if (const std::optional<results::CardId> card = results::parseCardCode(text)) {
         const SheetId sheet{card->round, card->group};
-        if (sheets_.contains(sheet)) {
+        const QList<contest::Group> groups =
+            sheets_.contains(sheet) ? contest_.rounds()[sheet.round - 1].groups : QList<contest::Group>{};
+        const auto group = std::ranges::find(groups, sheet.group, &contest::Group::name);
+        if (group != groups.end() && group->pilots.contains(card->pilot)) {
             showSheet(sheet);
-            if (Row* row = rowOfPilot(card->pilot)) {
-                (row->boxes.isEmpty() ? row->marks : row->boxes.first())->setFocus();
-                say({});
-                return true;
-            }
+            Row* row = rowOfPilot(card->pilot);
+            (row->boxes.isEmpty() ? row->marks : row->boxes.first())->setFocus();
+            say({});
+            return true;
         }
     }
     static const QRegularExpression sheetForm(QStringLiteral("^[Rr]?([0-9]{1,2})\\s*[ :/-]?\\s*([A-Za-z][A-Za-z0-9]*)$"));
@@ -678,8 +727,8 @@ bool ScoreSheet::eventFilter(QObject* watched, QEvent* event) {
             jumpTo(card);
             return true;
         }
-        if (Row* row = rowOf(field); row && field == row->marks) {
-            save(*row);
+        if (Row* row = rowOf(field); row && field == row->marks && builtSheet_) {
+            save(*row, *builtSheet_);
         }
         moveFrom(field, 0, true);
         return true;

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringView>
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 #include "veltaro/contest/ContestStore.h"
 #include "veltaro/scoring/Ranking.h"
@@ -47,8 +49,9 @@ struct SheetId {
 // next field (an empty box straight to the marks); Enter on the marks saves the pilot's
 // entry and goes on to the next pilot. Every field is checked as it is typed by the
 // scoring rules, the reason shown; the group's task scores and points follow at once.
-// A pilot's entry shows SALVATAGGIO until the store has committed it, then SALVATO, or
-// NON SALVATO with the reason. Page Up and Page Down go to the sheet before and after;
+// A pilot's entry shows SALVATAGGIO until the store has committed it, then SALVATO; NON
+// SALVATO with the reason while the store cannot write it (it tries again) or when it
+// refuses it. Page Up and Page Down go to the sheet before and after;
 // Up and Down to the pilot above and below; Ctrl+Z takes back the last change saved (a
 // change of its own in the audit trail); Escape leaves the fields, so the day's keys act.
 // The jump field (Ctrl+F) takes a card's QR code as a scanner types it
@@ -70,6 +73,8 @@ public:
     void showSheet(const SheetId& sheet);
     // Takes back the last change saved.
     void undo();
+    // The entries waiting for their commit say whether the store is held up, and why.
+    void showSaving();
 
     const QList<SheetId>& sheets() const { return sheets_; }
     std::optional<SheetId> current() const;
@@ -102,9 +107,9 @@ private:
     void buildSheet();
     void fillRow(Row& row);
     // The row's fields as an entry, or why not; none for fields all empty.
-    platform::Result<std::optional<scoring::PilotEntry>> typedEntry(const Row& row) const;
+    platform::Result<std::optional<scoring::PilotEntry>> typedEntry(const Row& row, const SheetId& sheet) const;
     void typed(Row& row);
-    void save(Row& row);
+    void save(Row& row, const SheetId& sheet);
     void answered(int pilot, const SheetId& sheet, int asked, const platform::Result<contest::ScoreChange>& change);
     void showRow(Row& row);
     void showScores();
@@ -123,7 +128,11 @@ private:
     QList<SheetId> sheets_;
     int sheet_ = -1;
     const scoring::TaskRules* task_ = nullptr;
+    // The sheet the rows are of, while rows_ is being built for another.
+    std::optional<SheetId> builtSheet_;
     QList<Row> rows_;
+    // What was typed on a sheet left with a refused entry, by round, group and pilot.
+    QMap<std::tuple<int, QString, int>, QStringList> drafts_;
     QStringList missing_;
 
     QLineEdit* jump_;

@@ -29,6 +29,7 @@ ScoresPages::ScoresPages(RoundView& view, ScoreSources sources, QWidget* parent)
       results_(new ResultsPanel(sources.store, this)),
       pilot_(new PilotScores(sources.store, this)),
       outcome_(new ElidedLabel(this)),
+      runtime_(sources.runtime),
       ticker_(sources.runtime.createTicker()) {
     setObjectName(QStringLiteral("scoresPages"));
     outcome_->setObjectName(QStringLiteral("pagesOutcome"));
@@ -77,8 +78,15 @@ ScoresPages::ScoresPages(RoundView& view, ScoreSources sources, QWidget* parent)
             results_->printCards(shown->round);
         }
     });
-    ticker_->setInterval(kReadEveryMs);
-    ticker_->setOnTick([this] { refresh(); });
+    // Each second the entries waiting for their commit; the shown page every kReadEveryMs.
+    ticker_->setInterval(1000);
+    ticker_->setOnTick([this] {
+        if (runtime_.tickCount() - lastReadTick_ >= kReadEveryMs) {
+            refresh();
+        } else if (page() == Page::Sheet) {
+            sheet_->showSaving();
+        }
+    });
     ticker_->setEnabled(true);
 }
 
@@ -108,6 +116,7 @@ void ScoresPages::showPage(Page shown) {
 }
 
 void ScoresPages::refresh() {
+    lastReadTick_ = runtime_.tickCount();
     switch (page()) {
     case Page::Sheet:
         sheet_->refresh();

@@ -8,8 +8,9 @@
 class QStackedWidget;
 
 namespace platform {
+class Runtime;
 class Ticker;
-}
+}  // namespace platform
 
 namespace veltaro::console {
 
@@ -49,7 +50,9 @@ private:
     ResultsPanel* results_;
     PilotScores* pilot_;
     ElidedLabel* outcome_;
+    platform::Runtime& runtime_;
     std::unique_ptr<platform::Ticker> ticker_;
+    quint32 lastReadTick_ = 0;
 };
 
 // Who enters the scores on this computer: the desktop's user, as the audit trail keeps it.
