@@ -396,6 +396,7 @@ TEST_F(ScoreSheetTest, TheRankingFollowsEachCompleteGroupAndIsExportedWhole) {
     // Round 1 only: the rounds whose groups are not complete count nothing yet.
     EXPECT_EQ(cell(0, "PILOTA"), QStringLiteral("1 Anna Neri"));
     EXPECT_EQ(cell(0, "R1 F10"), QStringLiteral("1000.0"));
+    EXPECT_EQ(cell(0, "POSTO"), QStringLiteral("1="));
     EXPECT_EQ(cell(1, "PILOTA"), QStringLiteral("4 Dario Gallo"));
     EXPECT_EQ(cell(2, "PILOTA"), QStringLiteral("3 Carla Ferri"));
     EXPECT_EQ(cell(2, "TOTALE"), QStringLiteral("500.0"));  // 60 s of 120 s
@@ -403,7 +404,8 @@ TEST_F(ScoreSheetTest, TheRankingFollowsEachCompleteGroupAndIsExportedWhole) {
     EXPECT_EQ(cell(3, "R1 F10"), QStringLiteral("500.0"));
     EXPECT_EQ(cell(3, "PENALITÀ"), QStringLiteral("-100"));
     EXPECT_EQ(cell(3, "TOTALE"), QStringLiteral("400.0"));
-    EXPECT_TRUE(find<ElidedLabel>(QStringLiteral("contestValidity")).fullText().startsWith(QStringLiteral("GARA NON ANCORA VALIDA")));
+    EXPECT_EQ(find<ElidedLabel>(QStringLiteral("contestValidity")).fullText(),
+              QStringLiteral("GARA NON ANCORA VALIDA: 1 round di 1 task diversi, ne servono 5"));
     EXPECT_TRUE(pages->results().classesAndTeams().isVisible());
 
     const std::optional<QString> csv = pages->results().exportAs(ResultsPanel::Form::Csv);
@@ -421,7 +423,10 @@ TEST_F(ScoreSheetTest, TheRankingFollowsEachCompleteGroupAndIsExportedWhole) {
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
         EXPECT_TRUE(file.readAll().contains("Anna Neri") || QByteArray(name).endsWith(".pdf")) << name;
     }
-    EXPECT_EQ(pages->results().printCards(1), folder.filePath(QStringLiteral("coppa-cartellini-R1.pdf")));
+    // The cards of the sheet's round, by its key from the sheet's fields.
+    pages->showPage(ScoresPages::Page::Sheet);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("coppa-cartellini-R1.pdf"))));
     EXPECT_EQ(find<ElidedLabel>(QStringLiteral("pagesOutcome")).fullText(),
               QStringLiteral("SCRITTO: ") + folder.filePath(QStringLiteral("coppa-cartellini-R1.pdf")));
     // No file beside them half written.

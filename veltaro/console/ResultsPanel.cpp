@@ -5,9 +5,11 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "veltaro/console/ElidedLabel.h"
 #include "veltaro/report/ReportPage.h"
@@ -38,9 +40,10 @@ void fillTable(QTableWidget& table, const QStringList& headers, const QList<QStr
         for (int c = 0; c < rows[r].size(); ++c) {
             auto* item = new QTableWidgetItem(rows[r][c]);
             // Numbers to the right, as on the published pages.
-            bool number = false;
-            rows[r][c].toDouble(&number);
-            item->setTextAlignment(Qt::AlignVCenter | (number || c == 0 ? Qt::AlignRight : Qt::AlignLeft));
+            // Numbers (points, places, bracketed drops) to the right.
+            static const QRegularExpression numeric(QStringLiteral("^[-(]?[0-9.]+[)=]?$|^-$"));
+            item->setTextAlignment(Qt::AlignVCenter |
+                                   (numeric.match(rows[r][c]).hasMatch() ? Qt::AlignRight : Qt::AlignLeft));
             table.setItem(r, c, item);
         }
     }
@@ -117,33 +120,47 @@ void ResultsPanel::refresh() {
     }
     const contest::Contest& contest = ranked->scored.contest;
     const scoring::Results& results = ranked->results;
+    // The different tasks of the rounds flown (every group complete): a valid contest
+    // needs kLeastRounds of them.
     QSet<QString> tasks;
-    for (int round : results.preliminary.rounds) {
-        tasks.insert(contest.rounds()[round].taskId.left(1));
+    for (qsizetype column = 0; column < results.preliminary.rounds.size(); ++column) {
+        const bool flown = std::ranges::any_of(results.final, [column](const scoring::Standing& standing) {
+            return standing.rounds.value(column).scored;
+        });
+        if (flown) {
+            tasks.insert(contest.rounds()[results.preliminary.rounds[column]].taskId.left(1));
+        }
     }
     validity_->setFullText(results.roundsFlown == 0 ? QString::fromUtf8(texts::kNothingScoredYet)
                            : results.valid ? QString::fromUtf8(texts::kContestValid)
                                            : texts::contestNotValidYet(results.roundsFlown, int(tasks.size()),
                                                                        kLeastRounds));
-    QStringList headers{QStringLiteral("POSTO"), QStringLiteral("PILOTA"), QStringLiteral("CLASSE"),
-                        QStringLiteral("SQUADRA")};
+    // What decides first, in view without scrolling: the place, the pilot, the total and
+    // the penalties; then the rounds, the class and the team.
+    QStringList headers{QStringLiteral("POSTO"), QStringLiteral("PILOTA"), QStringLiteral("TOTALE"),
+                        QStringLiteral("PENALITÀ")};
     for (int round : results.preliminary.rounds) {
         headers.append(QStringLiteral("R%1 %2").arg(round + 1).arg(contest.rounds()[round].taskId));
     }
-    headers += {QStringLiteral("PENALITÀ"), QStringLiteral("TOTALE")};
+    headers += {QStringLiteral("CLASSE"), QStringLiteral("SQUADRA")};
     QList<QStringList> rows;
-    for (const scoring::Standing& standing : results.final) {
+    const QList<scoring::Standing>& standings = results.final;
+    for (qsizetype i = 0; i < standings.size(); ++i) {
+        const scoring::Standing& standing = standings[i];
         const contest::Pilot* pilot = contest.pilot(standing.pilot);
-        QStringList row{standing.place > 0 ? QString::number(standing.place) : QStringLiteral("-"),
+        // A place shared is marked as the published pages mark it: "1=".
+        const bool shared = (i > 0 && standings[i - 1].place == standing.place) ||
+                            (i + 1 < standings.size() && standings[i + 1].place == standing.place);
+        QStringList row{standing.place > 0 ? QString::number(standing.place) + (shared ? QStringLiteral("=") : QString())
+                                           : QStringLiteral("-"),
                         QStringLiteral("%1 %2").arg(standing.pilot).arg(pilotName(contest, standing.pilot)),
-                        pilot && !pilot->pilotClass.isEmpty() ? pilot->pilotClass : QString(),
-                        pilot ? pilot->team : QString()};
+                        results::formatPoints(standing.total),
+                        standing.penalties > 0 ? QStringLiteral("-%1").arg(standing.penalties) : QString()};
         for (const scoring::RoundResult& round : standing.rounds) {
             const QString points = results::formatPoints(round.points);
             row.append(!round.scored ? QStringLiteral("-") : round.dropped ? QStringLiteral("(%1)").arg(points) : points);
         }
-        row += {standing.penalties > 0 ? QStringLiteral("-%1").arg(standing.penalties) : QString(),
-                results::formatPoints(standing.total)};
+        row += {pilot && !pilot->pilotClass.isEmpty() ? pilot->pilotClass : QString(), pilot ? pilot->team : QString()};
         rows.append(row);
     }
     fillTable(*ranking_, headers, rows);

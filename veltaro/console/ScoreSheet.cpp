@@ -27,6 +27,11 @@ using scoring::PilotEntry;
 namespace {
 
 constexpr int kPointSize = 14;
+// The grid's, the least the console has, so that a task's six boxes and the row's scores
+// and state are in view beside the day's plan.
+constexpr int kGridPointSize = 12;
+// The pilot's number and name, cut beyond this many average characters.
+constexpr int kNameCharacters = 16;
 // The grid's columns: the pilot, the boxes, then these after them.
 constexpr int kFirstBoxColumn = 1;
 
@@ -46,7 +51,7 @@ ScoreSheet::ScoreSheet(ScoreSources sources, QWidget* parent)
       s_(std::move(sources)),
       jump_(new QLineEdit(this)),
       title_(new ElidedLabel(this)),
-      hint_(new ElidedLabel(this)),
+      hint_(new QLabel(this)),
       message_(new ElidedLabel(this)),
       grid_(new QWidget),
       gridLayout_(new QGridLayout(grid_)),
@@ -61,6 +66,7 @@ ScoreSheet::ScoreSheet(ScoreSources sources, QWidget* parent)
     missingList_->setFocusPolicy(Qt::NoFocus);
     missingList_->setSelectionMode(QAbstractItemView::NoSelection);
     missingList_->setWordWrap(true);
+    hint_->setWordWrap(true);
     QFont bold = title_->font();
     bold.setBold(true);
     title_->setFont(bold);
@@ -73,12 +79,13 @@ ScoreSheet::ScoreSheet(ScoreSources sources, QWidget* parent)
     gridLayout_->setHorizontalSpacing(6);
     gridLayout_->setAlignment(Qt::AlignTop);
 
+    // Under the grid, whose rows need the page's width.
     auto* missingColumn = new QVBoxLayout;
     auto* missingHeading = new QLabel(QStringLiteral("PUNTEGGI MANCANTI"), this);
     missingHeading->setFont(bold);
     missingColumn->addWidget(missingHeading);
     missingColumn->addWidget(missingList_, 1);
-    auto* body = new QHBoxLayout;
+    auto* body = new QVBoxLayout;
     body->addWidget(scroll, 3);
     body->addLayout(missingColumn, 1);
 
@@ -194,7 +201,7 @@ void ScoreSheet::buildSheet() {
     if (!sheet) {
         task_ = nullptr;
         title_->setFullText(QString::fromUtf8(texts::kNoSheets));
-        hint_->setFullText({});
+        hint_->clear();
         return;
     }
     const contest::Round& round = contest_.rounds()[sheet->round - 1];
@@ -202,7 +209,7 @@ void ScoreSheet::buildSheet() {
     const auto group = std::ranges::find(round.groups, sheet->group, &contest::Group::name);
     title_->setFullText(texts::sheetTitle(sheet->round, round.taskId, sheet->group,
                                           int(sheet_) + 1, int(sheets_.size())));
-    hint_->setFullText(task_ ? texts::taskFields(scoring::flightBoxes(*task_), int(task_->counting),
+    hint_->setText(task_ ? texts::taskFields(scoring::flightBoxes(*task_), int(task_->counting),
                                                  task_->counted, scoring::formatTenths(task_->most),
                                                  task_->workingSeconds / 60)
                              : texts::noSuchTask(round.taskId));
@@ -210,7 +217,7 @@ void ScoreSheet::buildSheet() {
     const auto header = [this](int column, const QString& text) {
         auto* label = new QLabel(text, grid_);
         QFont font = label->font();
-        font.setPointSize(kPointSize);
+        font.setPointSize(kGridPointSize);
         font.setBold(true);
         label->setFont(font);
         gridLayout_->addWidget(label, 0, column);
@@ -229,20 +236,24 @@ void ScoreSheet::buildSheet() {
     header(kFirstBoxColumn + boxes + 2, QStringLiteral("PUNTI"));
     header(kFirstBoxColumn + boxes + 3, QStringLiteral("STATO"));
     gridLayout_->setColumnStretch(kFirstBoxColumn + boxes + 3, 1);
-    const auto field = [this](const QString& name) {
+    // Each field as wide as the longest it takes, so that the whole row is in view.
+    const auto field = [this](const QString& name, const QString& widest) {
         auto* edit = new QLineEdit(grid_);
         edit->setObjectName(name);
         QFont font = edit->font();
-        font.setPointSize(kPointSize);
+        font.setPointSize(kGridPointSize);
         edit->setFont(font);
+        edit->setFixedWidth(QFontMetrics(font).horizontalAdvance(widest) + 12);
         edit->installEventFilter(this);
         return edit;
     };
+    const QString widestBox = task_ && task_->counting == scoring::Counting::Poker ? QStringLiteral("599/599.9")
+                                                                                   : QStringLiteral("9:59.9");
     const auto label = [this](const QString& name) {
         auto* text = new QLabel(grid_);
         text->setObjectName(name);
         QFont font = text->font();
-        font.setPointSize(kPointSize);
+        font.setPointSize(kGridPointSize);
         text->setFont(font);
         text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return text;
@@ -252,14 +263,19 @@ void ScoreSheet::buildSheet() {
         Row row;
         row.pilot = pilots[i];
         const QString id = QString::number(row.pilot);
-        row.name = new QLabel(pilotLabel(contest_, row.pilot), grid_);
+        row.name = new QLabel(grid_);
         QFont font = row.name->font();
-        font.setPointSize(kPointSize);
+        font.setPointSize(kGridPointSize);
         row.name->setFont(font);
+        const QFontMetrics metrics(font);
+        const QString name = pilotLabel(contest_, row.pilot);
+        row.name->setText(metrics.elidedText(name, Qt::ElideRight, metrics.averageCharWidth() * kNameCharacters));
+        row.name->setToolTip(name);
+        row.name->setMinimumWidth(metrics.horizontalAdvance(row.name->text()));
         for (int box = 0; box < boxes; ++box) {
-            row.boxes.append(field(QStringLiteral("box-%1-%2").arg(id).arg(box + 1)));
+            row.boxes.append(field(QStringLiteral("box-%1-%2").arg(id).arg(box + 1), widestBox));
         }
-        row.marks = field(QStringLiteral("marks-") + id);
+        row.marks = field(QStringLiteral("marks-") + id, QStringLiteral("300S2 G"));
         row.task = label(QStringLiteral("task-") + id);
         row.points = label(QStringLiteral("points-") + id);
         row.state = new ElidedLabel(grid_);

@@ -137,7 +137,7 @@ private:
 
     QLineEdit* jump_;
     ElidedLabel* title_;
-    ElidedLabel* hint_;
+    QLabel* hint_;
     ElidedLabel* message_;
     QWidget* grid_;
     QGridLayout* gridLayout_;
