@@ -333,6 +333,17 @@ TEST_F(ScoreSheetTest, CtrlZTakesBackTheLastChangeWithAnAuditRowOfItsOwn) {
     ASSERT_EQ(changes.size(), 3);
     EXPECT_EQ(changes[2].undoes, changes[1].id);
     EXPECT_EQ(changes[2].by, QStringLiteral("Giudice"));
+    // Fields cleared and Enter on the marks: the entry removed, the removal kept.
+    box(1, 1).setFocus();
+    box(1, 1).selectAll();
+    QTest::keyClick(&box(1, 1), Qt::Key_Delete);
+    marks(1).setFocus();
+    type({});
+    ASSERT_TRUE(runEventsUntil([&] { return entries().isEmpty(); }));
+    EXPECT_EQ(this->changes().size(), 4);
+    EXPECT_FALSE(this->changes().last().after.has_value());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(runEventsUntil([&] { return box(1, 1).text() == QStringLiteral("100"); }));
 
     // The pilot's scores in one place, with the history a protest reads.
     type(QStringLiteral("veltaro-card:R1:GA:P1"));
@@ -341,7 +352,7 @@ TEST_F(ScoreSheetTest, CtrlZTakesBackTheLastChangeWithAnAuditRowOfItsOwn) {
     type(QStringLiteral("1"));
     ASSERT_EQ(pages->page(), ScoresPages::Page::Pilot);
     const QListWidget& history = pages->pilot().history();
-    ASSERT_EQ(history.count(), 3);
+    ASSERT_EQ(history.count(), 5);
     EXPECT_TRUE(history.item(0)->text().contains(QStringLiteral("R1 A Giudice: nessuno → 100"))) << history.item(0)->text().toStdString();
     EXPECT_TRUE(history.item(1)->text().contains(QStringLiteral("100 → 120")));
     EXPECT_TRUE(history.item(2)->text().contains(QStringLiteral("120 → 100 (annulla #%1)").arg(changes[1].id)));
