@@ -131,9 +131,10 @@ void ScoreSheet::refresh() {
         entries_.clear();
     }
     const std::optional<SheetId> shown = current();
-    if (store != shownStore_ || contest != contest_) {
-        shownStore_ = store;
+    if (store.get() != shownStore_ || contest != contest_) {
+        shownStore_ = store.get();
         contest_ = contest;
+        draw_ = contest::scoresOf(contest_);
         sheets_.clear();
         for (qsizetype r = 0; r < contest_.rounds().size(); ++r) {
             for (const contest::Group& group : contest_.rounds()[r].groups) {
@@ -374,8 +375,7 @@ Result<std::optional<PilotEntry>> ScoreSheet::typedEntry(const Row& row, const S
         row.marks->text().trimmed().isEmpty()) {
         return std::optional<PilotEntry>();
     }
-    const scoring::ContestScores scores = contest::scoresOf(contest_);
-    if (Status checked = scoring::checkPilotEntry(scores, sheet.round - 1, sheet.group, entry); !checked) {
+    if (Status checked = scoring::checkPilotEntry(draw_, sheet.round - 1, sheet.group, entry); !checked) {
         return Status::failure(checked.reason());
     }
     return std::optional(entry);
@@ -501,7 +501,8 @@ void ScoreSheet::showRow(Row& row) {
         break;
     case RowState::Saving: {
         // The store tries again until it is written: meanwhile the director is told why not.
-        const QString problem = shownStore_ ? shownStore_->writeState().problem : QString();
+        const std::shared_ptr<contest::ContestStore> store = s_.store ? s_.store() : nullptr;
+        const QString problem = store ? store->writeState().problem : QString();
         state = problem.isEmpty() ? QString::fromUtf8(texts::kScoreSaving)
                                   : QString::fromUtf8(texts::kScoreNotSaved) + QStringLiteral(": ") + problem;
         row.state->setToolTip(problem);

@@ -122,8 +122,12 @@ private:
     qint64 nowMs() const;
 
     ScoreSources s_;
-    std::shared_ptr<contest::ContestStore> shownStore_;
+    // Which store the sheets are of, for its identity only: the store is read at each
+    // refresh and never held, so that another can take its place.
+    const contest::ContestStore* shownStore_ = nullptr;
     contest::Contest contest_;
+    // The draw as the scoring rules check an entry against it, at each key.
+    scoring::ContestScores draw_;
     QList<contest::StoredEntry> entries_;
     QList<SheetId> sheets_;
     int sheet_ = -1;
