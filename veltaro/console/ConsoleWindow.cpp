@@ -27,6 +27,7 @@
 #include "veltaro/console/RoundView.h"
 #include "veltaro/console/ScoresPages.h"
 #include "veltaro/contest/ContestStore.h"
+#include "veltaro/fai/PhaseKind.h"
 
 namespace veltaro::console {
 namespace {
@@ -67,7 +68,7 @@ QString slotStateWord(SlotState state) {
     case SlotState::Reflown:
         return QStringLiteral("RIPETUTO");
     case SlotState::Interrupted:
-        return QStringLiteral("FERMATO");
+        return fai::kStoppedText.in(fai::Language::Italian);
     case SlotState::Skipped:
         return QStringLiteral("SALTATO");
     }
