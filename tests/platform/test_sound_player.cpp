@@ -312,8 +312,10 @@ TEST_F(SoundPlayerOnNullSink, ANewRequestCutsTheSoundStillPlaying) {
 }
 
 // A cue handed 300 ms ahead of its moment, its caller then held up well past it: each
-// is heard at its moment, within the sink's block and the recorder's (a few ms), where
-// playing it when handed or when the caller comes back would be hundreds of ms off.
+// is heard at its moment, where playing it when handed or when the caller comes back
+// would be hundreds of ms off. The monitor has a sample when the sink renders it, which
+// is the sink's latency (a few ms, for the recorder's 2 ms fragments) before it is
+// heard: so a little early, never late.
 TEST_F(SoundPlayerOnNullSink, ACueHandedAheadIsHeardAtItsTickThoughItsCallerIsLate) {
     const QString beep = write("beep.wav", toneWav(1000, 60));
     PulseSoundPlayer player;
@@ -341,7 +343,8 @@ TEST_F(SoundPlayerOnNullSink, ACueHandedAheadIsHeardAtItsTickThoughItsCallerIsLa
     RecordProperty("offsets", summary);
     std::printf("%s\n", summary.c_str());
     for (const double offset : offsets) {
-        EXPECT_LE(std::abs(offset), 5.0) << summary;
+        EXPECT_GE(offset, -8.0) << summary;
+        EXPECT_LE(offset, 3.0) << summary;
     }
 }
 
