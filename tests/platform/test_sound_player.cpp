@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -537,6 +538,15 @@ public:
         return false;
     }
 
+    // Holds the whole server still for a while (SIGSTOP), as a loaded machine can: its
+    // sink then catches up at once on what the stream holds.
+    void holdStill(int ms) {
+        const auto pid = pid_t(process_.processId());
+        ::kill(pid, SIGSTOP);
+        QThread::msleep(ulong(ms));
+        ::kill(pid, SIGCONT);
+    }
+
     void stop() {
         process_.terminate();
         if (!process_.waitForFinished(5000)) {
@@ -549,6 +559,52 @@ private:
     QString folder_;
     QProcess process_;
 };
+
+// The sound server held still for 150 ms in the middle of a sound, longer than the
+// stream's own buffer: the sound goes on without a gap, since the player keeps the
+// stream written well ahead of what is heard.
+TEST(SoundServerHeldStill, LeavesNoGapInTheSound) {
+    for (const char* tool : {"pulseaudio", "pactl", "parec"}) {
+        if (QStandardPaths::findExecutable(tool).isEmpty()) {
+            if (!qEnvironmentVariableIsEmpty("PULSE_SERVER")) {
+                FAIL() << tool << " not found, though PULSE_SERVER is set";
+            }
+            GTEST_SKIP() << tool << " not found";
+        }
+    }
+    QTemporaryDir dir;
+    const QString tone = dir.filePath("tone.wav");
+    writeTestFile(tone, toneWav(700, 1000));
+    PrivateSoundServer server(dir.path());
+    ASSERT_TRUE(server.start());
+    const QByteArray inherited = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", server.address().toUtf8());
+    {
+        MonitorRecorder recorder;
+        const QString broken = recorder.start(server.address());
+        ASSERT_TRUE(broken.isEmpty()) << broken.toStdString();
+        PulseSoundPlayer player;
+        player.preload({tone});
+        recorder.pumpFor(300);
+        const qint64 from = recorder.frameCount();
+        player.play(tone);
+        recorder.pumpFor(300);
+        server.holdStill(150);
+        recorder.pumpFor(1200);
+
+        const std::string heard = recorder.windows(from, {700});
+        const auto first = heard.find('0');
+        ASSERT_NE(first, std::string::npos) << heard;
+        EXPECT_EQ(heard.find('.', first), heard.find_last_of('0') + 1) << heard;
+        const auto windows = std::count(heard.begin(), heard.end(), '0');
+        EXPECT_GE(windows, 99) << heard;
+    }
+    if (inherited.isNull()) {
+        qunsetenv("PULSE_SERVER");
+    } else {
+        qputenv("PULSE_SERVER", inherited);
+    }
+}
 
 struct OutageCase {
     const char* name;
