@@ -560,18 +560,28 @@ private:
     QProcess process_;
 };
 
+// The tests that start a sound server of their own.
+class WithPrivateServer : public testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"pulseaudio", "pactl", "parec"}) {
+            if (QStandardPaths::findExecutable(tool).isEmpty()) {
+                // Where the test command set a sound server up, its tools are there to use.
+                if (!qEnvironmentVariableIsEmpty("PULSE_SERVER")) {
+                    FAIL() << tool << " not found, though PULSE_SERVER is set";
+                }
+                GTEST_SKIP() << tool << " not found";
+            }
+        }
+    }
+};
+
+class SoundServerHeldStill : public WithPrivateServer {};
+
 // The sound server held still for 150 ms in the middle of a sound, longer than the
 // stream's own buffer: the sound goes on without a gap, since the player keeps the
 // stream written well ahead of what is heard.
-TEST(SoundServerHeldStill, LeavesNoGapInTheSound) {
-    for (const char* tool : {"pulseaudio", "pactl", "parec"}) {
-        if (QStandardPaths::findExecutable(tool).isEmpty()) {
-            if (!qEnvironmentVariableIsEmpty("PULSE_SERVER")) {
-                FAIL() << tool << " not found, though PULSE_SERVER is set";
-            }
-            GTEST_SKIP() << tool << " not found";
-        }
-    }
+TEST_F(SoundServerHeldStill, LeavesNoGapInTheSound) {
     QTemporaryDir dir;
     const QString tone = dir.filePath("tone.wav");
     writeTestFile(tone, toneWav(700, 1000));
@@ -616,18 +626,10 @@ void PrintTo(const OutageCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class SoundServerRestart : public testing::TestWithParam<OutageCase> {};
+class SoundServerRestart : public WithPrivateServer,
+                           public testing::WithParamInterface<OutageCase> {};
 
 TEST_P(SoundServerRestart, TheNextCueIsHeard) {
-    for (const char* tool : {"pulseaudio", "pactl", "parec"}) {
-        if (QStandardPaths::findExecutable(tool).isEmpty()) {
-            // Where the test command set a sound server up, its tools are there to use.
-            if (!qEnvironmentVariableIsEmpty("PULSE_SERVER")) {
-                FAIL() << tool << " not found, though PULSE_SERVER is set";
-            }
-            GTEST_SKIP() << tool << " not found";
-        }
-    }
     const OutageCase& c = GetParam();
     QTemporaryDir dir;
     const QString tone = dir.filePath("tone.wav");
