@@ -544,7 +544,6 @@ private:
         while (entries_.size() > 1 && entries_[1].start && *entries_[1].start <= heard) {
             entries_.erase(entries_.begin());
         }
-        wanted_ = wanted_ || !entries_.empty();
     }
 
     // Once per outage, not once per cue.
