@@ -1,18 +1,26 @@
 #!/usr/bin/env bash
-# End to end: the user-interface thread held busy for 2 s during an F3K round moves no
-# serial message and no cue off its second. The real program under Xvfb with a
-# pseudo-terminal as COM1 and a sound server of its own runs A10 with a cue profile that
-# calls a cue each second of the preparation; LD_PRELOAD (busy_window_preload.cpp) holds
-# its user-interface thread busy on SIGUSR2, and logs when; the cues are heard on the
-# sink's monitor, each read timed on arrival. Every second's message and cue must come on
-# its second from the round's first message, those inside the busy 2 s included.
+# End to end: the user-interface thread held busy for 2 s during an F3K round, or during a
+# contest day's first group, moves no serial message and no cue off its second. The real
+# program under Xvfb with a pseudo-terminal as COM1 and a sound server of its own runs
+# A10 (the F3K panel's task, or the sample contest's first round, imported through the
+# contest panel and started by F5 on the contest console that opens with it) with a cue
+# profile that calls a cue each second of the preparation; LD_PRELOAD
+# (busy_window_preload.cpp) holds its user-interface thread busy on SIGUSR2, and logs
+# when; the cues are heard on the sink's monitor, each read timed on arrival. Every
+# second's message and cue must come on its second from the round's first message, those
+# inside the busy 2 s included.
 #
 # Usage: test_engine_thread_e2e.sh <veltaro binary> <busy window preload library>
+#            [round | day <contest CSV>]
 # Exit 77 (skipped) when a tool the check needs is missing.
 set -euo pipefail
 
 readonly BINARY=${1:?veltaro binary}
 readonly PRELOAD=${2:?busy window preload library}
+readonly MODE=${3:-round}
+[[ $MODE == round || $MODE == day ]] || { echo "FAIL: no such mode: $MODE"; exit 1; }
+readonly CSV=${4:-}
+[[ $MODE == round || -f $CSV ]] || { echo "FAIL: no contest CSV at '$CSV'"; exit 1; }
 readonly SECONDS_READ=7
 
 # shellcheck source-path=SCRIPTDIR source=../support/headless-session.sh
@@ -21,6 +29,8 @@ skip_unless_tools Xvfb socat xdotool python3 pulseaudio parec
 [[ -x $BINARY ]] || { echo "FAIL: no program at $BINARY"; exit 1; }
 [[ -f $PRELOAD ]] || { echo "FAIL: no preload library at $PRELOAD"; exit 1; }
 session_begin
+# The contest's store and the rendered names in the session's folder.
+export XDG_DATA_HOME=$SESSION_DIR/data XDG_CACHE_HOME=$SESSION_DIR/cache
 realtime_recorders
 start_pulse_null_sink || fail "the sound server did not start"
 # A cue at each of the first seconds of the preparation phase proper (195 s of A10's 5 min).
@@ -46,18 +56,34 @@ open_main_window_on_serial_line "$BINARY"
 unset LD_PRELOAD
 readonly main=$MAIN_WINDOW
 
-press "$main" fai
-sleep 0.3
-press "$main" task-choice
-sleep 0.5
-xdotool type A10
-xdotool key Return
-sleep 0.3
-press "$main" fai  # closes the panel again
-sleep 0.3
+if [[ $MODE == round ]]; then
+    press "$main" fai
+    sleep 0.3
+    press "$main" task-choice
+    sleep 0.5
+    xdotool type A10
+    xdotool key Return
+    sleep 0.3
+    press "$main" fai  # closes the panel again
+    sleep 0.3
+else
+    import_contest_csv "$main" "$CSV"
+    store=$XDG_DATA_HOME/veltaro/contests/$(basename "${CSV%.*}").veltaro
+    wait_for 50 test -f "$store" || fail "no contest store after the import: $store"
+    console=$(wait_for_window 100 --name "^Veltaro - console di gara$") ||
+        fail "the contest console did not open with the contest"
+    # As long as an operator takes to look, so that the day's clock has met a change of the
+    # wall clock's second (ContestDay) when it starts.
+    sleep 1.5
+fi
 START_AT=$(date +%s.%N)
 readonly START_AT
-press "$main" start
+if [[ $MODE == round ]]; then
+    press "$main" start
+else
+    xdotool windowfocus --sync "$console" 2>/dev/null || true
+    xdotool key --window "$console" F5
+fi
 sleep 1.5
 kill -USR2 "$VELTARO_PID"
 sleep $((SECONDS_READ - 1))
