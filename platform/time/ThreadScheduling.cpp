@@ -12,9 +12,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
-#include <optional>
 
 namespace platform {
 
@@ -27,9 +25,6 @@ constexpr int kRtkitTimeoutMs = 1000;
 // What a real-time thread may run without blocking: the engine blocks at every wake, so
 // this is only ever reached by a thread that runs away. rtkit's own default bound.
 constexpr rlim_t kRealtimeBudgetUs = 200'000;
-// The time slice a thread at normal priority asks (withShortSlice): short enough to
-// preempt a busy program as it wakes, long enough for a tick's work and a paint.
-constexpr std::uint64_t kShortSliceNs = 500'000;
 
 quint64 currentThreadId() {
     return quint64(::syscall(SYS_gettid));
@@ -78,55 +73,9 @@ void limitRealtimeBudget(rlim_t budgetUs) {
     setrlimit(RLIMIT_RTTIME, &limit);
 }
 
-// The kernel's sched_attr (sched_setattr(2)), which the C library does not declare.
-struct SchedAttr {
-    std::uint32_t size;
-    std::uint32_t policy;
-    std::uint64_t flags;
-    std::int32_t nice;
-    std::uint32_t priority;
-    std::uint64_t runtime;  // for a fair thread: its time slice, in ns
-    std::uint64_t deadline;
-    std::uint64_t period;
-    std::uint32_t utilMin;
-    std::uint32_t utilMax;
-};
-constexpr std::uint64_t kResetOnFork = 0x01;  // SCHED_FLAG_RESET_ON_FORK
+}  // namespace
 
-std::optional<SchedAttr> currentSchedAttr() {
-    SchedAttr attr{};
-    if (::syscall(SYS_sched_getattr, 0, &attr, sizeof attr, 0) != 0) {
-        return std::nullopt;
-    }
-    return attr;
-}
-
-// A thread at normal priority asks a short time slice. Linux's fair scheduler (EEVDF,
-// 6.12 on) lets a thread whose slice is shorter than the running one's preempt it as it
-// wakes; with the default slice (0.75 ms times 1 + log2 of the cores, 3 ms from 8 cores)
-// a woken thread may wait that long behind a busy program on its core. The nice level
-// stays as it is, so no right is needed. Older kernels take the request and ignore it,
-// and read back no slice: then nothing is said.
-QString withShortSlice(const QString& obtained) {
-    std::optional<SchedAttr> attr = currentSchedAttr();
-    if (!attr || attr->policy != SCHED_OTHER) {
-        return obtained;
-    }
-    attr->size = sizeof *attr;
-    attr->flags &= kResetOnFork;
-    attr->runtime = kShortSliceNs;
-    attr->utilMin = attr->utilMax = 0;
-    if (::syscall(SYS_sched_setattr, 0, &*attr, 0) != 0) {
-        return obtained;
-    }
-    const std::optional<SchedAttr> now = currentSchedAttr();
-    if (!now || now->runtime == 0) {
-        return obtained;
-    }
-    return QStringLiteral("%1, slice %2 ms").arg(obtained).arg(double(now->runtime) / 1e6);
-}
-
-QString realtimeOrNot(int priority) {
+QString makeCurrentThreadRealtime(int priority) {
     limitRealtimeBudget(kRealtimeBudgetUs);
     sched_param param{};
     param.sched_priority = priority;
@@ -153,7 +102,7 @@ QString realtimeOrNot(int priority) {
     return QStringLiteral("SCHED_RR %1 through rtkit").arg(granted);
 }
 
-QString highPriorityOrNot(int niceLevel) {
+QString makeCurrentThreadHighPriority(int niceLevel) {
     if (setpriority(PRIO_PROCESS, id_t(currentThreadId()), niceLevel) == 0) {
         return QStringLiteral("nice %1").arg(niceLevel);
     }
@@ -175,15 +124,4 @@ QString highPriorityOrNot(int niceLevel) {
     return QStringLiteral("nice %1 through rtkit").arg(granted);
 }
 
-}  // namespace
-
-QString makeCurrentThreadRealtime(int priority) {
-    const QString obtained = realtimeOrNot(priority);
-    return obtained.startsWith(QStringLiteral("normal priority")) ? withShortSlice(obtained)
-                                                                   : obtained;
-}
-
-QString makeCurrentThreadHighPriority(int niceLevel) {
-    return withShortSlice(highPriorityOrNot(niceLevel));
-}
 }  // namespace platform

@@ -15,10 +15,6 @@ QString makeCurrentThreadRealtime(int priority);
 // Asks a raised priority (a negative nice level, at most `niceLevel`) for the calling
 // thread: directly where RLIMIT_NICE allows, else through rtkit's MakeThreadHighPriority.
 // Returns what was obtained, in a few words.
-//
-// A thread either leaves at normal priority (a nice level, not real-time) also asks a
-// short time slice, which lets it preempt a busy program's threads as it wakes on a
-// kernel whose fair scheduler honours it (Linux 6.12 on); what it obtained says so.
 QString makeCurrentThreadHighPriority(int niceLevel);
 
 }  // namespace platform

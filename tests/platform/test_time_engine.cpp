@@ -3,19 +3,10 @@
 // simulated runtime's engine and window are the caller's thread, at once.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <QThread>
-#include <cerrno>
-#include <cstdint>
-#include <optional>
-#include <thread>
 #include <vector>
 
 #include "platform/time/QtRuntime.h"
-#include "platform/time/ThreadScheduling.h"
 #include "platform/time/SimulatedRuntime.h"
 #include "test_ui_application.h"
 
@@ -56,40 +47,6 @@ TEST_F(QtRuntimeEngineTest, RunsWorkInOrderOnAThreadOfItsOwnAndSaysItsScheduling
     QCoreApplication::exec();
     EXPECT_EQ(tickedOn, engineThread);
     runtime.engine().call([&] { ticker.reset(); });
-}
-
-// A thread at normal priority asks a short time slice beside its nice level: the nice
-// level it obtained stays, and the slice is said only where the kernel keeps it.
-TEST(ThreadSchedulingTest, AShortSliceKeepsTheNiceLevelObtainedAndIsSaidOnlyWhereKept) {
-    QString said;
-    int niceAfter = 0;
-    std::optional<std::uint64_t> slice;
-    std::thread([&] {
-        said = makeCurrentThreadHighPriority(QtRuntime::kWindowNiceLevel);
-        errno = 0;
-        niceAfter = getpriority(PRIO_PROCESS, id_t(::syscall(SYS_gettid)));
-        // The kernel's sched_attr up to its runtime field (the slice of a fair thread).
-        struct {
-            std::uint32_t size, policy;
-            std::uint64_t flags;
-            std::int32_t nice;
-            std::uint32_t priority;
-            std::uint64_t runtime, deadline, period;
-            std::uint32_t utilMin, utilMax;
-        } attr{};
-        if (::syscall(SYS_sched_getattr, 0, &attr, sizeof attr, 0) == 0) {
-            slice = attr.runtime;
-        }
-    }).join();
-    const bool raised = said.startsWith("nice ");
-    EXPECT_EQ(niceAfter, raised ? QtRuntime::kWindowNiceLevel : 0) << said.toStdString();
-    ASSERT_TRUE(slice);
-    if (*slice != 0) {
-        EXPECT_EQ(*slice, 500'000u);
-        EXPECT_TRUE(said.endsWith(", slice 0.5 ms")) << said.toStdString();
-    } else {
-        EXPECT_FALSE(said.contains("slice")) << said.toStdString();
-    }
 }
 
 TEST(SimulatedRuntimeEngineTest, RunsWorkAtOnceInTheCallersThread) {
