@@ -13,6 +13,7 @@
 #include "veltaro/console/FieldBoard.h"
 #include "veltaro/console/RoundView.h"
 #include "veltaro/contest/ContestStore.h"
+#include "veltaro/texts/ProgramLanguage.h"
 
 namespace {
 
@@ -24,15 +25,20 @@ using veltaro::contest::Contest;
 using veltaro::contest::ContestStore;
 using veltaro::display::DisplayState;
 using veltaro::display::GroupClock;
+using veltaro::fai::Language;
 using veltaro::fai::PhaseKind;
 using veltaro::fai::RoundStatus;
 
 // A contest of 120 pilots with names longer than any column, ten groups of twelve a
-// round; group A in its working time while B's preparation overlaps it.
-class ConsoleLayoutTest : public ::testing::TestWithParam<QSize> {
+// round; group A in its working time while B's preparation overlaps it. At a laptop's and
+// a TV's size, in each language the program speaks.
+class ConsoleLayoutTest : public ::testing::TestWithParam<std::tuple<QSize, Language>> {
 public:
+    static QSize size() { return std::get<0>(GetParam()); }
+
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(veltaro::texts::useLanguage(std::get<1>(GetParam())));
         Contest contest("Campionato Italiano F3K - Trofeo delle Dolomiti e delle Alpi Giulie");
         for (int i = 1; i <= 120; ++i) {
             ASSERT_TRUE(contest.addPilot(
@@ -74,17 +80,20 @@ public:
 
     // Every label shown whole (pilots' names may end with an ellipsis), at 12 pt or more,
     // inside the window and over no other; the time's digits a quarter of its height.
+    void TearDown() override { veltaro::texts::useLanguage(Language::Italian); }
+
     void expectReadable(QWidget& window) {
-        window.resize(GetParam());
+        window.resize(size());
         window.show();
         QApplication::processEvents();
-        ASSERT_EQ(window.size(), GetParam());
+        ASSERT_EQ(window.size(), size());
         // For a look at what was asserted: VELTARO_LAYOUT_SHOTS=<folder>.
         if (const QString shots = qEnvironmentVariable("VELTARO_LAYOUT_SHOTS"); !shots.isEmpty()) {
-            window.grab().save(QStringLiteral("%1/%2-%3x%4.png")
+            window.grab().save(QStringLiteral("%1/%2-%3x%4-%5.png")
                                    .arg(shots, window.objectName())
                                    .arg(window.width())
-                                   .arg(window.height()));
+                                   .arg(window.height())
+                                   .arg(std::get<1>(GetParam()) == Language::English ? "en" : "it"));
         }
         const int least = veltaro::console::leastPixels(window);
         QList<std::pair<QRect, QString>> placed;
@@ -157,6 +166,9 @@ TEST_P(ConsoleLayoutTest, TheConsoleReadsWholeAtItsSize) {
     console.refresh();
     expectReadable(console);
     expectLargeTime(console.view(), console);
+    const bool english = std::get<1>(GetParam()) == Language::English;
+    EXPECT_EQ(console.windowTitle(), english ? "Veltaro - contest console" : "Veltaro - console di gara");
+    EXPECT_EQ(console.findChild<QLabel*>("roundPhase")->text(), english ? "WORKING TIME" : "TEMPO OPERATIVO");
 }
 
 TEST_P(ConsoleLayoutTest, TheBoardReadsWholeAtItsSize) {
@@ -178,7 +190,7 @@ TEST_P(ConsoleLayoutTest, PlaceSizeAndThemeAreKeptInTheSettingsFile) {
                                    [] { return veltaro::day::DaySettings{}; },
                                    veltaro::fai::CueProfile::standard(), {}, settingsFile});
     };
-    const QRect placed(QPoint(40, 30), GetParam() - QSize(100, 100));
+    const QRect placed(QPoint(40, 30), size() - QSize(100, 100));
     {
         std::unique_ptr<ConsoleWindow> console = make();
         console->open();
@@ -197,11 +209,42 @@ TEST_P(ConsoleLayoutTest, PlaceSizeAndThemeAreKeptInTheSettingsFile) {
     EXPECT_EQ(settings.value("console/theme").toString(), "dark");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ConsoleLayoutTest,
-                         ::testing::Values(QSize(1366, 768), QSize(1920, 1080)),
+// The language chosen in the console is spoken at once by the console and the board, and
+// kept for the next start; chosen again, Italian comes back.
+TEST_P(ConsoleLayoutTest, TheLanguageChosenInTheConsoleIsSpokenAndKept) {
+    const QString settingsFile = dir.filePath("settings.ini");
+    ConsoleWindow console({}, {feed, runtime, [this] { return store; },
+                               [] { return veltaro::day::DaySettings{}; },
+                               veltaro::fai::CueProfile::standard(), {}, settingsFile});
+    console.open();
+    QApplication::processEvents();
+    const Language before = std::get<1>(GetParam());
+    const Language other = before == Language::English ? Language::Italian : Language::English;
+    const auto speaks = [&](Language language) {
+        const bool english = language == Language::English;
+        EXPECT_EQ(console.windowTitle(), english ? "Veltaro - contest console" : "Veltaro - console di gara");
+        EXPECT_EQ(console.findChild<QPushButton*>("startControl")->text(), english ? "START [F5]" : "INIZIA [F5]");
+        EXPECT_EQ(console.findChild<QLabel*>("roundPhase")->text(), english ? "WORKING TIME" : "TEMPO OPERATIVO");
+        EXPECT_EQ(console.findChild<QLabel*>("overlapLine")->text().startsWith(english ? "GROUP B" : "GRUPPO B"), true);
+        EXPECT_EQ(veltaro::texts::chosenLanguage(settingsFile), language);
+    };
+    QPushButton* choice = console.findChild<QPushButton*>("languageChoice");
+    ASSERT_NE(choice, nullptr);
+    choice->click();
+    QApplication::processEvents();
+    speaks(other);
+    choice->click();
+    QApplication::processEvents();
+    speaks(before);
+}
+
+INSTANTIATE_TEST_SUITE_P(SizesAndLanguages, ConsoleLayoutTest,
+                         ::testing::Combine(::testing::Values(QSize(1366, 768), QSize(1920, 1080)),
+                                            ::testing::Values(Language::Italian, Language::English)),
                          [](const auto& info) {
-                             return std::to_string(info.param.width()) + "x" +
-                                    std::to_string(info.param.height());
+                             const QSize size = std::get<0>(info.param);
+                             return std::to_string(size.width()) + "x" + std::to_string(size.height()) +
+                                    (std::get<1>(info.param) == Language::English ? "English" : "Italian");
                          });
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "veltaro/console/FieldBoard.h"
 #include "veltaro/console/RoundView.h"
 #include "veltaro/contest/ContestStore.h"
+#include "veltaro/texts/ProgramLanguage.h"
 
 namespace veltaro::console {
 namespace {
@@ -54,21 +55,21 @@ void setPointSize(QWidget& widget, int points) {
 QString slotStateWord(SlotState state) {
     switch (state) {
     case SlotState::Waiting:
-        return QStringLiteral("IN PROGRAMMA");
+        return ConsoleWindow::tr("IN PROGRAMMA");
     case SlotState::Next:
-        return QStringLiteral("PROSSIMO");
+        return ConsoleWindow::tr("PROSSIMO");
     case SlotState::Preparation:
-        return QStringLiteral("IN PREPARAZIONE");
+        return ConsoleWindow::tr("IN PREPARAZIONE");
     case SlotState::InAir:
-        return QStringLiteral("IN VOLO");
+        return ConsoleWindow::tr("IN VOLO");
     case SlotState::Flown:
-        return QStringLiteral("VOLATO");
+        return ConsoleWindow::tr("VOLATO");
     case SlotState::Reflown:
-        return QStringLiteral("RIPETUTO");
+        return ConsoleWindow::tr("RIPETUTO");
     case SlotState::Interrupted:
-        return QStringLiteral("FERMATO");
+        return ConsoleWindow::tr("FERMATO");
     case SlotState::Skipped:
-        return QStringLiteral("SALTATO");
+        return ConsoleWindow::tr("SALTATO");
     }
     return {};
 }
@@ -82,19 +83,17 @@ ConsoleWindow::ConsoleWindow(Commands commands, Sources sources)
       logTail_(new QListWidget(this)),
       healthBar_(new QWidget(this)),
       screenChoice_(new QComboBox(this)),
-      boardButton_(new QPushButton(QStringLiteral("TABELLONE [F12]"), this)),
+      boardButton_(new QPushButton(this)),
       themeButton_(new QPushButton(this)),
+      languageButton_(new QPushButton(this)),
       ticker_(s_.runtime.createTicker()) {
     setObjectName(QStringLiteral("contestConsole"));
-    setWindowTitle(QStringLiteral("Veltaro - console di gara"));
     setWindowFlag(Qt::Window);
     setPointSize(*this, kPointSize);
     endLine_->setObjectName(QStringLiteral("projectedEnd"));
     planTable_->setObjectName(QStringLiteral("dayPlan"));
     logTail_->setObjectName(QStringLiteral("signalLogTail"));
     planTable_->setColumnCount(3);
-    planTable_->setHorizontalHeaderLabels(
-        {QStringLiteral("GRUPPO"), QStringLiteral("STATO"), QStringLiteral("INIZIO")});
     planTable_->verticalHeader()->hide();
     // The state's words whole: the other columns as wide as their texts.
     planTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -111,7 +110,8 @@ ConsoleWindow::ConsoleWindow(Commands commands, Sources sources)
     planTable_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Set on each, as a platform theme may give buttons and tables a font of their own.
     for (QWidget* widget : std::initializer_list<QWidget*>{planTable_, endLine_, screenChoice_,
-                                                          boardButton_, themeButton_}) {
+                                                          boardButton_, themeButton_,
+                                                          languageButton_}) {
         setPointSize(*widget, kPointSize);
     }
 
@@ -123,6 +123,7 @@ ConsoleWindow::ConsoleWindow(Commands commands, Sources sources)
     boardRow->addWidget(screenChoice_, 1);
     boardRow->addWidget(boardButton_);
     boardRow->addWidget(themeButton_);
+    boardRow->addWidget(languageButton_);
     auto* side = new QVBoxLayout;
     side->addWidget(planTable_, 3);
     side->addWidget(endLine_);
@@ -140,12 +141,13 @@ ConsoleWindow::ConsoleWindow(Commands commands, Sources sources)
     layout->addLayout(middle, 1);
     layout->addLayout(controlsRow);
 
-    addControl(QStringLiteral("INIZIA"), Qt::Key_F5, commands_.start, false);
-    addControl(QStringLiteral("PAUSA"), Qt::Key_F6, commands_.pauseOrProceed, false);
-    addControl(QStringLiteral("FERMA"), Qt::Key_F7, commands_.interrupt, true);
-    addControl(QStringLiteral("RIPETI"), Qt::Key_F8, commands_.refly, true);
-    addControl(QStringLiteral("SALTA"), Qt::Key_F9, commands_.skip, true);
-    addControl(QStringLiteral("INDIETRO"), Qt::Key_F10, commands_.back, true);
+    addControl("startControl", QT_TR_NOOP("INIZIA"), Qt::Key_F5, commands_.start, false);
+    addControl("pauseControl", QT_TR_NOOP("PAUSA"), Qt::Key_F6, commands_.pauseOrProceed, false);
+    controls_.back().heldCaption = QT_TR_NOOP("RIPRENDI");
+    addControl("interruptControl", QT_TR_NOOP("FERMA"), Qt::Key_F7, commands_.interrupt, true);
+    addControl("reflyControl", QT_TR_NOOP("RIPETI"), Qt::Key_F8, commands_.refly, true);
+    addControl("skipControl", QT_TR_NOOP("SALTA"), Qt::Key_F9, commands_.skip, true);
+    addControl("backControl", QT_TR_NOOP("INDIETRO"), Qt::Key_F10, commands_.back, true);
     for (const Control& control : controls_) {
         controlsRow->addWidget(control.button, 1);
     }
@@ -154,6 +156,7 @@ ConsoleWindow::ConsoleWindow(Commands commands, Sources sources)
         screenChoice_->addItem(screen->name());
     }
     screenChoice_->setObjectName(QStringLiteral("boardScreenChoice"));
+    languageButton_->setObjectName(QStringLiteral("languageChoice"));
     screenChoice_->setFocusPolicy(Qt::NoFocus);
     const auto toggleBoard = [this] { board_ && board_->isVisible() ? board_->hide() : openBoard(); };
     connect(boardButton_, &QPushButton::clicked, this, toggleBoard);
@@ -163,7 +166,8 @@ ConsoleWindow::ConsoleWindow(Commands commands, Sources sources)
         setTheme(theme_.kind == ConsoleTheme::Kind::Light ? ConsoleTheme::Kind::Dark
                                                           : ConsoleTheme::Kind::Light);
     });
-    for (QPushButton* button : {boardButton_, themeButton_}) {
+    connect(languageButton_, &QPushButton::clicked, this, [this] { switchLanguage(); });
+    for (QPushButton* button : {boardButton_, themeButton_, languageButton_}) {
         button->setFocusPolicy(Qt::NoFocus);
     }
     auto* fullScreen = new QShortcut(QKeySequence(Qt::Key_F11), this);
@@ -183,6 +187,7 @@ ConsoleWindow::ConsoleWindow(Commands commands, Sources sources)
             screenChoice_->setCurrentIndex(screen);
         }
     }
+    retranslate();
     applyTheme();
 
     // The feed outlives no subscriber's removal: it keeps the console only while it lives.
@@ -226,19 +231,16 @@ void ConsoleWindow::open() {
     activateWindow();
 }
 
-void ConsoleWindow::addControl(const QString& caption, Qt::Key key, std::function<void()> command,
-                               bool confirmed) {
+void ConsoleWindow::addControl(const char* name, const char* caption, Qt::Key key,
+                               std::function<void()> command, bool confirmed) {
     Control control;
     control.button = new QPushButton(this);
     setPointSize(*control.button, kPointSize);
-    control.button->setObjectName(caption.toLower() + QStringLiteral("Control"));
+    control.button->setObjectName(QLatin1String(name));
     control.button->setFocusPolicy(Qt::NoFocus);
     control.caption = caption;
     control.command = std::move(command);
     control.confirmed = confirmed;
-    if (confirmed) {
-        control.button->setToolTip(QStringLiteral("Premere due volte entro %1 s").arg(kConfirmMs / 1000));
-    }
     const qsizetype index = controls_.size();
     controls_.append(control);
     showControl(controls_[index]);
@@ -293,16 +295,13 @@ void ConsoleWindow::disarmExpired() {
 }
 
 void ConsoleWindow::showControl(const Control& control) {
-    QString caption = control.caption;
-    if (control.caption == QLatin1String("PAUSA") && plan_.paused) {
-        caption = QStringLiteral("RIPRENDI");
-    }
+    const QString caption = tr(control.heldCaption && plan_.paused ? control.heldCaption : control.caption);
     const QString key = control.button->property("shortcutKey").toString();
     if (control.armedAtTick) {
-        control.button->setText(QStringLiteral("%1? DI NUOVO [%2]").arg(caption, key));
+        control.button->setText(tr("%1? DI NUOVO [%2]").arg(caption, key));
         restyle(*control.button, inkCss(theme_.warning));
     } else {
-        control.button->setText(control.confirmed ? QStringLiteral("%1 ×2 [%2]").arg(caption, key)
+        control.button->setText(control.confirmed ? tr("%1 ×2 [%2]").arg(caption, key)
                                                   : QStringLiteral("%1 [%2]").arg(caption, key));
         restyle(*control.button, {});
     }
@@ -383,9 +382,9 @@ void ConsoleWindow::showPlan() {
     if (board_) {
         board_->view().setNextStart(nextStart_);
     }
-    endLine_->setFullText(plan_.projectedEndMs
-                              ? QStringLiteral("FINE PREVISTA %1").arg(hourMinute(*plan_.projectedEndMs))
-                              : QStringLiteral("FINE PREVISTA -"));
+    endLine_->setFullText(tr("FINE PREVISTA %1")
+                              .arg(plan_.projectedEndMs ? hourMinute(*plan_.projectedEndMs)
+                                                        : QStringLiteral("-")));
 }
 
 void ConsoleWindow::showLog(const std::shared_ptr<contest::ContestStore>& store, qint64 nowMs) {
@@ -427,18 +426,11 @@ void ConsoleWindow::showHealth(const std::shared_ptr<contest::ContestStore>& sto
         }
         const OutputHealth& output = health[i];
         label.setFullText(output.name + QLatin1Char(' ') + output.word);
+        label.setToolTip(output.detail);
         const Ink& ink = output.level == OutputHealth::Level::Ok        ? theme_.ok
                          : output.level == OutputHealth::Level::Warning ? theme_.warning
                                                                         : theme_.fault;
         restyle(label, inkCss(ink));
-    }
-    if (store) {
-        const QString problem = store->writeState().problem;
-        for (ElidedLabel* label : healthLabels_) {
-            if (label->fullText().startsWith(QLatin1String("GARA "))) {
-                label->setToolTip(problem);
-            }
-        }
     }
 }
 
@@ -450,14 +442,43 @@ void ConsoleWindow::setTheme(ConsoleTheme::Kind kind) {
 
 void ConsoleWindow::applyTheme() {
     setStyleSheet(theme_.styleSheet());
-    themeButton_->setText(theme_.kind == ConsoleTheme::Kind::Light ? QStringLiteral("TEMA SCURO")
-                                                                   : QStringLiteral("TEMA CHIARO"));
+    themeButton_->setText(theme_.kind == ConsoleTheme::Kind::Light ? tr("TEMA SCURO") : tr("TEMA CHIARO"));
     view_->setTheme(theme_);
     if (board_) {
         board_->setStyleSheet(theme_.styleSheet());
         board_->view().setTheme(theme_);
     }
     refresh();
+}
+
+void ConsoleWindow::retranslate() {
+    setWindowTitle(tr("Veltaro - console di gara"));
+    planTable_->setHorizontalHeaderLabels({tr("GRUPPO"), tr("STATO"), tr("INIZIO")});
+    boardButton_->setText(tr("TABELLONE [F12]"));
+    themeButton_->setText(theme_.kind == ConsoleTheme::Kind::Light ? tr("TEMA SCURO") : tr("TEMA CHIARO"));
+    // The other language, named in its own words.
+    languageButton_->setText(texts::programLanguage() == fai::Language::English ? QStringLiteral("ITALIANO")
+                                                                               : QStringLiteral("ENGLISH"));
+    for (const Control& control : controls_) {
+        control.button->setToolTip(control.confirmed ? tr("Premere due volte entro %1 s").arg(kConfirmMs / 1000)
+                                                     : QString());
+    }
+}
+
+void ConsoleWindow::switchLanguage() {
+    const fai::Language other = texts::programLanguage() == fai::Language::English ? fai::Language::Italian
+                                                                                   : fai::Language::English;
+    texts::rememberLanguage(s_.settingsFile, other);
+    // Every window is told, this one included (changeEvent).
+    texts::useLanguage(other);
+}
+
+void ConsoleWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+        refresh();
+    }
 }
 
 void ConsoleWindow::openBoard() {

@@ -37,9 +37,11 @@ class RoundView;
 // log, the outputs' health; below, the day's controls, each with its key. The controls that
 // change what pilots fly act on a second press within kConfirmMs, so that nothing ever
 // asks in a box while a round runs; keys reach the day only while no text field has
-// focus. Its geometry, screen, theme and the board's screen are kept in the settings file,
-// group [console].
+// focus. Its geometry, screen, theme, language and the board's screen are kept in the
+// settings file, group [console]; the language chosen here is the program's.
 class ConsoleWindow : public QWidget {
+    Q_OBJECT
+
 public:
     struct Commands {
         std::function<void()> start;
@@ -82,18 +84,20 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // A day's control with its key; confirmed ones act on the second press.
     struct Control {
         QPushButton* button = nullptr;
-        QString caption;
+        const char* caption = nullptr;  // untranslated
+        const char* heldCaption = nullptr;  // while the day is held, when it differs
         std::function<void()> command;
         bool confirmed = false;
         std::optional<quint32> armedAtTick;
     };
-    void addControl(const QString& caption, Qt::Key key, std::function<void()> command,
-                    bool confirmed);
+    void addControl(const char* name, const char* caption, Qt::Key key,
+                    std::function<void()> command, bool confirmed);
     void press(Control& control);
     void disarmExpired();
     void showControl(const Control& control);
@@ -102,6 +106,9 @@ private:
     void showLog(const std::shared_ptr<contest::ContestStore>& store, qint64 nowMs);
     void showHealth(const std::shared_ptr<contest::ContestStore>& store);
     void applyTheme();
+    // The texts set once, again in the language now spoken.
+    void retranslate();
+    void switchLanguage();
     void openBoard();
     void save() const;
     bool textFieldHasFocus() const;
@@ -118,6 +125,7 @@ private:
     QComboBox* screenChoice_;
     QPushButton* boardButton_;
     QPushButton* themeButton_;
+    QPushButton* languageButton_;
     QList<Control> controls_;
     std::unique_ptr<FieldBoard> board_;
     std::unique_ptr<platform::Ticker> ticker_;

@@ -10,47 +10,49 @@ namespace {
 
 using Level = OutputHealth::Level;
 
+OutputHealth health(const QString& name, const QString& word, Level level, const QString& detail = {}) {
+    return {name, word, level, detail};
+}
+
 // closedLevel: port 1 feeds the main board; port 2 is often left unused.
 OutputHealth portHealth(const QString& name, const platform::SerialPort& port, Level closedLevel) {
-    return port.isOpen() ? OutputHealth{name, QStringLiteral("APERTA"), Level::Ok}
-                         : OutputHealth{name, QStringLiteral("CHIUSA"), closedLevel};
+    return port.isOpen() ? health(name, OutputHealth::tr("APERTA"), Level::Ok)
+                         : health(name, OutputHealth::tr("CHIUSA"), closedLevel);
 }
 
 }  // namespace
 
 QList<OutputHealth> healthOf(const HealthSources& sources,
                              const std::shared_ptr<contest::ContestStore>& store) {
-    QList<OutputHealth> health;
+    QList<OutputHealth> all;
     if (sources.firstPort) {
-        health.append(portHealth(QStringLiteral("PORTA 1"), *sources.firstPort, Level::Fault));
+        all.append(portHealth(OutputHealth::tr("PORTA 1"), *sources.firstPort, Level::Fault));
     }
     if (sources.secondPort) {
-        health.append(portHealth(QStringLiteral("PORTA 2"), *sources.secondPort, Level::Warning));
+        all.append(portHealth(OutputHealth::tr("PORTA 2"), *sources.secondPort, Level::Warning));
     }
     if (sources.livePage) {
-        health.append(sources.livePage->isRunning()
-                          ? OutputHealth{QStringLiteral("PAGINA"),
-                                         QStringLiteral("%1 CLIENT").arg(sources.livePage->clientCount()),
-                                         Level::Ok}
-                          : OutputHealth{QStringLiteral("PAGINA"), QStringLiteral("SPENTA"),
-                                         Level::Warning});
+        const QString page = OutputHealth::tr("PAGINA");
+        all.append(sources.livePage->isRunning()
+                       ? health(page, OutputHealth::tr("%1 CLIENT").arg(sources.livePage->clientCount()),
+                                Level::Ok)
+                       : health(page, OutputHealth::tr("SPENTA"), Level::Warning));
     }
+    const QString contest = OutputHealth::tr("GARA");
     if (store) {
         const contest::ContestStore::WriteState writing = store->writeState();
-        health.append(writing.problem.isEmpty()
-                          ? OutputHealth{QStringLiteral("GARA"), QStringLiteral("SALVATA"), Level::Ok}
-                          : OutputHealth{QStringLiteral("GARA"), QStringLiteral("NON SALVATO"),
-                                         Level::Fault});
+        all.append(writing.problem.isEmpty()
+                       ? health(contest, OutputHealth::tr("SALVATA"), Level::Ok)
+                       : health(contest, OutputHealth::tr("NON SALVATO"), Level::Fault, writing.problem));
     } else {
-        health.append({QStringLiteral("GARA"), QStringLiteral("NESSUNA"), Level::Warning});
+        all.append(health(contest, OutputHealth::tr("NESSUNA"), Level::Warning));
     }
     if (sources.keepAwake) {
-        health.append(sources.keepAwake->isInhibited()
-                          ? OutputHealth{QStringLiteral("VEGLIA"), QStringLiteral("ATTIVA"), Level::Ok}
-                          : OutputHealth{QStringLiteral("VEGLIA"), QStringLiteral("NO"),
-                                         Level::Warning});
+        const QString keepAwake = OutputHealth::tr("VEGLIA");
+        all.append(sources.keepAwake->isInhibited() ? health(keepAwake, OutputHealth::tr("ATTIVA"), Level::Ok)
+                                                    : health(keepAwake, OutputHealth::tr("NO"), Level::Warning));
     }
-    return health;
+    return all;
 }
 
 }  // namespace veltaro::console

@@ -1,5 +1,6 @@
 #include "veltaro/console/RoundView.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,11 +10,10 @@
 #include "veltaro/console/ElidedLabel.h"
 #include "veltaro/contest/Contest.h"
 #include "veltaro/fai/PhaseKind.h"
+#include "veltaro/texts/ProgramLanguage.h"
 
 namespace veltaro::console {
 namespace {
-
-constexpr auto kItalian = fai::Language::Italian;
 
 QString colourCss(const Ink& ink) {
     return QStringLiteral("color: %1; background: %2;")
@@ -26,32 +26,30 @@ void setPixelSize(QWidget& widget, int pixels) {
     widget.setFont(font);
 }
 
-// The phase in words, with task C's attempt: "PROVA 2/3".
-QString phaseWords(const fai::RoundState& round) {
+}  // namespace
+
+// The phase in words, with task C's attempt: "PROVA 2/3". The phases' names come in both
+// languages with the phase kinds.
+QString RoundView::phaseWords(const fai::RoundState& round) {
     if (!round.phase) {
-        return round.status == fai::RoundStatus::Stopped ? QStringLiteral("FERMATO")
-                                                         : QStringLiteral("IN ATTESA");
+        return round.status == fai::RoundStatus::Stopped ? tr("FERMATO") : tr("IN ATTESA");
     }
-    QString words = fai::phaseName(*round.phase).in(kItalian);
+    QString words = fai::phaseName(*round.phase).in(texts::programLanguage());
     if (round.attempts > 0 && round.attempt > 0) {
         words += QStringLiteral("  %1/%2").arg(round.attempt).arg(round.attempts);
     }
     if (round.status == fai::RoundStatus::Stopped) {
-        words += QStringLiteral(" - FERMATO");
+        words += QStringLiteral(" - ") + tr("FERMATO");
     }
     return words;
 }
 
-QString groupTitle(const display::GroupClock& clock) {
+QString RoundView::groupTitle(const display::GroupClock& clock) {
     if (clock.roundNumber == 0) {
         return {};
     }
-    return QStringLiteral("ROUND %1 · GRUPPO %2 · %3")
-        .arg(clock.roundNumber)
-        .arg(clock.group, clock.round.taskId);
+    return tr("ROUND %1 · GRUPPO %2 · %3").arg(clock.roundNumber).arg(clock.group, clock.round.taskId);
 }
-
-}  // namespace
 
 int leastPixels(const QWidget& widget) {
     return qRound(RoundView::kLeastPointSize * widget.logicalDpiY() / 72.0);
@@ -167,15 +165,13 @@ void RoundView::show(const display::DisplayState& state) {
         paintPhase(*phase_, round.colour);
     } else if (state.next.roundNumber > 0) {
         // Between groups: the time to the next group's preparation.
-        heading_->setFullText(QStringLiteral("PROSSIMO: ") + groupTitle(state.next));
-        phase_->setFullText(round.secondsLeft > 0 ? QStringLiteral("PREPARAZIONE TRA")
-                                                  : QStringLiteral("IN ATTESA"));
+        heading_->setFullText(tr("PROSSIMO: %1").arg(groupTitle(state.next)));
+        phase_->setFullText(round.secondsLeft > 0 ? tr("PREPARAZIONE TRA") : tr("IN ATTESA"));
         time_->setText(round.timeLeft());
         paintPhase(*phase_, QStringLiteral("grey"));
     } else {
-        heading_->setFullText(current.roundNumber > 0 ? groupTitle(current)
-                                                      : QStringLiteral("NESSUN ROUND IN CORSO"));
-        phase_->setFullText(QStringLiteral("ORA"));
+        heading_->setFullText(current.roundNumber > 0 ? groupTitle(current) : tr("NESSUN ROUND IN CORSO"));
+        phase_->setFullText(tr("ORA"));
         time_->setText(state.timeOfDay.isValid() ? state.timeOfDay.toString(QStringLiteral("HH:mm"))
                                                  : QStringLiteral("--:--"));
         paintPhase(*phase_, QStringLiteral("grey"));
@@ -183,7 +179,7 @@ void RoundView::show(const display::DisplayState& state) {
 
     if (state.overlapping) {
         const display::GroupClock& other = *state.overlapping;
-        overlap_->setFullText(QStringLiteral("GRUPPO %1: %2  %3")
+        overlap_->setFullText(tr("GRUPPO %1: %2  %3")
                                   .arg(other.group, phaseWords(other.round), other.round.timeLeft()));
         paintPhase(*overlap_, other.round.colour);
     }
@@ -194,19 +190,18 @@ void RoundView::show(const display::DisplayState& state) {
                            round.phase == fai::PhaseKind::NoFly;
     fill(inAir_,
          flying && !current.pilots.isEmpty()
-             ? (preparing ? QStringLiteral("PREPARAZIONE ") : QStringLiteral("IN VOLO ")) + current.group
+             ? (preparing ? tr("PREPARAZIONE %1") : tr("IN VOLO %1")).arg(current.group)
              : QString(),
          flying ? current.pilots : QStringList{});
     fill(overlapping_,
-         state.overlapping ? QStringLiteral("PREPARAZIONE ") + state.overlapping->group
-                           : QString(),
+         state.overlapping ? tr("PREPARAZIONE %1").arg(state.overlapping->group) : QString(),
          state.overlapping ? state.overlapping->pilots : QStringList{});
     const bool nextShown = state.next.roundNumber > 0 &&
                            !(state.overlapping && state.overlapping->group == state.next.group &&
                              state.overlapping->roundNumber == state.next.roundNumber);
     QString nextHeading;
     if (nextShown) {
-        nextHeading = QStringLiteral("PROSSIMO %1/%2").arg(state.next.roundNumber).arg(state.next.group);
+        nextHeading = tr("PROSSIMO %1/%2").arg(state.next.roundNumber).arg(state.next.group);
         if (nextStart_.isValid()) {
             nextHeading += QStringLiteral(" · ") + nextStart_.toString(QStringLiteral("HH:mm"));
         }
@@ -222,6 +217,13 @@ void RoundView::paintPhase(QWidget& band, const QString& colourName) {
 void RoundView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     fitFonts();
+}
+
+void RoundView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        show(state_);
+    }
 }
 
 void RoundView::fitFonts() {

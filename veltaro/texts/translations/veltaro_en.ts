@@ -1,0 +1,953 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="it">
+<context>
+    <name>veltaro::console::ConsoleWindow</name>
+    <message>
+        <source>IN PROGRAMMA</source>
+        <translation>SCHEDULED</translation>
+    </message>
+    <message>
+        <source>PROSSIMO</source>
+        <translation>NEXT</translation>
+    </message>
+    <message>
+        <source>IN PREPARAZIONE</source>
+        <translation>IN PREPARATION</translation>
+    </message>
+    <message>
+        <source>IN VOLO</source>
+        <translation>IN THE AIR</translation>
+    </message>
+    <message>
+        <source>VOLATO</source>
+        <translation>FLOWN</translation>
+    </message>
+    <message>
+        <source>RIPETUTO</source>
+        <translation>REFLOWN</translation>
+    </message>
+    <message>
+        <source>FERMATO</source>
+        <translation>STOPPED</translation>
+    </message>
+    <message>
+        <source>SALTATO</source>
+        <translation>SKIPPED</translation>
+    </message>
+    <message>
+        <source>INIZIA</source>
+        <translation>START</translation>
+    </message>
+    <message>
+        <source>PAUSA</source>
+        <translation>PAUSE</translation>
+    </message>
+    <message>
+        <source>RIPRENDI</source>
+        <translation>RESUME</translation>
+    </message>
+    <message>
+        <source>FERMA</source>
+        <translation>STOP</translation>
+    </message>
+    <message>
+        <source>RIPETI</source>
+        <translation>REFLY</translation>
+    </message>
+    <message>
+        <source>SALTA</source>
+        <translation>SKIP</translation>
+    </message>
+    <message>
+        <source>INDIETRO</source>
+        <translation>BACK</translation>
+    </message>
+    <message>
+        <source>%1? DI NUOVO [%2]</source>
+        <translation>%1? AGAIN [%2]</translation>
+    </message>
+    <message>
+        <source>%1 ×2 [%2]</source>
+        <translation>%1 ×2 [%2]</translation>
+    </message>
+    <message>
+        <source>FINE PREVISTA %1</source>
+        <translation>PROJECTED END %1</translation>
+    </message>
+    <message>
+        <source>TEMA SCURO</source>
+        <translation>DARK THEME</translation>
+    </message>
+    <message>
+        <source>TEMA CHIARO</source>
+        <translation>LIGHT THEME</translation>
+    </message>
+    <message>
+        <source>Veltaro - console di gara</source>
+        <translation>Veltaro - contest console</translation>
+    </message>
+    <message>
+        <source>GRUPPO</source>
+        <translation>GROUP</translation>
+    </message>
+    <message>
+        <source>STATO</source>
+        <translation>STATE</translation>
+    </message>
+    <message>
+        <source>INIZIO</source>
+        <translation>START</translation>
+    </message>
+    <message>
+        <source>TABELLONE [F12]</source>
+        <translation>BOARD [F12]</translation>
+    </message>
+    <message>
+        <source>Premere due volte entro %1 s</source>
+        <translation>Press twice within %1 s</translation>
+    </message>
+</context>
+<context>
+    <name>veltaro::console::FieldBoard</name>
+    <message>
+        <source>Veltaro - tabellone</source>
+        <translation>Veltaro - field board</translation>
+    </message>
+</context>
+<context>
+    <name>veltaro::console::OutputHealth</name>
+    <message>
+        <source>APERTA</source>
+        <translation>OPEN</translation>
+    </message>
+    <message>
+        <source>CHIUSA</source>
+        <translation>CLOSED</translation>
+    </message>
+    <message>
+        <source>PORTA 1</source>
+        <translation>PORT 1</translation>
+    </message>
+    <message>
+        <source>PORTA 2</source>
+        <translation>PORT 2</translation>
+    </message>
+    <message>
+        <source>PAGINA</source>
+        <translation>PAGE</translation>
+    </message>
+    <message>
+        <source>%1 CLIENT</source>
+        <translation>%1 CLIENTS</translation>
+    </message>
+    <message>
+        <source>SPENTA</source>
+        <translation>OFF</translation>
+    </message>
+    <message>
+        <source>GARA</source>
+        <translation>CONTEST</translation>
+    </message>
+    <message>
+        <source>SALVATA</source>
+        <translation>SAVED</translation>
+    </message>
+    <message>
+        <source>NON SALVATO</source>
+        <translation>NOT SAVED</translation>
+    </message>
+    <message>
+        <source>NESSUNA</source>
+        <translation>NONE</translation>
+    </message>
+    <message>
+        <source>VEGLIA</source>
+        <translation>AWAKE</translation>
+    </message>
+    <message>
+        <source>ATTIVA</source>
+        <translation>KEPT</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>NO</translation>
+    </message>
+</context>
+<context>
+    <name>veltaro::console::RoundView</name>
+    <message>
+        <source>FERMATO</source>
+        <translation>STOPPED</translation>
+    </message>
+    <message>
+        <source>IN ATTESA</source>
+        <translation>WAITING</translation>
+    </message>
+    <message>
+        <source>ROUND %1 · GRUPPO %2 · %3</source>
+        <translation>ROUND %1 · GROUP %2 · %3</translation>
+    </message>
+    <message>
+        <source>PROSSIMO: %1</source>
+        <translation>NEXT: %1</translation>
+    </message>
+    <message>
+        <source>PREPARAZIONE TRA</source>
+        <translation>PREPARATION IN</translation>
+    </message>
+    <message>
+        <source>NESSUN ROUND IN CORSO</source>
+        <translation>NO ROUND RUNNING</translation>
+    </message>
+    <message>
+        <source>ORA</source>
+        <translation>TIME</translation>
+    </message>
+    <message>
+        <source>GRUPPO %1: %2  %3</source>
+        <translation>GROUP %1: %2  %3</translation>
+    </message>
+    <message>
+        <source>PREPARAZIONE %1</source>
+        <translation>PREPARATION %1</translation>
+    </message>
+    <message>
+        <source>IN VOLO %1</source>
+        <translation>IN THE AIR %1</translation>
+    </message>
+    <message>
+        <source>PROSSIMO %1/%2</source>
+        <translation>NEXT %1/%2</translation>
+    </message>
+</context>
+<context>
+    <name>veltaro::texts</name>
+    <message>
+        <source>La porta selezionata è la COM</source>
+        <translation>The port chosen is COM</translation>
+    </message>
+    <message>
+        <source>Informazioni su </source>
+        <translation>About </translation>
+    </message>
+    <message>
+        <source>Versione %1 del %2</source>
+        <translation>Version %1 of %2</translation>
+    </message>
+    <message>
+        <source>Profilo dei segnali rifiutato: </source>
+        <translation>Cue profile refused: </translation>
+    </message>
+    <message>
+        <source>Riprendere la gara?
+</source>
+        <translation>Resume the contest?
+</translation>
+    </message>
+    <message>
+        <source>La gara non viene salvata:
+</source>
+        <translation>The contest is not being saved:
+</translation>
+    </message>
+    <message>
+        <source>%1  (%2 piloti, %3 round)  %4</source>
+        <translation>%1  (%2 pilots, %3 rounds)  %4</translation>
+    </message>
+    <message>
+        <source>VOCI: %1 testi, preparati in sottofondo</source>
+        <translation>VOICES: %1 texts, being prepared in the background</translation>
+    </message>
+    <message>
+        <source>VOCI NON RIUSCITE: %1 (ultima: %2)</source>
+        <translation>VOICES FAILED: %1 (last: %2)</translation>
+    </message>
+    <message>
+        <source>Round %1 (%2), gruppo %3 di %4</source>
+        <translation>Round %1 (%2), group %3 of %4</translation>
+    </message>
+    <message>
+        <source>Pagina live non disponibile, </source>
+        <translation>Live page not available, </translation>
+    </message>
+    <message>
+        <source>%1 è vuoto</source>
+        <translation>%1 is empty</translation>
+    </message>
+    <message>
+        <source>%1 è più lungo di %2 caratteri</source>
+        <translation>%1 is longer than %2 characters</translation>
+    </message>
+    <message>
+        <source>il nome del pilota %1</source>
+        <translation>the name of pilot %1</translation>
+    </message>
+    <message>
+        <source>un nome di gruppo del round %1</source>
+        <translation>a group name of round %1</translation>
+    </message>
+    <message>
+        <source>più di %1 piloti</source>
+        <translation>more than %1 pilots</translation>
+    </message>
+    <message>
+        <source>il numero di pilota %1 non è tra 1 e %2</source>
+        <translation>pilot number %1 is not between 1 and %2</translation>
+    </message>
+    <message>
+        <source>il numero di pilota %1 è dato due volte</source>
+        <translation>pilot number %1 is given twice</translation>
+    </message>
+    <message>
+        <source>la pronuncia del pilota %1 è più lunga di %2 caratteri</source>
+        <translation>the pronunciation of pilot %1 is longer than %2 characters</translation>
+    </message>
+    <message>
+        <source>più di %1 round</source>
+        <translation>more than %1 rounds</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; non è una prova del catalogo</source>
+        <translation>"%1" is not a task of the catalogue</translation>
+    </message>
+    <message>
+        <source>non c&apos;è il round %1</source>
+        <translation>there is no round %1</translation>
+    </message>
+    <message>
+        <source>il round %1 ha più di %2 gruppi</source>
+        <translation>round %1 has more than %2 groups</translation>
+    </message>
+    <message>
+        <source>il gruppo %1 del round %2 non ha piloti</source>
+        <translation>group %1 of round %2 has no pilots</translation>
+    </message>
+    <message>
+        <source>il round %1 ha due gruppi %2</source>
+        <translation>round %1 has two groups %2</translation>
+    </message>
+    <message>
+        <source>il pilota %1 del gruppo %2 non è un pilota della gara</source>
+        <translation>pilot %1 of group %2 is not a pilot of the contest</translation>
+    </message>
+    <message>
+        <source>il pilota %1 vola due volte nel round %2</source>
+        <translation>pilot %1 flies twice in round %2</translation>
+    </message>
+    <message>
+        <source>non c&apos;è un pilota al posto %1</source>
+        <translation>there is no pilot at place %1</translation>
+    </message>
+    <message>
+        <source>non c&apos;è il pilota %1</source>
+        <translation>there is no pilot %1</translation>
+    </message>
+    <message>
+        <source>il pilota %1 vola nel round %2, gruppo %3</source>
+        <translation>pilot %1 flies in round %2, group %3</translation>
+    </message>
+    <message>
+        <source>il round %1 non ha un gruppo al posto %2</source>
+        <translation>round %1 has no group at place %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; non è un numero di pilota</source>
+        <translation>"%1" is not a pilot number</translation>
+    </message>
+    <message>
+        <source>archivio di gara %1: %2</source>
+        <translation>contest store %1: %2</translation>
+    </message>
+    <message>
+        <source>impossibile %1: %2</source>
+        <translation>cannot %1: %2</translation>
+    </message>
+    <message>
+        <source>nessuna risposta a %1</source>
+        <translation>no answer to %1</translation>
+    </message>
+    <message>
+        <source>gara non valida: %1</source>
+        <translation>invalid contest: %1</translation>
+    </message>
+    <message>
+        <source>versione %1, dove questo programma legge la %2</source>
+        <translation>version %1, where this program reads version %2</translation>
+    </message>
+    <message>
+        <source>una riga di avanzamento non nomina una fase (%1)</source>
+        <translation>a progress row names no phase (%1)</translation>
+    </message>
+    <message>
+        <source>portarlo alla versione %1</source>
+        <translation>bring it to version %1</translation>
+    </message>
+    <message>
+        <source>%1 (%2, pid %3 su %4)</source>
+        <translation>%1 (%2, pid %3 on %4)</translation>
+    </message>
+    <message>
+        <source>impossibile tenere il file di blocco %1</source>
+        <translation>cannot hold the lock file %1</translation>
+    </message>
+    <message>
+        <source>nessuna copia di riserva: %1</source>
+        <translation>no backup: %1</translation>
+    </message>
+    <message>
+        <source>impossibile rinominare %1</source>
+        <translation>cannot rename %1</translation>
+    </message>
+    <message>
+        <source>impossibile copiare la copia di riserva %1</source>
+        <translation>cannot copy the backup %1</translation>
+    </message>
+    <message>
+        <source>un sorteggio conservato non è una gara: %1</source>
+        <translation>a kept draw is not a contest: %1</translation>
+    </message>
+    <message>
+        <source>versione %1, più vecchia: la gara va aperta prima nel programma</source>
+        <translation>version %1, older: open the contest in the program first</translation>
+    </message>
+    <message>
+        <source>nessun sorteggio conservato con il numero %1</source>
+        <translation>no kept draw with number %1</translation>
+    </message>
+    <message>
+        <source>un segnale registrato senza tipo (%1)</source>
+        <translation>a logged signal without a kind (%1)</translation>
+    </message>
+    <message>
+        <source>riga %1: %2</source>
+        <translation>line %1: %2</translation>
+    </message>
+    <message>
+        <source>un campo è più lungo di %1 caratteri</source>
+        <translation>a field is longer than %1 characters</translation>
+    </message>
+    <message>
+        <source>più di %1 campi</source>
+        <translation>more than %1 fields</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; non è un tipo di riga (contest, pilot, round, group)</source>
+        <translation>"%1" is not a kind of row (contest, pilot, round, group)</translation>
+    </message>
+    <message>
+        <source>una riga %1 ha %2 campi</source>
+        <translation>a %1 row has %2 fields</translation>
+    </message>
+    <message>
+        <source>una riga %1 ha da %2 a %3 campi</source>
+        <translation>a %1 row has %2 to %3 fields</translation>
+    </message>
+    <message>
+        <source>il nome della gara è più lungo di %1 caratteri</source>
+        <translation>the contest's name is longer than %1 characters</translation>
+    </message>
+    <message>
+        <source>round &quot;%1&quot; dove viene il round %2</source>
+        <translation>round "%1" where round %2 comes</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; non è un numero di round</source>
+        <translation>"%1" is not a round number</translation>
+    </message>
+    <message>
+        <source>non è un file di gara: la prima riga non è %1</source>
+        <translation>not a contest file: the first row is not %1</translation>
+    </message>
+    <message>
+        <source>il file è più grande di %1 byte</source>
+        <translation>the file is larger than %1 bytes</translation>
+    </message>
+    <message>
+        <source>non è la versione %1 del file di gara</source>
+        <translation>not version %1 of the contest file</translation>
+    </message>
+    <message>
+        <source>impossibile leggere %1: %2</source>
+        <translation>cannot read %1: %2</translation>
+    </message>
+    <message>
+        <source>nessun tipo di fase si chiama %1</source>
+        <translation>no phase kind is called %1</translation>
+    </message>
+    <message>
+        <source>%1 c&apos;è due volte</source>
+        <translation>%1 is there twice</translation>
+    </message>
+    <message>
+        <source>non è il nome di un segnale: %1</source>
+        <translation>not the name of a cue: %1</translation>
+    </message>
+    <message>
+        <source>nessuna chiave si chiama %1</source>
+        <translation>no key is called %1</translation>
+    </message>
+    <message>
+        <source>%1 contiene un carattere di controllo della direzione</source>
+        <translation>%1 holds a direction control character</translation>
+    </message>
+    <message>
+        <source>un campo del pilota %1 è più lungo di %2 caratteri</source>
+        <translation>a field of pilot %1 is longer than %2 characters</translation>
+    </message>
+    <message>
+        <source>la nazione del pilota %1 è &quot;%2&quot;, non tre lettere</source>
+        <translation>the nation of pilot %1 is "%2", not three letters</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; non è un numero di pettorale</source>
+        <translation>"%1" is not a bib number</translation>
+    </message>
+    <message>
+        <source>il pettorale del pilota %1 non è da 0 a %2</source>
+        <translation>the bib of pilot %1 is not from 0 to %2</translation>
+    </message>
+    <message>
+        <source>GARA GIÀ APERTA: </source>
+        <translation>CONTEST OPEN ELSEWHERE: </translation>
+    </message>
+    <message>
+        <source>GARA NON APERTA: </source>
+        <translation>CONTEST NOT OPENED: </translation>
+    </message>
+    <message>
+        <source>Gara non aperta:
+</source>
+        <translation>Contest not opened:
+</translation>
+    </message>
+    <message>
+        <source>La gara non si apre:
+%1
+Ripristinare la copia di sicurezza delle %2?</source>
+        <translation>The contest does not open:
+%1
+Restore the backup of %2?</translation>
+    </message>
+    <message>
+        <source>La gara non viene salvata: </source>
+        <translation>The contest is not being saved: </translation>
+    </message>
+    <message>
+        <source>AVVISO </source>
+        <translation>WARNING </translation>
+    </message>
+    <message>
+        <source>CHIAMATA </source>
+        <translation>CALL-UP </translation>
+    </message>
+    <message>
+        <source>: SOLO NUMERI</source>
+        <translation>: NUMBERS ONLY</translation>
+    </message>
+    <message>
+        <source>: SOLO INTESTAZIONE</source>
+        <translation>: HEADING ONLY</translation>
+    </message>
+    <message>
+        <source>AVVISO %1 OMESSO: TROPPO LUNGO</source>
+        <translation>WARNING %1 LEFT OUT: TOO LONG</translation>
+    </message>
+    <message>
+        <source>CHIAMATA %1 OMESSA: TROPPO LUNGA</source>
+        <translation>CALL-UP %1 LEFT OUT: TOO LONG</translation>
+    </message>
+    <message>
+        <source>OROLOGIO %1: GARA RIALLINEATA</source>
+        <translation>CLOCK %1: CONTEST REALIGNED</translation>
+    </message>
+    <message>
+        <source>Nessuna rete: la pagina si apre solo su questo computer, </source>
+        <translation>No network: the page opens only on this computer, </translation>
+    </message>
+    <message>
+        <source>READY</source>
+        <translation>READY</translation>
+    </message>
+    <message>
+        <source>READY </source>
+        <translation>READY </translation>
+    </message>
+    <message>
+        <source>PREPARAZIONE</source>
+        <translation>PREPARATION</translation>
+    </message>
+    <message>
+        <source>TEMPO OPERATIVO</source>
+        <translation>WORKING TIME</translation>
+    </message>
+    <message>
+        <source>ATTERRAGGIO IN 30 SECONDI</source>
+        <translation>LANDING IN 30 SECONDS</translation>
+    </message>
+    <message>
+        <source>Il valore non puo essere 00.00.00</source>
+        <translation>The value cannot be 00.00.00</translation>
+    </message>
+    <message>
+        <source>InfoMessage</source>
+        <translation>InfoMessage</translation>
+    </message>
+    <message>
+        <source>InfoPort</source>
+        <translation>InfoPort</translation>
+    </message>
+    <message>
+        <source>La porta non è disponibile</source>
+        <translation>The port is not available</translation>
+    </message>
+    <message>
+        <source>Vuoi uscire da programma?</source>
+        <translation>Do you want to quit the program?</translation>
+    </message>
+    <message>
+        <source>Veltaro </source>
+        <translation>Veltaro </translation>
+    </message>
+    <message>
+        <source>ATTENZIONE DISABILITARE SCREEN SAVER, E RISPARMIO ENERGETICO.</source>
+        <translation>WARNING: TURN OFF THE SCREEN SAVER AND POWER SAVING.</translation>
+    </message>
+    <message>
+        <source> (fly-off)</source>
+        <translation> (fly-off)</translation>
+    </message>
+    <message>
+        <source>COM1 NON DISPONIBILE</source>
+        <translation>COM1 NOT AVAILABLE</translation>
+    </message>
+    <message>
+        <source>IMPOSSIBILE BLOCCARE LA SOSPENSIONE</source>
+        <translation>CANNOT PREVENT SUSPEND</translation>
+    </message>
+    <message>
+        <source>Registrazione del controllo non riuscita</source>
+        <translation>Registering the control failed</translation>
+    </message>
+    <message>
+        <source>Gara</source>
+        <translation>Contest</translation>
+    </message>
+    <message>
+        <source>Nuova gara</source>
+        <translation>New contest</translation>
+    </message>
+    <message>
+        <source>Apri gara</source>
+        <translation>Open contest</translation>
+    </message>
+    <message>
+        <source>Importa CSV</source>
+        <translation>Import CSV</translation>
+    </message>
+    <message>
+        <source>Esporta CSV</source>
+        <translation>Export CSV</translation>
+    </message>
+    <message>
+        <source>Gare (*.veltaro)</source>
+        <translation>Contests (*.veltaro)</translation>
+    </message>
+    <message>
+        <source>CSV (*.csv);;Tutti i file (*)</source>
+        <translation>CSV (*.csv);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Gara: piloti e sorteggio</source>
+        <translation>Contest: pilots and draw</translation>
+    </message>
+    <message>
+        <source>Gara non aperta</source>
+        <translation>Contest not opened</translation>
+    </message>
+    <message>
+        <source>il file non ha piloti</source>
+        <translation>the file has no pilots</translation>
+    </message>
+    <message>
+        <source>il file non ha round</source>
+        <translation>the file has no rounds</translation>
+    </message>
+    <message>
+        <source>La gara aperta ha già dei voli registrati.
+Sostituirne piloti e sorteggio con quelli del file?
+Gli attuali restano recuperabili (SORTEGGIO PREC.).</source>
+        <translation>The open contest already has flights recorded.
+Replace its pilots and draw with the file's?
+The present ones can be taken back (SORTEGGIO PREC.).</translation>
+    </message>
+    <message>
+        <source>Nessun sorteggio precedente</source>
+        <translation>No earlier draw</translation>
+    </message>
+    <message>
+        <source>nessuna importazione ha sostituito questa gara</source>
+        <translation>no import has replaced this contest</translation>
+    </message>
+    <message>
+        <source>Sorteggio non ripristinato</source>
+        <translation>Draw not taken back</translation>
+    </message>
+    <message>
+        <source>  NON SALVATO</source>
+        <translation>  NOT SAVED</translation>
+    </message>
+    <message>
+        <source>Gara non creata</source>
+        <translation>Contest not created</translation>
+    </message>
+    <message>
+        <source>CSV rifiutato, nulla importato</source>
+        <translation>CSV refused, nothing imported</translation>
+    </message>
+    <message>
+        <source>CSV non importato</source>
+        <translation>CSV not imported</translation>
+    </message>
+    <message>
+        <source>CSV non esportato</source>
+        <translation>CSV not exported</translation>
+    </message>
+    <message>
+        <source>Nulla da esportare</source>
+        <translation>Nothing to export</translation>
+    </message>
+    <message>
+        <source>Nessuna gara</source>
+        <translation>No contest</translation>
+    </message>
+    <message>
+        <source>Nessuna gara aperta</source>
+        <translation>No contest open</translation>
+    </message>
+    <message>
+        <source>nessuna gara aperta</source>
+        <translation>no contest open</translation>
+    </message>
+    <message>
+        <source>aprire o creare una gara prima</source>
+        <translation>open or create a contest first</translation>
+    </message>
+    <message>
+        <source>Modifica rifiutata</source>
+        <translation>Change refused</translation>
+    </message>
+    <message>
+        <source>la giornata è in corso</source>
+        <translation>the day is running</translation>
+    </message>
+    <message>
+        <source>Un round è in corso: fermarlo prima.</source>
+        <translation>A round is running: stop it first.</translation>
+    </message>
+    <message>
+        <source>GARA FINITA</source>
+        <translation>CONTEST OVER</translation>
+    </message>
+    <message>
+        <source>IN PAUSA  </source>
+        <translation>PAUSED  </translation>
+    </message>
+    <message>
+        <source>PROSSIMO  </source>
+        <translation>NEXT  </translation>
+    </message>
+    <message>
+        <source>RIPRENDI</source>
+        <translation>RESUME</translation>
+    </message>
+    <message>
+        <source>PAUSA</source>
+        <translation>PAUSE</translation>
+    </message>
+    <message>
+        <source>Giornata finita</source>
+        <translation>Day over</translation>
+    </message>
+    <message>
+        <source>Giornata non iniziata</source>
+        <translation>Day not started</translation>
+    </message>
+    <message>
+        <source>In attesa del primo gruppo</source>
+        <translation>Waiting for the first group</translation>
+    </message>
+    <message>
+        <source>pronta</source>
+        <translation>ready</translation>
+    </message>
+    <message>
+        <source>in volo</source>
+        <translation>in the air</translation>
+    </message>
+    <message>
+        <source>tra due gruppi</source>
+        <translation>between two groups</translation>
+    </message>
+    <message>
+        <source>interrotta</source>
+        <translation>interrupted</translation>
+    </message>
+    <message>
+        <source>finita</source>
+        <translation>over</translation>
+    </message>
+    <message>
+        <source>, in pausa</source>
+        <translation>, paused</translation>
+    </message>
+    <message>
+        <source>Pagina live spenta</source>
+        <translation>Live page off</translation>
+    </message>
+    <message>
+        <source>impossibile tenere il registro delle scritture (WAL)</source>
+        <translation>cannot keep the write-ahead log (WAL)</translation>
+    </message>
+    <message>
+        <source>il file esiste già</source>
+        <translation>the file exists already</translation>
+    </message>
+    <message>
+        <source>il file non esiste</source>
+        <translation>the file does not exist</translation>
+    </message>
+    <message>
+        <source>il file non si può leggere e scrivere</source>
+        <translation>the file cannot be read and written</translation>
+    </message>
+    <message>
+        <source>non è un archivio di gara</source>
+        <translation>not a contest store</translation>
+    </message>
+    <message>
+        <source>leggerne le impostazioni</source>
+        <translation>read its settings</translation>
+    </message>
+    <message>
+        <source>aprirlo</source>
+        <translation>open it</translation>
+    </message>
+    <message>
+        <source>impostarlo</source>
+        <translation>set it up</translation>
+    </message>
+    <message>
+        <source>crearlo</source>
+        <translation>create it</translation>
+    </message>
+    <message>
+        <source>segnarne la versione</source>
+        <translation>mark its version</translation>
+    </message>
+    <message>
+        <source>registrare la gara</source>
+        <translation>record the contest</translation>
+    </message>
+    <message>
+        <source>leggere la gara</source>
+        <translation>read the contest</translation>
+    </message>
+    <message>
+        <source>sostituire la gara</source>
+        <translation>replace the contest</translation>
+    </message>
+    <message>
+        <source>registrare l&apos;avanzamento</source>
+        <translation>record the progress</translation>
+    </message>
+    <message>
+        <source>leggere l&apos;avanzamento</source>
+        <translation>read the progress</translation>
+    </message>
+    <message>
+        <source>registrare i segnali</source>
+        <translation>log the signals</translation>
+    </message>
+    <message>
+        <source>leggere il registro dei segnali</source>
+        <translation>read the signal log</translation>
+    </message>
+    <message>
+        <source>conservare il sorteggio sostituito</source>
+        <translation>keep the replaced draw</translation>
+    </message>
+    <message>
+        <source>leggere i sorteggi sostituiti</source>
+        <translation>read the replaced draws</translation>
+    </message>
+    <message>
+        <source>riprendere il sorteggio</source>
+        <translation>take the draw back</translation>
+    </message>
+    <message>
+        <source>scrivere la giornata</source>
+        <translation>write the day</translation>
+    </message>
+    <message>
+        <source>impossibile scrivere in modo durevole</source>
+        <translation>cannot write durably</translation>
+    </message>
+    <message>
+        <source>aperto in un altro programma</source>
+        <translation>open in another program</translation>
+    </message>
+    <message>
+        <source>impossibile spostarlo da parte</source>
+        <translation>cannot move it aside</translation>
+    </message>
+    <message>
+        <source>un campo tra virgolette non è chiuso</source>
+        <translation>a quoted field is not closed</translation>
+    </message>
+    <message>
+        <source>c&apos;è del testo dopo un campo tra virgolette</source>
+        <translation>there is text after a quoted field</translation>
+    </message>
+    <message>
+        <source>una virgoletta dentro un campo senza virgolette</source>
+        <translation>a quote inside an unquoted field</translation>
+    </message>
+    <message>
+        <source>un campo contiene un carattere di controllo</source>
+        <translation>a field holds a control character</translation>
+    </message>
+    <message>
+        <source>la gara ha due nomi</source>
+        <translation>the contest has two names</translation>
+    </message>
+    <message>
+        <source>la riga contest va prima dei piloti e dei round</source>
+        <translation>the contest row goes before the pilots and the rounds</translation>
+    </message>
+    <message>
+        <source>la riga non è in UTF-8</source>
+        <translation>the line is not in UTF-8</translation>
+    </message>
+    <message>
+        <source>il file non è in UTF-16</source>
+        <translation>the file is not in UTF-16</translation>
+    </message>
+    <message>
+        <source>attesi [tipo] oppure chiave = valore</source>
+        <translation>expected [kind] or key = value</translation>
+    </message>
+    <message>
+        <source>minutes_left vale yes o no</source>
+        <translation>minutes_left is yes or no</translation>
+    </message>
+    <message>
+        <source>le chiamate sono &quot;SECONDI_MANCANTI SEGNALE&quot;, separate da virgole</source>
+        <translation>the calls are "SECONDS_LEFT CUE", separated by commas</translation>
+    </message>
+    <message>
+        <source>più grande di quanto un profilo possa essere</source>
+        <translation>larger than a profile can be</translation>
+    </message>
+</context>
+</TS>
