@@ -87,13 +87,22 @@ public:
         window.show();
         QApplication::processEvents();
         ASSERT_EQ(window.size(), size());
+        // Drawn at the screen's own resolution, never a smaller picture stretched: each of
+        // the window's pixels is the scale factor's device pixels across (1, 1.5, 2).
+        const double scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                                 ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                                 : 1.0;
+        EXPECT_DOUBLE_EQ(window.devicePixelRatioF(), scale);
+        const QPixmap drawn = window.grab();
+        EXPECT_EQ(drawn.size(), (QSizeF(size()) * scale).toSize());
         // For a look at what was asserted: VELTARO_LAYOUT_SHOTS=<folder>.
         if (const QString shots = qEnvironmentVariable("VELTARO_LAYOUT_SHOTS"); !shots.isEmpty()) {
-            window.grab().save(QStringLiteral("%1/%2-%3x%4-%5.png")
-                                   .arg(shots, window.objectName())
-                                   .arg(window.width())
-                                   .arg(window.height())
-                                   .arg(std::get<1>(GetParam()) == Language::English ? "en" : "it"));
+            drawn.save(QStringLiteral("%1/%2-%3x%4-%5-x%6.png")
+                           .arg(shots, window.objectName())
+                           .arg(window.width())
+                           .arg(window.height())
+                           .arg(std::get<1>(GetParam()) == Language::English ? "en" : "it")
+                           .arg(scale));
         }
         const int least = veltaro::console::leastPixels(window);
         QList<std::pair<QRect, QString>> placed;
