@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <memory>
 
 #include "tests/day/DayFixture.h"
@@ -133,6 +134,52 @@ TEST_F(ConsoleDayTest, ConfirmationExpiresAndTextFieldsKeepTheirKeys) {
     }
     EXPECT_EQ(day->status(), veltaro::day::DayStatus::Flying);
     EXPECT_EQ(console->plan().rows[0].state, SlotState::InAir);
+}
+
+// Closed during a day (the window manager's close), the console asks on a line of its own
+// and waits: half a minute of the day goes on meanwhile, each second on the feed and on the
+// console itself. Kept open it stays; closed it is only hidden, the day flying on, and it
+// comes back where it was.
+TEST_F(ConsoleDayTest, ClosedDuringTheDayItAsksWithoutHoldingTheDay) {
+    key(Qt::Key_F5);
+    advanceMs(310'500);
+    ASSERT_TRUE(console->dayInProgress());
+    const QRect placed = console->geometry();
+    auto* question = console->findChild<QWidget*>("closeQuestion");
+    ASSERT_NE(question, nullptr);
+    ASSERT_FALSE(question->isVisible());
+
+    const auto holdQuestionOpen = [&](int seconds) {
+        int shown = feed.current().current.round.secondsLeft;
+        for (int second = 1; second <= seconds; ++second) {
+            runtime.advance(1000);
+            QApplication::processEvents();
+            const int now = feed.current().current.round.secondsLeft;
+            EXPECT_EQ(now, shown - 1) << "second " << second;
+            EXPECT_EQ(console->view().timeLabel().text(), feed.current().current.round.timeLeft());
+            EXPECT_TRUE(question->isVisible());
+            shown = now;
+        }
+    };
+    console->windowHandle()->close();
+    EXPECT_TRUE(console->isVisible());
+    EXPECT_TRUE(question->isVisible());
+    holdQuestionOpen(30);
+    QTest::mouseClick(console->findChild<QPushButton*>("keepOpen"), Qt::LeftButton);
+    EXPECT_FALSE(question->isVisible());
+    EXPECT_TRUE(console->isVisible());
+
+    console->windowHandle()->close();
+    holdQuestionOpen(5);
+    QTest::mouseClick(console->findChild<QPushButton*>("closeAnyway"), Qt::LeftButton);
+    EXPECT_FALSE(console->isVisible());
+    advanceMs(60'000);
+    EXPECT_EQ(day->status(), veltaro::day::DayStatus::Flying);
+    console->open();
+    QApplication::processEvents();
+    EXPECT_TRUE(console->isVisible());
+    EXPECT_FALSE(question->isVisible());
+    EXPECT_EQ(console->geometry(), placed);
 }
 
 }  // namespace

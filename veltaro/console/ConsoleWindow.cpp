@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <tuple>
 #include <utility>
 
@@ -86,6 +87,10 @@ ConsoleWindow::ConsoleWindow(Commands commands, Sources sources)
       boardButton_(new QPushButton(this)),
       themeButton_(new QPushButton(this)),
       languageButton_(new QPushButton(this)),
+      closeQuestion_(new QWidget(this)),
+      closeQuestionText_(new ElidedLabel(closeQuestion_)),
+      closeAnyway_(new QPushButton(closeQuestion_)),
+      keepOpen_(new QPushButton(closeQuestion_)),
       ticker_(s_.runtime.createTicker()) {
     setObjectName(QStringLiteral("contestConsole"));
     setWindowFlag(Qt::Window);
@@ -115,6 +120,22 @@ ConsoleWindow::ConsoleWindow(Commands commands, Sources sources)
         setPointSize(*widget, kPointSize);
     }
 
+    closeQuestion_->setObjectName(QStringLiteral("closeQuestion"));
+    closeAnyway_->setObjectName(QStringLiteral("closeAnyway"));
+    keepOpen_->setObjectName(QStringLiteral("keepOpen"));
+    auto* questionLayout = new QHBoxLayout(closeQuestion_);
+    questionLayout->setContentsMargins(0, 0, 0, 0);
+    questionLayout->addWidget(closeQuestionText_, 1);
+    questionLayout->addWidget(closeAnyway_);
+    questionLayout->addWidget(keepOpen_);
+    for (QWidget* widget : std::initializer_list<QWidget*>{closeQuestionText_, closeAnyway_, keepOpen_}) {
+        setPointSize(*widget, kPointSize);
+        widget->setFocusPolicy(Qt::NoFocus);
+    }
+    connect(closeAnyway_, &QPushButton::clicked, this, [this] { answerClose(true); });
+    connect(keepOpen_, &QPushButton::clicked, this, [this] { answerClose(false); });
+    closeQuestion_->hide();
+
     auto* healthLayout = new QHBoxLayout(healthBar_);
     healthLayout->setContentsMargins(0, 0, 0, 0);
     healthLayout->setSpacing(6);
@@ -137,6 +158,7 @@ ConsoleWindow::ConsoleWindow(Commands commands, Sources sources)
     controlsRow->setSpacing(6);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(closeQuestion_);
     layout->addWidget(healthBar_);
     layout->addLayout(middle, 1);
     layout->addLayout(controlsRow);
@@ -217,6 +239,8 @@ ConsoleWindow::~ConsoleWindow() {
 }
 
 void ConsoleWindow::open() {
+    // Shown before (a close only hid it): where it was.
+    placed_ = placed_ || testAttribute(Qt::WA_WState_ExplicitShowHide);
     if (!placed_) {
         // A first start: most of the screen, maximised.
         placed_ = true;
@@ -455,6 +479,9 @@ void ConsoleWindow::retranslate() {
     setWindowTitle(tr("Veltaro - console di gara"));
     planTable_->setHorizontalHeaderLabels({tr("GRUPPO"), tr("STATO"), tr("INIZIO")});
     boardButton_->setText(tr("TABELLONE [F12]"));
+    closeQuestionText_->setFullText(tr("La giornata è in corso: chiudere la console? La giornata continua."));
+    closeAnyway_->setText(tr("CHIUDI"));
+    keepOpen_->setText(tr("RESTA APERTA"));
     themeButton_->setText(theme_.kind == ConsoleTheme::Kind::Light ? tr("TEMA SCURO") : tr("TEMA CHIARO"));
     // The other language, named in its own words.
     languageButton_->setText(texts::programLanguage() == fai::Language::English ? QStringLiteral("ITALIANO")
@@ -495,9 +522,40 @@ void ConsoleWindow::openBoard() {
 }
 
 void ConsoleWindow::closeEvent(QCloseEvent* event) {
-    // Closing the console hides it: the day runs on, and GARA opens it again where it was.
+    // During a day, asked first; closed, the console is only hidden: the day runs on, and
+    // CONSOLE opens it again where it was.
+    if (dayInProgress() && !closeConfirmed_) {
+        event->ignore();
+        askBeforeClosing();
+        return;
+    }
+    closeQuestion_->hide();
     save();
     event->accept();
+}
+
+bool ConsoleWindow::dayInProgress() const {
+    const auto begun = [](const PlanRow& row) { return row.started; };
+    const auto toFly = [](const PlanRow& row) {
+        return row.state == SlotState::Waiting || row.state == SlotState::Next ||
+               row.state == SlotState::Preparation || row.state == SlotState::InAir;
+    };
+    return std::any_of(plan_.rows.begin(), plan_.rows.end(), begun) &&
+           std::any_of(plan_.rows.begin(), plan_.rows.end(), toFly);
+}
+
+void ConsoleWindow::askBeforeClosing() {
+    restyle(*closeQuestion_, inkCss(theme_.warning));
+    closeQuestion_->show();
+}
+
+void ConsoleWindow::answerClose(bool close) {
+    closeQuestion_->hide();
+    if (close) {
+        closeConfirmed_ = true;
+        this->close();
+        closeConfirmed_ = false;
+    }
 }
 
 void ConsoleWindow::save() const {

@@ -37,7 +37,9 @@ class RoundView;
 // log, the outputs' health; below, the day's controls, each with its key. The controls that
 // change what pilots fly act on a second press within kConfirmMs, so that nothing ever
 // asks in a box while a round runs; keys reach the day only while no text field has
-// focus. Its geometry, screen, theme, language and the board's screen are kept in the
+// focus. Closed while a day is in progress, it asks on a line of its own, never in a box:
+// the day runs on meanwhile, and closed it is only hidden, to come back where it was. Its
+// geometry, screen, theme, language and the board's screen are kept in the
 // settings file, group [console]; the language chosen here is the program's.
 class ConsoleWindow : public QWidget {
     Q_OBJECT
@@ -81,6 +83,8 @@ public:
     const DayPlan& plan() const { return plan_; }
     // Reads the store again: plan, log, health.
     void refresh();
+    // A day begun and not yet over: a close asks first.
+    bool dayInProgress() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -109,6 +113,8 @@ private:
     // The texts set once, again in the language now spoken.
     void retranslate();
     void switchLanguage();
+    void askBeforeClosing();
+    void answerClose(bool close);
     void openBoard();
     void save() const;
     bool textFieldHasFocus() const;
@@ -126,6 +132,12 @@ private:
     QPushButton* boardButton_;
     QPushButton* themeButton_;
     QPushButton* languageButton_;
+    // The close's question and its answers, shown while it waits.
+    QWidget* closeQuestion_;
+    ElidedLabel* closeQuestionText_;
+    QPushButton* closeAnyway_;
+    QPushButton* keepOpen_;
+    bool closeConfirmed_ = false;
     QList<Control> controls_;
     std::unique_ptr<FieldBoard> board_;
     std::unique_ptr<platform::Ticker> ticker_;

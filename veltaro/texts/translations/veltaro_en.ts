@@ -107,6 +107,18 @@
         <source>Premere due volte entro %1 s</source>
         <translation>Press twice within %1 s</translation>
     </message>
+    <message>
+        <source>La giornata è in corso: chiudere la console? La giornata continua.</source>
+        <translation>The day is running: close the console? The day goes on.</translation>
+    </message>
+    <message>
+        <source>CHIUDI</source>
+        <translation>CLOSE</translation>
+    </message>
+    <message>
+        <source>RESTA APERTA</source>
+        <translation>KEEP OPEN</translation>
+    </message>
 </context>
 <context>
     <name>veltaro::console::FieldBoard</name>
@@ -309,7 +321,7 @@
     </message>
     <message>
         <source>&quot;%1&quot; non è una prova del catalogo</source>
-        <translation>"%1" is not a task of the catalogue</translation>
+        <translation>&quot;%1&quot; is not a task of the catalogue</translation>
     </message>
     <message>
         <source>non c&apos;è il round %1</source>
@@ -353,7 +365,7 @@
     </message>
     <message>
         <source>&quot;%1&quot; non è un numero di pilota</source>
-        <translation>"%1" is not a pilot number</translation>
+        <translation>&quot;%1&quot; is not a pilot number</translation>
     </message>
     <message>
         <source>archivio di gara %1: %2</source>
@@ -433,7 +445,7 @@
     </message>
     <message>
         <source>&quot;%1&quot; non è un tipo di riga (contest, pilot, round, group)</source>
-        <translation>"%1" is not a kind of row (contest, pilot, round, group)</translation>
+        <translation>&quot;%1&quot; is not a kind of row (contest, pilot, round, group)</translation>
     </message>
     <message>
         <source>una riga %1 ha %2 campi</source>
@@ -445,15 +457,15 @@
     </message>
     <message>
         <source>il nome della gara è più lungo di %1 caratteri</source>
-        <translation>the contest's name is longer than %1 characters</translation>
+        <translation>the contest&apos;s name is longer than %1 characters</translation>
     </message>
     <message>
         <source>round &quot;%1&quot; dove viene il round %2</source>
-        <translation>round "%1" where round %2 comes</translation>
+        <translation>round &quot;%1&quot; where round %2 comes</translation>
     </message>
     <message>
         <source>&quot;%1&quot; non è un numero di round</source>
-        <translation>"%1" is not a round number</translation>
+        <translation>&quot;%1&quot; is not a round number</translation>
     </message>
     <message>
         <source>non è un file di gara: la prima riga non è %1</source>
@@ -497,11 +509,11 @@
     </message>
     <message>
         <source>la nazione del pilota %1 è &quot;%2&quot;, non tre lettere</source>
-        <translation>the nation of pilot %1 is "%2", not three letters</translation>
+        <translation>the nation of pilot %1 is &quot;%2&quot;, not three letters</translation>
     </message>
     <message>
         <source>&quot;%1&quot; non è un numero di pettorale</source>
-        <translation>"%1" is not a bib number</translation>
+        <translation>&quot;%1&quot; is not a bib number</translation>
     </message>
     <message>
         <source>il pettorale del pilota %1 non è da 0 a %2</source>
@@ -678,7 +690,7 @@ Restore the backup of %2?</translation>
 Sostituirne piloti e sorteggio con quelli del file?
 Gli attuali restano recuperabili (SORTEGGIO PREC.).</source>
         <translation>The open contest already has flights recorded.
-Replace its pilots and draw with the file's?
+Replace its pilots and draw with the file&apos;s?
 The present ones can be taken back (SORTEGGIO PREC.).</translation>
     </message>
     <message>
@@ -943,7 +955,7 @@ The present ones can be taken back (SORTEGGIO PREC.).</translation>
     </message>
     <message>
         <source>le chiamate sono &quot;SECONDI_MANCANTI SEGNALE&quot;, separate da virgole</source>
-        <translation>the calls are "SECONDS_LEFT CUE", separated by commas</translation>
+        <translation>the calls are &quot;SECONDS_LEFT CUE&quot;, separated by commas</translation>
     </message>
     <message>
         <source>più grande di quanto un profilo possa essere</source>
