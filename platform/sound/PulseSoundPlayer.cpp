@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -67,6 +68,8 @@ SoundRef alertToneRef() {
 // One stream to the sound server, opened for one sample format at a time.
 class PulseStream {
 public:
+    // reachable: told whether the server took each connection (1) or not (0).
+    explicit PulseStream(std::atomic<int>& reachable) : reachable_(reachable) {}
     ~PulseStream() { close(); }
 
     // Opens the stream for the sound's format, unless it is open for it already.
@@ -89,6 +92,7 @@ public:
         }
         streamFormat_ = format;
         serverWasAway_ = false;
+        reachable_ = 1;
         return true;
     }
 
@@ -122,6 +126,7 @@ public:
 private:
     // Once per outage, not once per cue.
     void reportUnreachable(int error) {
+        reachable_ = 0;
         if (!serverWasAway_) {
             std::fprintf(stderr, "sound: the sound server is not reachable (%s)\n",
                          pa_strerror(error));
@@ -129,6 +134,7 @@ private:
         }
     }
 
+    std::atomic<int>& reachable_;
     pa_simple* stream_ = nullptr;
     pa_sample_spec streamFormat_{};
     bool serverWasAway_ = false;
@@ -162,6 +168,7 @@ struct SoundPlayerState {
     std::deque<DecodeJob> jobs;  // requested files at the front, those decoded ahead behind
     QHash<QString, SoundRef> decoded;
     QSet<QString> reported;  // the reasons already told on standard error
+    std::atomic<int> serverReachable{-1};  // -1 before the first connection
 
     // Called with the mutex held.
     void setReady(quint64 request, SoundRef sound) {
@@ -220,7 +227,7 @@ void SoundPlayerState::decodeFiles() {
 }
 
 void SoundPlayerState::playRequests() {
-    PulseStream stream;
+    PulseStream stream(serverReachable);
     quint64 played = 0;
     std::unique_lock lock(mutex);
     const auto cutIn = [this, &played] { return ending || readyRequest != played; };
@@ -303,6 +310,11 @@ PulseSoundPlayer::~PulseSoundPlayer() {
 const PcmSound& PulseSoundPlayer::alertTone() {
     static const PcmSound tone = synthesiseAlertTone();
     return tone;
+}
+
+std::optional<bool> PulseSoundPlayer::serverReachable() const {
+    const int reachable = state_->serverReachable;
+    return reachable < 0 ? std::nullopt : std::optional<bool>(reachable == 1);
 }
 
 void PulseSoundPlayer::preload(const QStringList& fileNames) {

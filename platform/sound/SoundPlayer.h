@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace platform {
 
@@ -11,6 +12,9 @@ class SoundPlayer {
 public:
     virtual ~SoundPlayer() = default;
     virtual void play(const QString& fileName) = 0;
+    // Whether the sound server took the last connection to it; unknown before the first,
+    // or for a player without a server.
+    virtual std::optional<bool> serverReachable() const { return std::nullopt; }
 };
 
 }  // namespace platform

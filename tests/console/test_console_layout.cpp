@@ -7,12 +7,16 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "platform/time/SimulatedRuntime.h"
+#include "platform/power/RecordingInhibitor.h"
+#include "platform/serial/RecordingSerialPort.h"
+#include "tests/console/HealthDoubles.h"
 #include "veltaro/console/ConsoleWindow.h"
 #include "veltaro/console/ElidedLabel.h"
 #include "veltaro/console/FieldBoard.h"
 #include "veltaro/console/RoundView.h"
 #include "veltaro/contest/ContestStore.h"
+#include "veltaro/display/SerialDisplay.h"
+#include "veltaro/live/LiveDisplayServer.h"
 #include "veltaro/texts/ProgramLanguage.h"
 
 namespace {
@@ -75,6 +79,12 @@ public:
         state.overlapping = clock(1, PhaseKind::Preparation, "blue", 245);
         state.next = clock(2, PhaseKind::Preparation, "blue", 0);
         state.next.round = {};
+        // Every output on the health strip, in its longest words: both ports stuck.
+        for (platform::RecordingSerialPort* port : {&firstPort, &secondPort}) {
+            ASSERT_TRUE(port->open());
+            port->holdLine(true);
+        }
+        runtime.realtime = false;
         feed.publish(state);
     }
 
@@ -82,10 +92,27 @@ public:
     // inside the window and over no other; the time's digits a quarter of its height.
     void TearDown() override { veltaro::texts::useLanguage(Language::Italian); }
 
+    // As the event loop leaves it: a font fitted to a new size asks for another layout
+    // pass, run until no widget moves.
+    static void settle(QWidget& window) {
+        const auto places = [&window] {
+            QList<QRect> all;
+            for (const QWidget* child : window.findChildren<QWidget*>()) {
+                all.append(child->geometry());
+            }
+            return all;
+        };
+        QList<QRect> before;
+        for (int pass = 0; pass < 10 && places() != before; ++pass) {
+            before = places();
+            QApplication::processEvents();
+        }
+    }
+
     void expectReadable(QWidget& window) {
         window.resize(size());
         window.show();
-        QApplication::processEvents();
+        settle(window);
         ASSERT_EQ(window.size(), size());
         // Drawn at the screen's own resolution, never a smaller picture stretched: each of
         // the window's pixels is the scale factor's device pixels across (1, 1.5, 2).
@@ -162,8 +189,18 @@ public:
     }
 
     QTemporaryDir dir;
-    platform::SimulatedRuntime runtime;
-    veltaro::display::DisplayFeed feed;
+    console_testing::ScheduledRuntime runtime;
+    veltaro::display::DisplayFeed feed{runtime};
+    platform::RecordingSerialPort firstPort{[] { return qint64(0); }};
+    platform::RecordingSerialPort secondPort{[] { return qint64(0); }};
+    veltaro::display::SerialDisplay firstDisplay{firstPort, feed, runtime};
+    veltaro::display::SerialDisplay secondDisplay{secondPort, feed, runtime};
+    veltaro::live::LiveDisplayServer livePage{feed, runtime};
+    platform::RecordingInhibitor keepAwake;
+    console_testing::ServerSoundPlayer sound;
+    const veltaro::console::HealthSources health{
+        &firstPort, &secondPort, &livePage, &keepAwake, &firstDisplay, &secondDisplay, &sound, &runtime,
+        [](const QString&) { return std::optional<qint64>(veltaro::console::kLowDiskBytes - (10 << 20)); }};
     std::shared_ptr<ContestStore> store;
     DisplayState state;
 };
@@ -171,8 +208,9 @@ public:
 TEST_P(ConsoleLayoutTest, TheConsoleReadsWholeAtItsSize) {
     ConsoleWindow console({}, {feed, runtime, [this] { return store; },
                                [] { return veltaro::day::DaySettings{}; },
-                               veltaro::fai::CueProfile::standard(), {}, {}});
+                               veltaro::fai::CueProfile::standard(), health, {}});
     console.refresh();
+    ASSERT_EQ(console.findChildren<ElidedLabel*>("outputHealth").size(), 8);
     expectReadable(console);
     expectLargeTime(console.view(), console);
     const bool english = std::get<1>(GetParam()) == Language::English;

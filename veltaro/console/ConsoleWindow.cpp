@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -35,6 +36,11 @@ namespace {
 constexpr auto kGroup = "console";
 constexpr int kMostProgressRows = 100000;
 constexpr int kPointSize = 14;
+// Between two outputs' health, and each one's padding (its style's) with a little room.
+constexpr int kHealthSpacing = 6;
+constexpr int kMargin = 6;
+constexpr int kHealthPadding = 16;
+constexpr int kMostHealthRows = 3;
 
 QString hourMinute(qint64 ms) {
     return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("HH:mm"));
@@ -136,9 +142,9 @@ ConsoleWindow::ConsoleWindow(Commands commands, Sources sources)
     connect(keepOpen_, &QPushButton::clicked, this, [this] { answerClose(false); });
     closeQuestion_->hide();
 
-    auto* healthLayout = new QHBoxLayout(healthBar_);
+    auto* healthLayout = new QGridLayout(healthBar_);
     healthLayout->setContentsMargins(0, 0, 0, 0);
-    healthLayout->setSpacing(6);
+    healthLayout->setSpacing(kHealthSpacing);
 
     auto* boardRow = new QHBoxLayout;
     boardRow->addWidget(screenChoice_, 1);
@@ -157,7 +163,7 @@ ConsoleWindow::ConsoleWindow(Commands commands, Sources sources)
     auto* controlsRow = new QHBoxLayout;
     controlsRow->setSpacing(6);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     layout->addWidget(closeQuestion_);
     layout->addWidget(healthBar_);
     layout->addLayout(middle, 1);
@@ -361,6 +367,7 @@ void ConsoleWindow::refresh() {
     }
     const qint64 nowMs = s_.runtime.localNow().toMSecsSinceEpoch();
     lastReadTick_ = s_.runtime.tickCount();
+    storeFreeBytes_ = store ? freeBytesFor(s_.health, store->path()) : std::nullopt;
     if (store) {
         const platform::Result<QList<contest::Progress>> progress =
             store->recentProgress(kMostProgressRows);
@@ -433,13 +440,12 @@ void ConsoleWindow::showLog(const std::shared_ptr<contest::ContestStore>& store,
 }
 
 void ConsoleWindow::showHealth(const std::shared_ptr<contest::ContestStore>& store) {
-    const QList<OutputHealth> health = healthOf(s_.health, store);
+    const QList<OutputHealth> health = healthOf(s_.health, store, storeFreeBytes_);
     while (healthLabels_.size() < health.size()) {
         auto* label = new ElidedLabel(healthBar_);
         label->setObjectName(QStringLiteral("outputHealth"));
         label->setAlignment(Qt::AlignCenter);
         setPointSize(*label, kPointSize);
-        healthBar_->layout()->addWidget(label);
         healthLabels_.append(label);
     }
     for (qsizetype i = 0; i < healthLabels_.size(); ++i) {
@@ -456,6 +462,46 @@ void ConsoleWindow::showHealth(const std::shared_ptr<contest::ContestStore>& sto
                                                                         : theme_.fault;
         restyle(label, inkCss(ink));
     }
+    arrangeHealth(int(health.size()));
+}
+
+void ConsoleWindow::arrangeHealth(int count) {
+    // In columns of one width, on as few rows as show the longest whole: one row, or more
+    // on a narrow window.
+    int widest = 0;
+    for (int i = 0; i < count; ++i) {
+        const ElidedLabel& label = *healthLabels_[i];
+        widest = std::max(widest, label.fontMetrics().horizontalAdvance(label.fullText()) + kHealthPadding);
+    }
+    const int room = width() - 2 * kMargin;
+    int rows = 1;
+    while (rows < kMostHealthRows && (count + rows - 1) / rows * (widest + kHealthSpacing) > room) {
+        ++rows;
+    }
+    const int columns = std::max((count + rows - 1) / rows, 1);
+    if (rows == healthRows_ && count == healthArranged_) {
+        return;
+    }
+    healthRows_ = rows;
+    healthArranged_ = count;
+    auto* grid = static_cast<QGridLayout*>(healthBar_->layout());
+    for (ElidedLabel* label : healthLabels_) {
+        grid->removeWidget(label);
+    }
+    for (int column = 0; column < grid->columnCount(); ++column) {
+        grid->setColumnStretch(column, 0);
+    }
+    for (int i = 0; i < count; ++i) {
+        grid->addWidget(healthLabels_[i], i / columns, i % columns);
+    }
+    for (int column = 0; column < columns; ++column) {
+        grid->setColumnStretch(column, 1);
+    }
+}
+
+void ConsoleWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    arrangeHealth(healthArranged_);
 }
 
 void ConsoleWindow::setTheme(ConsoleTheme::Kind kind) {

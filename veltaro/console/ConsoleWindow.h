@@ -89,6 +89,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // A day's control with its key; confirmed ones act on the second press.
@@ -109,6 +110,8 @@ private:
     void showPlan();
     void showLog(const std::shared_ptr<contest::ContestStore>& store, qint64 nowMs);
     void showHealth(const std::shared_ptr<contest::ContestStore>& store);
+    // The first count outputs' health on as few rows as show each whole.
+    void arrangeHealth(int count);
     void applyTheme();
     // The texts set once, again in the language now spoken.
     void retranslate();
@@ -128,6 +131,8 @@ private:
     QListWidget* logTail_;
     QWidget* healthBar_;
     QList<ElidedLabel*> healthLabels_;
+    int healthRows_ = 0;
+    int healthArranged_ = 0;
     QComboBox* screenChoice_;
     QPushButton* boardButton_;
     QPushButton* themeButton_;
@@ -148,6 +153,7 @@ private:
     display::DisplayState lastShown_;
     bool placed_ = false;  // a geometry of its own: restored, or given at the first open
     quint32 lastReadTick_ = 0;
+    std::optional<qint64> storeFreeBytes_;  // read with the store
 };
 
 // The state's word in the plan.

@@ -70,6 +70,7 @@ RoundView::RoundView(QWidget* parent)
     time_->setAlignment(Qt::AlignCenter);
     overlap_->setAlignment(Qt::AlignCenter);
     time_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    time_->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
@@ -80,16 +81,16 @@ RoundView::RoundView(QWidget* parent)
     layout->addWidget(overlap_);
     auto* columns = new QHBoxLayout;
     columns->setSpacing(16);
-    auto* columnsHolder = new QWidget(this);
-    columnsHolder->setObjectName(QStringLiteral("pilotColumns"));
-    columnsHolder->setLayout(columns);
+    columnsHolder_ = new QWidget(this);
+    columnsHolder_->setObjectName(QStringLiteral("pilotColumns"));
+    columnsHolder_->setLayout(columns);
     for (PilotColumn* column : {&inAir_, &overlapping_, &next_}) {
-        auto* holder = new QWidget(columnsHolder);
+        auto* holder = new QWidget(columnsHolder_);
         *column = makeColumn(holder);
         holder->setLayout(column->lines);
         columns->addWidget(holder, 1);
     }
-    layout->addWidget(columnsHolder);
+    layout->addWidget(columnsHolder_);
     show(state_);
 }
 
@@ -229,20 +230,9 @@ void RoundView::changeEvent(QEvent* event) {
 void RoundView::fitFonts() {
     const int h = std::max(height(), 1);
     const int least = leastPixels(*this);
-    setPixelSize(*heading_, std::max(int(h * 0.055), least));
-    setPixelSize(*phase_, std::max(int(h * 0.07), least));
-    setPixelSize(*overlap_, std::max(int(h * 0.05), least));
-
-    // The digits as tall as their share of the height allows, no wider than the view.
-    QFont timeFont = time_->font();
-    timeFont.setBold(true);
-    timeFont.setPixelSize(std::max(int(h * kTimeShare), least));
-    const int width = std::max(this->width() - 24, 1);
-    const int advance = QFontMetrics(timeFont).horizontalAdvance(QStringLiteral("00:00"));
-    if (advance > width) {
-        timeFont.setPixelSize(std::max(timeFont.pixelSize() * width / advance, least));
-    }
-    time_->setFont(timeFont);
+    setPixelSize(*heading_, std::max(int(h * 0.05), least));
+    setPixelSize(*phase_, std::max(int(h * 0.06), least));
+    setPixelSize(*overlap_, std::max(int(h * 0.045), least));
 
     // The pilots' lines share what is left below the time, the longest column deciding.
     const qsizetype lines = std::max({inAir_.pilots.size(), overlapping_.pilots.size(),
@@ -257,6 +247,48 @@ void RoundView::fitFonts() {
             setPixelSize(*line, linePixels);
         }
     }
+
+    fitTime();
+}
+
+void RoundView::fitTime() {
+    const int h = std::max(height(), 1);
+    const int least = leastPixels(*this);
+    // The digits as tall as their share of the height allows, no wider than the view and
+    // never taller than their label, which takes what the other lines leave (its own font
+    // asks for no room, so this is called again whenever the label is resized).
+    QFont timeFont = time_->font();
+    timeFont.setBold(true);
+    timeFont.setPixelSize(std::max(int(h * kTimeShare), least));
+    const QString digits = QStringLiteral("00:00");
+    const int width = std::max(this->width() - 24, 1);
+    const int advance = QFontMetrics(timeFont).horizontalAdvance(digits);
+    if (advance > width) {
+        timeFont.setPixelSize(std::max(timeFont.pixelSize() * width / advance, least));
+    }
+    // As tall as the tallest of the digits, whichever the time shows.
+    const QString everyDigit = QStringLiteral("0123456789:");
+    const int room = std::max(time_->contentsRect().height(), 1);
+    const auto tall = [&everyDigit](const QFont& font) {
+        return QFontMetrics(font).tightBoundingRect(everyDigit).height();
+    };
+    if (tall(timeFont) > room) {
+        timeFont.setPixelSize(std::max(timeFont.pixelSize() * room / tall(timeFont), least));
+        // The glyphs' heights round: down a pixel at a time to what fits.
+        while (timeFont.pixelSize() > least && tall(timeFont) > room) {
+            timeFont.setPixelSize(timeFont.pixelSize() - 1);
+        }
+    }
+    if (timeFont != time_->font()) {
+        time_->setFont(timeFont);
+    }
+}
+
+bool RoundView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == time_ && event->type() == QEvent::Resize) {
+        fitTime();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace veltaro::console

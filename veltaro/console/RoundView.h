@@ -51,6 +51,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // One column of pilots under its heading.
@@ -65,6 +66,7 @@ private:
     static QString phaseWords(const fai::RoundState& round);
     static QString groupTitle(const display::GroupClock& clock);
     void fitFonts();
+    void fitTime();
     void paintPhase(QWidget& band, const QString& colourName);
 
     ConsoleTheme theme_ = ConsoleTheme::light();
@@ -78,6 +80,7 @@ private:
     PilotColumn inAir_;
     PilotColumn overlapping_;
     PilotColumn next_;
+    QWidget* columnsHolder_ = nullptr;
 };
 
 }  // namespace veltaro::console

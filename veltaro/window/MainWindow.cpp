@@ -775,7 +775,8 @@ void MainWindow::openConsole() {
                 [this, &run] { return run.settings().value_or(chosenDaySettings()); },
                 services_.cueProfile,
                 {&services_.serial, services_.secondSerial, &livePanel_->server(),
-                 services_.inhibitor},
+                 services_.inhibitor, firstPortDisplay_.get(), secondPortDisplay_.get(),
+                 &services_.sound, &services_.runtime, {}},
                 services_.settingsFile});
     }
     console_->open();

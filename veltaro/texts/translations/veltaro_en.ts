@@ -179,11 +179,59 @@
     </message>
     <message>
         <source>ATTIVA</source>
-        <translation>KEPT</translation>
+        <translation>ON</translation>
     </message>
     <message>
         <source>NO</source>
-        <translation>NO</translation>
+        <translation>OFF</translation>
+    </message>
+    <message>
+        <source>BLOCCATA</source>
+        <translation>STUCK</translation>
+    </message>
+    <message>
+        <source>la linea non accetta i messaggi</source>
+        <translation>the line does not take the messages</translation>
+    </message>
+    <message>
+        <source>DISCO</source>
+        <translation>DISK</translation>
+    </message>
+    <message>
+        <source>liberi in %1</source>
+        <translation>free in %1</translation>
+    </message>
+    <message>
+        <source>AUDIO</source>
+        <translation>SOUND</translation>
+    </message>
+    <message>
+        <source>NON PROVATO</source>
+        <translation>NOT TRIED</translation>
+    </message>
+    <message>
+        <source>PRONTO</source>
+        <translation>READY</translation>
+    </message>
+    <message>
+        <source>ASSENTE</source>
+        <translation>MISSING</translation>
+    </message>
+    <message>
+        <source>il server del suono non risponde: i segnali non suonano</source>
+        <translation>the sound server does not answer: the cues do not sound</translation>
+    </message>
+    <message>
+        <source>PRIORITÀ</source>
+        <translation>PRIORITY</translation>
+    </message>
+    <message>
+        <source>ALTA</source>
+        <translation>HIGH</translation>
+    </message>
+    <message>
+        <source>NORMALE</source>
+        <translation>NORMAL</translation>
     </message>
 </context>
 <context>
