@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -180,6 +182,45 @@ TEST_F(ConsoleDayTest, ClosedDuringTheDayItAsksWithoutHoldingTheDay) {
     EXPECT_TRUE(console->isVisible());
     EXPECT_FALSE(question->isVisible());
     EXPECT_EQ(console->geometry(), placed);
+}
+
+// The TV's cable pulled under the board: it moves, full screen, to the screen that remains,
+// and goes on showing each second of the day, which never noticed. Needs two screens: the
+// offscreen platform given tests/console/two-screens.json (a laptop and a TV beside it);
+// the removal told as the platform tells it, while the board is still on the TV.
+TEST_F(ConsoleDayTest, AScreenUnpluggedUnderTheBoardMovesItToTheOneThatRemains) {
+    QScreen* tv = nullptr;
+    QScreen* laptop = nullptr;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        (screen->name() == "HDMI-1" ? tv : laptop) = screen;
+    }
+    if (!tv || !laptop) {
+        GTEST_SKIP() << "one screen: the two-screen run (two-screens.json) has this test";
+    }
+    console->findChild<QComboBox*>("boardScreenChoice")->setCurrentText("HDMI-1");
+    key(Qt::Key_F5);
+    advanceMs(310'500);
+    key(Qt::Key_F12);
+    veltaro::console::FieldBoard* board = console->board();
+    ASSERT_NE(board, nullptr);
+    QApplication::processEvents();
+    ASSERT_EQ(board->screenName(), "HDMI-1");
+
+    emit qApp->screenRemoved(tv);
+    QApplication::processEvents();
+    EXPECT_EQ(board->screenName(), "laptop");
+    EXPECT_TRUE(board->isVisible());
+    EXPECT_TRUE(board->isFullScreen());
+    EXPECT_EQ(board->geometry(), laptop->geometry());
+    int shown = feed.current().current.round.secondsLeft;
+    for (int second = 1; second <= 5; ++second) {
+        runtime.advance(1000);
+        QApplication::processEvents();
+        EXPECT_EQ(feed.current().current.round.secondsLeft, shown - 1) << "second " << second;
+        shown = feed.current().current.round.secondsLeft;
+        EXPECT_EQ(board->view().timeLabel().text(), feed.current().current.round.timeLeft());
+    }
+    EXPECT_EQ(day->status(), veltaro::day::DayStatus::Flying);
 }
 
 }  // namespace
