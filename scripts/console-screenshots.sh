@@ -10,7 +10,6 @@ set -euo pipefail
 readonly BINARY=${1:?veltaro binary}
 readonly OUT=${2:-docs}
 readonly ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-readonly CSV=$ROOT/veltaro/contest/sample-contest.csv
 
 # shellcheck source=../tests/support/headless-session.sh
 source "$ROOT/tests/support/headless-session.sh"
@@ -22,15 +21,8 @@ start_xvfb 1366x768x24 || fail "Xvfb did not start"
 start_serial_pair || fail "socat did not create the pseudo-terminals"
 record_serial_line "$SESSION_DIR/serial.txt" || fail "the serial line's recorder did not start"
 start_pulse_null_sink || fail "the sound server did not start"
-start_program "$BINARY"
-about=$(wait_for_window 150 --name "^Informazioni su") || fail "the about box did not appear"
-press "$about" about-ok
-MAIN_WINDOW=$(wait_for_window 100 --pid "$VELTARO_PID") || fail "no main window"
-sleep 0.5
-import_contest_csv "$MAIN_WINDOW" "$CSV"
-console=$(wait_for_window 100 --name "^Veltaro - console di gara$") || fail "the console did not open"
-sleep 1
-xdotool windowactivate --sync "$console" 2>/dev/null || xdotool windowfocus --sync "$console"
+open_console_on_sample_contest "$BINARY"
+console=$CONSOLE_WINDOW
 xdotool key --window "$console" F5
 sleep 8
 import -window root "$OUT/console.png"
