@@ -28,6 +28,7 @@
 #include "veltaro/console/FieldBoard.h"
 #include "veltaro/console/RoundView.h"
 #include "veltaro/contest/ContestStore.h"
+#include "veltaro/fai/PhaseKind.h"
 #include "veltaro/texts/ProgramLanguage.h"
 
 namespace veltaro::console {
@@ -74,7 +75,7 @@ QString slotStateWord(SlotState state) {
     case SlotState::Reflown:
         return ConsoleWindow::tr("RIPETUTO");
     case SlotState::Interrupted:
-        return ConsoleWindow::tr("FERMATO");
+        return fai::kStoppedText.in(texts::programLanguage());
     case SlotState::Skipped:
         return ConsoleWindow::tr("SALTATO");
     }

@@ -32,14 +32,15 @@ void setPixelSize(QWidget& widget, int pixels) {
 // languages with the phase kinds.
 QString RoundView::phaseWords(const fai::RoundState& round) {
     if (!round.phase) {
-        return round.status == fai::RoundStatus::Stopped ? tr("FERMATO") : tr("IN ATTESA");
+        return round.status == fai::RoundStatus::Stopped ? fai::kStoppedText.in(texts::programLanguage())
+                                                         : tr("IN ATTESA");
     }
     QString words = fai::phaseName(*round.phase).in(texts::programLanguage());
     if (round.attempts > 0 && round.attempt > 0) {
         words += QStringLiteral("  %1/%2").arg(round.attempt).arg(round.attempts);
     }
     if (round.status == fai::RoundStatus::Stopped) {
-        words += QStringLiteral(" - ") + tr("FERMATO");
+        words += QStringLiteral(" - ") + fai::kStoppedText.in(texts::programLanguage());
     }
     return words;
 }

@@ -49,6 +49,7 @@ inline constexpr char kClosePrompt[] = QT_TRANSLATE_NOOP("veltaro::texts", "Vuoi
 inline constexpr char kClosePromptTitle[] = QT_TRANSLATE_NOOP("veltaro::texts", "Veltaro ");
 // The about box.
 inline constexpr char kAboutWarning[] = QT_TRANSLATE_NOOP("veltaro::texts", "ATTENZIONE DISABILITARE SCREEN SAVER, E RISPARMIO ENERGETICO.");
+inline constexpr char kSystemInfoUnavailable[] = QT_TRANSLATE_NOOP("veltaro::texts", "Le informazioni sul sistema non sono attualmente disponibili.");
 QString aboutTitle(const QString& program);
 QString aboutVersion(const QString& version, const QString& date);
 

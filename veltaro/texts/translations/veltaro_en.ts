@@ -28,10 +28,6 @@
         <translation>REFLOWN</translation>
     </message>
     <message>
-        <source>FERMATO</source>
-        <translation>STOPPED</translation>
-    </message>
-    <message>
         <source>SALTATO</source>
         <translation>SKIPPED</translation>
     </message>
@@ -236,10 +232,6 @@
 </context>
 <context>
     <name>veltaro::console::RoundView</name>
-    <message>
-        <source>FERMATO</source>
-        <translation>STOPPED</translation>
-    </message>
     <message>
         <source>IN ATTESA</source>
         <translation>WAITING</translation>
@@ -1008,6 +1000,10 @@ The present ones can be taken back (SORTEGGIO PREC.).</translation>
     <message>
         <source>più grande di quanto un profilo possa essere</source>
         <translation>larger than a profile can be</translation>
+    </message>
+    <message>
+        <source>Le informazioni sul sistema non sono attualmente disponibili.</source>
+        <translation>System information is not available at the moment.</translation>
     </message>
 </context>
 </TS>
