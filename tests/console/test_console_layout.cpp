@@ -212,6 +212,12 @@ TEST_P(ConsoleLayoutTest, TheConsoleReadsWholeAtItsSize) {
     console.refresh();
     ASSERT_EQ(console.findChildren<ElidedLabel*>("outputHealth").size(), 8);
     expectReadable(console);
+    // Groups of four: the pilots' lines grow, and their headings stay whole.
+    for (GroupClock* clock : {&state.current, &*state.overlapping, &state.next}) {
+        clock->pilots = clock->pilots.mid(0, 4);
+    }
+    feed.publish(state);
+    expectReadable(console);
     expectLargeTime(console.view(), console);
     const bool english = std::get<1>(GetParam()) == Language::English;
     EXPECT_EQ(console.windowTitle(), english ? "Veltaro - contest console" : "Veltaro - console di gara");

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 
 #include "veltaro/console/ElidedLabel.h"
 #include "veltaro/contest/Contest.h"
@@ -19,6 +20,12 @@ QString colourCss(const Ink& ink) {
     return QStringLiteral("color: %1; background: %2;")
         .arg(ink.text.name(QColor::HexRgb), ink.background.name(QColor::HexRgb));
 }
+
+// Around the view (both sides together), and between two columns of pilots.
+constexpr int kMargins = 16;
+constexpr int kColumnSpacing = 16;
+// What a label keeps beside its text.
+constexpr int kHeadingRoom = 8;
 
 void setPixelSize(QWidget& widget, int pixels) {
     QFont font = widget.font();
@@ -74,14 +81,14 @@ RoundView::RoundView(QWidget* parent)
     time_->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setContentsMargins(kMargins / 2, kMargins / 2, kMargins / 2, kMargins / 2);
     layout->setSpacing(6);
     layout->addWidget(heading_);
     layout->addWidget(phase_);
     layout->addWidget(time_, 1);
     layout->addWidget(overlap_);
     auto* columns = new QHBoxLayout;
-    columns->setSpacing(16);
+    columns->setSpacing(kColumnSpacing);
     columnsHolder_ = new QWidget(this);
     columnsHolder_->setObjectName(QStringLiteral("pilotColumns"));
     columnsHolder_->setLayout(columns);
@@ -239,10 +246,23 @@ void RoundView::fitFonts() {
     const qsizetype lines = std::max({inAir_.pilots.size(), overlapping_.pilots.size(),
                                       next_.pilots.size(), qsizetype(1)}) + 1;
     const int linePixels = std::clamp(int(h * 0.30 / double(lines) / 1.25), least, int(h * 0.05));
-    for (PilotColumn* column : {&inAir_, &overlapping_, &next_}) {
-        setPixelSize(*column->heading, linePixels);
-        QFont headingFont = column->heading->font();
-        headingFont.setBold(true);
+    // The headings whole in their columns, which share the view's width, and of one size.
+    const std::array<PilotColumn*, 3> columns{&inAir_, &overlapping_, &next_};
+    const int shown = int(std::count_if(columns.begin(), columns.end(), [](const PilotColumn* column) {
+        return !column->heading->fullText().isEmpty();
+    }));
+    const int columnWidth =
+        (width() - kMargins - kColumnSpacing * std::max(shown - 1, 0)) / std::max(shown, 1) - kHeadingRoom;
+    QFont headingFont = inAir_.heading->font();
+    headingFont.setBold(true);
+    headingFont.setPixelSize(linePixels);
+    for (const PilotColumn* column : columns) {
+        while (headingFont.pixelSize() > least &&
+               QFontMetrics(headingFont).horizontalAdvance(column->heading->fullText()) > columnWidth) {
+            headingFont.setPixelSize(headingFont.pixelSize() - 1);
+        }
+    }
+    for (PilotColumn* column : columns) {
         column->heading->setFont(headingFont);
         for (ElidedLabel* line : column->pilots) {
             setPixelSize(*line, linePixels);
