@@ -1005,5 +1005,289 @@ The present ones can be taken back (SORTEGGIO PREC.).</translation>
         <source>Le informazioni sul sistema non sono attualmente disponibili.</source>
         <translation>System information is not available at the moment.</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; è negativo</source>
+        <translation>"%1" is negative</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: i secondi dopo i minuti sono 60 o più</source>
+        <translation>"%1": the seconds after the minutes are 60 or more</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; non è un tempo di volo (83.4, 1:23.4 o 1.23.4)</source>
+        <translation>"%1" is not a flight time (83.4, 1:23.4 or 1.23.4)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; è più lungo di ogni tempo operativo (%2 s)</source>
+        <translation>"%1" is longer than any working time (%2 s)</translation>
+    </message>
+    <message>
+        <source>il volo %1 non ha un obiettivo</source>
+        <translation>flight %1 has no target</translation>
+    </message>
+    <message>
+        <source>volo %1: un obiettivo di %2 s è più lungo di %3 s</source>
+        <translation>flight %1: a target of %2 s is longer than %3 s</translation>
+    </message>
+    <message>
+        <source>volo %1: tutti i %2 obiettivi sono raggiunti</source>
+        <translation>flight %1: all %2 targets are reached</translation>
+    </message>
+    <message>
+        <source>il volo %1 cambia l&apos;obiettivo di %2 s, che non è stato raggiunto</source>
+        <translation>flight %1 changes the target of %2 s, which was not reached</translation>
+    </message>
+    <message>
+        <source>il task %1 ha %2 prove, non %3</source>
+        <translation>task %1 has %2 attempts, not %3</translation>
+    </message>
+    <message>
+        <source>il task %1 ammette %2 lanci, non %3</source>
+        <translation>task %1 allows %2 launches, not %3</translation>
+    </message>
+    <message>
+        <source>prova %1: %2 s è più lungo della prova con la sua finestra di atterraggio (%3 s)</source>
+        <translation>attempt %1: %2 s is longer than the attempt with its landing window (%3 s)</translation>
+    </message>
+    <message>
+        <source>%1 voli per %2 s in tutto non stanno in %3 minuti di tempo operativo (al più %4 s)</source>
+        <translation>%1 flights of %2 s in all do not fit in %3 minutes of working time (at most %4 s)</translation>
+    </message>
+    <message>
+        <source>una penalità per %1 vale 100 o 300 punti</source>
+        <translation>a penalty for %1 is 100 or 300 points</translation>
+    </message>
+    <message>
+        <source>una penalità per %1 dice il suo volo</source>
+        <translation>a penalty for %1 names its flight</translation>
+    </message>
+    <message>
+        <source>una penalità per %1 è solo del task C</source>
+        <translation>a penalty for %1 is of task C only</translation>
+    </message>
+    <message>
+        <source>una penalità per %1 vale 100 punti</source>
+        <translation>a penalty for %1 is 100 points</translation>
+    </message>
+    <message>
+        <source>il round %1 non ha il gruppo %2</source>
+        <translation>round %1 has no group %2</translation>
+    </message>
+    <message>
+        <source>il pilota %1 non vola nel gruppo %2 del round %3</source>
+        <translation>pilot %1 does not fly in group %2 of round %3</translation>
+    </message>
+    <message>
+        <source>round %1: &quot;%2&quot; non è un task</source>
+        <translation>round %1: "%2" is not a task</translation>
+    </message>
+    <message>
+        <source>un punteggio non è leggibile (%1)</source>
+        <translation>a score cannot be read (%1)</translation>
+    </message>
+    <message>
+        <source>un punteggio è vuoto</source>
+        <translation>a score is empty</translation>
+    </message>
+    <message>
+        <source>ROUND %1 · TASK %2 · GRUPPO %3   (foglio %4 di %5, PagSu/PagGiù)</source>
+        <translation>ROUND %1 · TASK %2 · GROUP %3   (sheet %4 of %5, PgUp/PgDn)</translation>
+    </message>
+    <message>
+        <source>contano gli ultimi %1 voli, ciascuno fino a %2 s</source>
+        <translation>the last %1 flights count, each up to %2 s</translation>
+    </message>
+    <message>
+        <source>contano i %1 voli migliori, ciascuno fino a %2 s</source>
+        <translation>the best %1 flights count, each up to %2 s</translation>
+    </message>
+    <message>
+        <source>%1 prove, ciascuna fino a %2 s</source>
+        <translation>%1 attempts, each up to %2 s</translation>
+    </message>
+    <message>
+        <source>i lanci in ordine, ciascuno fino al suo obiettivo</source>
+        <translation>the launches in order, each up to its target</translation>
+    </message>
+    <message>
+        <source>i 4 voli più lunghi su 240, 180, 120 e 60 s</source>
+        <translation>the 4 longest flights against 240, 180, 120 and 60 s</translation>
+    </message>
+    <message>
+        <source>obiettivo/tempo (60/61.4), fino a %1 obiettivi</source>
+        <translation>target/time (60/61.4), up to %1 targets</translation>
+    </message>
+    <message>
+        <source>%1 caselle: %2; tempo operativo %3 min. Invio: campo seguente, sui SEGNI salva. SEGNI: G A S2 300S2 C 150P NF SQ. Ctrl+Z annulla, Esc esce dai campi</source>
+        <translation>%1 boxes: %2; working time %3 min. Enter: next field, on the MARKS it saves. MARKS: G A S2 300S2 C 150P NF SQ. Ctrl+Z undoes, Esc leaves the fields</translation>
+    </message>
+    <message>
+        <source>Pilota %1: %2</source>
+        <translation>Pilot %1: %2</translation>
+    </message>
+    <message>
+        <source>NON SALVATO round %1 gruppo %2 pilota %3: %4</source>
+        <translation>NOT SAVED round %1 group %2 pilot %3: %4</translation>
+    </message>
+    <message>
+        <source>ANNULLATO: round %1 gruppo %2, %3</source>
+        <translation>UNDONE: round %1 group %2, %3</translation>
+    </message>
+    <message>
+        <source>R%1 %2: %3</source>
+        <translation>R%1 %2: %3</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; non è un cartellino, un gruppo o un pilota della gara</source>
+        <translation>"%1" is not a score card, a group or a pilot of the contest</translation>
+    </message>
+    <message>
+        <source>casella %1 dopo una casella vuota</source>
+        <translation>box %1 after an empty box</translation>
+    </message>
+    <message>
+        <source>casella %1: %2</source>
+        <translation>box %1: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; non è un segno del cartellino (G, A, S2, 300S2, C, 150P, NF, SQ)</source>
+        <translation>"%1" is not a mark of the score card (G, A, S2, 300S2, C, 150P, NF, SQ)</translation>
+    </message>
+    <message>
+        <source>, volo %1</source>
+        <translation>, flight %1</translation>
+    </message>
+    <message>
+        <source> · </source>
+        <translation> · </translation>
+    </message>
+    <message>
+        <source>#%1 %2 R%3 %4 %5: %6 → %7</source>
+        <translation>#%1 %2 R%3 %4 %5: %6 → %7</translation>
+    </message>
+    <message>
+        <source> (annulla #%1)</source>
+        <translation> (undoes #%1)</translation>
+    </message>
+    <message>
+        <source>GARA NON ANCORA VALIDA: %1 round di %2 task diversi, ne servono %3</source>
+        <translation>CONTEST NOT YET VALID: %1 rounds of %2 different tasks, %3 needed</translation>
+    </message>
+    <message>
+        <source>SCRITTO: </source>
+        <translation>WRITTEN: </translation>
+    </message>
+    <message>
+        <source>NON SCRITTO: </source>
+        <translation>NOT WRITTEN: </translation>
+    </message>
+    <message>
+        <source>NESSUN SORTEGGIO: NESSUN FOGLIO PUNTEGGI</source>
+        <translation>NO DRAW: NO SCORE SHEET</translation>
+    </message>
+    <message>
+        <source>DA SALVARE</source>
+        <translation>TO SAVE</translation>
+    </message>
+    <message>
+        <source>RIFIUTATO</source>
+        <translation>REFUSED</translation>
+    </message>
+    <message>
+        <source>SALVATAGGIO…</source>
+        <translation>SAVING…</translation>
+    </message>
+    <message>
+        <source>SALVATO</source>
+        <translation>SAVED</translation>
+    </message>
+    <message>
+        <source>NON SALVATO</source>
+        <translation>NOT SAVED</translation>
+    </message>
+    <message>
+        <source>ANNULLAMENTO…</source>
+        <translation>UNDOING…</translation>
+    </message>
+    <message>
+        <source>nessuno</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>task E: l&apos;obiettivo, una barra, poi il tempo (60/61.4)</source>
+        <translation>task E: the target, a slash, then the time (60/61.4)</translation>
+    </message>
+    <message>
+        <source>cartellino non firmato: round a 0</source>
+        <translation>score card not signed: round at 0</translation>
+    </message>
+    <message>
+        <source>squalifica nel round: 0</source>
+        <translation>disqualified in the round: 0</translation>
+    </message>
+    <message>
+        <source>Scrivere il numero di un pilota nel campo VAI A del foglio punteggi</source>
+        <translation>Type a pilot's number into the score sheet's GO TO field</translation>
+    </message>
+    <message>
+        <source>GARA VALIDA</source>
+        <translation>CONTEST VALID</translation>
+    </message>
+    <message>
+        <source>NESSUN ROUND COMPLETO</source>
+        <translation>NO ROUND COMPLETE</translation>
+    </message>
+    <message>
+        <source>nessun tempo di volo scritto</source>
+        <translation>no flight time written</translation>
+    </message>
+    <message>
+        <source>una penalità vale più di 0 punti</source>
+        <translation>a penalty is more than 0 points</translation>
+    </message>
+    <message>
+        <source>fuori dai tempi del gruppo</source>
+        <translation>outside the group's times</translation>
+    </message>
+    <message>
+        <source>atterraggio dopo l&apos;ultima prova</source>
+        <translation>landing after the last attempt</translation>
+    </message>
+    <message>
+        <source>area di sicurezza</source>
+        <translation>safety area</translation>
+    </message>
+    <message>
+        <source>lancio fuori dal campo</source>
+        <translation>launch outside the field</translation>
+    </message>
+    <message>
+        <source>penalità</source>
+        <translation>penalty</translation>
+    </message>
+    <message>
+        <source>nessuna modifica dei punteggi da annullare</source>
+        <translation>no change of the scores to undo</translation>
+    </message>
+    <message>
+        <source>nessun punteggio da togliere</source>
+        <translation>no score to remove</translation>
+    </message>
+    <message>
+        <source>leggere un punteggio</source>
+        <translation>read a score</translation>
+    </message>
+    <message>
+        <source>salvare un punteggio</source>
+        <translation>save a score</translation>
+    </message>
+    <message>
+        <source>leggere i punteggi</source>
+        <translation>read the scores</translation>
+    </message>
+    <message>
+        <source>leggere le modifiche dei punteggi</source>
+        <translation>read the changes of the scores</translation>
+    </message>
 </context>
 </TS>
