@@ -11,6 +11,8 @@ namespace console_testing {
 class ServerSoundPlayer : public platform::SoundPlayer {
 public:
     void play(const QString&) override {}
+    CueId playAt(const QString&, quint32) override { return 0; }
+    void cancel(CueId) override {}
     std::optional<bool> serverReachable() const override { return reachable; }
     std::optional<bool> reachable;
 };
