@@ -33,6 +33,8 @@ packages=(
     tzdata
     # Qt's own Italian texts for the standard buttons of message boxes
     qt6-translations-l10n
+    # the program's English texts: lupdate and lrelease, which compile the .ts at build
+    qt6-l10n-tools
     # sound server and tools for the tests and the voice pack
     pulseaudio pulseaudio-utils sox socat espeak-ng
     # a private message bus for the tests of keeping the computer awake

@@ -1,7 +1,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLibraryInfo>
 #include <QStandardPaths>
 #include <cstdio>
 
@@ -16,11 +15,11 @@
 #include "veltaro/window/ContestFiles.h"
 #include "veltaro/window/MainWindow.h"
 #include "veltaro/window/ProgramInfo.h"
-#include "veltaro/window/QtTranslations.h"
 #include "veltaro/window/TerminationSignals.h"
 #include "veltaro/callup/NameVoices.h"
 #include "veltaro/callup/ProcessStarter.h"
 #include "veltaro/fai/CueProfileFile.h"
+#include "veltaro/texts/ProgramLanguage.h"
 
 namespace {
 
@@ -113,8 +112,10 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(veltaro::programTitle());
     QApplication::setApplicationVersion(veltaro::programVersion());
     QApplication::setWindowIcon(veltaro::programIcon());
-    // Without them (the package is missing) the standard buttons stay in English.
-    veltaro::installQtItalianTranslations(QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    // Italian unless English was chosen in the console (or the system speaks English):
+    // before any window is made. Without Qt's Italian texts (the package is missing) the
+    // standard buttons stay in English.
+    veltaro::texts::useLanguage(veltaro::texts::chosenLanguage(configFile(QStringLiteral("settings.ini"))));
     // The program ends only through the main window's close prompt.
     QApplication::setQuitOnLastWindowClosed(false);
 

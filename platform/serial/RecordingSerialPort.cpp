@@ -60,6 +60,10 @@ Status RecordingSerialPort::write(const QByteArray& bytes) {
         record(Event::Kind::WriteFailed, bytes);
         return Status::failure(QStringLiteral("COM%1 is not open").arg(portNumber_));
     }
+    if (lineHeld_) {
+        record(Event::Kind::WriteFailed, bytes);
+        return Status::failure(QStringLiteral("COM%1 is not taking bytes").arg(portNumber_));
+    }
     writes_.append({clock_(), bytes});
     record(Event::Kind::Wrote, bytes);
     return Status::success();

@@ -60,6 +60,9 @@ public:
     // opens fail until replug().
     void unplug();
     void replug();
+    // The line takes no bytes (the far end stopped reading): writes fail while the port
+    // stays open, as a real port's do then; until held is false.
+    void holdLine(bool held) { lineHeld_ = held; }
 
 private:
     void record(Event::Kind kind, const QByteArray& bytes = {});
@@ -69,6 +72,7 @@ private:
     QString settingsText_ = QStringLiteral("9600,n,8,1");
     bool open_ = false;
     bool unplugged_ = false;
+    bool lineHeld_ = false;
     QSet<int> refusedPorts_;
     QList<Write> writes_;
     QList<Event> events_;

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -153,6 +154,9 @@ struct SoundPlayerState {
     std::deque<DecodeJob> jobs;  // requested files at the front, those decoded ahead behind
     QHash<QString, SoundRef> decoded;
     QSet<QString> reported;  // the reasons already told on standard error
+    // Whether the server took the output's last connection (1) or not (0); -1 before the
+    // first. Read from any thread.
+    std::atomic<int> serverReachable{-1};
 
     // Called with the mutex held.
     void wakeOutput() {
@@ -239,7 +243,7 @@ namespace {
 // moved (a cut, a cue taken back).
 class PulseOutput {
 public:
-    explicit PulseOutput(pa_mainloop* loop) : loop_(loop) {}
+    PulseOutput(pa_mainloop* loop, std::atomic<int>& reachable) : loop_(loop), reachable_(reachable) {}
     ~PulseOutput() { disconnect(); }
 
     // A new request; its sound may come later.
@@ -407,6 +411,7 @@ private:
         switch (pa_stream_get_state(stream)) {
             case PA_STREAM_READY:
                 output->serverWasAway_ = false;
+                output->reachable_ = 1;
                 output->askTiming();
                 break;
             case PA_STREAM_FAILED:
@@ -548,6 +553,7 @@ private:
 
     // Once per outage, not once per cue.
     void reportUnreachable(int error) {
+        reachable_ = 0;
         if (!serverWasAway_) {
             std::fprintf(stderr, "sound: the sound server is not reachable (%s)\n",
                          pa_strerror(error));
@@ -556,6 +562,7 @@ private:
     }
 
     pa_mainloop* loop_;
+    std::atomic<int>& reachable_;
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
     std::optional<pa_sample_spec> format_;  // the first sound's
@@ -576,7 +583,7 @@ private:
 void SoundPlayerState::playRequests() {
     pa_mainloop* loop = pa_mainloop_new();
     {
-        PulseOutput output(loop);
+        PulseOutput output(loop, serverReachable);
         std::unique_lock lock(mutex);
         outputLoop = loop;
         for (;;) {
@@ -650,6 +657,11 @@ PulseSoundPlayer::~PulseSoundPlayer() {
 const PcmSound& PulseSoundPlayer::alertTone() {
     static const PcmSound tone = synthesiseAlertTone();
     return tone;
+}
+
+std::optional<bool> PulseSoundPlayer::serverReachable() const {
+    const int reachable = state_->serverReachable;
+    return reachable < 0 ? std::nullopt : std::optional<bool>(reachable == 1);
 }
 
 void PulseSoundPlayer::preload(const QStringList& fileNames) {

@@ -49,6 +49,8 @@ public:
     // Queues the files to be decoded ahead, behind any requested file, so that their
     // first play does not read the disk. Returns at once.
     void preload(const QStringList& fileNames);
+    // From any thread.
+    std::optional<bool> serverReachable() const override;
 
     // The sound played in place of a file that cannot be played.
     static const PcmSound& alertTone();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace platform {
 
@@ -22,6 +23,9 @@ public:
     virtual CueId playAt(const QString& fileName, quint32 atTick) = 0;
     // Takes back a sound handed by playAt(): nothing of it sounds unless it has begun to.
     virtual void cancel(CueId cue) = 0;
+    // Whether the sound server took the last connection to it; unknown before the first,
+    // or for a player without a server.
+    virtual std::optional<bool> serverReachable() const { return std::nullopt; }
 };
 
 }  // namespace platform

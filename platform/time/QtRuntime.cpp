@@ -1,5 +1,6 @@
 #include "platform/time/QtRuntime.h"
 
+#include <sched.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
@@ -209,9 +210,13 @@ void QtRuntime::startEngine() {
     engineThread_->start();
     engineQueue_ = std::make_unique<ThreadQueue>(context);
     QString engineScheduling;
-    engineQueue_->call([&engineScheduling] {
+    bool engineRealtime = false;
+    engineQueue_->call([&engineScheduling, &engineRealtime] {
         engineScheduling = makeCurrentThreadRealtime(kEnginePriority);
+        const int policy = sched_getscheduler(0);
+        engineRealtime = policy == SCHED_FIFO || policy == SCHED_RR;
     });
+    engineRealtime_ = engineRealtime;
     // Started by the window's thread: the application exists, and its thread asks too.
     windowQueue_ = std::make_unique<ThreadQueue>(QCoreApplication::instance());
     const QString windowScheduling = makeCurrentThreadHighPriority(kWindowNiceLevel);
@@ -232,6 +237,10 @@ WorkQueue& QtRuntime::window() {
 
 QString QtRuntime::scheduling() const {
     return scheduling_;
+}
+
+std::optional<bool> QtRuntime::engineRealtime() const {
+    return engineRealtime_;
 }
 
 QDateTime QtRuntime::localNow() const {

@@ -38,6 +38,7 @@ public:
     WorkQueue& engine() override;
     WorkQueue& window() override;
     QString scheduling() const override;
+    std::optional<bool> engineRealtime() const override;
 
     // The engine's priority under SCHED_FIFO or rtkit.
     static constexpr int kEnginePriority = 20;
@@ -53,6 +54,7 @@ private:
     std::unique_ptr<ThreadQueue> engineQueue_;
     std::unique_ptr<ThreadQueue> windowQueue_;
     QString scheduling_;
+    std::optional<bool> engineRealtime_;  // set once the engine has started
 };
 
 }  // namespace platform

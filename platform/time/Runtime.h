@@ -4,6 +4,7 @@
 #include <QTime>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/Status.h"
 
@@ -76,6 +77,9 @@ public:
     // What scheduling the engine's and the window's threads obtained, in one line for the
     // operator; empty without threads of its own.
     virtual QString scheduling() const { return {}; }
+    // Whether the engine's thread runs at real-time priority; unknown without a thread of
+    // its own, or before it has started.
+    virtual std::optional<bool> engineRealtime() const { return std::nullopt; }
 
 private:
     ImmediateQueue immediate_;

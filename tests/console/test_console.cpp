@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <memory>
 
 #include "tests/day/DayFixture.h"
@@ -133,6 +136,91 @@ TEST_F(ConsoleDayTest, ConfirmationExpiresAndTextFieldsKeepTheirKeys) {
     }
     EXPECT_EQ(day->status(), veltaro::day::DayStatus::Flying);
     EXPECT_EQ(console->plan().rows[0].state, SlotState::InAir);
+}
+
+// Closed during a day (the window manager's close), the console asks on a line of its own
+// and waits: half a minute of the day goes on meanwhile, each second on the feed and on the
+// console itself. Kept open it stays; closed it is only hidden, the day flying on, and it
+// comes back where it was.
+TEST_F(ConsoleDayTest, ClosedDuringTheDayItAsksWithoutHoldingTheDay) {
+    key(Qt::Key_F5);
+    advanceMs(310'500);
+    ASSERT_TRUE(console->dayInProgress());
+    const QRect placed = console->geometry();
+    auto* question = console->findChild<QWidget*>("closeQuestion");
+    ASSERT_NE(question, nullptr);
+    ASSERT_FALSE(question->isVisible());
+
+    const auto holdQuestionOpen = [&](int seconds) {
+        int shown = feed.current().current.round.secondsLeft;
+        for (int second = 1; second <= seconds; ++second) {
+            runtime.advance(1000);
+            QApplication::processEvents();
+            const int now = feed.current().current.round.secondsLeft;
+            EXPECT_EQ(now, shown - 1) << "second " << second;
+            EXPECT_EQ(console->view().timeLabel().text(), feed.current().current.round.timeLeft());
+            EXPECT_TRUE(question->isVisible());
+            shown = now;
+        }
+    };
+    console->windowHandle()->close();
+    EXPECT_TRUE(console->isVisible());
+    EXPECT_TRUE(question->isVisible());
+    holdQuestionOpen(30);
+    QTest::mouseClick(console->findChild<QPushButton*>("keepOpen"), Qt::LeftButton);
+    EXPECT_FALSE(question->isVisible());
+    EXPECT_TRUE(console->isVisible());
+
+    console->windowHandle()->close();
+    holdQuestionOpen(5);
+    QTest::mouseClick(console->findChild<QPushButton*>("closeAnyway"), Qt::LeftButton);
+    EXPECT_FALSE(console->isVisible());
+    advanceMs(60'000);
+    EXPECT_EQ(day->status(), veltaro::day::DayStatus::Flying);
+    console->open();
+    QApplication::processEvents();
+    EXPECT_TRUE(console->isVisible());
+    EXPECT_FALSE(question->isVisible());
+    EXPECT_EQ(console->geometry(), placed);
+}
+
+// The TV's cable pulled under the board: it moves, full screen, to the screen that remains,
+// and goes on showing each second of the day, which never noticed. Needs two screens: the
+// offscreen platform given tests/console/two-screens.json (a laptop and a TV beside it);
+// the removal told as the platform tells it, while the board is still on the TV.
+TEST_F(ConsoleDayTest, AScreenUnpluggedUnderTheBoardMovesItToTheOneThatRemains) {
+    QScreen* tv = nullptr;
+    QScreen* laptop = nullptr;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        (screen->name() == "HDMI-1" ? tv : laptop) = screen;
+    }
+    if (!tv || !laptop) {
+        GTEST_SKIP() << "one screen: the two-screen run (two-screens.json) has this test";
+    }
+    console->findChild<QComboBox*>("boardScreenChoice")->setCurrentText("HDMI-1");
+    key(Qt::Key_F5);
+    advanceMs(310'500);
+    key(Qt::Key_F12);
+    veltaro::console::FieldBoard* board = console->board();
+    ASSERT_NE(board, nullptr);
+    QApplication::processEvents();
+    ASSERT_EQ(board->screenName(), "HDMI-1");
+
+    emit qApp->screenRemoved(tv);
+    QApplication::processEvents();
+    EXPECT_EQ(board->screenName(), "laptop");
+    EXPECT_TRUE(board->isVisible());
+    EXPECT_TRUE(board->isFullScreen());
+    EXPECT_EQ(board->geometry(), laptop->geometry());
+    int shown = feed.current().current.round.secondsLeft;
+    for (int second = 1; second <= 5; ++second) {
+        runtime.advance(1000);
+        QApplication::processEvents();
+        EXPECT_EQ(feed.current().current.round.secondsLeft, shown - 1) << "second " << second;
+        shown = feed.current().current.round.secondsLeft;
+        EXPECT_EQ(board->view().timeLabel().text(), feed.current().current.round.timeLeft());
+    }
+    EXPECT_EQ(day->status(), veltaro::day::DayStatus::Flying);
 }
 
 // The score sheet opened and typed into while a group flies: the day goes on beneath it,

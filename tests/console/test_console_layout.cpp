@@ -7,12 +7,17 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "platform/time/SimulatedRuntime.h"
+#include "platform/power/RecordingInhibitor.h"
+#include "platform/serial/RecordingSerialPort.h"
+#include "tests/console/HealthDoubles.h"
 #include "veltaro/console/ConsoleWindow.h"
 #include "veltaro/console/ElidedLabel.h"
 #include "veltaro/console/FieldBoard.h"
 #include "veltaro/console/RoundView.h"
 #include "veltaro/contest/ContestStore.h"
+#include "veltaro/display/SerialDisplay.h"
+#include "veltaro/live/LiveDisplayServer.h"
+#include "veltaro/texts/ProgramLanguage.h"
 
 namespace {
 
@@ -24,15 +29,20 @@ using veltaro::contest::Contest;
 using veltaro::contest::ContestStore;
 using veltaro::display::DisplayState;
 using veltaro::display::GroupClock;
+using veltaro::fai::Language;
 using veltaro::fai::PhaseKind;
 using veltaro::fai::RoundStatus;
 
 // A contest of 120 pilots with names longer than any column, ten groups of twelve a
-// round; group A in its working time while B's preparation overlaps it.
-class ConsoleLayoutTest : public ::testing::TestWithParam<QSize> {
+// round; group A in its working time while B's preparation overlaps it. At a laptop's and
+// a TV's size, in each language the program speaks.
+class ConsoleLayoutTest : public ::testing::TestWithParam<std::tuple<QSize, Language>> {
 public:
+    static QSize size() { return std::get<0>(GetParam()); }
+
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(veltaro::texts::useLanguage(std::get<1>(GetParam())));
         Contest contest("Campionato Italiano F3K - Trofeo delle Dolomiti e delle Alpi Giulie");
         for (int i = 1; i <= 120; ++i) {
             ASSERT_TRUE(contest.addPilot(
@@ -69,22 +79,57 @@ public:
         state.overlapping = clock(1, PhaseKind::Preparation, "blue", 245);
         state.next = clock(2, PhaseKind::Preparation, "blue", 0);
         state.next.round = {};
+        // Every output on the health strip, in its longest words: both ports stuck.
+        for (platform::RecordingSerialPort* port : {&firstPort, &secondPort}) {
+            ASSERT_TRUE(port->open());
+            port->holdLine(true);
+        }
+        runtime.realtime = false;
         feed.publish(state);
     }
 
     // Every label shown whole (pilots' names may end with an ellipsis), at 12 pt or more,
     // inside the window and over no other; the time's digits a quarter of its height.
+    void TearDown() override { veltaro::texts::useLanguage(Language::Italian); }
+
+    // As the event loop leaves it: a font fitted to a new size asks for another layout
+    // pass, run until no widget moves.
+    static void settle(QWidget& window) {
+        const auto places = [&window] {
+            QList<QRect> all;
+            for (const QWidget* child : window.findChildren<QWidget*>()) {
+                all.append(child->geometry());
+            }
+            return all;
+        };
+        QList<QRect> before;
+        for (int pass = 0; pass < 10 && places() != before; ++pass) {
+            before = places();
+            QApplication::processEvents();
+        }
+    }
+
     void expectReadable(QWidget& window) {
-        window.resize(GetParam());
+        window.resize(size());
         window.show();
-        QApplication::processEvents();
-        ASSERT_EQ(window.size(), GetParam());
+        settle(window);
+        ASSERT_EQ(window.size(), size());
+        // Drawn at the screen's own resolution, never a smaller picture stretched: each of
+        // the window's pixels is the scale factor's device pixels across (1, 1.5, 2).
+        const double scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                                 ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                                 : 1.0;
+        EXPECT_DOUBLE_EQ(window.devicePixelRatioF(), scale);
+        const QPixmap drawn = window.grab();
+        EXPECT_EQ(drawn.size(), (QSizeF(size()) * scale).toSize());
         // For a look at what was asserted: VELTARO_LAYOUT_SHOTS=<folder>.
         if (const QString shots = qEnvironmentVariable("VELTARO_LAYOUT_SHOTS"); !shots.isEmpty()) {
-            window.grab().save(QStringLiteral("%1/%2-%3x%4.png")
-                                   .arg(shots, window.objectName())
-                                   .arg(window.width())
-                                   .arg(window.height()));
+            drawn.save(QStringLiteral("%1/%2-%3x%4-%5-x%6.png")
+                           .arg(shots, window.objectName())
+                           .arg(window.width())
+                           .arg(window.height())
+                           .arg(std::get<1>(GetParam()) == Language::English ? "en" : "it")
+                           .arg(scale));
         }
         const int least = veltaro::console::leastPixels(window);
         QList<std::pair<QRect, QString>> placed;
@@ -144,8 +189,18 @@ public:
     }
 
     QTemporaryDir dir;
-    platform::SimulatedRuntime runtime;
-    veltaro::display::DisplayFeed feed;
+    console_testing::ScheduledRuntime runtime;
+    veltaro::display::DisplayFeed feed{runtime};
+    platform::RecordingSerialPort firstPort{[] { return qint64(0); }};
+    platform::RecordingSerialPort secondPort{[] { return qint64(0); }};
+    veltaro::display::SerialDisplay firstDisplay{firstPort, feed, runtime};
+    veltaro::display::SerialDisplay secondDisplay{secondPort, feed, runtime};
+    veltaro::live::LiveDisplayServer livePage{feed, runtime};
+    platform::RecordingInhibitor keepAwake;
+    console_testing::ServerSoundPlayer sound;
+    const veltaro::console::HealthSources health{
+        &firstPort, &secondPort, &livePage, &keepAwake, &firstDisplay, &secondDisplay, &sound, &runtime,
+        [](const QString&) { return std::optional<qint64>(veltaro::console::kLowDiskBytes - (10 << 20)); }};
     std::shared_ptr<ContestStore> store;
     DisplayState state;
 };
@@ -153,10 +208,20 @@ public:
 TEST_P(ConsoleLayoutTest, TheConsoleReadsWholeAtItsSize) {
     ConsoleWindow console({}, {feed, runtime, [this] { return store; },
                                [] { return veltaro::day::DaySettings{}; },
-                               veltaro::fai::CueProfile::standard(), {}, {}});
+                               veltaro::fai::CueProfile::standard(), health, {}});
     console.refresh();
+    ASSERT_EQ(console.findChildren<ElidedLabel*>("outputHealth").size(), 8);
+    expectReadable(console);
+    // Groups of four: the pilots' lines grow, and their headings stay whole.
+    for (GroupClock* clock : {&state.current, &*state.overlapping, &state.next}) {
+        clock->pilots = clock->pilots.mid(0, 4);
+    }
+    feed.publish(state);
     expectReadable(console);
     expectLargeTime(console.view(), console);
+    const bool english = std::get<1>(GetParam()) == Language::English;
+    EXPECT_EQ(console.windowTitle(), english ? "Veltaro - contest console" : "Veltaro - console di gara");
+    EXPECT_EQ(console.findChild<QLabel*>("roundPhase")->text(), english ? "WORKING TIME" : "TEMPO OPERATIVO");
 }
 
 TEST_P(ConsoleLayoutTest, TheBoardReadsWholeAtItsSize) {
@@ -178,7 +243,7 @@ TEST_P(ConsoleLayoutTest, PlaceSizeAndThemeAreKeptInTheSettingsFile) {
                                    [] { return veltaro::day::DaySettings{}; },
                                    veltaro::fai::CueProfile::standard(), {}, settingsFile});
     };
-    const QRect placed(QPoint(40, 30), GetParam() - QSize(100, 100));
+    const QRect placed(QPoint(40, 30), size() - QSize(100, 100));
     {
         std::unique_ptr<ConsoleWindow> console = make();
         console->open();
@@ -197,11 +262,42 @@ TEST_P(ConsoleLayoutTest, PlaceSizeAndThemeAreKeptInTheSettingsFile) {
     EXPECT_EQ(settings.value("console/theme").toString(), "dark");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ConsoleLayoutTest,
-                         ::testing::Values(QSize(1366, 768), QSize(1920, 1080)),
+// The language chosen in the console is spoken at once by the console and the board, and
+// kept for the next start; chosen again, Italian comes back.
+TEST_P(ConsoleLayoutTest, TheLanguageChosenInTheConsoleIsSpokenAndKept) {
+    const QString settingsFile = dir.filePath("settings.ini");
+    ConsoleWindow console({}, {feed, runtime, [this] { return store; },
+                               [] { return veltaro::day::DaySettings{}; },
+                               veltaro::fai::CueProfile::standard(), {}, settingsFile});
+    console.open();
+    QApplication::processEvents();
+    const Language before = std::get<1>(GetParam());
+    const Language other = before == Language::English ? Language::Italian : Language::English;
+    const auto speaks = [&](Language language) {
+        const bool english = language == Language::English;
+        EXPECT_EQ(console.windowTitle(), english ? "Veltaro - contest console" : "Veltaro - console di gara");
+        EXPECT_EQ(console.findChild<QPushButton*>("startControl")->text(), english ? "START [F5]" : "INIZIA [F5]");
+        EXPECT_EQ(console.findChild<QLabel*>("roundPhase")->text(), english ? "WORKING TIME" : "TEMPO OPERATIVO");
+        EXPECT_EQ(console.findChild<QLabel*>("overlapLine")->text().startsWith(english ? "GROUP B" : "GRUPPO B"), true);
+        EXPECT_EQ(veltaro::texts::chosenLanguage(settingsFile), language);
+    };
+    QPushButton* choice = console.findChild<QPushButton*>("languageChoice");
+    ASSERT_NE(choice, nullptr);
+    choice->click();
+    QApplication::processEvents();
+    speaks(other);
+    choice->click();
+    QApplication::processEvents();
+    speaks(before);
+}
+
+INSTANTIATE_TEST_SUITE_P(SizesAndLanguages, ConsoleLayoutTest,
+                         ::testing::Combine(::testing::Values(QSize(1366, 768), QSize(1920, 1080)),
+                                            ::testing::Values(Language::Italian, Language::English)),
                          [](const auto& info) {
-                             return std::to_string(info.param.width()) + "x" +
-                                    std::to_string(info.param.height());
+                             const QSize size = std::get<0>(info.param);
+                             return std::to_string(size.width()) + "x" + std::to_string(size.height()) +
+                                    (std::get<1>(info.param) == Language::English ? "English" : "Italian");
                          });
 
 }  // namespace

@@ -111,6 +111,27 @@ start_xvfb() {
     export DISPLAY
 }
 
+# start_accessibility_bus: a session message bus of our own with the accessibility bus
+# (AT-SPI) on it, and the program told to speak on it, so that a check reads its windows'
+# texts as a screen reader does (headless/accessible.py); the bus's address is A11Y_ADDRESS.
+start_accessibility_bus() {
+    dbus-daemon --session --fork --print-address=3 --print-pid=4 \
+        3>"$SESSION_DIR/bus.address" 4>"$SESSION_DIR/bus.pid" || return 1
+    session_track "$(cat "$SESSION_DIR/bus.pid")"
+    DBUS_SESSION_BUS_ADDRESS=$(cat "$SESSION_DIR/bus.address")
+    export DBUS_SESSION_BUS_ADDRESS QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$SESSION_DIR/atspi.log" 2>&1 &
+    session_track $!
+    local tries=50
+    until A11Y_ADDRESS=$(gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+        --method org.a11y.Bus.GetAddress 2>/dev/null | sed "s/^('//; s/',)\$//") &&
+        [[ -n $A11Y_ADDRESS ]]; do
+        ((tries-- > 0)) || return 1
+        sleep 0.1
+    done
+    export A11Y_ADDRESS
+}
+
 # start_serial_pair: two linked pseudo-terminals standing in for a serial cable. The program
 # opens SERIAL_PORT as its COM1; the check reads or writes the far end, SERIAL_PEER.
 start_serial_pair() {
@@ -255,6 +276,24 @@ import_contest_csv() {
     xdotool windowfocus --sync "$chooser" 2>/dev/null || true
     xdotool type --delay 5 "$2"
     xdotool key Return
+}
+
+# open_console_on_sample_contest <veltaro binary>: the program started in this session
+# (start_program), the about box's OK pressed and the sample contest imported through the
+# contest panel, which opens the contest console; its id is CONSOLE_WINDOW, focused.
+open_console_on_sample_contest() {
+    local about main
+    start_program "$1"
+    about=$(wait_for_window 150 --name "^Informazioni su") || fail "the about box did not appear"
+    press "$about" about-ok
+    main=$(wait_for_window 100 --pid "$VELTARO_PID") || fail "no main window"
+    sleep 0.5
+    import_contest_csv "$main" "$(cd "$HEADLESS_SUPPORT_DIR/../.." && pwd)/veltaro/contest/sample-contest.csv"
+    CONSOLE_WINDOW=$(wait_for_window 100 --name "^Veltaro - console di gara$") ||
+        fail "the console did not open"
+    sleep 1
+    xdotool windowactivate --sync "$CONSOLE_WINDOW" 2>/dev/null ||
+        xdotool windowfocus --sync "$CONSOLE_WINDOW"
 }
 
 # wait_for_window <tenths of a second> <xdotool search criteria...>: prints the id of the

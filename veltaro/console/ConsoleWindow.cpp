@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <tuple>
 #include <utility>
 
@@ -28,6 +30,7 @@
 #include "veltaro/console/ScoresPages.h"
 #include "veltaro/contest/ContestStore.h"
 #include "veltaro/fai/PhaseKind.h"
+#include "veltaro/texts/ProgramLanguage.h"
 
 namespace veltaro::console {
 namespace {
@@ -35,6 +38,11 @@ namespace {
 constexpr auto kGroup = "console";
 constexpr int kMostProgressRows = 100000;
 constexpr int kPointSize = 14;
+// Between two outputs' health, and each one's padding (its style's) with a little room.
+constexpr int kHealthSpacing = 6;
+constexpr int kMargin = 6;
+constexpr int kHealthPadding = 16;
+constexpr int kMostHealthRows = 3;
 
 QString hourMinute(qint64 ms) {
     return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("HH:mm"));
@@ -56,21 +64,21 @@ void setPointSize(QWidget& widget, int points) {
 QString slotStateWord(SlotState state) {
     switch (state) {
     case SlotState::Waiting:
-        return QStringLiteral("IN PROGRAMMA");
+        return ConsoleWindow::tr("IN PROGRAMMA");
     case SlotState::Next:
-        return QStringLiteral("PROSSIMO");
+        return ConsoleWindow::tr("PROSSIMO");
     case SlotState::Preparation:
-        return QStringLiteral("IN PREPARAZIONE");
+        return ConsoleWindow::tr("IN PREPARAZIONE");
     case SlotState::InAir:
-        return QStringLiteral("IN VOLO");
+        return ConsoleWindow::tr("IN VOLO");
     case SlotState::Flown:
-        return QStringLiteral("VOLATO");
+        return ConsoleWindow::tr("VOLATO");
     case SlotState::Reflown:
-        return QStringLiteral("RIPETUTO");
+        return ConsoleWindow::tr("RIPETUTO");
     case SlotState::Interrupted:
-        return fai::kStoppedText.in(fai::Language::Italian);
+        return fai::kStoppedText.in(texts::programLanguage());
     case SlotState::Skipped:
-        return QStringLiteral("SALTATO");
+        return ConsoleWindow::tr("SALTATO");
     }
     return {};
 }
@@ -84,19 +92,21 @@ ConsoleWindow::ConsoleWindow(Commands commands, Sources sources)
       logTail_(new QListWidget(this)),
       healthBar_(new QWidget(this)),
       screenChoice_(new QComboBox(this)),
-      boardButton_(new QPushButton(QStringLiteral("TABELLONE [F12]"), this)),
+      boardButton_(new QPushButton(this)),
       themeButton_(new QPushButton(this)),
+      languageButton_(new QPushButton(this)),
+      closeQuestion_(new QWidget(this)),
+      closeQuestionText_(new ElidedLabel(closeQuestion_)),
+      closeAnyway_(new QPushButton(closeQuestion_)),
+      keepOpen_(new QPushButton(closeQuestion_)),
       ticker_(s_.runtime.createTicker()) {
     setObjectName(QStringLiteral("contestConsole"));
-    setWindowTitle(QStringLiteral("Veltaro - console di gara"));
     setWindowFlag(Qt::Window);
     setPointSize(*this, kPointSize);
     endLine_->setObjectName(QStringLiteral("projectedEnd"));
     planTable_->setObjectName(QStringLiteral("dayPlan"));
     logTail_->setObjectName(QStringLiteral("signalLogTail"));
     planTable_->setColumnCount(3);
-    planTable_->setHorizontalHeaderLabels(
-        {QStringLiteral("GRUPPO"), QStringLiteral("STATO"), QStringLiteral("INIZIO")});
     planTable_->verticalHeader()->hide();
     // The state's words whole: the other columns as wide as their texts.
     planTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -113,18 +123,36 @@ ConsoleWindow::ConsoleWindow(Commands commands, Sources sources)
     planTable_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Set on each, as a platform theme may give buttons and tables a font of their own.
     for (QWidget* widget : std::initializer_list<QWidget*>{planTable_, endLine_, screenChoice_,
-                                                          boardButton_, themeButton_}) {
+                                                          boardButton_, themeButton_,
+                                                          languageButton_}) {
         setPointSize(*widget, kPointSize);
     }
 
-    auto* healthLayout = new QHBoxLayout(healthBar_);
+    closeQuestion_->setObjectName(QStringLiteral("closeQuestion"));
+    closeAnyway_->setObjectName(QStringLiteral("closeAnyway"));
+    keepOpen_->setObjectName(QStringLiteral("keepOpen"));
+    auto* questionLayout = new QHBoxLayout(closeQuestion_);
+    questionLayout->setContentsMargins(0, 0, 0, 0);
+    questionLayout->addWidget(closeQuestionText_, 1);
+    questionLayout->addWidget(closeAnyway_);
+    questionLayout->addWidget(keepOpen_);
+    for (QWidget* widget : std::initializer_list<QWidget*>{closeQuestionText_, closeAnyway_, keepOpen_}) {
+        setPointSize(*widget, kPointSize);
+        widget->setFocusPolicy(Qt::NoFocus);
+    }
+    connect(closeAnyway_, &QPushButton::clicked, this, [this] { answerClose(true); });
+    connect(keepOpen_, &QPushButton::clicked, this, [this] { answerClose(false); });
+    closeQuestion_->hide();
+
+    auto* healthLayout = new QGridLayout(healthBar_);
     healthLayout->setContentsMargins(0, 0, 0, 0);
-    healthLayout->setSpacing(6);
+    healthLayout->setSpacing(kHealthSpacing);
 
     auto* boardRow = new QHBoxLayout;
     boardRow->addWidget(screenChoice_, 1);
     boardRow->addWidget(boardButton_);
     boardRow->addWidget(themeButton_);
+    boardRow->addWidget(languageButton_);
     auto* side = new QVBoxLayout;
     side->addWidget(planTable_, 3);
     side->addWidget(endLine_);
@@ -147,17 +175,19 @@ ConsoleWindow::ConsoleWindow(Commands commands, Sources sources)
     auto* controlsRow = new QHBoxLayout;
     controlsRow->setSpacing(6);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    layout->addWidget(closeQuestion_);
     layout->addWidget(healthBar_);
     layout->addLayout(middle, 1);
     layout->addLayout(controlsRow);
 
-    addControl(QStringLiteral("INIZIA"), Qt::Key_F5, commands_.start, false);
-    addControl(QStringLiteral("PAUSA"), Qt::Key_F6, commands_.pauseOrProceed, false);
-    addControl(QStringLiteral("FERMA"), Qt::Key_F7, commands_.interrupt, true);
-    addControl(QStringLiteral("RIPETI"), Qt::Key_F8, commands_.refly, true);
-    addControl(QStringLiteral("SALTA"), Qt::Key_F9, commands_.skip, true);
-    addControl(QStringLiteral("INDIETRO"), Qt::Key_F10, commands_.back, true);
+    addControl("startControl", QT_TR_NOOP("INIZIA"), Qt::Key_F5, commands_.start, false);
+    addControl("pauseControl", QT_TR_NOOP("PAUSA"), Qt::Key_F6, commands_.pauseOrProceed, false);
+    controls_.back().heldCaption = QT_TR_NOOP("RIPRENDI");
+    addControl("interruptControl", QT_TR_NOOP("FERMA"), Qt::Key_F7, commands_.interrupt, true);
+    addControl("reflyControl", QT_TR_NOOP("RIPETI"), Qt::Key_F8, commands_.refly, true);
+    addControl("skipControl", QT_TR_NOOP("SALTA"), Qt::Key_F9, commands_.skip, true);
+    addControl("backControl", QT_TR_NOOP("INDIETRO"), Qt::Key_F10, commands_.back, true);
     for (const Control& control : controls_) {
         controlsRow->addWidget(control.button, 1);
     }
@@ -166,6 +196,7 @@ ConsoleWindow::ConsoleWindow(Commands commands, Sources sources)
         screenChoice_->addItem(screen->name());
     }
     screenChoice_->setObjectName(QStringLiteral("boardScreenChoice"));
+    languageButton_->setObjectName(QStringLiteral("languageChoice"));
     screenChoice_->setFocusPolicy(Qt::NoFocus);
     const auto toggleBoard = [this] { board_ && board_->isVisible() ? board_->hide() : openBoard(); };
     connect(boardButton_, &QPushButton::clicked, this, toggleBoard);
@@ -175,7 +206,8 @@ ConsoleWindow::ConsoleWindow(Commands commands, Sources sources)
         setTheme(theme_.kind == ConsoleTheme::Kind::Light ? ConsoleTheme::Kind::Dark
                                                           : ConsoleTheme::Kind::Light);
     });
-    for (QPushButton* button : {boardButton_, themeButton_}) {
+    connect(languageButton_, &QPushButton::clicked, this, [this] { switchLanguage(); });
+    for (QPushButton* button : {boardButton_, themeButton_, languageButton_}) {
         button->setFocusPolicy(Qt::NoFocus);
     }
     auto* fullScreen = new QShortcut(QKeySequence(Qt::Key_F11), this);
@@ -195,6 +227,7 @@ ConsoleWindow::ConsoleWindow(Commands commands, Sources sources)
             screenChoice_->setCurrentIndex(screen);
         }
     }
+    retranslate();
     applyTheme();
 
     // The feed outlives no subscriber's removal: it keeps the console only while it lives.
@@ -224,6 +257,8 @@ ConsoleWindow::~ConsoleWindow() {
 }
 
 void ConsoleWindow::open() {
+    // Shown before (a close only hid it): where it was.
+    placed_ = placed_ || testAttribute(Qt::WA_WState_ExplicitShowHide);
     if (!placed_) {
         // A first start: most of the screen, maximised.
         placed_ = true;
@@ -238,19 +273,16 @@ void ConsoleWindow::open() {
     activateWindow();
 }
 
-void ConsoleWindow::addControl(const QString& caption, Qt::Key key, std::function<void()> command,
-                               bool confirmed) {
+void ConsoleWindow::addControl(const char* name, const char* caption, Qt::Key key,
+                               std::function<void()> command, bool confirmed) {
     Control control;
     control.button = new QPushButton(this);
     setPointSize(*control.button, kPointSize);
-    control.button->setObjectName(caption.toLower() + QStringLiteral("Control"));
+    control.button->setObjectName(QLatin1String(name));
     control.button->setFocusPolicy(Qt::NoFocus);
     control.caption = caption;
     control.command = std::move(command);
     control.confirmed = confirmed;
-    if (confirmed) {
-        control.button->setToolTip(QStringLiteral("Premere due volte entro %1 s").arg(kConfirmMs / 1000));
-    }
     const qsizetype index = controls_.size();
     controls_.append(control);
     showControl(controls_[index]);
@@ -305,16 +337,13 @@ void ConsoleWindow::disarmExpired() {
 }
 
 void ConsoleWindow::showControl(const Control& control) {
-    QString caption = control.caption;
-    if (control.caption == QLatin1String("PAUSA") && plan_.paused) {
-        caption = QStringLiteral("RIPRENDI");
-    }
+    const QString caption = tr(control.heldCaption && plan_.paused ? control.heldCaption : control.caption);
     const QString key = control.button->property("shortcutKey").toString();
     if (control.armedAtTick) {
-        control.button->setText(QStringLiteral("%1? DI NUOVO [%2]").arg(caption, key));
+        control.button->setText(tr("%1? DI NUOVO [%2]").arg(caption, key));
         restyle(*control.button, inkCss(theme_.warning));
     } else {
-        control.button->setText(control.confirmed ? QStringLiteral("%1 ×2 [%2]").arg(caption, key)
+        control.button->setText(control.confirmed ? tr("%1 ×2 [%2]").arg(caption, key)
                                                   : QStringLiteral("%1 [%2]").arg(caption, key));
         restyle(*control.button, {});
     }
@@ -350,6 +379,7 @@ void ConsoleWindow::refresh() {
     }
     const qint64 nowMs = s_.runtime.localNow().toMSecsSinceEpoch();
     lastReadTick_ = s_.runtime.tickCount();
+    storeFreeBytes_ = store ? freeBytesFor(s_.health, store->path()) : std::nullopt;
     if (store) {
         const platform::Result<QList<contest::Progress>> progress =
             store->recentProgress(kMostProgressRows);
@@ -395,9 +425,9 @@ void ConsoleWindow::showPlan() {
     if (board_) {
         board_->view().setNextStart(nextStart_);
     }
-    endLine_->setFullText(plan_.projectedEndMs
-                              ? QStringLiteral("FINE PREVISTA %1").arg(hourMinute(*plan_.projectedEndMs))
-                              : QStringLiteral("FINE PREVISTA -"));
+    endLine_->setFullText(tr("FINE PREVISTA %1")
+                              .arg(plan_.projectedEndMs ? hourMinute(*plan_.projectedEndMs)
+                                                        : QStringLiteral("-")));
 }
 
 void ConsoleWindow::showLog(const std::shared_ptr<contest::ContestStore>& store, qint64 nowMs) {
@@ -422,13 +452,12 @@ void ConsoleWindow::showLog(const std::shared_ptr<contest::ContestStore>& store,
 }
 
 void ConsoleWindow::showHealth(const std::shared_ptr<contest::ContestStore>& store) {
-    const QList<OutputHealth> health = healthOf(s_.health, store);
+    const QList<OutputHealth> health = healthOf(s_.health, store, storeFreeBytes_);
     while (healthLabels_.size() < health.size()) {
         auto* label = new ElidedLabel(healthBar_);
         label->setObjectName(QStringLiteral("outputHealth"));
         label->setAlignment(Qt::AlignCenter);
         setPointSize(*label, kPointSize);
-        healthBar_->layout()->addWidget(label);
         healthLabels_.append(label);
     }
     for (qsizetype i = 0; i < healthLabels_.size(); ++i) {
@@ -439,19 +468,52 @@ void ConsoleWindow::showHealth(const std::shared_ptr<contest::ContestStore>& sto
         }
         const OutputHealth& output = health[i];
         label.setFullText(output.name + QLatin1Char(' ') + output.word);
+        label.setToolTip(output.detail);
         const Ink& ink = output.level == OutputHealth::Level::Ok        ? theme_.ok
                          : output.level == OutputHealth::Level::Warning ? theme_.warning
                                                                         : theme_.fault;
         restyle(label, inkCss(ink));
     }
-    if (store) {
-        const QString problem = store->writeState().problem;
-        for (ElidedLabel* label : healthLabels_) {
-            if (label->fullText().startsWith(QLatin1String("GARA "))) {
-                label->setToolTip(problem);
-            }
-        }
+    arrangeHealth(int(health.size()));
+}
+
+void ConsoleWindow::arrangeHealth(int count) {
+    // In columns of one width, on as few rows as show the longest whole: one row, or more
+    // on a narrow window.
+    int widest = 0;
+    for (int i = 0; i < count; ++i) {
+        const ElidedLabel& label = *healthLabels_[i];
+        widest = std::max(widest, label.fontMetrics().horizontalAdvance(label.fullText()) + kHealthPadding);
     }
+    const int room = width() - 2 * kMargin;
+    int rows = 1;
+    while (rows < kMostHealthRows && (count + rows - 1) / rows * (widest + kHealthSpacing) > room) {
+        ++rows;
+    }
+    const int columns = std::max((count + rows - 1) / rows, 1);
+    if (rows == healthRows_ && count == healthArranged_) {
+        return;
+    }
+    healthRows_ = rows;
+    healthArranged_ = count;
+    auto* grid = static_cast<QGridLayout*>(healthBar_->layout());
+    for (ElidedLabel* label : healthLabels_) {
+        grid->removeWidget(label);
+    }
+    for (int column = 0; column < grid->columnCount(); ++column) {
+        grid->setColumnStretch(column, 0);
+    }
+    for (int i = 0; i < count; ++i) {
+        grid->addWidget(healthLabels_[i], i / columns, i % columns);
+    }
+    for (int column = 0; column < columns; ++column) {
+        grid->setColumnStretch(column, 1);
+    }
+}
+
+void ConsoleWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    arrangeHealth(healthArranged_);
 }
 
 void ConsoleWindow::setTheme(ConsoleTheme::Kind kind) {
@@ -462,14 +524,46 @@ void ConsoleWindow::setTheme(ConsoleTheme::Kind kind) {
 
 void ConsoleWindow::applyTheme() {
     setStyleSheet(theme_.styleSheet());
-    themeButton_->setText(theme_.kind == ConsoleTheme::Kind::Light ? QStringLiteral("TEMA SCURO")
-                                                                   : QStringLiteral("TEMA CHIARO"));
+    themeButton_->setText(theme_.kind == ConsoleTheme::Kind::Light ? tr("TEMA SCURO") : tr("TEMA CHIARO"));
     view_->setTheme(theme_);
     if (board_) {
         board_->setStyleSheet(theme_.styleSheet());
         board_->view().setTheme(theme_);
     }
     refresh();
+}
+
+void ConsoleWindow::retranslate() {
+    setWindowTitle(tr("Veltaro - console di gara"));
+    planTable_->setHorizontalHeaderLabels({tr("GRUPPO"), tr("STATO"), tr("INIZIO")});
+    boardButton_->setText(tr("TABELLONE [F12]"));
+    closeQuestionText_->setFullText(tr("La giornata è in corso: chiudere la console? La giornata continua."));
+    closeAnyway_->setText(tr("CHIUDI"));
+    keepOpen_->setText(tr("RESTA APERTA"));
+    themeButton_->setText(theme_.kind == ConsoleTheme::Kind::Light ? tr("TEMA SCURO") : tr("TEMA CHIARO"));
+    // The other language, named in its own words.
+    languageButton_->setText(texts::programLanguage() == fai::Language::English ? QStringLiteral("ITALIANO")
+                                                                               : QStringLiteral("ENGLISH"));
+    for (const Control& control : controls_) {
+        control.button->setToolTip(control.confirmed ? tr("Premere due volte entro %1 s").arg(kConfirmMs / 1000)
+                                                     : QString());
+    }
+}
+
+void ConsoleWindow::switchLanguage() {
+    const fai::Language other = texts::programLanguage() == fai::Language::English ? fai::Language::Italian
+                                                                                   : fai::Language::English;
+    texts::rememberLanguage(s_.settingsFile, other);
+    // Every window is told, this one included (changeEvent).
+    texts::useLanguage(other);
+}
+
+void ConsoleWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+        refresh();
+    }
 }
 
 void ConsoleWindow::openBoard() {
@@ -486,9 +580,40 @@ void ConsoleWindow::openBoard() {
 }
 
 void ConsoleWindow::closeEvent(QCloseEvent* event) {
-    // Closing the console hides it: the day runs on, and GARA opens it again where it was.
+    // During a day, asked first; closed, the console is only hidden: the day runs on, and
+    // CONSOLE opens it again where it was.
+    if (dayInProgress() && !closeConfirmed_) {
+        event->ignore();
+        askBeforeClosing();
+        return;
+    }
+    closeQuestion_->hide();
     save();
     event->accept();
+}
+
+bool ConsoleWindow::dayInProgress() const {
+    const auto begun = [](const PlanRow& row) { return row.started; };
+    const auto toFly = [](const PlanRow& row) {
+        return row.state == SlotState::Waiting || row.state == SlotState::Next ||
+               row.state == SlotState::Preparation || row.state == SlotState::InAir;
+    };
+    return std::any_of(plan_.rows.begin(), plan_.rows.end(), begun) &&
+           std::any_of(plan_.rows.begin(), plan_.rows.end(), toFly);
+}
+
+void ConsoleWindow::askBeforeClosing() {
+    restyle(*closeQuestion_, inkCss(theme_.warning));
+    closeQuestion_->show();
+}
+
+void ConsoleWindow::answerClose(bool close) {
+    closeQuestion_->hide();
+    if (close) {
+        closeConfirmed_ = true;
+        this->close();
+        closeConfirmed_ = false;
+    }
 }
 
 void ConsoleWindow::save() const {

@@ -38,9 +38,13 @@ class RoundView;
 // log, the outputs' health; below, the day's controls, each with its key. The controls that
 // change what pilots fly act on a second press within kConfirmMs, so that nothing ever
 // asks in a box while a round runs; keys reach the day only while no text field has
-// focus. Its geometry, screen, theme and the board's screen are kept in the settings file,
-// group [console].
+// focus. Closed while a day is in progress, it asks on a line of its own, never in a box:
+// the day runs on meanwhile, and closed it is only hidden, to come back where it was. Its
+// geometry, screen, theme, language and the board's screen are kept in the
+// settings file, group [console]; the language chosen here is the program's.
 class ConsoleWindow : public QWidget {
+    Q_OBJECT
+
 public:
     using Commands = day::DayCommands;
     struct Sources {
@@ -73,21 +77,26 @@ public:
     const DayPlan& plan() const { return plan_; }
     // Reads the store again: plan, log, health.
     void refresh();
+    // A day begun and not yet over: a close asks first.
+    bool dayInProgress() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // A day's control with its key; confirmed ones act on the second press.
     struct Control {
         QPushButton* button = nullptr;
-        QString caption;
+        const char* caption = nullptr;  // untranslated
+        const char* heldCaption = nullptr;  // while the day is held, when it differs
         std::function<void()> command;
         bool confirmed = false;
         std::optional<quint32> armedAtTick;
     };
-    void addControl(const QString& caption, Qt::Key key, std::function<void()> command,
-                    bool confirmed);
+    void addControl(const char* name, const char* caption, Qt::Key key,
+                    std::function<void()> command, bool confirmed);
     void press(Control& control);
     void disarmExpired();
     void showControl(const Control& control);
@@ -95,7 +104,14 @@ private:
     void showPlan();
     void showLog(const std::shared_ptr<contest::ContestStore>& store, qint64 nowMs);
     void showHealth(const std::shared_ptr<contest::ContestStore>& store);
+    // The first count outputs' health on as few rows as show each whole.
+    void arrangeHealth(int count);
     void applyTheme();
+    // The texts set once, again in the language now spoken.
+    void retranslate();
+    void switchLanguage();
+    void askBeforeClosing();
+    void answerClose(bool close);
     void openBoard();
     void save() const;
     bool textFieldHasFocus() const;
@@ -109,9 +125,18 @@ private:
     QListWidget* logTail_;
     QWidget* healthBar_;
     QList<ElidedLabel*> healthLabels_;
+    int healthRows_ = 0;
+    int healthArranged_ = 0;
     QComboBox* screenChoice_;
     QPushButton* boardButton_;
     QPushButton* themeButton_;
+    QPushButton* languageButton_;
+    // The close's question and its answers, shown while it waits.
+    QWidget* closeQuestion_;
+    ElidedLabel* closeQuestionText_;
+    QPushButton* closeAnyway_;
+    QPushButton* keepOpen_;
+    bool closeConfirmed_ = false;
     QList<Control> controls_;
     std::unique_ptr<FieldBoard> board_;
     std::unique_ptr<platform::Ticker> ticker_;
@@ -122,6 +147,7 @@ private:
     display::DisplayState lastShown_;
     bool placed_ = false;  // a geometry of its own: restored, or given at the first open
     quint32 lastReadTick_ = 0;
+    std::optional<qint64> storeFreeBytes_;  // read with the store
 };
 
 // The state's word in the plan.

@@ -1,5 +1,6 @@
 #include "veltaro/console/FieldBoard.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QScreen>
@@ -24,7 +25,7 @@ QScreen* screenNamed(const QString& name) {
 
 FieldBoard::FieldBoard() : view_(new RoundView(this)) {
     setObjectName(QStringLiteral("fieldBoard"));
-    setWindowTitle(QStringLiteral("Veltaro - tabellone"));
+    setWindowTitle(tr("Veltaro - tabellone"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
@@ -46,6 +47,13 @@ FieldBoard::FieldBoard() : view_(new RoundView(this)) {
 
 FieldBoard::~FieldBoard() {
     disconnect(screenRemoved_);
+}
+
+void FieldBoard::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        setWindowTitle(tr("Veltaro - tabellone"));
+    }
 }
 
 void FieldBoard::showOn(const QString& screenName) {

@@ -10,6 +10,8 @@ class RoundView;
 // TV, a projector), without controls. A screen unplugged under it moves it to the one
 // that remains; F11 takes it out of full screen and back.
 class FieldBoard : public QWidget {
+    Q_OBJECT
+
 public:
     FieldBoard();
     ~FieldBoard() override;
@@ -19,6 +21,9 @@ public:
     // such screen is plugged in.
     void showOn(const QString& screenName);
     QString screenName() const;
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     void placeOn(QScreen* screen);

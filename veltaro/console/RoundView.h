@@ -29,6 +29,8 @@ int leastPixels(const QWidget& widget);
 // of the next, by number and name, and when the next starts. The console shows it beside
 // its controls, the field board alone: one view, so both say the same.
 class RoundView : public QWidget {
+    Q_OBJECT
+
 public:
     explicit RoundView(QWidget* parent = nullptr);
 
@@ -48,6 +50,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // One column of pilots under its heading.
@@ -59,7 +63,10 @@ private:
     PilotColumn makeColumn(QWidget* parent);
     void fill(PilotColumn& column, const QString& heading, const QStringList& names);
     QString numbered(const QString& name) const;
+    static QString phaseWords(const fai::RoundState& round);
+    static QString groupTitle(const display::GroupClock& clock);
     void fitFonts();
+    void fitTime();
     void paintPhase(QWidget& band, const QString& colourName);
 
     ConsoleTheme theme_ = ConsoleTheme::light();
@@ -73,6 +80,7 @@ private:
     PilotColumn inAir_;
     PilotColumn overlapping_;
     PilotColumn next_;
+    QWidget* columnsHolder_ = nullptr;
 };
 
 }  // namespace veltaro::console

@@ -82,7 +82,7 @@ void SerialDisplay::show() {
             lastChange_ = classic->change;
             // Every change is sent, the same digits again included.
             const QByteArray next = classicMessage([&classic] { return classic->clockText; });
-            (void)port_.write(next);
+            write(next);
             lastSent_ = next;
             return;
         }
@@ -94,7 +94,7 @@ void SerialDisplay::show() {
         return;
     }
     // A message the line refuses is dropped: the next change sends the time again.
-    (void)port_.write(next);
+    write(next);
     lastSent_ = next + follower;
     // The Pandora line goes out its delay after this extended line, restarted by a newer one.
     pandoraLine_ = follower;
@@ -102,10 +102,15 @@ void SerialDisplay::show() {
     pandoraDelay_->setEnabled(!pandoraLine_.isEmpty());
 }
 
+void SerialDisplay::write(const QByteArray& bytes) {
+    // A message the line refuses is dropped; a port closed by a failed write shows as closed.
+    lineStuck_ = !port_.write(bytes) && port_.isOpen();
+}
+
 void SerialDisplay::sendPandoraLine() {
     pandoraDelay_->setEnabled(false);
     if (on_ && port_.isOpen() && format_ == SerialFormat::Pandora && !pandoraLine_.isEmpty()) {
-        (void)port_.write(pandoraLine_);
+        write(pandoraLine_);
     }
     pandoraLine_.clear();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -46,6 +47,9 @@ public:
     void setMirrorsBigDisplay(bool mirrors);
     // The port has just been opened: shows the feed's state on it.
     void portOpened();
+    // The line refused the last message written while the port stayed open (the far end
+    // stopped reading, or flow control holds it). From any thread.
+    bool lineStuck() const { return lineStuck_; }
 
 private:
     // On the engine.
@@ -55,6 +59,7 @@ private:
     // Runs a change of the settings on the engine, then shows the state.
     void change(const std::function<void()>& what);
     void sendPandoraLine();
+    void write(const QByteArray& bytes);
 
     platform::SerialPort& port_;
     DisplayFeed& feed_;
@@ -66,6 +71,7 @@ private:
     quint64 lastChange_ = 0;  // of the classic round's clock, shown or passed over
     QByteArray pandoraLine_;  // to follow the extended line just sent
     std::unique_ptr<platform::Ticker> pandoraDelay_;  // on the engine
+    std::atomic<bool> lineStuck_ = false;
 };
 
 }  // namespace veltaro::display

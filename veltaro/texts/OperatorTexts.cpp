@@ -1,527 +1,540 @@
 #include "veltaro/texts/OperatorTexts.h"
 
+#include <QCoreApplication>
 #include <iterator>
 
 namespace veltaro::texts {
+namespace {
+
+// The catalogue's translation context, "veltaro::texts", as its constants are marked.
+struct Catalogue {
+    Q_DECLARE_TR_FUNCTIONS(veltaro::texts)
+};
+
+}  // namespace
+
+QString translated(const char* text) {
+    return QCoreApplication::translate("veltaro::texts", text);
+}
 
 // The classic round and its window.
 
 QString portChosen(const QString& number) {
-    return QStringLiteral("La porta selezionata è la COM") + number;
+    return Catalogue::tr("La porta selezionata è la COM") + number;
 }
 
 QString aboutTitle(const QString& program) {
-    return QStringLiteral("Informazioni su ") + program;
+    return Catalogue::tr("Informazioni su ") + program;
 }
 
 QString aboutVersion(const QString& version, const QString& date) {
-    return QStringLiteral("Versione %1 del %2").arg(version, date);
+    return Catalogue::tr("Versione %1 del %2").arg(version, date);
 }
 
 // Notices.
 
 QString cueProfileRefused(const QString& reason) {
-    return QStringLiteral("Profilo dei segnali rifiutato: ") + reason;
+    return Catalogue::tr("Profilo dei segnali rifiutato: ") + reason;
 }
 
 // The contest panel, the table and the day.
 
 QString resumePrompt(const QString& contest) {
-    return QStringLiteral("Riprendere la gara?\n") + contest;
+    return Catalogue::tr("Riprendere la gara?\n") + contest;
 }
 
 QString storeFailedDuringDay(const QString& reason) {
-    return QStringLiteral("La gara non viene salvata:\n") + reason;
+    return Catalogue::tr("La gara non viene salvata:\n") + reason;
 }
 
 QString contestSummary(const QString& name, qsizetype pilots, qsizetype rounds, const QString& file) {
-    return QStringLiteral("%1  (%2 piloti, %3 round)  %4").arg(name).arg(pilots).arg(rounds).arg(file);
+    return Catalogue::tr("%1  (%2 piloti, %3 round)  %4").arg(name).arg(pilots).arg(rounds).arg(file);
 }
 
 QString voicesRendering(qsizetype texts) {
-    return QStringLiteral("VOCI: %1 testi, preparati in sottofondo").arg(texts);
+    return Catalogue::tr("VOCI: %1 testi, preparati in sottofondo").arg(texts);
 }
 
 QString voicesFailed(int failures, const QString& last) {
-    return QStringLiteral("VOCI NON RIUSCITE: %1 (ultima: %2)").arg(failures).arg(last);
+    return Catalogue::tr("VOCI NON RIUSCITE: %1 (ultima: %2)").arg(failures).arg(last);
 }
 
 QString dayWhere(int round, const QString& task, const QString& group, qsizetype groups) {
-    return QStringLiteral("Round %1 (%2), gruppo %3 di %4").arg(round).arg(task).arg(group).arg(groups);
+    return Catalogue::tr("Round %1 (%2), gruppo %3 di %4").arg(round).arg(task).arg(group).arg(groups);
 }
 
 // The live page panel.
 
 QString livePageUnavailable(const QString& reason) {
-    return QStringLiteral("Pagina live non disponibile, ") + reason;
+    return Catalogue::tr("Pagina live non disponibile, ") + reason;
 }
 
 // A contest or a change to it.
 
 QString blankText(const QString& what) {
-    return QStringLiteral("%1 è vuoto").arg(what);
+    return Catalogue::tr("%1 è vuoto").arg(what);
 }
 
 QString textTooLong(const QString& what, int most) {
-    return QStringLiteral("%1 è più lungo di %2 caratteri").arg(what).arg(most);
+    return Catalogue::tr("%1 è più lungo di %2 caratteri").arg(what).arg(most);
 }
 
 QString pilotName(int pilot) {
-    return QStringLiteral("il nome del pilota %1").arg(pilot);
+    return Catalogue::tr("il nome del pilota %1").arg(pilot);
 }
 
 QString groupNameOfRound(int round) {
-    return QStringLiteral("un nome di gruppo del round %1").arg(round);
+    return Catalogue::tr("un nome di gruppo del round %1").arg(round);
 }
 
 QString tooManyPilots(int most) {
-    return QStringLiteral("più di %1 piloti").arg(most);
+    return Catalogue::tr("più di %1 piloti").arg(most);
 }
 
 QString pilotNumberOutOfRange(int pilot, int most) {
-    return QStringLiteral("il numero di pilota %1 non è tra 1 e %2").arg(pilot).arg(most);
+    return Catalogue::tr("il numero di pilota %1 non è tra 1 e %2").arg(pilot).arg(most);
 }
 
 QString pilotNumberTwice(int pilot) {
-    return QStringLiteral("il numero di pilota %1 è dato due volte").arg(pilot);
+    return Catalogue::tr("il numero di pilota %1 è dato due volte").arg(pilot);
 }
 
 QString pronunciationTooLong(int pilot, int most) {
-    return QStringLiteral("la pronuncia del pilota %1 è più lunga di %2 caratteri").arg(pilot).arg(most);
+    return Catalogue::tr("la pronuncia del pilota %1 è più lunga di %2 caratteri").arg(pilot).arg(most);
 }
 
 QString tooManyRounds(int most) {
-    return QStringLiteral("più di %1 round").arg(most);
+    return Catalogue::tr("più di %1 round").arg(most);
 }
 
 QString noSuchTask(const QString& task) {
-    return QStringLiteral("\"%1\" non è una prova del catalogo").arg(task);
+    return Catalogue::tr("\"%1\" non è una prova del catalogo").arg(task);
 }
 
 QString noSuchRound(int round) {
-    return QStringLiteral("non c'è il round %1").arg(round);
+    return Catalogue::tr("non c'è il round %1").arg(round);
 }
 
 QString tooManyGroups(int round, int most) {
-    return QStringLiteral("il round %1 ha più di %2 gruppi").arg(round).arg(most);
+    return Catalogue::tr("il round %1 ha più di %2 gruppi").arg(round).arg(most);
 }
 
 QString groupWithoutPilots(const QString& group, int round) {
-    return QStringLiteral("il gruppo %1 del round %2 non ha piloti").arg(group).arg(round);
+    return Catalogue::tr("il gruppo %1 del round %2 non ha piloti").arg(group).arg(round);
 }
 
 QString twoGroupsNamed(int round, const QString& group) {
-    return QStringLiteral("il round %1 ha due gruppi %2").arg(round).arg(group);
+    return Catalogue::tr("il round %1 ha due gruppi %2").arg(round).arg(group);
 }
 
 QString notAPilotOfTheContest(int pilot, const QString& group) {
-    return QStringLiteral("il pilota %1 del gruppo %2 non è un pilota della gara").arg(pilot).arg(group);
+    return Catalogue::tr("il pilota %1 del gruppo %2 non è un pilota della gara").arg(pilot).arg(group);
 }
 
 QString pilotFliesTwice(int pilot, int round) {
-    return QStringLiteral("il pilota %1 vola due volte nel round %2").arg(pilot).arg(round);
+    return Catalogue::tr("il pilota %1 vola due volte nel round %2").arg(pilot).arg(round);
 }
 
 QString noPilotAtPlace(qsizetype place) {
-    return QStringLiteral("non c'è un pilota al posto %1").arg(place);
+    return Catalogue::tr("non c'è un pilota al posto %1").arg(place);
 }
 
 QString noSuchPilot(int pilot) {
-    return QStringLiteral("non c'è il pilota %1").arg(pilot);
+    return Catalogue::tr("non c'è il pilota %1").arg(pilot);
 }
 
 QString pilotFlies(int pilot, qsizetype round, const QString& group) {
-    return QStringLiteral("il pilota %1 vola nel round %2, gruppo %3").arg(pilot).arg(round).arg(group);
+    return Catalogue::tr("il pilota %1 vola nel round %2, gruppo %3").arg(pilot).arg(round).arg(group);
 }
 
 QString noGroupAtPlace(int round, qsizetype place) {
-    return QStringLiteral("il round %1 non ha un gruppo al posto %2").arg(round).arg(place);
+    return Catalogue::tr("il round %1 non ha un gruppo al posto %2").arg(round).arg(place);
 }
 
 QString notAPilotNumber(const QString& field) {
-    return QStringLiteral("\"%1\" non è un numero di pilota").arg(field);
+    return Catalogue::tr("\"%1\" non è un numero di pilota").arg(field);
 }
 
 // A contest store.
 
 QString inStore(const QString& path, const QString& reason) {
-    return QStringLiteral("archivio di gara %1: %2").arg(path, reason);
+    return Catalogue::tr("archivio di gara %1: %2").arg(path, reason);
 }
 
 QString storeCannot(const QString& doing, const QString& error) {
-    return QStringLiteral("impossibile %1: %2").arg(doing, error);
+    return Catalogue::tr("impossibile %1: %2").arg(doing, error);
 }
 
 QString storeNoAnswer(const QString& statement) {
-    return QStringLiteral("nessuna risposta a %1").arg(statement);
+    return Catalogue::tr("nessuna risposta a %1").arg(statement);
 }
 
 QString storeInvalidContest(const QString& reason) {
-    return QStringLiteral("gara non valida: %1").arg(reason);
+    return Catalogue::tr("gara non valida: %1").arg(reason);
 }
 
 QString storeVersion(int version, int read) {
-    return QStringLiteral("versione %1, dove questo programma legge la %2").arg(version).arg(read);
+    return Catalogue::tr("versione %1, dove questo programma legge la %2").arg(version).arg(read);
 }
 
 QString storeProgressWithoutPhase(const QString& what) {
-    return QStringLiteral("una riga di avanzamento non nomina una fase (%1)").arg(what);
+    return Catalogue::tr("una riga di avanzamento non nomina una fase (%1)").arg(what);
 }
 
 QString storeBringToVersion(int version) {
-    return QStringLiteral("portarlo alla versione %1").arg(version);
+    return Catalogue::tr("portarlo alla versione %1").arg(version);
 }
 
 QString storeHeldBy(const QString& program, qint64 pid, const QString& host) {
-    return QStringLiteral("%1 (%2, pid %3 su %4)").arg(QLatin1String(kStoreHeldElsewhere), program).arg(pid).arg(host);
+    return Catalogue::tr("%1 (%2, pid %3 su %4)").arg(translated(kStoreHeldElsewhere), program).arg(pid).arg(host);
 }
 
 QString storeCannotLock(const QString& lockFile) {
-    return QStringLiteral("impossibile tenere il file di blocco %1").arg(lockFile);
+    return Catalogue::tr("impossibile tenere il file di blocco %1").arg(lockFile);
 }
 
 QString storeNoBackup(const QString& reason) {
-    return QStringLiteral("nessuna copia di riserva: %1").arg(reason);
+    return Catalogue::tr("nessuna copia di riserva: %1").arg(reason);
 }
 
 QString storeCannotRename(const QString& file) {
-    return QStringLiteral("impossibile rinominare %1").arg(file);
+    return Catalogue::tr("impossibile rinominare %1").arg(file);
 }
 
 QString storeCannotCopyBackup(const QString& backup) {
-    return QStringLiteral("impossibile copiare la copia di riserva %1").arg(backup);
+    return Catalogue::tr("impossibile copiare la copia di riserva %1").arg(backup);
 }
 
 QString storeKeptDrawInvalid(const QString& reason) {
-    return QStringLiteral("un sorteggio conservato non è una gara: %1").arg(reason);
+    return Catalogue::tr("un sorteggio conservato non è una gara: %1").arg(reason);
 }
 
 QString storeOlderVersion(int version) {
-    return QStringLiteral("versione %1, più vecchia: la gara va aperta prima nel programma").arg(version);
+    return Catalogue::tr("versione %1, più vecchia: la gara va aperta prima nel programma").arg(version);
 }
 
 QString storeNoKeptDraw(qint64 id) {
-    return QStringLiteral("nessun sorteggio conservato con il numero %1").arg(id);
+    return Catalogue::tr("nessun sorteggio conservato con il numero %1").arg(id);
 }
 
 QString storeSignalWithoutKind(const QString& what) {
-    return QStringLiteral("un segnale registrato senza tipo (%1)").arg(what);
+    return Catalogue::tr("un segnale registrato senza tipo (%1)").arg(what);
 }
 
 // A contest CSV file.
 
 QString atLine(int line, const QString& reason) {
-    return QStringLiteral("riga %1: %2").arg(line).arg(reason);
+    return Catalogue::tr("riga %1: %2").arg(line).arg(reason);
 }
 
 QString csvFieldTooLong(int most) {
-    return QStringLiteral("un campo è più lungo di %1 caratteri").arg(most);
+    return Catalogue::tr("un campo è più lungo di %1 caratteri").arg(most);
 }
 
 QString csvTooManyFields(int most) {
-    return QStringLiteral("più di %1 campi").arg(most);
+    return Catalogue::tr("più di %1 campi").arg(most);
 }
 
 QString csvNoSuchRowKind(const QString& kind) {
-    return QStringLiteral("\"%1\" non è un tipo di riga (contest, pilot, round, group)").arg(kind);
+    return Catalogue::tr("\"%1\" non è un tipo di riga (contest, pilot, round, group)").arg(kind);
 }
 
 QString csvFieldCount(const QString& kind, qsizetype count) {
-    return QStringLiteral("una riga %1 ha %2 campi").arg(kind).arg(count);
+    return Catalogue::tr("una riga %1 ha %2 campi").arg(kind).arg(count);
 }
 
 QString csvFieldCountRange(const QString& kind, qsizetype least, qsizetype most) {
-    return QStringLiteral("una riga %1 ha da %2 a %3 campi").arg(kind).arg(least).arg(most);
+    return Catalogue::tr("una riga %1 ha da %2 a %3 campi").arg(kind).arg(least).arg(most);
 }
 
 QString csvContestNameTooLong(int most) {
-    return QStringLiteral("il nome della gara è più lungo di %1 caratteri").arg(most);
+    return Catalogue::tr("il nome della gara è più lungo di %1 caratteri").arg(most);
 }
 
 QString csvRoundOutOfOrder(const QString& field, int next) {
-    return QStringLiteral("round \"%1\" dove viene il round %2").arg(field).arg(next);
+    return Catalogue::tr("round \"%1\" dove viene il round %2").arg(field).arg(next);
 }
 
 QString csvNotARoundNumber(const QString& field) {
-    return QStringLiteral("\"%1\" non è un numero di round").arg(field);
+    return Catalogue::tr("\"%1\" non è un numero di round").arg(field);
 }
 
 QString csvNotAContestFile(const QString& firstRow) {
-    return QStringLiteral("non è un file di gara: la prima riga non è %1").arg(firstRow);
+    return Catalogue::tr("non è un file di gara: la prima riga non è %1").arg(firstRow);
 }
 
 QString csvTooLarge(qsizetype most) {
-    return QStringLiteral("il file è più grande di %1 byte").arg(most);
+    return Catalogue::tr("il file è più grande di %1 byte").arg(most);
 }
 
 QString csvWrongVersion(const QString& version) {
-    return QStringLiteral("non è la versione %1 del file di gara").arg(version);
+    return Catalogue::tr("non è la versione %1 del file di gara").arg(version);
 }
 
 QString csvCannotRead(const QString& path, const QString& why) {
-    return QStringLiteral("impossibile leggere %1: %2").arg(path, why);
+    return Catalogue::tr("impossibile leggere %1: %2").arg(path, why);
 }
 
 // A cue profile.
 
 QString profileNoSuchPhaseKind(const QString& kind) {
-    return QStringLiteral("nessun tipo di fase si chiama %1").arg(kind);
+    return Catalogue::tr("nessun tipo di fase si chiama %1").arg(kind);
 }
 
 QString profileTwice(const QString& section) {
-    return QStringLiteral("%1 c'è due volte").arg(section);
+    return Catalogue::tr("%1 c'è due volte").arg(section);
 }
 
 QString profileNotACueName(const QString& value) {
-    return QStringLiteral("non è il nome di un segnale: %1").arg(value);
+    return Catalogue::tr("non è il nome di un segnale: %1").arg(value);
 }
 
 QString profileNoSuchKey(const QString& key) {
-    return QStringLiteral("nessuna chiave si chiama %1").arg(key);
+    return Catalogue::tr("nessuna chiave si chiama %1").arg(key);
 }
 
 // --- Reasons a contest or a change to it is refused, for the pilots' result fields --------
 
 QString directionControl(const QString& what) {
-    return QStringLiteral("%1 contiene un carattere di controllo della direzione").arg(what);
+    return Catalogue::tr("%1 contiene un carattere di controllo della direzione").arg(what);
 }
 
 QString pilotFieldTooLong(int pilot, int most) {
-    return QStringLiteral("un campo del pilota %1 è più lungo di %2 caratteri").arg(pilot).arg(most);
+    return Catalogue::tr("un campo del pilota %1 è più lungo di %2 caratteri").arg(pilot).arg(most);
 }
 
 QString notANation(int pilot, const QString& nation) {
-    return QStringLiteral("la nazione del pilota %1 è \"%2\", non tre lettere").arg(pilot).arg(nation);
+    return Catalogue::tr("la nazione del pilota %1 è \"%2\", non tre lettere").arg(pilot).arg(nation);
 }
 
 QString notABibNumber(const QString& field) {
-    return QStringLiteral("\"%1\" non è un numero di pettorale").arg(field);
+    return Catalogue::tr("\"%1\" non è un numero di pettorale").arg(field);
 }
 
 QString bibOutOfRange(int pilot, int most) {
-    return QStringLiteral("il pettorale del pilota %1 non è da 0 a %2").arg(pilot).arg(most);
+    return Catalogue::tr("il pettorale del pilota %1 non è da 0 a %2").arg(pilot).arg(most);
 }
 
 // --- A contest that does not open, or is not saved --------------------------------------
 
 QString contestNotOpenedShort(bool heldElsewhere, const QString& file) {
-    return (heldElsewhere ? QStringLiteral("GARA GIÀ APERTA: ") : QStringLiteral("GARA NON APERTA: ")) + file;
+    return (heldElsewhere ? Catalogue::tr("GARA GIÀ APERTA: ") : Catalogue::tr("GARA NON APERTA: ")) + file;
 }
 
 QString contestNotOpened(const QString& reason) {
-    return QStringLiteral("Gara non aperta:\n") + reason;
+    return Catalogue::tr("Gara non aperta:\n") + reason;
 }
 
 QString offerBackup(const QString& reason, const QString& backupTime) {
-    return QStringLiteral("La gara non si apre:\n%1\nRipristinare la copia di sicurezza delle %2?")
+    return Catalogue::tr("La gara non si apre:\n%1\nRipristinare la copia di sicurezza delle %2?")
         .arg(reason, backupTime);
 }
 
 QString notSaved(const QString& problem) {
-    return QStringLiteral("La gara non viene salvata: ") + problem;
+    return Catalogue::tr("La gara non viene salvata: ") + problem;
 }
 
 // --- The day's notices and the live page's panel ------------------------------------------
 
 QString callUpShortened(bool warning, const QString& group, bool toNumbers) {
-    return (warning ? QStringLiteral("AVVISO ") : QStringLiteral("CHIAMATA ")) + group +
-           (toNumbers ? QStringLiteral(": SOLO NUMERI") : QStringLiteral(": SOLO INTESTAZIONE"));
+    return (warning ? Catalogue::tr("AVVISO ") : Catalogue::tr("CHIAMATA ")) + group +
+           (toNumbers ? Catalogue::tr(": SOLO NUMERI") : Catalogue::tr(": SOLO INTESTAZIONE"));
 }
 
 QString callUpLeftOut(bool warning, const QString& group) {
-    return warning ? QStringLiteral("AVVISO %1 OMESSO: TROPPO LUNGO").arg(group)
-                   : QStringLiteral("CHIAMATA %1 OMESSA: TROPPO LUNGA").arg(group);
+    return warning ? Catalogue::tr("AVVISO %1 OMESSO: TROPPO LUNGO").arg(group)
+                   : Catalogue::tr("CHIAMATA %1 OMESSA: TROPPO LUNGA").arg(group);
 }
 
 QString dayRealigned(const QString& jump) {
-    return QStringLiteral("OROLOGIO %1: GARA RIALLINEATA").arg(jump);
+    return Catalogue::tr("OROLOGIO %1: GARA RIALLINEATA").arg(jump);
 }
 
 QString livePageNoNetwork(const QString& address) {
-    return QStringLiteral("Nessuna rete: la pagina si apre solo su questo computer, ") + address;
+    return Catalogue::tr("Nessuna rete: la pagina si apre solo su questo computer, ") + address;
 }
 
 // --- A score entry refused ----------------------------------------------------------------
 
 QString flightTimeNegative(const QString& typed) {
-    return QStringLiteral("\"%1\" è negativo").arg(typed);
+    return Catalogue::tr("\"%1\" è negativo").arg(typed);
 }
 
 QString flightSecondsOver59(const QString& typed) {
-    return QStringLiteral("\"%1\": i secondi dopo i minuti sono 60 o più").arg(typed);
+    return Catalogue::tr("\"%1\": i secondi dopo i minuti sono 60 o più").arg(typed);
 }
 
 QString notAFlightTime(const QString& typed) {
-    return QStringLiteral("\"%1\" non è un tempo di volo (83.4, 1:23.4 o 1.23.4)").arg(typed);
+    return Catalogue::tr("\"%1\" non è un tempo di volo (83.4, 1:23.4 o 1.23.4)").arg(typed);
 }
 
 QString flightLongerThanAnyTask(const QString& typed, const QString& mostSeconds) {
-    return QStringLiteral("\"%1\" è più lungo di ogni tempo operativo (%2 s)").arg(typed, mostSeconds);
+    return Catalogue::tr("\"%1\" è più lungo di ogni tempo operativo (%2 s)").arg(typed, mostSeconds);
 }
 
 QString flightWithoutTarget(int flight) {
-    return QStringLiteral("il volo %1 non ha un obiettivo").arg(flight);
+    return Catalogue::tr("il volo %1 non ha un obiettivo").arg(flight);
 }
 
 QString targetTooLong(int flight, const QString& target, const QString& most) {
-    return QStringLiteral("volo %1: un obiettivo di %2 s è più lungo di %3 s").arg(QString::number(flight), target, most);
+    return Catalogue::tr("volo %1: un obiettivo di %2 s è più lungo di %3 s").arg(QString::number(flight), target, most);
 }
 
 QString allTargetsReached(int flight, int targets) {
-    return QStringLiteral("volo %1: tutti i %2 obiettivi sono raggiunti").arg(flight).arg(targets);
+    return Catalogue::tr("volo %1: tutti i %2 obiettivi sono raggiunti").arg(flight).arg(targets);
 }
 
 QString targetChangedUnreached(int flight, const QString& target) {
-    return QStringLiteral("il volo %1 cambia l'obiettivo di %2 s, che non è stato raggiunto")
+    return Catalogue::tr("il volo %1 cambia l'obiettivo di %2 s, che non è stato raggiunto")
         .arg(QString::number(flight), target);
 }
 
 QString tooManyAttempts(const QString& task, int most, qsizetype typed) {
-    return QStringLiteral("il task %1 ha %2 prove, non %3").arg(task).arg(most).arg(typed);
+    return Catalogue::tr("il task %1 ha %2 prove, non %3").arg(task).arg(most).arg(typed);
 }
 
 QString tooManyLaunches(const QString& task, int most, qsizetype typed) {
-    return QStringLiteral("il task %1 ammette %2 lanci, non %3").arg(task).arg(most).arg(typed);
+    return Catalogue::tr("il task %1 ammette %2 lanci, non %3").arg(task).arg(most).arg(typed);
 }
 
 QString attemptTooLong(qsizetype attempt, const QString& time, const QString& window) {
-    return QStringLiteral("prova %1: %2 s è più lungo della prova con la sua finestra di atterraggio (%3 s)")
+    return Catalogue::tr("prova %1: %2 s è più lungo della prova con la sua finestra di atterraggio (%3 s)")
         .arg(QString::number(attempt), time, window);
 }
 
 QString flightsOverWorkingTime(int flights, const QString& sum, int minutes, const QString& bound) {
-    return QStringLiteral("%1 voli per %2 s in tutto non stanno in %3 minuti di tempo operativo (al più %4 s)")
+    return Catalogue::tr("%1 voli per %2 s in tutto non stanno in %3 minuti di tempo operativo (al più %4 s)")
         .arg(QString::number(flights), sum, QString::number(minutes), bound);
 }
 
 QString safetyPenaltyPoints(const QString& penalty) {
-    return QStringLiteral("una penalità per %1 vale 100 o 300 punti").arg(penalty);
+    return Catalogue::tr("una penalità per %1 vale 100 o 300 punti").arg(penalty);
 }
 
 QString penaltyNamesItsFlight(const QString& penalty) {
-    return QStringLiteral("una penalità per %1 dice il suo volo").arg(penalty);
+    return Catalogue::tr("una penalità per %1 dice il suo volo").arg(penalty);
 }
 
 QString penaltyForTaskCOnly(const QString& penalty) {
-    return QStringLiteral("una penalità per %1 è solo del task C").arg(penalty);
+    return Catalogue::tr("una penalità per %1 è solo del task C").arg(penalty);
 }
 
 QString penaltyOfHundred(const QString& penalty) {
-    return QStringLiteral("una penalità per %1 vale 100 punti").arg(penalty);
+    return Catalogue::tr("una penalità per %1 vale 100 punti").arg(penalty);
 }
 
 QString noRoundToScore(int round) {
-    return QStringLiteral("non c'è il round %1").arg(round);
+    return Catalogue::tr("non c'è il round %1").arg(round);
 }
 
 QString noGroupInRound(int round, const QString& group) {
-    return QStringLiteral("il round %1 non ha il gruppo %2").arg(QString::number(round), group);
+    return Catalogue::tr("il round %1 non ha il gruppo %2").arg(QString::number(round), group);
 }
 
 QString pilotNotInGroup(int pilot, const QString& group, int round) {
-    return QStringLiteral("il pilota %1 non vola nel gruppo %2 del round %3")
+    return Catalogue::tr("il pilota %1 non vola nel gruppo %2 del round %3")
         .arg(QString::number(pilot), group, QString::number(round));
 }
 
 QString roundTaskUnknown(int round, const QString& task) {
-    return QStringLiteral("round %1: \"%2\" non è un task").arg(QString::number(round), task);
+    return Catalogue::tr("round %1: \"%2\" non è un task").arg(QString::number(round), task);
 }
 
 QString storedScoreNotAnEntry(const QString& path, const QString& stored) {
-    return inStore(path, QStringLiteral("un punteggio non è leggibile (%1)").arg(stored));
+    return inStore(path, Catalogue::tr("un punteggio non è leggibile (%1)").arg(stored));
 }
 
 QString storedScoreEmpty(const QString& path) {
-    return inStore(path, QStringLiteral("un punteggio è vuoto"));
+    return inStore(path, Catalogue::tr("un punteggio è vuoto"));
 }
 
 // --- The console's score sheet, a pilot's scores and the results --------------------------
 
 QString sheetTitle(int round, const QString& task, const QString& group, int sheet, int sheets) {
-    return QStringLiteral("ROUND %1 · TASK %2 · GRUPPO %3   (foglio %4 di %5, PagSu/PagGiù)")
+    return Catalogue::tr("ROUND %1 · TASK %2 · GRUPPO %3   (foglio %4 di %5, PagSu/PagGiù)")
         .arg(QString::number(round), task, group, QString::number(sheet), QString::number(sheets));
 }
 
 QString taskFields(int boxes, int counting, int counted, const QString& mostSeconds, int minutes) {
     const QString counts[] = {
-        QStringLiteral("contano gli ultimi %1 voli, ciascuno fino a %2 s").arg(QString::number(counted), mostSeconds),
-        QStringLiteral("contano i %1 voli migliori, ciascuno fino a %2 s").arg(QString::number(counted), mostSeconds),
-        QStringLiteral("%1 prove, ciascuna fino a %2 s").arg(QString::number(counted), mostSeconds),
-        QStringLiteral("i lanci in ordine, ciascuno fino al suo obiettivo"),
-        QStringLiteral("i 4 voli più lunghi su 240, 180, 120 e 60 s"),
-        QStringLiteral("obiettivo/tempo (60/61.4), fino a %1 obiettivi").arg(counted),
+        Catalogue::tr("contano gli ultimi %1 voli, ciascuno fino a %2 s").arg(QString::number(counted), mostSeconds),
+        Catalogue::tr("contano i %1 voli migliori, ciascuno fino a %2 s").arg(QString::number(counted), mostSeconds),
+        Catalogue::tr("%1 prove, ciascuna fino a %2 s").arg(QString::number(counted), mostSeconds),
+        Catalogue::tr("i lanci in ordine, ciascuno fino al suo obiettivo"),
+        Catalogue::tr("i 4 voli più lunghi su 240, 180, 120 e 60 s"),
+        Catalogue::tr("obiettivo/tempo (60/61.4), fino a %1 obiettivi").arg(counted),
     };
     const QString count = counting >= 0 && counting < int(std::size(counts)) ? counts[counting] : QString();
-    return QStringLiteral("%1 caselle: %2; tempo operativo %3 min. Invio: campo seguente, sui SEGNI salva. "
+    return Catalogue::tr("%1 caselle: %2; tempo operativo %3 min. Invio: campo seguente, sui SEGNI salva. "
                           "SEGNI: G A S2 300S2 C 150P NF SQ. Ctrl+Z annulla, Esc esce dai campi")
         .arg(QString::number(boxes), count, QString::number(minutes));
 }
 
 QString pilotRefused(int pilot, const QString& reason) {
-    return QStringLiteral("Pilota %1: %2").arg(QString::number(pilot), reason);
+    return Catalogue::tr("Pilota %1: %2").arg(QString::number(pilot), reason);
 }
 
 QString scoreNotSaved(int round, const QString& group, int pilot, const QString& reason) {
-    return QStringLiteral("NON SALVATO round %1 gruppo %2 pilota %3: %4")
+    return Catalogue::tr("NON SALVATO round %1 gruppo %2 pilota %3: %4")
         .arg(QString::number(round), group, QString::number(pilot), reason);
 }
 
 QString scoreUndone(int round, const QString& group, const QString& pilot) {
-    return QStringLiteral("ANNULLATO: round %1 gruppo %2, %3").arg(QString::number(round), group, pilot);
+    return Catalogue::tr("ANNULLATO: round %1 gruppo %2, %3").arg(QString::number(round), group, pilot);
 }
 
 QString missingScores(int round, const QString& group, const QString& pilots) {
-    return QStringLiteral("R%1 %2: %3").arg(QString::number(round), group, pilots);
+    return Catalogue::tr("R%1 %2: %3").arg(QString::number(round), group, pilots);
 }
 
 QString nothingToJumpTo(const QString& typed) {
-    return QStringLiteral("\"%1\" non è un cartellino, un gruppo o un pilota della gara").arg(typed);
+    return Catalogue::tr("\"%1\" non è un cartellino, un gruppo o un pilota della gara").arg(typed);
 }
 
 QString boxAfterEmptyBox(int box) {
-    return QStringLiteral("casella %1 dopo una casella vuota").arg(box);
+    return Catalogue::tr("casella %1 dopo una casella vuota").arg(box);
 }
 
 QString inBox(int box, const QString& reason) {
-    return QStringLiteral("casella %1: %2").arg(QString::number(box), reason);
+    return Catalogue::tr("casella %1: %2").arg(QString::number(box), reason);
 }
 
 QString notACardMark(const QString& mark) {
-    return QStringLiteral("\"%1\" non è un segno del cartellino (G, A, S2, 300S2, C, 150P, NF, SQ)").arg(mark);
+    return Catalogue::tr("\"%1\" non è un segno del cartellino (G, A, S2, 300S2, C, 150P, NF, SQ)").arg(mark);
 }
 
 QString penaltyWords(int points, int kind, int flight) {
-    const QString name = kind >= 0 && kind < int(std::size(kPenaltyKinds)) ? QString::fromUtf8(kPenaltyKinds[kind])
+    const QString name = kind >= 0 && kind < int(std::size(kPenaltyKinds)) ? translated(kPenaltyKinds[kind])
                                                                           : QString();
     const QString words = QStringLiteral("%1 %2").arg(QString::number(points), name);
-    return flight > 0 ? words + QStringLiteral(", volo %1").arg(flight) : words;
+    return flight > 0 ? words + Catalogue::tr(", volo %1").arg(flight) : words;
 }
 
 QString pilotScoresTitle(const QString& pilot, const QString& pilotClass, const QString& team) {
-    QString title = pilot + QStringLiteral(" · ") + pilotClass;
-    return team.isEmpty() ? title : title + QStringLiteral(" · ") + team;
+    QString title = pilot + Catalogue::tr(" · ") + pilotClass;
+    return team.isEmpty() ? title : title + Catalogue::tr(" · ") + team;
 }
 
 QString scoreChangeLine(const QString& at, int round, const QString& group, const QString& by,
                         const QString& before, const QString& after, qint64 id, qint64 undoes) {
-    const QString line = QStringLiteral("#%1 %2 R%3 %4 %5: %6 → %7")
+    const QString line = Catalogue::tr("#%1 %2 R%3 %4 %5: %6 → %7")
                              .arg(QString::number(id), at, QString::number(round), group, by, before, after);
-    return undoes != 0 ? line + QStringLiteral(" (annulla #%1)").arg(undoes) : line;
+    return undoes != 0 ? line + Catalogue::tr(" (annulla #%1)").arg(undoes) : line;
 }
 
 QString contestNotValidYet(int rounds, int tasks, int least) {
-    return QStringLiteral("GARA NON ANCORA VALIDA: %1 round di %2 task diversi, ne servono %3")
+    return Catalogue::tr("GARA NON ANCORA VALIDA: %1 round di %2 task diversi, ne servono %3")
         .arg(rounds)
         .arg(tasks)
         .arg(least);
 }
 
 QString exportWritten(const QString& path) {
-    return QStringLiteral("SCRITTO: ") + path;
+    return Catalogue::tr("SCRITTO: ") + path;
 }
 
 QString exportNotWritten(const QString& reason) {
-    return QStringLiteral("NON SCRITTO: ") + reason;
+    return Catalogue::tr("NON SCRITTO: ") + reason;
 }
 
 }  // namespace veltaro::texts

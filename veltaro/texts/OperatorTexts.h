@@ -14,170 +14,178 @@
 // the task catalogue's and the phase kinds' texts, which carry both round languages with
 // the rule data they describe (fai/TaskCatalogue, fai/PhaseKind).
 //
+// Each text has one home here, in Italian; its English is in translations/veltaro_en.ts,
+// which `cmake --build build --target veltaro_texts_lupdate` brings up to date.
+//
 // To add a text: put it in the section of the part that shows it, a fixed text as a
 // `k...` constant and a text with values as a function that takes them (so a caller
 // cannot leave a %1 unfilled), and call it from there. Reasons are lower case with no
 // full stop: they follow "<what was refused>: " in a box or the status line.
 namespace veltaro::texts {
 
+// A text of the catalogue in the language the program speaks (ProgramLanguage.h): the
+// texts below are its Italian sources, marked for the translation files; the functions
+// give theirs translated already.
+QString translated(const char* text);
+
 // --- The classic round and its window ----------------------------------------------------
 
 // The status line when a round ends or is reset, and (with its trailing space) when a
 // round option is chosen, as at start-up.
-inline constexpr char kReady[] = "READY";
-inline constexpr char kReadyAfterOption[] = "READY ";
-inline constexpr char kPreparation[] = "PREPARAZIONE";
-inline constexpr char kWorkingTime[] = "TEMPO OPERATIVO";
-inline constexpr char kLandingWindow[] = "ATTERRAGGIO IN 30 SECONDI";
+inline constexpr char kReady[] = QT_TRANSLATE_NOOP("veltaro::texts", "READY");
+inline constexpr char kReadyAfterOption[] = QT_TRANSLATE_NOOP("veltaro::texts", "READY ");
+inline constexpr char kPreparation[] = QT_TRANSLATE_NOOP("veltaro::texts", "PREPARAZIONE");
+inline constexpr char kWorkingTime[] = QT_TRANSLATE_NOOP("veltaro::texts", "TEMPO OPERATIVO");
+inline constexpr char kLandingWindow[] = QT_TRANSLATE_NOOP("veltaro::texts", "ATTERRAGGIO IN 30 SECONDI");
 // START with a zero preparation or working time.
-inline constexpr char kZeroTimeRefused[] = "Il valore non puo essere 00.00.00";
-inline constexpr char kInfoMessageTitle[] = "InfoMessage";
+inline constexpr char kZeroTimeRefused[] = QT_TRANSLATE_NOOP("veltaro::texts", "Il valore non puo essere 00.00.00");
+inline constexpr char kInfoMessageTitle[] = QT_TRANSLATE_NOOP("veltaro::texts", "InfoMessage");
 // The serial port boxes.
-inline constexpr char kPortTitle[] = "InfoPort";
-inline constexpr char kPortNotAvailable[] = "La porta non è disponibile";
+inline constexpr char kPortTitle[] = QT_TRANSLATE_NOOP("veltaro::texts", "InfoPort");
+inline constexpr char kPortNotAvailable[] = QT_TRANSLATE_NOOP("veltaro::texts", "La porta non è disponibile");
 QString portChosen(const QString& number);
 // The close prompt and its title.
-inline constexpr char kClosePrompt[] = "Vuoi uscire da programma?";
-inline constexpr char kClosePromptTitle[] = "Veltaro ";
+inline constexpr char kClosePrompt[] = QT_TRANSLATE_NOOP("veltaro::texts", "Vuoi uscire da programma?");
+inline constexpr char kClosePromptTitle[] = QT_TRANSLATE_NOOP("veltaro::texts", "Veltaro ");
 // The about box.
-inline constexpr char kAboutWarning[] = "ATTENZIONE DISABILITARE SCREEN SAVER, E RISPARMIO ENERGETICO.";
-inline constexpr char kSystemInfoUnavailable[] =
-    "Le informazioni sul sistema non sono attualmente disponibili.";
+inline constexpr char kAboutWarning[] = QT_TRANSLATE_NOOP("veltaro::texts", "ATTENZIONE DISABILITARE SCREEN SAVER, E RISPARMIO ENERGETICO.");
+inline constexpr char kSystemInfoUnavailable[] = QT_TRANSLATE_NOOP("veltaro::texts", "Le informazioni sul sistema non sono attualmente disponibili.");
 QString aboutTitle(const QString& program);
 QString aboutVersion(const QString& version, const QString& date);
 
 // --- The F3K panel ------------------------------------------------------------------------
 
 // After the name of a fly-off task in the task choice.
-inline constexpr char kFlyOffMark[] = " (fly-off)";
+inline constexpr char kFlyOffMark[] = QT_TRANSLATE_NOOP("veltaro::texts", " (fly-off)");
 
 // --- Notices of the program (start-up and during a round), in the notice line ----------
 
 // At start-up when port 1 cannot be opened.
-inline constexpr char kStartupPortMissing[] = "COM1 NON DISPONIBILE";
+inline constexpr char kStartupPortMissing[] = QT_TRANSLATE_NOOP("veltaro::texts", "COM1 NON DISPONIBILE");
 // Once, when the desktop cannot keep the computer awake.
-inline constexpr char kCannotKeepAwake[] = "IMPOSSIBILE BLOCCARE LA SOSPENSIONE";
-inline constexpr char kClockNotRegistered[] = "Registrazione del controllo non riuscita";
+inline constexpr char kCannotKeepAwake[] = QT_TRANSLATE_NOOP("veltaro::texts", "IMPOSSIBILE BLOCCARE LA SOSPENSIONE");
+inline constexpr char kClockNotRegistered[] = QT_TRANSLATE_NOOP("veltaro::texts", "Registrazione del controllo non riuscita");
 QString cueProfileRefused(const QString& reason);
 
 // --- The contest panel, the table and the day --------------------------------------------
 
-inline constexpr char kContestTitle[] = "Gara";
+inline constexpr char kContestTitle[] = QT_TRANSLATE_NOOP("veltaro::texts", "Gara");
 // The file choosers and the table's window.
-inline constexpr char kNewContestTitle[] = "Nuova gara";
-inline constexpr char kOpenContestTitle[] = "Apri gara";
-inline constexpr char kImportCsvTitle[] = "Importa CSV";
-inline constexpr char kExportCsvTitle[] = "Esporta CSV";
-inline constexpr char kStoreFilter[] = "Gare (*.veltaro)";
-inline constexpr char kCsvFilter[] = "CSV (*.csv);;Tutti i file (*)";
-inline constexpr char kContestTableTitle[] = "Gara: piloti e sorteggio";
-inline constexpr char kContestNotOpened[] = "Gara non aperta";
+inline constexpr char kNewContestTitle[] = QT_TRANSLATE_NOOP("veltaro::texts", "Nuova gara");
+inline constexpr char kOpenContestTitle[] = QT_TRANSLATE_NOOP("veltaro::texts", "Apri gara");
+inline constexpr char kImportCsvTitle[] = QT_TRANSLATE_NOOP("veltaro::texts", "Importa CSV");
+inline constexpr char kExportCsvTitle[] = QT_TRANSLATE_NOOP("veltaro::texts", "Esporta CSV");
+inline constexpr char kStoreFilter[] = QT_TRANSLATE_NOOP("veltaro::texts", "Gare (*.veltaro)");
+inline constexpr char kCsvFilter[] = QT_TRANSLATE_NOOP("veltaro::texts", "CSV (*.csv);;Tutti i file (*)");
+inline constexpr char kContestTableTitle[] = QT_TRANSLATE_NOOP("veltaro::texts", "Gara: piloti e sorteggio");
+inline constexpr char kContestNotOpened[] = QT_TRANSLATE_NOOP("veltaro::texts", "Gara non aperta");
 // A store that does not open at start-up: a few words in the notice line, the reason in
 // a box, and the backup beside it offered.
 QString contestNotOpenedShort(bool heldElsewhere, const QString& file);
 QString contestNotOpened(const QString& reason);
 QString offerBackup(const QString& reason, const QString& backupTime);
 // An import over a contest that has flown.
-inline constexpr char kCsvNoPilots[] = "il file non ha piloti";
-inline constexpr char kCsvNoRounds[] = "il file non ha round";
-inline constexpr char kReplaceFlownDraw[] =
-    "La gara aperta ha già dei voli registrati.\n"
+inline constexpr char kCsvNoPilots[] = QT_TRANSLATE_NOOP("veltaro::texts", "il file non ha piloti");
+inline constexpr char kCsvNoRounds[] = QT_TRANSLATE_NOOP("veltaro::texts", "il file non ha round");
+inline constexpr char kReplaceFlownDraw[] = QT_TRANSLATE_NOOP("veltaro::texts", "La gara aperta ha già dei voli registrati.\n"
     "Sostituirne piloti e sorteggio con quelli del file?\n"
-    "Gli attuali restano recuperabili (SORTEGGIO PREC.).";
+    "Gli attuali restano recuperabili (SORTEGGIO PREC.).");
 // SORTEGGIO PREC.: the draw an import replaced, back in its place.
-inline constexpr char kNoEarlierDraw[] = "Nessun sorteggio precedente";
-inline constexpr char kNoDrawReplaced[] = "nessuna importazione ha sostituito questa gara";
-inline constexpr char kDrawNotTakenBack[] = "Sorteggio non ripristinato";
+inline constexpr char kNoEarlierDraw[] = QT_TRANSLATE_NOOP("veltaro::texts", "Nessun sorteggio precedente");
+inline constexpr char kNoDrawReplaced[] = QT_TRANSLATE_NOOP("veltaro::texts", "nessuna importazione ha sostituito questa gara");
+inline constexpr char kDrawNotTakenBack[] = QT_TRANSLATE_NOOP("veltaro::texts", "Sorteggio non ripristinato");
 // While the store cannot write: after the status line's text, and in its tooltip.
-inline constexpr char kNotSaved[] = "  NON SALVATO";
+inline constexpr char kNotSaved[] = QT_TRANSLATE_NOOP("veltaro::texts", "  NON SALVATO");
 QString notSaved(const QString& problem);
 QString resumePrompt(const QString& contest);
-inline constexpr char kContestNotCreated[] = "Gara non creata";
-inline constexpr char kCsvRefused[] = "CSV rifiutato, nulla importato";
-inline constexpr char kCsvNotImported[] = "CSV non importato";
-inline constexpr char kCsvNotExported[] = "CSV non esportato";
-inline constexpr char kNothingToExport[] = "Nulla da esportare";
-inline constexpr char kNoContest[] = "Nessuna gara";
-inline constexpr char kNoContestOpen[] = "Nessuna gara aperta";
-inline constexpr char kNoContestOpenReason[] = "nessuna gara aperta";
-inline constexpr char kOpenOrCreateFirst[] = "aprire o creare una gara prima";
-inline constexpr char kEditRefused[] = "Modifica rifiutata";
-inline constexpr char kDayRunning[] = "la giornata è in corso";
+inline constexpr char kContestNotCreated[] = QT_TRANSLATE_NOOP("veltaro::texts", "Gara non creata");
+inline constexpr char kCsvRefused[] = QT_TRANSLATE_NOOP("veltaro::texts", "CSV rifiutato, nulla importato");
+inline constexpr char kCsvNotImported[] = QT_TRANSLATE_NOOP("veltaro::texts", "CSV non importato");
+inline constexpr char kCsvNotExported[] = QT_TRANSLATE_NOOP("veltaro::texts", "CSV non esportato");
+inline constexpr char kNothingToExport[] = QT_TRANSLATE_NOOP("veltaro::texts", "Nulla da esportare");
+inline constexpr char kNoContest[] = QT_TRANSLATE_NOOP("veltaro::texts", "Nessuna gara");
+inline constexpr char kNoContestOpen[] = QT_TRANSLATE_NOOP("veltaro::texts", "Nessuna gara aperta");
+inline constexpr char kNoContestOpenReason[] = QT_TRANSLATE_NOOP("veltaro::texts", "nessuna gara aperta");
+inline constexpr char kOpenOrCreateFirst[] = QT_TRANSLATE_NOOP("veltaro::texts", "aprire o creare una gara prima");
+inline constexpr char kEditRefused[] = QT_TRANSLATE_NOOP("veltaro::texts", "Modifica rifiutata");
+inline constexpr char kDayRunning[] = QT_TRANSLATE_NOOP("veltaro::texts", "la giornata è in corso");
 // INIZIA while a round of the window runs or stands stopped.
-inline constexpr char kRoundRunning[] = "Un round è in corso: fermarlo prima.";
+inline constexpr char kRoundRunning[] = QT_TRANSLATE_NOOP("veltaro::texts", "Un round è in corso: fermarlo prima.");
 // The day's store could not record its progress.
 QString storeFailedDuringDay(const QString& reason);
 QString contestSummary(const QString& name, qsizetype pilots, qsizetype rounds, const QString& file);
 QString voicesRendering(qsizetype texts);
 QString voicesFailed(int failures, const QString& last);
-inline constexpr char kContestOver[] = "GARA FINITA";
+inline constexpr char kContestOver[] = QT_TRANSLATE_NOOP("veltaro::texts", "GARA FINITA");
 // The day's notices, on the status line's second line: a call-up (or its warning) that
 // did not fit whole, shortened to the pilots' numbers or its heading, or left out; the
 // day's clock taken again from the wall clock after a jump ("+60 s").
 QString callUpShortened(bool warning, const QString& group, bool toNumbers);
 QString callUpLeftOut(bool warning, const QString& group);
 QString dayRealigned(const QString& jump);
-inline constexpr char kDayPaused[] = "IN PAUSA  ";
-inline constexpr char kDayNext[] = "PROSSIMO  ";
-inline constexpr char kDayResume[] = "RIPRENDI";
-inline constexpr char kDayPause[] = "PAUSA";
-inline constexpr char kDayOver[] = "Giornata finita";
-inline constexpr char kDayNotStarted[] = "Giornata non iniziata";
-inline constexpr char kWaitingForFirstGroup[] = "In attesa del primo gruppo";
+inline constexpr char kDayPaused[] = QT_TRANSLATE_NOOP("veltaro::texts", "IN PAUSA  ");
+inline constexpr char kDayNext[] = QT_TRANSLATE_NOOP("veltaro::texts", "PROSSIMO  ");
+inline constexpr char kDayResume[] = QT_TRANSLATE_NOOP("veltaro::texts", "RIPRENDI");
+inline constexpr char kDayPause[] = QT_TRANSLATE_NOOP("veltaro::texts", "PAUSA");
+inline constexpr char kDayOver[] = QT_TRANSLATE_NOOP("veltaro::texts", "Giornata finita");
+inline constexpr char kDayNotStarted[] = QT_TRANSLATE_NOOP("veltaro::texts", "Giornata non iniziata");
+inline constexpr char kWaitingForFirstGroup[] = QT_TRANSLATE_NOOP("veltaro::texts", "In attesa del primo gruppo");
 QString dayWhere(int round, const QString& task, const QString& group, qsizetype groups);
 // What the day is doing, in the order of day::DayStatus.
-inline constexpr const char* kDayStatuses[] = {"pronta", "in volo", "tra due gruppi", "interrotta",
-                                               "finita"};
-inline constexpr char kDayPausedSuffix[] = ", in pausa";
+inline constexpr const char* kDayStatuses[] = {
+    QT_TRANSLATE_NOOP("veltaro::texts", "pronta"), QT_TRANSLATE_NOOP("veltaro::texts", "in volo"),
+    QT_TRANSLATE_NOOP("veltaro::texts", "tra due gruppi"), QT_TRANSLATE_NOOP("veltaro::texts", "interrotta"),
+    QT_TRANSLATE_NOOP("veltaro::texts", "finita")};
+inline constexpr char kDayPausedSuffix[] = QT_TRANSLATE_NOOP("veltaro::texts", ", in pausa");
 
 // --- The live page panel -------------------------------------------------------------------
 
-inline constexpr char kLivePageOff[] = "Pagina live spenta";
+inline constexpr char kLivePageOff[] = QT_TRANSLATE_NOOP("veltaro::texts", "Pagina live spenta");
 QString livePageUnavailable(const QString& reason);
 // With no network but loopback: the page opens only on this computer, at its address.
 QString livePageNoNetwork(const QString& address);
 
 // --- The console's score sheet, a pilot's scores and the results ---------------------------
 
-inline constexpr char kNoSheets[] = "NESSUN SORTEGGIO: NESSUN FOGLIO PUNTEGGI";
+inline constexpr char kNoSheets[] = QT_TRANSLATE_NOOP("veltaro::texts", "NESSUN SORTEGGIO: NESSUN FOGLIO PUNTEGGI");
 // The sheet's heading: its round, task and group, and its place among the sheets.
 QString sheetTitle(int round, const QString& task, const QString& group, int sheet, int sheets);
 // What the task's fields take and what counts, in the order of scoring::Counting.
 QString taskFields(int boxes, int counting, int counted, const QString& mostSeconds, int minutes);
 // A pilot's entry: being typed, refused by the rules, waiting for its commit, committed,
 // or not written.
-inline constexpr char kScoreTyping[] = "DA SALVARE";
-inline constexpr char kScoreRefused[] = "RIFIUTATO";
-inline constexpr char kScoreSaving[] = "SALVATAGGIO…";
-inline constexpr char kScoreSaved[] = "SALVATO";
-inline constexpr char kScoreNotSaved[] = "NON SALVATO";
+inline constexpr char kScoreTyping[] = QT_TRANSLATE_NOOP("veltaro::texts", "DA SALVARE");
+inline constexpr char kScoreRefused[] = QT_TRANSLATE_NOOP("veltaro::texts", "RIFIUTATO");
+inline constexpr char kScoreSaving[] = QT_TRANSLATE_NOOP("veltaro::texts", "SALVATAGGIO…");
+inline constexpr char kScoreSaved[] = QT_TRANSLATE_NOOP("veltaro::texts", "SALVATO");
+inline constexpr char kScoreNotSaved[] = QT_TRANSLATE_NOOP("veltaro::texts", "NON SALVATO");
 QString pilotRefused(int pilot, const QString& reason);
 QString scoreNotSaved(int round, const QString& group, int pilot, const QString& reason);
-inline constexpr char kUndoing[] = "ANNULLAMENTO…";
+inline constexpr char kUndoing[] = QT_TRANSLATE_NOOP("veltaro::texts", "ANNULLAMENTO…");
 QString scoreUndone(int round, const QString& group, const QString& pilot);
 // The flown groups with pilots still missing a score.
 QString missingScores(int round, const QString& group, const QString& pilots);
-inline constexpr char kNoScoreMissing[] = "nessuno";
+inline constexpr char kNoScoreMissing[] = QT_TRANSLATE_NOOP("veltaro::texts", "nessuno");
 QString nothingToJumpTo(const QString& typed);
 // Why a field of the sheet is refused.
-inline constexpr char kPokerBoxForm[] = "task E: l'obiettivo, una barra, poi il tempo (60/61.4)";
+inline constexpr char kPokerBoxForm[] = QT_TRANSLATE_NOOP("veltaro::texts", "task E: l'obiettivo, una barra, poi il tempo (60/61.4)");
 QString boxAfterEmptyBox(int box);
 QString inBox(int box, const QString& reason);
 QString notACardMark(const QString& mark);
 // A penalty in words: its points, its kind (scoring::PenaltyKind), its flight (0: none).
 QString penaltyWords(int points, int kind, int flight);
-inline constexpr char kCardNotSigned[] = "cartellino non firmato: round a 0";
-inline constexpr char kRoundDisqualified[] = "squalifica nel round: 0";
+inline constexpr char kCardNotSigned[] = QT_TRANSLATE_NOOP("veltaro::texts", "cartellino non firmato: round a 0");
+inline constexpr char kRoundDisqualified[] = QT_TRANSLATE_NOOP("veltaro::texts", "squalifica nel round: 0");
 // A pilot's scores: the heading, a change of the audit trail and what an entry was.
 QString pilotScoresTitle(const QString& pilot, const QString& pilotClass, const QString& team);
-inline constexpr char kAskPilot[] = "Scrivere il numero di un pilota nel campo VAI A del foglio punteggi";
-inline constexpr char kNoEntry[] = "nessuno";
+inline constexpr char kAskPilot[] = QT_TRANSLATE_NOOP("veltaro::texts", "Scrivere il numero di un pilota nel campo VAI A del foglio punteggi");
+inline constexpr char kNoEntry[] = QT_TRANSLATE_NOOP("veltaro::texts", "nessuno");
 QString scoreChangeLine(const QString& at, int round, const QString& group, const QString& by,
                         const QString& before, const QString& after, qint64 id, qint64 undoes);
 // The ranking in the console: whether the contest is valid yet, an export written or not.
-inline constexpr char kContestValid[] = "GARA VALIDA";
+inline constexpr char kContestValid[] = QT_TRANSLATE_NOOP("veltaro::texts", "GARA VALIDA");
 QString contestNotValidYet(int rounds, int tasks, int least);
-inline constexpr char kNothingScoredYet[] = "NESSUN ROUND COMPLETO";
+inline constexpr char kNothingScoredYet[] = QT_TRANSLATE_NOOP("veltaro::texts", "NESSUN ROUND COMPLETO");
 QString exportWritten(const QString& path);
 QString exportNotWritten(const QString& reason);
 
@@ -212,7 +220,7 @@ QString notABibNumber(const QString& field);
 
 // --- Reasons a score entry is refused (the scoring rules and the store) ------------------
 
-inline constexpr char kNoFlightTime[] = "nessun tempo di volo scritto";
+inline constexpr char kNoFlightTime[] = QT_TRANSLATE_NOOP("veltaro::texts", "nessun tempo di volo scritto");
 QString flightTimeNegative(const QString& typed);
 QString flightSecondsOver59(const QString& typed);
 QString notAFlightTime(const QString& typed);
@@ -227,18 +235,21 @@ QString attemptTooLong(qsizetype attempt, const QString& time, const QString& wi
 QString flightsOverWorkingTime(int flights, const QString& sum, int minutes, const QString& bound);
 QString safetyPenaltyPoints(const QString& penalty);
 QString penaltyNamesItsFlight(const QString& penalty);
-inline constexpr char kPenaltyAboveZero[] = "una penalità vale più di 0 punti";
+inline constexpr char kPenaltyAboveZero[] = QT_TRANSLATE_NOOP("veltaro::texts", "una penalità vale più di 0 punti");
 QString penaltyForTaskCOnly(const QString& penalty);
 QString penaltyOfHundred(const QString& penalty);
 // A penalty by its kind, in the order of scoring::PenaltyKind.
-inline constexpr const char* kPenaltyKinds[] = {"fuori dai tempi del gruppo", "atterraggio dopo l'ultima prova",
-                                                "area di sicurezza", "lancio fuori dal campo", "penalità"};
+inline constexpr const char* kPenaltyKinds[] = {
+    QT_TRANSLATE_NOOP("veltaro::texts", "fuori dai tempi del gruppo"),
+    QT_TRANSLATE_NOOP("veltaro::texts", "atterraggio dopo l'ultima prova"),
+    QT_TRANSLATE_NOOP("veltaro::texts", "area di sicurezza"),
+    QT_TRANSLATE_NOOP("veltaro::texts", "lancio fuori dal campo"), QT_TRANSLATE_NOOP("veltaro::texts", "penalità")};
 QString noRoundToScore(int round);
 QString noGroupInRound(int round, const QString& group);
 QString pilotNotInGroup(int pilot, const QString& group, int round);
 QString roundTaskUnknown(int round, const QString& task);
-inline constexpr char kNoScoreChangeToUndo[] = "nessuna modifica dei punteggi da annullare";
-inline constexpr char kNoEntryToRemove[] = "nessun punteggio da togliere";
+inline constexpr char kNoScoreChangeToUndo[] = QT_TRANSLATE_NOOP("veltaro::texts", "nessuna modifica dei punteggi da annullare");
+inline constexpr char kNoEntryToRemove[] = QT_TRANSLATE_NOOP("veltaro::texts", "nessun punteggio da togliere");
 QString storedScoreNotAnEntry(const QString& path, const QString& stored);
 QString storedScoreEmpty(const QString& path);
 
@@ -252,41 +263,41 @@ QString storeInvalidContest(const QString& reason);
 QString storeVersion(int version, int read);
 QString storeProgressWithoutPhase(const QString& what);
 QString storeSignalWithoutKind(const QString& what);
-inline constexpr char kStoreNoWriteAheadLog[] = "impossibile tenere il registro delle scritture (WAL)";
-inline constexpr char kStoreExists[] = "il file esiste già";
-inline constexpr char kStoreNoSuchFile[] = "il file non esiste";
-inline constexpr char kStoreNotReadWrite[] = "il file non si può leggere e scrivere";
-inline constexpr char kStoreNotAStore[] = "non è un archivio di gara";
+inline constexpr char kStoreNoWriteAheadLog[] = QT_TRANSLATE_NOOP("veltaro::texts", "impossibile tenere il registro delle scritture (WAL)");
+inline constexpr char kStoreExists[] = QT_TRANSLATE_NOOP("veltaro::texts", "il file esiste già");
+inline constexpr char kStoreNoSuchFile[] = QT_TRANSLATE_NOOP("veltaro::texts", "il file non esiste");
+inline constexpr char kStoreNotReadWrite[] = QT_TRANSLATE_NOOP("veltaro::texts", "il file non si può leggere e scrivere");
+inline constexpr char kStoreNotAStore[] = QT_TRANSLATE_NOOP("veltaro::texts", "non è un archivio di gara");
 // What the store could not do (after "impossibile").
-inline constexpr char kStoreReadSettings[] = "leggerne le impostazioni";
-inline constexpr char kStoreOpen[] = "aprirlo";
-inline constexpr char kStoreSetUp[] = "impostarlo";
-inline constexpr char kStoreCreate[] = "crearlo";
-inline constexpr char kStoreMarkVersion[] = "segnarne la versione";
-inline constexpr char kStoreWriteContest[] = "registrare la gara";
-inline constexpr char kStoreReadContest[] = "leggere la gara";
-inline constexpr char kStoreReplaceContest[] = "sostituire la gara";
-inline constexpr char kStoreRecordProgress[] = "registrare l'avanzamento";
-inline constexpr char kStoreReadProgress[] = "leggere l'avanzamento";
-inline constexpr char kStoreLogSignals[] = "registrare i segnali";
-inline constexpr char kStoreReadLog[] = "leggere il registro dei segnali";
-inline constexpr char kStoreKeepReplacedDraw[] = "conservare il sorteggio sostituito";
-inline constexpr char kStoreReadReplacedDraws[] = "leggere i sorteggi sostituiti";
-inline constexpr char kStoreTakeDrawBack[] = "riprendere il sorteggio";
-inline constexpr char kStoreWriteDay[] = "scrivere la giornata";
-inline constexpr char kStoreReadScore[] = "leggere un punteggio";
-inline constexpr char kStoreSaveScore[] = "salvare un punteggio";
-inline constexpr char kStoreReadScores[] = "leggere i punteggi";
-inline constexpr char kStoreReadScoreChanges[] = "leggere le modifiche dei punteggi";
+inline constexpr char kStoreReadSettings[] = QT_TRANSLATE_NOOP("veltaro::texts", "leggerne le impostazioni");
+inline constexpr char kStoreOpen[] = QT_TRANSLATE_NOOP("veltaro::texts", "aprirlo");
+inline constexpr char kStoreSetUp[] = QT_TRANSLATE_NOOP("veltaro::texts", "impostarlo");
+inline constexpr char kStoreCreate[] = QT_TRANSLATE_NOOP("veltaro::texts", "crearlo");
+inline constexpr char kStoreMarkVersion[] = QT_TRANSLATE_NOOP("veltaro::texts", "segnarne la versione");
+inline constexpr char kStoreWriteContest[] = QT_TRANSLATE_NOOP("veltaro::texts", "registrare la gara");
+inline constexpr char kStoreReadContest[] = QT_TRANSLATE_NOOP("veltaro::texts", "leggere la gara");
+inline constexpr char kStoreReplaceContest[] = QT_TRANSLATE_NOOP("veltaro::texts", "sostituire la gara");
+inline constexpr char kStoreRecordProgress[] = QT_TRANSLATE_NOOP("veltaro::texts", "registrare l'avanzamento");
+inline constexpr char kStoreReadProgress[] = QT_TRANSLATE_NOOP("veltaro::texts", "leggere l'avanzamento");
+inline constexpr char kStoreLogSignals[] = QT_TRANSLATE_NOOP("veltaro::texts", "registrare i segnali");
+inline constexpr char kStoreReadLog[] = QT_TRANSLATE_NOOP("veltaro::texts", "leggere il registro dei segnali");
+inline constexpr char kStoreKeepReplacedDraw[] = QT_TRANSLATE_NOOP("veltaro::texts", "conservare il sorteggio sostituito");
+inline constexpr char kStoreReadReplacedDraws[] = QT_TRANSLATE_NOOP("veltaro::texts", "leggere i sorteggi sostituiti");
+inline constexpr char kStoreTakeDrawBack[] = QT_TRANSLATE_NOOP("veltaro::texts", "riprendere il sorteggio");
+inline constexpr char kStoreWriteDay[] = QT_TRANSLATE_NOOP("veltaro::texts", "scrivere la giornata");
+inline constexpr char kStoreReadScore[] = QT_TRANSLATE_NOOP("veltaro::texts", "leggere un punteggio");
+inline constexpr char kStoreSaveScore[] = QT_TRANSLATE_NOOP("veltaro::texts", "salvare un punteggio");
+inline constexpr char kStoreReadScores[] = QT_TRANSLATE_NOOP("veltaro::texts", "leggere i punteggi");
+inline constexpr char kStoreReadScoreChanges[] = QT_TRANSLATE_NOOP("veltaro::texts", "leggere le modifiche dei punteggi");
 QString storeBringToVersion(int version);
 // Why a store is not opened, not written durably, or not backed up.
-inline constexpr char kStoreNotDurable[] = "impossibile scrivere in modo durevole";
-inline constexpr char kStoreHeldElsewhere[] = "aperto in un altro programma";
+inline constexpr char kStoreNotDurable[] = QT_TRANSLATE_NOOP("veltaro::texts", "impossibile scrivere in modo durevole");
+inline constexpr char kStoreHeldElsewhere[] = QT_TRANSLATE_NOOP("veltaro::texts", "aperto in un altro programma");
 QString storeHeldBy(const QString& program, qint64 pid, const QString& host);
 QString storeCannotLock(const QString& lockFile);
 QString storeNoBackup(const QString& reason);
 QString storeCannotRename(const QString& file);
-inline constexpr char kStoreCannotMoveAside[] = "impossibile spostarlo da parte";
+inline constexpr char kStoreCannotMoveAside[] = QT_TRANSLATE_NOOP("veltaro::texts", "impossibile spostarlo da parte");
 QString storeCannotCopyBackup(const QString& backup);
 QString storeKeptDrawInvalid(const QString& reason);
 QString storeNoKeptDraw(qint64 id);
@@ -296,24 +307,24 @@ QString storeOlderVersion(int version);
 
 // A refusal at a line of a file (a CSV file, a cue profile).
 QString atLine(int line, const QString& reason);
-inline constexpr char kCsvQuoteNotClosed[] = "un campo tra virgolette non è chiuso";
-inline constexpr char kCsvTextAfterQuote[] = "c'è del testo dopo un campo tra virgolette";
-inline constexpr char kCsvQuoteInside[] = "una virgoletta dentro un campo senza virgolette";
+inline constexpr char kCsvQuoteNotClosed[] = QT_TRANSLATE_NOOP("veltaro::texts", "un campo tra virgolette non è chiuso");
+inline constexpr char kCsvTextAfterQuote[] = QT_TRANSLATE_NOOP("veltaro::texts", "c'è del testo dopo un campo tra virgolette");
+inline constexpr char kCsvQuoteInside[] = QT_TRANSLATE_NOOP("veltaro::texts", "una virgoletta dentro un campo senza virgolette");
 QString csvFieldTooLong(int most);
-inline constexpr char kCsvControlCharacter[] = "un campo contiene un carattere di controllo";
+inline constexpr char kCsvControlCharacter[] = QT_TRANSLATE_NOOP("veltaro::texts", "un campo contiene un carattere di controllo");
 QString csvTooManyFields(int most);
 QString csvNoSuchRowKind(const QString& kind);
 QString csvFieldCount(const QString& kind, qsizetype count);
 QString csvFieldCountRange(const QString& kind, qsizetype least, qsizetype most);
-inline constexpr char kCsvNamedTwice[] = "la gara ha due nomi";
+inline constexpr char kCsvNamedTwice[] = QT_TRANSLATE_NOOP("veltaro::texts", "la gara ha due nomi");
 QString csvContestNameTooLong(int most);
-inline constexpr char kCsvNameAfterRows[] = "la riga contest va prima dei piloti e dei round";
+inline constexpr char kCsvNameAfterRows[] = QT_TRANSLATE_NOOP("veltaro::texts", "la riga contest va prima dei piloti e dei round");
 QString csvRoundOutOfOrder(const QString& field, int next);
 QString csvNotARoundNumber(const QString& field);
 QString csvNotAContestFile(const QString& firstRow);
 QString csvTooLarge(qsizetype most);
-inline constexpr char kCsvNotUtf8[] = "la riga non è in UTF-8";
-inline constexpr char kCsvNotUtf16[] = "il file non è in UTF-16";
+inline constexpr char kCsvNotUtf8[] = QT_TRANSLATE_NOOP("veltaro::texts", "la riga non è in UTF-8");
+inline constexpr char kCsvNotUtf16[] = QT_TRANSLATE_NOOP("veltaro::texts", "il file non è in UTF-16");
 QString csvWrongVersion(const QString& version);
 QString csvCannotRead(const QString& path, const QString& why);
 
@@ -321,11 +332,11 @@ QString csvCannotRead(const QString& path, const QString& why);
 
 QString profileNoSuchPhaseKind(const QString& kind);
 QString profileTwice(const QString& section);
-inline constexpr char kProfileExpectedLine[] = "attesi [tipo] oppure chiave = valore";
+inline constexpr char kProfileExpectedLine[] = QT_TRANSLATE_NOOP("veltaro::texts", "attesi [tipo] oppure chiave = valore");
 QString profileNotACueName(const QString& value);
-inline constexpr char kProfileMinutesLeftYesOrNo[] = "minutes_left vale yes o no";
-inline constexpr char kProfileCallsForm[] = "le chiamate sono \"SECONDI_MANCANTI SEGNALE\", separate da virgole";
+inline constexpr char kProfileMinutesLeftYesOrNo[] = QT_TRANSLATE_NOOP("veltaro::texts", "minutes_left vale yes o no");
+inline constexpr char kProfileCallsForm[] = QT_TRANSLATE_NOOP("veltaro::texts", "le chiamate sono \"SECONDI_MANCANTI SEGNALE\", separate da virgole");
 QString profileNoSuchKey(const QString& key);
-inline constexpr char kProfileTooLarge[] = "più grande di quanto un profilo possa essere";
+inline constexpr char kProfileTooLarge[] = QT_TRANSLATE_NOOP("veltaro::texts", "più grande di quanto un profilo possa essere");
 
 }  // namespace veltaro::texts

@@ -115,7 +115,8 @@ void ContestDesk::openConsole() {
                 p_.feed, services.runtime, [this] { return p_.contestPanel.store(); },
                 [this, &run] { return run.settings().value_or(chosenSettings()); },
                 services.cueProfile,
-                {&services.serial, services.secondSerial, &p_.liveServer, services.inhibitor},
+                {&services.serial, services.secondSerial, &p_.liveServer, services.inhibitor,
+                 &p_.firstDisplay, p_.secondDisplay, &services.sound, &services.runtime, {}},
                 services.settingsFile});
     }
     console_->open();

@@ -19,6 +19,7 @@ class ConsoleWindow;
 }
 namespace display {
 class DisplayFeed;
+class SerialDisplay;
 }
 namespace live {
 class LiveDisplayServer;
@@ -47,7 +48,11 @@ public:
         ContestPanel& contestPanel;
         FaiRound& faiRound;
         const callup::NameVoices& voices;
-        const live::LiveDisplayServer& liveServer;  // for the console's outputs' health
+        // For the console's outputs' health: the live page, and the displays that write
+        // the serial ports (port 2's null without it).
+        const live::LiveDisplayServer& liveServer;
+        const display::SerialDisplay& firstDisplay;
+        const display::SerialDisplay* secondDisplay;
     };
 
     // Boxes go over `window`.
