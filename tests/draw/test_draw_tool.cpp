@@ -141,6 +141,10 @@ TEST(DrawTool, WritesAContestTheContestReaderTakes) {
     ASSERT_TRUE(imported.ok()) << imported.message().toStdString();
     const contest::Contest& contest = *imported.contest;
     EXPECT_EQ(contest.name(), QStringLiteral("Trofeo; di prova"));
+    // What shows the draw fair goes with it into the store.
+    EXPECT_EQ(contest.drawRecord().seed, QStringLiteral("42"));
+    EXPECT_TRUE(contest.drawRecord().method.startsWith(QStringLiteral("veltaro-draw 1: ")));
+    EXPECT_TRUE(contest.drawRecord().quality.startsWith(QStringLiteral("most "))) << contest.drawRecord().quality.toStdString();
     ASSERT_EQ(contest.pilots().size(), 15);
     // Bibs kept; the pilots without one numbered from the lowest number no bib takes.
     EXPECT_EQ(contest.pilots()[0], (contest::Pilot{7, QStringLiteral("Nicolò Bianchi"), {}}));

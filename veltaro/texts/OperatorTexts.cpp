@@ -120,6 +120,18 @@ QString pilotFliesTwice(int pilot, int round) {
     return QStringLiteral("il pilota %1 vola due volte nel round %2").arg(pilot).arg(round);
 }
 
+QString reflyerNotFlown(int pilot, int round, const QString& group) {
+    return QStringLiteral("il pilota %1 ripete il volo nel gruppo %2 del round %3 senza averlo volato in un gruppo "
+                          "precedente")
+        .arg(pilot)
+        .arg(group)
+        .arg(round);
+}
+
+QString drawRecordTooLong(int most) {
+    return QStringLiteral("il seme, il metodo e la qualità del sorteggio hanno al massimo %1 caratteri").arg(most);
+}
+
 QString noPilotAtPlace(qsizetype place) {
     return QStringLiteral("non c'è un pilota al posto %1").arg(place);
 }
@@ -221,7 +233,7 @@ QString csvTooManyFields(int most) {
 }
 
 QString csvNoSuchRowKind(const QString& kind) {
-    return QStringLiteral("\"%1\" non è un tipo di riga (contest, pilot, round, group)").arg(kind);
+    return QStringLiteral("\"%1\" non è un tipo di riga (contest, draw, pilot, round, group, reflight)").arg(kind);
 }
 
 QString csvFieldCount(const QString& kind, qsizetype count) {

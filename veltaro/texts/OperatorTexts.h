@@ -153,6 +153,8 @@ QString groupWithoutPilots(const QString& group, int round);
 QString twoGroupsNamed(int round, const QString& group);
 QString notAPilotOfTheContest(int pilot, const QString& group);
 QString pilotFliesTwice(int pilot, int round);
+QString reflyerNotFlown(int pilot, int round, const QString& group);
+QString drawRecordTooLong(int most);
 QString noPilotAtPlace(qsizetype place);
 QString noSuchPilot(int pilot);
 QString pilotFlies(int pilot, qsizetype round, const QString& group);
@@ -195,6 +197,8 @@ inline constexpr char kStoreReadLog[] = "leggere il registro dei segnali";
 inline constexpr char kStoreKeepReplacedDraw[] = "conservare il sorteggio sostituito";
 inline constexpr char kStoreReadReplacedDraws[] = "leggere i sorteggi sostituiti";
 inline constexpr char kStoreTakeDrawBack[] = "riprendere il sorteggio";
+inline constexpr char kStoreRecordDrawEdit[] = "registrare la modifica del sorteggio";
+inline constexpr char kStoreReadDrawEdits[] = "leggere le modifiche del sorteggio";
 inline constexpr char kStoreWriteDay[] = "scrivere la giornata";
 QString storeBringToVersion(int version);
 // Why a store is not opened, not written durably, or not backed up.
