@@ -862,6 +862,26 @@ void ContestDay::takePlaceAgain(qint64 jumpMs) {
     resume(*position);
 }
 
+int ContestDay::firstOpenSlot() const {
+    if (impl_->status == DayStatus::Ready) {
+        return 0;
+    }
+    int latest = impl_->latestSlot();
+    if (impl_->following) {
+        latest = std::max(latest, impl_->following->slot);
+    }
+    // While a group flies, the next one's call-up (or its warning) is fitted already.
+    if (impl_->status == DayStatus::Flying) {
+        latest = std::max(latest, impl_->latestSlot() + 1);
+    }
+    return latest + 1;
+}
+
+void ContestDay::drawChanged() {
+    impl_->daySlots = slotsOf(impl_->store.contest());
+    impl_->notify();
+}
+
 void ContestDay::setGapSeconds(int seconds) {
     impl_->settings.gapSeconds = std::max(seconds, 0);
 }

@@ -120,6 +120,14 @@ public:
     // stopped where they were, silent; paused, the day is held.
     void resume(const DayPosition& position);
 
+    // The first group a change of the draw may touch (an index into daySlots()): those
+    // before it have flown, are in the air or in their preparation, or are called with
+    // their moment set.
+    int firstOpenSlot() const;
+    // The store's contest was changed from firstOpenSlot() on (a late entry, a
+    // withdrawal, a re-flight, rounds drawn again): the groups to come are taken from it.
+    void drawChanged();
+
     // The gap for the groups to come; what is scheduled already keeps its moment.
     void setGapSeconds(int seconds);
 

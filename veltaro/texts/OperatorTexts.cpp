@@ -351,4 +351,105 @@ QString livePageNoNetwork(const QString& address) {
     return QStringLiteral("Nessuna rete: la pagina si apre solo su questo computer, ") + address;
 }
 
+QString changeTouchesFlown(int round, const QString& group) {
+    return QStringLiteral("il gruppo %1 del round %2 è in volo, chiamato o ha volato: non cambia").arg(group).arg(round);
+}
+
+QString changeSizesApart(int round) {
+    return QStringLiteral("F3K.9.1: i gruppi del round %1 differirebbero di più di un pilota").arg(round);
+}
+
+QString changeTwoOnFrequency(int round, const QString& group, const QString& frequency) {
+    return QStringLiteral("F3K.2.5: il gruppo %1 del round %2 avrebbe due piloti su %3").arg(group).arg(round).arg(frequency);
+}
+
+QString changeGroupRepeats(int round, const QString& group, int earlierRound) {
+    return QStringLiteral("F3K.9.1: il gruppo %1 del round %2 volerebbe come un gruppo del round %3")
+        .arg(group)
+        .arg(round)
+        .arg(earlierRound);
+}
+
+QString changeGroupUnderFive(int round, const QString& group, qsizetype pilots) {
+    return QStringLiteral("F3K.9.1: almeno 5 piloti per gruppo, ma il gruppo %1 del round %2 ne ha %3")
+        .arg(group)
+        .arg(round)
+        .arg(pilots);
+}
+
+QString changeTeamMatesTogether(int round, const QString& group, const QString& team) {
+    return QStringLiteral("CIAM C.16.2.6: compagni di squadra (%1) insieme nel gruppo %2 del round %3")
+        .arg(team, group)
+        .arg(round);
+}
+
+QString changeSizesApartFromFlown(int round) {
+    return QStringLiteral("F3K.9.1: nel round %1 i gruppi da volare differiscono di più di un pilota da quelli "
+                          "volati")
+        .arg(round);
+}
+
+QString changeNoGroupFor(int pilot, int round) {
+    return QStringLiteral("F3K.2.5: nel round %1 nessun gruppo da volare prende il pilota %2 senza due piloti "
+                          "sulla stessa frequenza")
+        .arg(round)
+        .arg(pilot);
+}
+
+QString changeNoOpenGroup(int round) {
+    return QStringLiteral("il round %1 non ha più gruppi da volare").arg(round);
+}
+
+QString changeNotFlown(int round, const QString& group) {
+    return QStringLiteral("F3K.9.6: il gruppo %1 del round %2 non ha ancora volato").arg(group).arg(round);
+}
+
+QString changeNotOfGroup(int pilot, int round, const QString& group) {
+    return QStringLiteral("il pilota %1 non vola nel gruppo %2 del round %3").arg(pilot).arg(group).arg(round);
+}
+
+QString changeNoSuchGroup(int round, const QString& group) {
+    return QStringLiteral("il round %1 non ha un gruppo %2").arg(round).arg(group);
+}
+
+QString changeRoundNotOpen(int round) {
+    return QStringLiteral("il round %1 ha gruppi in volo, chiamati o volati: si sorteggiano solo i round da volare")
+        .arg(round);
+}
+
+QString changeLateEntry(int pilot, const QString& name, const QStringList& places) {
+    return QStringLiteral("iscritto in ritardo il pilota %1 (%2): %3").arg(pilot).arg(name, places.join(QStringLiteral(", ")));
+}
+
+QString changeWithdrawal(int pilot, const QString& name, int fromRound) {
+    return QStringLiteral("ritirato il pilota %1 (%2) dal round %3").arg(pilot).arg(name).arg(fromRound);
+}
+
+QString changeReflight(const QList<int>& pilots, int round, const QString& group, const QString& placed) {
+    QStringList numbers;
+    for (int pilot : pilots) {
+        numbers.append(QString::number(pilot));
+    }
+    return QStringLiteral("volo ripetuto per %1 del gruppo %2 del round %3: %4")
+        .arg(numbers.join(QStringLiteral(", ")), group)
+        .arg(round)
+        .arg(placed);
+}
+
+QString changeRedraw(int fromRound, const QString& seed) {
+    return QStringLiteral("sorteggiati di nuovo i round dal %1, con i round volati fermi (seme %2)").arg(fromRound).arg(seed);
+}
+
+QString reflightInFollowingGroup(const QString& groups) {
+    return QStringLiteral("in un gruppo seguente (%1)").arg(groups);
+}
+
+QString reflightInNewGroup(const QString& group) {
+    return QStringLiteral("in un nuovo gruppo %1 completato per sorteggio").arg(group);
+}
+
+QString reflightWithOriginalGroup(const QString& group) {
+    return QStringLiteral("con il proprio gruppo alla fine del round (%1)").arg(group);
+}
+
 }  // namespace veltaro::texts

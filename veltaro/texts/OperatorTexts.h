@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 // Every text the program says to the operator in Italian: status-line texts and notices,
 // message boxes and their titles, prompts, and the reasons of every refusal (a table
@@ -249,5 +251,29 @@ inline constexpr char kProfileMinutesLeftYesOrNo[] = "minutes_left vale yes o no
 inline constexpr char kProfileCallsForm[] = "le chiamate sono \"SECONDI_MANCANTI SEGNALE\", separate da virgole";
 QString profileNoSuchKey(const QString& key);
 inline constexpr char kProfileTooLarge[] = "più grande di quanto un profilo possa essere";
+
+// --- Changes of the draw while the day runs (each refusal and warning names its rule) -----
+
+QString changeTouchesFlown(int round, const QString& group);
+QString changeSizesApart(int round);
+QString changeTwoOnFrequency(int round, const QString& group, const QString& frequency);
+QString changeGroupRepeats(int round, const QString& group, int earlierRound);
+QString changeGroupUnderFive(int round, const QString& group, qsizetype pilots);
+QString changeTeamMatesTogether(int round, const QString& group, const QString& team);
+QString changeSizesApartFromFlown(int round);
+QString changeNoGroupFor(int pilot, int round);
+QString changeNoOpenGroup(int round);
+QString changeNotFlown(int round, const QString& group);
+QString changeNotOfGroup(int pilot, int round, const QString& group);
+QString changeNoSuchGroup(int round, const QString& group);
+inline constexpr char kChangeNoReflyers[] = "nessun pilota per cui ripetere il volo";
+QString changeRoundNotOpen(int round);
+QString changeLateEntry(int pilot, const QString& name, const QStringList& places);
+QString changeWithdrawal(int pilot, const QString& name, int fromRound);
+QString changeReflight(const QList<int>& pilots, int round, const QString& group, const QString& placed);
+QString changeRedraw(int fromRound, const QString& seed);
+QString reflightInFollowingGroup(const QString& groups);
+QString reflightInNewGroup(const QString& group);
+QString reflightWithOriginalGroup(const QString& group);
 
 }  // namespace veltaro::texts
