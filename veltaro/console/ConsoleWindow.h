@@ -48,6 +48,8 @@ public:
         std::function<void()> refly;
         std::function<void()> skip;
         std::function<void()> back;
+        // Opens the panel that changes the draw while the day runs (DrawChangePanel).
+        std::function<void()> changeDraw = {};
     };
     struct Sources {
         display::DisplayFeed& feed;

@@ -132,6 +132,16 @@ void ContestRun::operate(void (day::ContestDay::*action)()) {
     }
 }
 
+int ContestRun::firstOpenSlot() const {
+    return day_ ? day_->firstOpenSlot() : 0;
+}
+
+void ContestRun::drawChanged() {
+    if (day_) {
+        day_->drawChanged();
+    }
+}
+
 void ContestRun::setGapSeconds(int seconds) {
     if (day_) {
         day_->setGapSeconds(seconds);

@@ -74,6 +74,10 @@ public:
     // One of the day's own actions (interrupt, refly, skip, back) while it runs.
     void operate(void (day::ContestDay::*action)());
     void setGapSeconds(int seconds);
+    // The first group a change of the draw may touch (ContestDay::firstOpenSlot), 0 with
+    // no day made; and the day told of a change.
+    int firstOpenSlot() const;
+    void drawChanged();
     // Silences the day for good: the program is ending.
     void end();
 

@@ -594,4 +594,21 @@ DrawChange redrawFrom(const Contest& contest, int round, int firstOpen, int larg
     return change;
 }
 
+DrawChange fixPronunciation(const Contest& contest, int pilot, const QString& pronunciation) {
+    const Pilot* entered = contest.pilot(pilot);
+    if (!entered) {
+        return refusal(texts::noSuchPilot(pilot));
+    }
+    Pilot spoken = *entered;
+    spoken.pronunciation = pronunciation.trimmed();
+    Contest next = contest;
+    if (platform::Status replaced = next.replacePilot(entered - contest.pilots().constData(), spoken); !replaced) {
+        return refusal(replaced.reason());
+    }
+    DrawChange change;
+    change.contest = std::move(next);
+    change.what = texts::changePronunciation(pilot, spoken.name, spoken.pronunciation);
+    return change;
+}
+
 }  // namespace veltaro::day

@@ -64,6 +64,10 @@ DrawChange placeReflight(const contest::Contest& contest, int round, const QStri
 DrawChange redrawFrom(const contest::Contest& contest, int round, int firstOpen, int largestGroup,
                       std::uint64_t seed);
 
+// The pilot's name spoken otherwise by the call-ups from the next on (empty: as written);
+// the draw stays as it is.
+DrawChange fixPronunciation(const contest::Contest& contest, int pilot, const QString& pronunciation);
+
 // The largest group of the draw's first round: the director's setting as the draw shows it.
 int largestGroupOf(const contest::Contest& contest);
 

@@ -452,4 +452,16 @@ QString reflightWithOriginalGroup(const QString& group) {
     return QStringLiteral("con il proprio gruppo alla fine del round (%1)").arg(group);
 }
 
+QString changePronunciation(int pilot, const QString& name, const QString& pronunciation) {
+    return QStringLiteral("pronuncia del pilota %1 (%2): \"%3\"").arg(pilot).arg(name, pronunciation);
+}
+
+QString changeDone(const QString& what) {
+    return QStringLiteral("Fatto: ") + what;
+}
+
+QString changeRefused(const QString& reason) {
+    return QStringLiteral("Rifiutato: ") + reason;
+}
+
 }  // namespace veltaro::texts

@@ -275,5 +275,10 @@ QString changeRedraw(int fromRound, const QString& seed);
 QString reflightInFollowingGroup(const QString& groups);
 QString reflightInNewGroup(const QString& group);
 QString reflightWithOriginalGroup(const QString& group);
+QString changePronunciation(int pilot, const QString& name, const QString& pronunciation);
+QString changeDone(const QString& what);
+QString changeRefused(const QString& reason);
+inline constexpr char kChangeNoContest[] = "nessuna gara aperta";
+inline constexpr char kChangePanelTitle[] = "Modifiche del sorteggio durante la giornata";
 
 }  // namespace veltaro::texts

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadialGradient>
 #include <QRadioButton>
@@ -39,6 +40,7 @@
 #include "veltaro/callup/ProcessStarter.h"
 #include "veltaro/contest/ContestStore.h"
 #include "veltaro/console/ConsoleWindow.h"
+#include "veltaro/console/DrawChangePanel.h"
 #include "veltaro/day/DayResume.h"
 #include "veltaro/display/DisplayFeed.h"
 #include "veltaro/display/SerialDisplay.h"
@@ -769,7 +771,21 @@ void MainWindow::openConsole() {
             console::ConsoleWindow::Commands{
                 [this] { startDay(); }, [&run] { run.pauseOrProceed(); },
                 operate(&day::ContestDay::interrupt), operate(&day::ContestDay::refly),
-                operate(&day::ContestDay::skip), operate(&day::ContestDay::back)},
+                operate(&day::ContestDay::skip), operate(&day::ContestDay::back),
+                [this, &run, panel = QPointer<console::DrawChangePanel>()]() mutable {
+                    if (!panel) {
+                        panel = new console::DrawChangePanel(
+                            {[this] { return contestPanel_->store(); }, [&run] { return run.firstOpenSlot(); },
+                             [this, &run] {
+                                 run.drawChanged();
+                                 contestPanel_->drawChanged();
+                             },
+                             [this] { return services_.runtime.localNow().toMSecsSinceEpoch(); }},
+                            console_.get());
+                    }
+                    panel->show();
+                    panel->raise();
+                }},
             console::ConsoleWindow::Sources{
                 displayFeed_, services_.runtime, [this] { return contestPanel_->store(); },
                 [this, &run] { return run.settings().value_or(chosenDaySettings()); },
