@@ -107,5 +107,28 @@ TEST_F(LivingDayTest, TheRunningDayTakesAChangeOfTheDrawAtOnce) {
     EXPECT_EQ(store->drawVersions()->size(), 4);
 }
 
+// Set to start at 11:00 (made at 10:00), the day starts by itself then, nothing sounding
+// before, and every display counts the seconds down to it from the first group's clock.
+TEST_F(LivingDayTest, ADaySetToStartAtATimeStartsByItselfWithTheDisplaysCountingDown) {
+    ContestDay& waiting = makeDay();
+    constexpr qint64 kHourMs = 3'600'000;
+    waiting.startAt(wallStartMs + kHourMs);
+    EXPECT_EQ(waiting.status(), DayStatus::Ready);
+    EXPECT_EQ(waiting.firstOpenSlot(), 1);  // its call-up is fitted already
+    runtime.advance(kHourMs - 500);
+    EXPECT_TRUE(player.requests().empty());
+    EXPECT_EQ(waiting.status(), DayStatus::Ready);
+    for (const auto& [atMs, secondsLeft] : {std::pair(1'000LL, 3599), std::pair(kHourMs - 60'000, 60),
+                                            std::pair(kHourMs - 1'000, 1)}) {
+        const auto& state = shownAt(atMs);
+        EXPECT_EQ(state.current.round.secondsLeft, secondsLeft) << atMs;
+        EXPECT_EQ(state.current.round.taskId, QString(kTasks[0].id)) << atMs;
+    }
+    runtime.advance(1'000);
+    EXPECT_EQ(waiting.status(), DayStatus::Flying);
+    ASSERT_FALSE(player.requests().empty());
+    EXPECT_EQ(sounds().front(), std::to_string(kHourMs) + " Round 1, gruppo 1");
+}
+
 }  // namespace
 }  // namespace day_testing

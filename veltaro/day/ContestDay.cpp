@@ -96,6 +96,11 @@ struct ContestDay::Impl {
     QString lastDisplayText;
 
     qint64 nowMs() const { return baseWallMs + quint32(runtime.tickCount() - baseTick); }
+    // Every display counts the seconds to the next preparation: between groups, and before
+    // a day set to start at a time of its own.
+    bool countingDown() const {
+        return (status == DayStatus::Between || status == DayStatus::Ready) && following && !paused;
+    }
     int latestSlot() const;
     const contest::Group& groupOf(int slot) const;
     // The group's call-up: the pilots by name, by number, or the heading alone.
@@ -547,7 +552,7 @@ void ContestDay::Impl::arm() {
     if (!events.isEmpty()) {
         next = events.constFirst().atMs;
     }
-    if (status == DayStatus::Between && following && !paused) {
+    if (countingDown()) {
         const qint64 left = following->atMs - now;
         if (left > 0) {
             const qint64 second = now + (left % 1000 == 0 ? 1000 : left % 1000);
@@ -583,6 +588,11 @@ void ContestDay::Impl::publish() {
         landed.status = fai::RoundStatus::Finished;
         landed.taskId = store.contest().rounds()[daySlots[lastFlown].round - 1].taskId;
         state.current = clockOf(lastFlown, landed);
+    } else if (following) {
+        // Before the day's set start: its first group, waiting.
+        fai::RoundState waiting;
+        waiting.taskId = store.contest().rounds()[daySlots[following->slot].round - 1].taskId;
+        state.current = clockOf(following->slot, waiting);
     }
     if (overlapping) {
         state.overlapping = clockOf(overlapping->start.slot, overlapping->runner->stateNow());
@@ -597,7 +607,7 @@ void ContestDay::Impl::publish() {
     // they all follow; the landing's 00:00 is held a second first, so that no board
     // flashes the count as if it were the end of a phase.
     const qint64 now = nowMs();
-    if (status == DayStatus::Between && following && !paused && now - landedAtMs >= 1000) {
+    if (countingDown() && now - landedAtMs >= 1000) {
         state.current.round.secondsLeft =
             int(std::max<qint64>(0, following->atMs - now + 999) / 1000);
     }
@@ -755,6 +765,21 @@ void ContestDay::start(int slot) {
     impl_->startAlone(std::clamp<int>(slot, 0, int(impl_->daySlots.size()) - 1));
 }
 
+void ContestDay::startAt(qint64 atMs) {
+    Impl& d = *impl_;
+    if (d.status != DayStatus::Ready || d.daySlots.isEmpty() || atMs <= d.nowMs()) {
+        start();
+        return;
+    }
+    d.flushTicker->setEnabled(true);
+    d.stopAll();
+    const GroupStart first{0, atMs, alonePreparationSeconds(d.settings)};
+    d.following = first;
+    d.scheduleStart(first);
+    d.publish();
+    d.notify();
+}
+
 std::optional<DayPosition> ContestDay::resumable() const {
     const platform::Result<QList<contest::Progress>> rows =
         impl_->store.recentProgress(kResumeProgressRows);
@@ -863,7 +888,7 @@ void ContestDay::takePlaceAgain(qint64 jumpMs) {
 }
 
 int ContestDay::firstOpenSlot() const {
-    if (impl_->status == DayStatus::Ready) {
+    if (impl_->status == DayStatus::Ready && !impl_->following) {
         return 0;
     }
     int latest = impl_->latestSlot();

@@ -110,6 +110,10 @@ public:
     // Starts the group of the slot (the first by default) with its preparation now; a
     // contest without groups is over at once.
     void start(int slot = 0);
+    // The day starts by itself at atMs (wall clock, ms since the epoch: 09:00), its first
+    // group's preparation then, and every display counts down to it meanwhile; at once
+    // when that moment has passed. start() still starts it now.
+    void startAt(qint64 atMs);
     // Where the day stands now by the store's progress, had the program run on: what a
     // restarted program offers to resume (resumePosition on the store's recent rows). None
     // when the store holds no progress or cannot be read.
