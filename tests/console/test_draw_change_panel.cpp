@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -75,6 +76,39 @@ TEST(DrawChangePanel, KeepsAChangeWithItsAuditRowAndShowsARefusalWithItsRule) {
     EXPECT_EQ(store->contest().pilot(7)->pronunciation, QStringLiteral("Pilòta sètte"));
     EXPECT_EQ(store->contest().rounds(), before.rounds());
     EXPECT_EQ(told, 2);
+}
+
+// A pilots' list imported from the console: the preview says what it brings and changes
+// nothing; applied, the new pilot is a late entry kept with its audit row.
+TEST(DrawChangePanel, PreviewsAnImportAndTakesItWhenApplied) {
+    QTemporaryDir dir;
+    auto created = contest::ContestStore::create(dir.filePath(QStringLiteral("c.veltaro")), fieldOfFifteen());
+    ASSERT_TRUE(created) << created.reason().toStdString();
+    std::shared_ptr<contest::ContestStore> store = *created;
+    const QString list = dir.filePath(QStringLiteral("piloti.csv"));
+    QFile file(list);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("name;team\nPilota 2\nZeno;Italia\n");
+    file.close();
+    int told = 0;
+    DrawChangePanel panel({[&] { return store; }, [] { return 1; }, [&] { ++told; }, [] { return 60'000; }});
+    panel.choose(DrawChangePanel::Kind::Import);
+    panel.importFile().setText(list);
+    panel.preview();
+    EXPECT_TRUE(panel.previewText().contains(QStringLiteral("già iscritto: 2 Pilota 2"))) << panel.previewText().toStdString();
+    EXPECT_TRUE(panel.previewText().contains(QStringLiteral("Zeno"))) << panel.previewText().toStdString();
+    EXPECT_EQ(store->contest().pilots().size(), 15);
+    panel.apply();
+    EXPECT_TRUE(panel.outcome().startsWith(QStringLiteral("Fatto: importati 1 piloti: Zeno"))) << panel.outcome().toStdString();
+    ASSERT_NE(store->contest().pilot(16), nullptr);
+    EXPECT_EQ(store->contest().pilot(16)->team, QStringLiteral("Italia"));
+    EXPECT_EQ(store->drawEdits()->size(), 1);
+    EXPECT_EQ(told, 1);
+
+    panel.importFile().setText(dir.filePath(QStringLiteral("manca.csv")));
+    panel.apply();
+    EXPECT_TRUE(panel.outcome().startsWith(QStringLiteral("Rifiutato: "))) << panel.outcome().toStdString();
+    EXPECT_EQ(told, 1);
 }
 
 }  // namespace

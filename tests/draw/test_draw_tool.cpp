@@ -10,7 +10,7 @@
 
 #include "DrawSheet.h"
 #include "DrawnContest.h"
-#include "PilotList.h"
+#include "veltaro/contest/PilotList.h"
 #include "tests/support/TestFiles.h"
 #include "veltaro/contest/ContestCsv.h"
 
@@ -39,7 +39,7 @@ TEST(PilotList, ReadsTheListsDirectorsKeep) {
     struct Case {
         const char* what;
         QByteArray text;
-        EnteredPilot second;
+        contest::EnteredPilot second;
     };
     const Case cases[] = {
         {"semicolons, every column", kPilots,
@@ -51,10 +51,10 @@ TEST(PilotList, ReadsTheListsDirectorsKeep) {
         {"only names, blank rows and padding", "name;;\n\nZoè;;\nUgo\n;;\n", {QStringLiteral("Ugo"), {}, {}, {}, {}, {}, 0}},
     };
     for (const Case& c : cases) {
-        const PilotList list = parsePilotList(c.text);
+        const contest::PilotList list = contest::parsePilotList(c.text);
         ASSERT_TRUE(list.ok()) << c.what << ": " << list.message().toStdString();
         ASSERT_GE(list.pilots.size(), 2) << c.what;
-        const EnteredPilot& got = list.pilots[1];
+        const contest::EnteredPilot& got = list.pilots[1];
         EXPECT_EQ(std::tuple(got.name, got.faiId, got.nation, got.pilotClass, got.team, got.frequency, got.bib),
                   std::tuple(c.second.name, c.second.faiId, c.second.nation, c.second.pilotClass, c.second.team,
                              c.second.frequency, c.second.bib))
@@ -77,14 +77,14 @@ TEST(PilotList, RefusesAListAtTheLineAtFault) {
         {"name\n\xFF\n", "the file is not UTF-8"},
     };
     for (const auto& [text, said] : cases) {
-        const PilotList list = parsePilotList(text);
+        const contest::PilotList list = contest::parsePilotList(text);
         ASSERT_FALSE(list.ok()) << said;
         EXPECT_TRUE(list.message().startsWith(QString::fromUtf8(said))) << list.message().toStdString();
     }
 }
 
 TEST(DrawnContest, RefusesWhatTheContestCannotHold) {
-    const PilotList list = parsePilotList("name;bib\nA;1\nB;2\nC;3\nD;4\nE;5\nF;1\n");
+    const contest::PilotList list = contest::parsePilotList("name;bib\nA;1\nB;2\nC;3\nD;4\nE;5\nF;1\n");
     ASSERT_TRUE(list.ok());
     const draw::DrawOutcome outcome = draw::makeDraw(drawRequest(list.pilots, 2, 10, 1));
     ASSERT_TRUE(outcome.ok()) << outcome.problem;
@@ -97,7 +97,7 @@ TEST(DrawnContest, RefusesWhatTheContestCannotHold) {
         ASSERT_FALSE(drawn.contest.has_value()) << said;
         EXPECT_TRUE(drawn.problem.startsWith(QString::fromUtf8(said))) << drawn.problem.toStdString();
     }
-    const PilotList distinct = parsePilotList("name\nA\nB\nC\nD\nE\nF\n");
+    const contest::PilotList distinct = contest::parsePilotList("name\nA\nB\nC\nD\nE\nF\n");
     const DrawnContest badTask = drawnContest({}, distinct.pilots, {QStringLiteral("Z9")}, *outcome.draw);
     EXPECT_EQ(badTask.problem, QStringLiteral("\"Z9\" non è una prova del catalogo"));
 }
@@ -292,7 +292,7 @@ TEST(DrawTool, WritesTheDrawToPrintAndExchange) {
     const contest::CsvImport imported = contest::readContestCsv(contestCsv);
     ASSERT_TRUE(imported.ok()) << imported.message().toStdString();
     const contest::Contest& contest = *imported.contest;
-    const PilotList entered = parsePilotList(kPilots);
+    const contest::PilotList entered = contest::parsePilotList(kPilots);
 
     const SheetRead sheet = readSheet(fileBytes(sheetCsv));
     EXPECT_EQ(sheet.facts.value(QStringLiteral("Seed")), QStringList{QStringLiteral("9")});
@@ -303,7 +303,7 @@ TEST(DrawTool, WritesTheDrawToPrintAndExchange) {
 
     // Each round's groups as the contest has them, with each pilot's name, team and
     // frequency; each pilot's own groups and who met whom counted from the contest.
-    QMap<int, EnteredPilot> byNumber;
+    QMap<int, contest::EnteredPilot> byNumber;
     for (qsizetype i = 0; i < contest.pilots().size(); ++i) {
         byNumber[contest.pilots()[i].number] = entered.pilots[i];
     }
@@ -315,7 +315,7 @@ TEST(DrawTool, WritesTheDrawToPrintAndExchange) {
         QList<QStringList> expected;
         for (const contest::Group& group : round.groups) {
             for (int number : group.pilots) {
-                const EnteredPilot& pilot = byNumber[number];
+                const contest::EnteredPilot& pilot = byNumber[number];
                 expected.append({group.name, QString::number(number), pilot.name, pilot.team, pilot.frequency});
                 // A CSV row ends at its last field that holds something.
                 while (expected.back().back().isEmpty()) {
@@ -373,7 +373,7 @@ TEST(DrawTool, WritesTheDrawToPrintAndExchange) {
                              "Each pilot's groups", "Pair meetings against the bound", "Who met whom"}) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(said))) << said;
     }
-    for (const EnteredPilot& pilot : entered.pilots) {
+    for (const contest::EnteredPilot& pilot : entered.pilots) {
         EXPECT_TRUE(text.contains(pilot.name.normalized(QString::NormalizationForm_KC))) << pilot.name.toStdString();
     }
     // Written atomically: nothing left beside the files.
@@ -385,7 +385,7 @@ TEST(DrawSheet, PrintsWhoMetWhomInBlocksThatFitThePage) {
     for (int i = 1; i <= 40; ++i) {
         list += "Pilot " + QByteArray::number(i) + "\n";
     }
-    const PilotList field = parsePilotList(list);
+    const contest::PilotList field = contest::parsePilotList(list);
     const draw::DrawRequest request = drawRequest(field.pilots, 2, 10, 3);
     const draw::DrawOutcome outcome = draw::makeDraw(request);
     ASSERT_TRUE(outcome.ok());

@@ -10,7 +10,7 @@
 
 #include "DrawSheet.h"
 #include "DrawnContest.h"
-#include "PilotList.h"
+#include "veltaro/contest/PilotList.h"
 #include "veltaro/contest/ContestCsv.h"
 #include "veltaro/draw/DrawQuality.h"
 #include "veltaro/report/ReportPage.h"
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    const drawtool::PilotList list = drawtool::readPilotList(parser.positionalArguments().front());
+    const contest::PilotList list = contest::readPilotList(parser.positionalArguments().front());
     if (!list.ok()) {
         return fail(kRefused, QStringLiteral("%1: %2").arg(parser.positionalArguments().front(), list.message()));
     }

@@ -1,6 +1,8 @@
 #include "veltaro/console/DrawChangePanel.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QPlainTextEdit>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -10,7 +12,9 @@
 #include <QSpinBox>
 #include <random>
 
+#include "veltaro/contest/ContestCsv.h"
 #include "veltaro/contest/ContestStore.h"
+#include "veltaro/day/ContestImport.h"
 #include "veltaro/texts/OperatorTexts.h"
 
 namespace veltaro::console {
@@ -29,11 +33,15 @@ DrawChangePanel::DrawChangePanel(Hooks hooks, QWidget* parent)
       flyOff_(new QCheckBox(QStringLiteral("Fly-off"))),
       largest_(new QSpinBox),
       reason_(new QLineEdit),
+      file_(new QLineEdit),
+      preview_(new QPlainTextEdit),
+      previewButton_(new QPushButton(QStringLiteral("ANTEPRIMA"))),
       applyButton_(new QPushButton(QStringLiteral("APPLICA"))),
       outcome_(new QLabel) {
     setWindowTitle(QString::fromUtf8(texts::kChangePanelTitle));
     kind_->addItems({QStringLiteral("Iscrizione tardiva"), QStringLiteral("Ritiro"), QStringLiteral("Volo ripetuto"),
-                     QStringLiteral("Nuovo sorteggio dei round da volare"), QStringLiteral("Pronuncia")});
+                     QStringLiteral("Nuovo sorteggio dei round da volare"), QStringLiteral("Pronuncia"),
+                     QStringLiteral("Importa piloti o gara")});
     pilot_->setRange(1, contest::Contest::kMostPilotNumber);
     name_->setMaxLength(contest::Contest::kMostTextLength);
     round_->setRange(1, contest::Contest::kMostRounds);
@@ -42,6 +50,7 @@ DrawChangePanel::DrawChangePanel(Hooks hooks, QWidget* parent)
     largest_->setRange(1, 30);
     largest_->setValue(10);
     reason_->setMaxLength(200);
+    preview_->setReadOnly(true);
     outcome_->setWordWrap(true);
     outcome_->setTextFormat(Qt::PlainText);
 
@@ -55,10 +64,14 @@ DrawChangePanel::DrawChangePanel(Hooks hooks, QWidget* parent)
     form->addRow(QString(), flyOff_);
     form->addRow(QStringLiteral("Gruppo più grande"), largest_);
     form->addRow(QStringLiteral("Motivo"), reason_);
+    form->addRow(QStringLiteral("File da importare"), file_);
+    form->addRow(previewButton_);
+    form->addRow(preview_);
     form->addRow(applyButton_);
     form->addRow(outcome_);
 
     QObject::connect(kind_, &QComboBox::currentIndexChanged, this, [this] { showFields(); });
+    QObject::connect(previewButton_, &QPushButton::clicked, this, [this] { preview(); });
     QObject::connect(applyButton_, &QPushButton::clicked, this, [this] { apply(); });
     showFields();
 }
@@ -71,6 +84,10 @@ QString DrawChangePanel::outcome() const {
     return outcome_->text();
 }
 
+QString DrawChangePanel::previewText() const {
+    return preview_->toPlainText();
+}
+
 void DrawChangePanel::showFields() {
     const auto kind = Kind(kind_->currentIndex());
     name_->setEnabled(kind == Kind::LateEntry || kind == Kind::Pronunciation);
@@ -79,7 +96,11 @@ void DrawChangePanel::showFields() {
     group_->setEnabled(kind == Kind::Reflight);
     reflyers_->setEnabled(kind == Kind::Reflight);
     flyOff_->setEnabled(kind == Kind::Reflight);
-    largest_->setEnabled(kind == Kind::LateEntry || kind == Kind::Withdrawal || kind == Kind::Redraw);
+    largest_->setEnabled(kind == Kind::LateEntry || kind == Kind::Withdrawal || kind == Kind::Redraw ||
+                         kind == Kind::Import);
+    file_->setEnabled(kind == Kind::Import);
+    previewButton_->setEnabled(kind == Kind::Import);
+    preview_->setEnabled(kind == Kind::Import);
     if (const auto store = hooks_.store ? hooks_.store() : nullptr) {
         largest_->setValue(day::largestGroupOf(store->contest()));
     }
@@ -104,8 +125,38 @@ day::DrawChange DrawChangePanel::changeOf(const contest::Contest& contest, int f
             return day::redrawFrom(contest, round_->value(), firstOpen, largest_->value(), std::random_device{}());
         case Kind::Pronunciation:
             return day::fixPronunciation(contest, pilot_->value(), name_->text());
+        case Kind::Import: {
+            const day::ImportPreview imported = importOf(contest, firstOpen);
+            day::DrawChange change;
+            change.contest = imported.contest;
+            change.refused = imported.refused;
+            change.warnings = imported.warnings;
+            change.what = imported.what;
+            return change;
+        }
     }
     return {};
+}
+
+day::ImportPreview DrawChangePanel::importOf(const contest::Contest& contest, int firstOpen) const {
+    QFile file(file_->text().trimmed());
+    if (!file.open(QIODevice::ReadOnly)) {
+        day::ImportPreview unread;
+        unread.refused = texts::csvCannotRead(file.fileName(), file.errorString());
+        return unread;
+    }
+    // One byte past the bound, so that a larger file is refused whole rather than cut.
+    return day::previewImport(contest, file.read(contest::kMostCsvBytes + 1), firstOpen, largest_->value());
+}
+
+void DrawChangePanel::preview() {
+    const std::shared_ptr<contest::ContestStore> store = hooks_.store ? hooks_.store() : nullptr;
+    if (!store) {
+        preview_->setPlainText(texts::changeRefused(QString::fromUtf8(texts::kChangeNoContest)));
+        return;
+    }
+    const day::ImportPreview shown = importOf(store->contest(), hooks_.firstOpenSlot ? hooks_.firstOpenSlot() : 0);
+    preview_->setPlainText(shown.ok() ? (shown.lines + shown.warnings).join(u'\n') : texts::changeRefused(shown.refused));
 }
 
 void DrawChangePanel::apply() {

@@ -4,12 +4,14 @@
 #include <functional>
 #include <memory>
 
+#include "veltaro/day/ContestImport.h"
 #include "veltaro/day/DrawChanges.h"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 
@@ -20,14 +22,16 @@ class ContestStore;
 namespace veltaro::console {
 
 // The draw changed while the day runs, from the console: a late entry, a withdrawal, a
-// re-flight, the rounds still to fly drawn again, a pronunciation fixed. Each change is
+// re-flight, the rounds still to fly drawn again, a pronunciation fixed, a pilot list
+// imported (a contest CSV, the vault's F3K export or a plain pilots' list, with a preview
+// of what it will bring before it is taken). Each change is
 // worked out by the day's rules (DrawChanges) and, when taken, kept in the store with its
 // audit row and handed to the day; the outcome (done with the rules it bends, or refused
 // with the rule) stands on the panel's own line. It never asks in a box: nothing it does
 // holds the round.
 class DrawChangePanel : public QWidget {
 public:
-    enum class Kind { LateEntry, Withdrawal, Reflight, Redraw, Pronunciation };
+    enum class Kind { LateEntry, Withdrawal, Reflight, Redraw, Pronunciation, Import };
 
     struct Hooks {
         std::function<std::shared_ptr<contest::ContestStore>()> store;
@@ -51,12 +55,17 @@ public:
     QCheckBox& flyOff() { return *flyOff_; }
     QSpinBox& largestGroup() { return *largest_; }
     QLineEdit& reason() { return *reason_; }
+    QLineEdit& importFile() { return *file_; }
+    // What the import would bring, a line each, shown without taking it.
+    void preview();
+    QString previewText() const;
     void apply();
     // The last outcome, as shown.
     QString outcome() const;
 
 private:
     day::DrawChange changeOf(const contest::Contest& contest, int firstOpen) const;
+    day::ImportPreview importOf(const contest::Contest& contest, int firstOpen) const;
     void showFields();
 
     Hooks hooks_;
@@ -69,6 +78,9 @@ private:
     QCheckBox* flyOff_;
     QSpinBox* largest_;
     QLineEdit* reason_;
+    QLineEdit* file_;
+    QPlainTextEdit* preview_;
+    QPushButton* previewButton_;
     QPushButton* applyButton_;
     QLabel* outcome_;
 };

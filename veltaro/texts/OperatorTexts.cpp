@@ -464,4 +464,38 @@ QString changeRefused(const QString& reason) {
     return QStringLiteral("Rifiutato: ") + reason;
 }
 
+QString importWholeContest(const QString& name, qsizetype pilots, qsizetype rounds, int groups) {
+    return QStringLiteral("gara \"%1\": %2 piloti, %3 round, %4 gruppi in tutto, al posto della gara aperta")
+        .arg(name)
+        .arg(pilots)
+        .arg(rounds)
+        .arg(groups);
+}
+
+QString importPilotLine(int pilot, const QString& name, const QString& team, const QString& frequency) {
+    QString line = QStringLiteral("%1 %2").arg(pilot).arg(name);
+    for (const QString& field : {team, frequency}) {
+        if (!field.isEmpty()) {
+            line += QStringLiteral(" · ") + field;
+        }
+    }
+    return line;
+}
+
+QString importAlreadyEntered(int pilot, const QString& name) {
+    return QStringLiteral("già iscritto: %1 %2").arg(pilot).arg(name);
+}
+
+QString importPilotRefused(const QString& name, const QString& reason) {
+    return QStringLiteral("%1: %2").arg(name, reason);
+}
+
+QString importedContest(const QString& name) {
+    return QStringLiteral("importata la gara \"%1\"").arg(name);
+}
+
+QString importedPilots(const QStringList& names) {
+    return QStringLiteral("importati %1 piloti: %2").arg(names.size()).arg(names.join(QStringLiteral(", ")));
+}
+
 }  // namespace veltaro::texts

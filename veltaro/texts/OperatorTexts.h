@@ -280,5 +280,13 @@ QString changeDone(const QString& what);
 QString changeRefused(const QString& reason);
 inline constexpr char kChangeNoContest[] = "nessuna gara aperta";
 inline constexpr char kChangePanelTitle[] = "Modifiche del sorteggio durante la giornata";
+inline constexpr char kImportAfterStart[] =
+    "la gara e il sorteggio si sostituiscono solo prima che voli o sia chiamato il primo gruppo";
+QString importWholeContest(const QString& name, qsizetype pilots, qsizetype rounds, int groups);
+QString importPilotLine(int pilot, const QString& name, const QString& team, const QString& frequency);
+QString importAlreadyEntered(int pilot, const QString& name);
+QString importPilotRefused(const QString& name, const QString& reason);
+QString importedContest(const QString& name);
+QString importedPilots(const QStringList& names);
 
 }  // namespace veltaro::texts

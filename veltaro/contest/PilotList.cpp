@@ -1,4 +1,4 @@
-#include "PilotList.h"
+#include "veltaro/contest/PilotList.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -8,9 +8,8 @@
 
 #include "veltaro/contest/Contest.h"
 #include "veltaro/contest/ContestCsv.h"
-#include "veltaro/draw/Draw.h"
 
-namespace veltaro::drawtool {
+namespace veltaro::contest {
 namespace {
 
 enum Column { kName, kFaiId, kNation, kClass, kTeam, kFrequency, kBib, kColumns };
@@ -109,14 +108,14 @@ PilotList parsePilotList(QByteArrayView bytes) {
         if (!bib.isEmpty()) {
             bool number = false;
             pilot.bib = bib.toInt(&number);
-            if (!number || pilot.bib < 1 || pilot.bib > contest::Contest::kMostPilotNumber) {
+            if (!number || pilot.bib < 1 || pilot.bib > Contest::kMostPilotNumber) {
                 return refused(line, QStringLiteral("bib \"%1\" is not a number from 1 to %2")
                                          .arg(bib)
-                                         .arg(contest::Contest::kMostPilotNumber));
+                                         .arg(Contest::kMostPilotNumber));
             }
         }
-        if (list.pilots.size() >= draw::kMostDrawPilots) {
-            return refused(line, QStringLiteral("more than %1 pilots").arg(draw::kMostDrawPilots));
+        if (list.pilots.size() >= Contest::kMostPilots) {
+            return refused(line, QStringLiteral("more than %1 pilots").arg(Contest::kMostPilots));
         }
         list.pilots.append(pilot);
     }
@@ -135,4 +134,4 @@ PilotList readPilotList(const QString& path) {
     return parsePilotList(file.read(kMostPilotListBytes + 1));
 }
 
-}  // namespace veltaro::drawtool
+}  // namespace veltaro::contest

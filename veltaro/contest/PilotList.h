@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-namespace veltaro::drawtool {
+namespace veltaro::contest {
 
 // A pilot as entered for a contest.
 struct EnteredPilot {
@@ -18,7 +18,8 @@ struct EnteredPilot {
     int bib = 0;
 };
 
-// The pilots' list a director keeps in a spreadsheet (README.md, "The draw"): a header
+// The pilots' list a director keeps in a spreadsheet (README.md, "The draw"), which
+// veltaro-draw draws and the console imports: a header
 // row naming the columns (name, FAI ID, nation, class, team, frequency, bib, in any
 // order; only the name is needed), then a pilot a row. UTF-8 (a leading byte-order mark
 // is skipped), comma or semicolon as the header has it, fields in double quotes may
@@ -40,4 +41,4 @@ inline constexpr qsizetype kMostPilotListBytes = 1024 * 1024;
 PilotList parsePilotList(QByteArrayView bytes);
 PilotList readPilotList(const QString& path);
 
-}  // namespace veltaro::drawtool
+}  // namespace veltaro::contest
