@@ -26,6 +26,7 @@
 #include "veltaro/console/FieldBoard.h"
 #include "veltaro/console/RoundView.h"
 #include "veltaro/contest/ContestStore.h"
+#include "veltaro/fai/PhaseKind.h"
 
 namespace veltaro::console {
 namespace {
@@ -66,7 +67,7 @@ QString slotStateWord(SlotState state) {
     case SlotState::Reflown:
         return QStringLiteral("RIPETUTO");
     case SlotState::Interrupted:
-        return QStringLiteral("FERMATO");
+        return fai::kStoppedText.in(fai::Language::Italian);
     case SlotState::Skipped:
         return QStringLiteral("SALTATO");
     }
@@ -146,7 +147,11 @@ ConsoleWindow::ConsoleWindow(Commands commands, Sources sources)
     addControl(QStringLiteral("RIPETI"), Qt::Key_F8, commands_.refly, true);
     addControl(QStringLiteral("SALTA"), Qt::Key_F9, commands_.skip, true);
     addControl(QStringLiteral("INDIETRO"), Qt::Key_F10, commands_.back, true);
-    addControl(QStringLiteral("SORTEGGIO"), Qt::Key_F4, commands_.changeDraw, false);
+    addControl(QStringLiteral("SORTEGGIO"), Qt::Key_F4, [this] {
+        if (changeDraw_) {
+            changeDraw_();
+        }
+    }, false);
     for (const Control& control : controls_) {
         controlsRow->addWidget(control.button, 1);
     }
@@ -225,6 +230,10 @@ void ConsoleWindow::open() {
     show();
     raise();
     activateWindow();
+}
+
+void ConsoleWindow::setChangeDraw(std::function<void()> open) {
+    changeDraw_ = std::move(open);
 }
 
 void ConsoleWindow::addControl(const QString& caption, Qt::Key key, std::function<void()> command,

@@ -11,6 +11,7 @@
 #include "veltaro/console/ConsoleTheme.h"
 #include "veltaro/console/DayPlan.h"
 #include "veltaro/console/OutputHealth.h"
+#include "veltaro/day/DayCommands.h"
 #include "veltaro/display/DisplayFeed.h"
 #include "veltaro/fai/CueProfile.h"
 
@@ -41,16 +42,7 @@ class RoundView;
 // group [console].
 class ConsoleWindow : public QWidget {
 public:
-    struct Commands {
-        std::function<void()> start;
-        std::function<void()> pauseOrProceed;
-        std::function<void()> interrupt;
-        std::function<void()> refly;
-        std::function<void()> skip;
-        std::function<void()> back;
-        // Opens the panel that changes the draw while the day runs (DrawChangePanel).
-        std::function<void()> changeDraw = {};
-    };
+    using Commands = day::DayCommands;
     struct Sources {
         display::DisplayFeed& feed;
         platform::Runtime& runtime;
@@ -81,6 +73,8 @@ public:
     const DayPlan& plan() const { return plan_; }
     // Reads the store again: plan, log, health.
     void refresh();
+    // What SORTEGGIO [F4] opens: the panel that changes the draw while the day runs.
+    void setChangeDraw(std::function<void()> open);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -109,6 +103,7 @@ private:
     bool textFieldHasFocus() const;
 
     Commands commands_;
+    std::function<void()> changeDraw_;
     Sources s_;
     ConsoleTheme theme_ = ConsoleTheme::light();
     RoundView* view_;

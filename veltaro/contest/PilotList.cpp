@@ -66,7 +66,7 @@ PilotList parsePilotList(QByteArrayView bytes) {
         if (row.endsWith(u'\r')) {
             row.chop(1);
         }
-        const contest::SplitRow split = contest::splitRow(row, separator, kColumns);
+        const SplitRow split = splitRow(row, separator, kColumns);
         if (!split.problem.isEmpty()) {
             return refused(line, split.problem);
         }
@@ -100,7 +100,12 @@ PilotList parsePilotList(QByteArrayView bytes) {
             return refused(line, QStringLiteral("the row has more fields than the header has columns"));
         }
         auto value = [&](Column column) { return columnAt[column] < 0 ? QString() : fields.value(columnAt[column]); };
-        EnteredPilot pilot{value(kName), value(kFaiId), value(kNation), value(kClass), value(kTeam), value(kFrequency), 0};
+        Pilot pilot(0, value(kName));
+        pilot.faiId = value(kFaiId);
+        pilot.nation = value(kNation);
+        pilot.pilotClass = value(kClass);
+        pilot.team = value(kTeam);
+        pilot.frequency = value(kFrequency);
         if (pilot.name.isEmpty()) {
             return refused(line, QStringLiteral("the pilot has no name"));
         }

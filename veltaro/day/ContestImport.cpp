@@ -70,7 +70,7 @@ ImportPreview pilotList(const Contest& current, QByteArrayView bytes, int firstO
                                    [](const contest::Round& round) { return !round.groups.isEmpty(); });
     Contest next = current;
     QStringList added;
-    for (const contest::EnteredPilot& entered : list.pilots) {
+    for (const contest::Pilot& entered : list.pilots) {
         const auto same = std::find_if(next.pilots().cbegin(), next.pilots().cend(), [&](const contest::Pilot& p) {
             return (!entered.faiId.isEmpty() && p.faiId == entered.faiId) ||
                    p.name.compare(entered.name, Qt::CaseInsensitive) == 0;
@@ -79,18 +79,12 @@ ImportPreview pilotList(const Contest& current, QByteArrayView bytes, int firstO
             preview.lines.append(texts::importAlreadyEntered(same->number, same->name));
             continue;
         }
-        int number = entered.bib;
-        if (number == 0 || next.pilot(number)) {
-            for (number = 1; next.pilot(number); ++number) {
+        contest::Pilot pilot = entered;
+        pilot.number = entered.bib;
+        if (pilot.number == 0 || next.pilot(pilot.number)) {
+            for (pilot.number = 1; next.pilot(pilot.number); ++pilot.number) {
             }
         }
-        contest::Pilot pilot{number, entered.name};
-        pilot.faiId = entered.faiId;
-        pilot.nation = entered.nation;
-        pilot.pilotClass = entered.pilotClass;
-        pilot.team = entered.team;
-        pilot.frequency = entered.frequency;
-        pilot.bib = entered.bib;
         if (drawn) {
             DrawChange late = addLatePilot(next, pilot, firstOpen, largestGroup);
             if (!late.ok()) {
