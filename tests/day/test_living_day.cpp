@@ -130,5 +130,16 @@ TEST_F(LivingDayTest, ADaySetToStartAtATimeStartsByItselfWithTheDisplaysCounting
     EXPECT_EQ(sounds().front(), std::to_string(kHourMs) + " Round 1, gruppo 1");
 }
 
+// A program started again on a store whose day has flown group A and flies B: before
+// the day is resumed, a change may not touch either.
+TEST_F(LivingDayTest, ADayNotResumedYetKeepsTheGroupsItsStoreHasFlown) {
+    makeDay().start();
+    runtime.advance(roundOf(1).endMs + kGapMs + 60'000);  // B in its preparation
+    ASSERT_EQ(day->currentSlot(), 1);
+    day.reset();
+    ASSERT_TRUE(store->waitUntilWritten(5000));
+    EXPECT_EQ(makeDay().firstOpenSlot(), 2);
+}
+
 }  // namespace
 }  // namespace day_testing

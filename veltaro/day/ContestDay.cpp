@@ -889,7 +889,14 @@ void ContestDay::takePlaceAgain(qint64 jumpMs) {
 
 int ContestDay::firstOpenSlot() const {
     if (impl_->status == DayStatus::Ready && !impl_->following) {
-        return 0;
+        // Not started here, but a day may have flown on this store before the program
+        // stopped: its groups flown or in the air stay as they were.
+        const std::optional<DayPosition> left = resumable();
+        int latest = left ? left->lastFlown : -1;
+        for (const GroupStart& group : left ? left->running + left->interrupted : QList<GroupStart>()) {
+            latest = std::max(latest, group.slot);
+        }
+        return latest + 1;
     }
     int latest = impl_->latestSlot();
     if (impl_->following) {

@@ -126,7 +126,7 @@ public:
 
     // The first group a change of the draw may touch (an index into daySlots()): those
     // before it have flown, are in the air or in their preparation, or are called with
-    // their moment set.
+    // their moment set; before the day starts, as the store's progress left it.
     int firstOpenSlot() const;
     // The store's contest was changed from firstOpenSlot() on (a late entry, a
     // withdrawal, a re-flight, rounds drawn again): the groups to come are taken from it.
