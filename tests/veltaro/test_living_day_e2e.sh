@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End to end: the real program's day changed while it runs. The sample contest is
 # imported and its day started from the console; while group A of round 1 prepares, the console's
-# SORTEGGIO panel (F4) grants a re-flight to one of A's pilots (into C: B is called
+# SORTEGGIO panel (F1) grants a re-flight to one of A's pilots (into C: B is called
 # already), withdraws one of C's pilots and enters a late pilot, each typed as the
 # operator types it. SALTA twice starts C at once; then the store (the draw, its audit
 # rows and versions), the signal log's call-up of C and the serial line's count of C's
@@ -38,7 +38,7 @@ typed() {
 keys "$CONSOLE" F5
 headless_python living_day wait "$STORE" "Round 1, gruppo 1" "$REFLYER" >/dev/null ||
     fail "the day did not call group A"
-keys "$CONSOLE" F4
+keys "$CONSOLE" F1
 PANEL=$(wait_for_window 50 --name "^Modifiche del sorteggio") || fail "SORTEGGIO opened no panel"
 sleep 0.3  # let the panel map before typing into it
 

@@ -158,7 +158,7 @@ ConsoleWindow::ConsoleWindow(Commands commands, Sources sources)
     addControl(QStringLiteral("RIPETI"), Qt::Key_F8, commands_.refly, true);
     addControl(QStringLiteral("SALTA"), Qt::Key_F9, commands_.skip, true);
     addControl(QStringLiteral("INDIETRO"), Qt::Key_F10, commands_.back, true);
-    addControl(QStringLiteral("SORTEGGIO"), Qt::Key_F4, [this] {
+    addControl(QStringLiteral("SORTEGGIO"), Qt::Key_F1, [this] {
         if (changeDraw_) {
             changeDraw_();
         }

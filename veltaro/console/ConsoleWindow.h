@@ -73,7 +73,7 @@ public:
     const DayPlan& plan() const { return plan_; }
     // Reads the store again: plan, log, health.
     void refresh();
-    // What SORTEGGIO [F4] opens: the panel that changes the draw while the day runs.
+    // What SORTEGGIO [F1] opens: the panel that changes the draw while the day runs.
     void setChangeDraw(std::function<void()> open);
 
 protected:
