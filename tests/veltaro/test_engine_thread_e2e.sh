@@ -3,9 +3,9 @@
 # serial message and no cue off its second. The real program under Xvfb with a
 # pseudo-terminal as COM1 and a sound server of its own runs A10 with a cue profile that
 # calls a cue each second of the preparation; LD_PRELOAD (busy_window_preload.cpp) holds
-# its user-interface thread busy on SIGUSR2, and logs when, and when each cue started.
-# Every second's message and cue must come on its second from the round's first message,
-# those inside the busy 2 s included.
+# its user-interface thread busy on SIGUSR2, and logs when; the cues are heard on the
+# sink's monitor, each read timed on arrival. Every second's message and cue must come on
+# its second from the round's first message, those inside the busy 2 s included.
 #
 # Usage: test_engine_thread_e2e.sh <veltaro binary> <busy window preload library>
 # Exit 77 (skipped) when a tool the check needs is missing.
@@ -17,7 +17,7 @@ readonly SECONDS_READ=7
 
 # shellcheck source-path=SCRIPTDIR source=../support/headless-session.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/headless-session.sh"
-skip_unless_tools Xvfb socat xdotool python3 pulseaudio
+skip_unless_tools Xvfb socat xdotool python3 pulseaudio parec
 [[ -x $BINARY ]] || { echo "FAIL: no program at $BINARY"; exit 1; }
 [[ -f $PRELOAD ]] || { echo "FAIL: no preload library at $PRELOAD"; exit 1; }
 session_begin
@@ -29,6 +29,18 @@ cat >"$SESSION_DIR/profile.ini" <<'PROFILE'
 calls = 194 count_1, 193 count_2, 192 count_3, 191 count_4, 190 count_5, 189 count_6, 188 count_7, 187 count_8
 PROFILE
 export VELTARO_CUE_PROFILE=$SESSION_DIR/profile.ini VELTARO_TEST_LOG=$SESSION_DIR/moments.txt
+# What the sink plays, each read with its arrival on the wall clock ("<seconds> <bytes so
+# far>" per line of monitor.log).
+# shellcheck disable=SC2086  # the priority prefix is a command and its arguments
+${RECORDER_PRIORITY:-} parec -d null.monitor --raw --format=s16le --rate=44100 --channels=1 \
+    --latency-msec=5 | ${RECORDER_PRIORITY:-} python3 -c '
+import sys, time
+raw = open(sys.argv[1], "wb"); log = open(sys.argv[2], "w"); total = 0
+while chunk := sys.stdin.buffer.read1(65536):
+    raw.write(chunk); raw.flush(); total += len(chunk)
+    log.write("%.6f %d\n" % (time.time(), total)); log.flush()
+' "$SESSION_DIR/monitor.raw" "$SESSION_DIR/monitor.log" &
+session_track $!
 export LD_PRELOAD=$PRELOAD
 open_main_window_on_serial_line "$BINARY"
 unset LD_PRELOAD
@@ -52,11 +64,13 @@ sleep $((SECONDS_READ - 1))
 kill -0 "$VELTARO_PID" 2>/dev/null || fail "the program ended during the round"
 
 PYTHONPATH=$HEADLESS_SUPPORT_DIR python3 - "$SESSION_DIR/serial.txt" "$SESSION_DIR/moments.txt" \
+    "$SESSION_DIR/monitor.raw" "$SESSION_DIR/monitor.log" \
     "$START_AT" "$SECONDS_READ" <<'PYTHON'
 import sys
 from headless import serial_line
 
-recording, moments_file, start_at, seconds_read = sys.argv[1:5]
+import array
+recording, moments_file, monitor_raw, monitor_log, start_at, seconds_read = sys.argv[1:7]
 start_at, seconds_read = float(start_at), int(seconds_read)
 # A message or a cue a little late for the recorder or the sound server is on its second;
 # one held up by the busy thread is 0.5 s late or more.
@@ -80,7 +94,23 @@ for at, message in due:
     if len(arrivals) != 1 or not at - 0.05 <= arrivals[0] <= at + LATE:
         failed.append("%r due at +%.2f s came at %s" % (
             message, at - first, ["+%.3f" % (t - first) for t in arrivals]))
-cues = [t for t in moments.get("cue", []) if t >= first - 0.05]
+# A cue starts with the first loud sample after 100 ms of quiet. The monitor runs at
+# the sink's rate without a break, so each read bounds the moments of the samples before
+# it from above; the least delayed read of the second around a sample bounds it closest.
+RATE = 44100
+samples = array.array("h", open(monitor_raw, "rb").read())
+reads = [(float(t), int(n) // 2) for t, n in (line.split() for line in open(monitor_log))]
+def moment_of(index):
+    return min(t - (end - index) / RATE for t, end in reads if abs(end - index) <= RATE)
+cues, quiet = [], RATE
+for index, value in enumerate(samples):
+    if abs(value) < 1000:
+        quiet += 1
+        continue
+    if quiet >= RATE // 10:
+        cues.append(moment_of(index))
+    quiet = 0
+cues = [t for t in cues if t >= first - 0.05]
 for k in range(1, seconds_read):
     if not any(first + k - 0.05 <= t <= first + k + LATE for t in cues):
         failed.append("no cue on second %d; cues at %s" % (

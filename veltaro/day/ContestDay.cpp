@@ -153,7 +153,7 @@ ContestDay::Impl::Impl(platform::Runtime& runtime, platform::SoundPlayer& player
       profile(std::move(profile)),
       settings(settings),
       daySlots(slotsOf(store.contest())),
-      player(player, store, [this] { return nowMs(); }),
+      player(player, store, runtime, [this] { return nowMs(); }),
       callUp(runtime, this->player, names),
       eventTicker(runtime.createTicker()),
       flushTicker(runtime.createTicker()),
