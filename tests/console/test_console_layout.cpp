@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QSettings>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <memory>
@@ -230,6 +231,23 @@ TEST_P(ConsoleLayoutTest, TheBoardReadsWholeAtItsSize) {
     board.view().show(state);
     expectReadable(board);
     expectLargeTime(board.view(), board);
+}
+
+// Every key of the console does one thing: two shortcuts on one key would both stay
+// silent (Qt calls the key ambiguous), and the operator's key would do nothing.
+TEST_P(ConsoleLayoutTest, NoTwoOfTheConsolesKeysAreTheSame) {
+    ConsoleWindow console(ConsoleWindow::Commands{},
+                          ConsoleWindow::Sources{feed, runtime, [this] { return store; },
+                                                 [] { return veltaro::day::DaySettings{}; },
+                                                 veltaro::fai::CueProfile::standard(), {}, {}});
+    QStringList keys;
+    for (const QShortcut* shortcut : console.findChildren<QShortcut*>()) {
+        keys.append(shortcut->key().toString());
+    }
+    ASSERT_GE(keys.size(), 10);
+    QStringList distinct = keys;
+    distinct.removeDuplicates();
+    EXPECT_EQ(distinct.size(), keys.size()) << keys.join(u' ').toStdString();
 }
 
 // Closed and made again (the program started again), the console comes back at its place

@@ -293,12 +293,32 @@ TEST(ContestCsv, ExportsWhatItImports) {
     ASSERT_TRUE(tricky.addRound(QStringLiteral("M15")));
     ASSERT_TRUE(tricky.addRound(QStringLiteral("A7")));
     ASSERT_TRUE(tricky.addGroup(1, {QStringLiteral("uno; due"), {2, 1}}));
+    ASSERT_TRUE(tricky.addGroup(1, {QStringLiteral("R"), {3, 1, 4}, {1}}));
+    ASSERT_TRUE(tricky.setDrawRecord({QStringLiteral("18446744073709551615"), QStringLiteral("veltaro-draw 1: greedy; ok"),
+                                      QStringLiteral("most 2 (least possible 2)")}));
 
     for (const Contest& contest : {*sample.contest, tricky, Contest()}) {
         const QByteArray written = exportContestCsv(contest);
         const CsvImport again = importContestCsv(written);
         ASSERT_TRUE(again.ok()) << again.message().toStdString() << "\n" << written.toStdString();
         EXPECT_EQ(*again.contest, contest) << written.toStdString();
+    }
+}
+
+// A re-flyer is marked in a re-flight's row, and must have flown in an earlier group
+// of the round; the draw's record is one row.
+TEST(ContestCsv, ReadsReflightsAndTheDrawsRecord) {
+    const QByteArray head = "veltaro-contest;1\ndraw;7;veltaro-draw 1;most 1\npilot;1;A\npilot;2;B\npilot;3;C\n"
+                            "round;1;A10\ngroup;1;A;1;2\n";
+    const CsvImport taken = importContestCsv(head + "reflight;1;B;3;1*\n");
+    ASSERT_TRUE(taken.ok()) << taken.message().toStdString();
+    EXPECT_EQ(taken.contest->drawRecord(),
+              (DrawRecord{QStringLiteral("7"), QStringLiteral("veltaro-draw 1"), QStringLiteral("most 1")}));
+    EXPECT_EQ(taken.contest->rounds()[0].groups[1], (Group{QStringLiteral("B"), {3, 1}, {1}}));
+    for (const QByteArray& bad : {QByteArray("reflight;1;B;3*;1\n"), QByteArray("group;1;B;3;1\n")}) {
+        const CsvImport refused = importContestCsv(head + bad);
+        EXPECT_FALSE(refused.ok()) << bad.toStdString();
+        EXPECT_EQ(refused.line, 8);
     }
 }
 

@@ -56,6 +56,12 @@ bool runOn(const QString& path, const QStringList& statements, bool expectDone =
 // tables and columns taken away, and its version marked.
 void makeVersion(const QString& path, int version) {
     QStringList statements;
+    if (version < 5) {
+        statements << QStringLiteral("DROP TABLE draw_edits") << QStringLiteral("ALTER TABLE draw DROP COLUMN reflyer");
+        for (const char* column : {"draw_seed", "draw_method", "draw_quality"}) {
+            statements << QStringLiteral("ALTER TABLE contest DROP COLUMN %1").arg(QLatin1String(column));
+        }
+    }
     if (version < 4) {
         statements << QStringLiteral("DROP TABLE scores") << QStringLiteral("DROP TABLE score_changes");
         for (const char* column : {"fai_id", "nation", "pilot_class", "team", "frequency", "bib"}) {
@@ -153,7 +159,7 @@ TEST_F(ContestStoreTest, RefusesAFileThatIsNotAContestStore) {
     created(sampleContest()).reset();
     const QString newer = path(QStringLiteral("newer.veltaro"));
     ASSERT_TRUE(QFile::copy(path(), newer));
-    runOn(newer, {QStringLiteral("PRAGMA user_version=5")});
+    runOn(newer, {QStringLiteral("PRAGMA user_version=6")});
     const QString invalid = path(QStringLiteral("invalid.veltaro"));
     ASSERT_TRUE(QFile::copy(path(), invalid));
     runOn(invalid, {QStringLiteral("UPDATE rounds SET task = 'Z9' WHERE number = 2")});
@@ -167,7 +173,7 @@ TEST_F(ContestStoreTest, RefusesAFileThatIsNotAContestStore) {
         {text, "non è un archivio di gara"},
         {empty, "non è un archivio di gara"},
         {otherDatabase, "non è un archivio di gara"},
-        {newer, "versione 5, dove questo programma legge la 4"},
+        {newer, "versione 6, dove questo programma legge la 5"},
         {invalid, "gara non valida: \"Z9\" non è una prova"},
     };
     for (const Case& row : cases) {
@@ -249,7 +255,7 @@ TEST_F(ContestStoreTest, KeepsTheOperatorsActionsAmongTheProgressAndOpensAFirstV
         ASSERT_TRUE(db.open());
         QSqlQuery version(QStringLiteral("PRAGMA user_version"), db);
         ASSERT_TRUE(version.next());
-        EXPECT_EQ(version.value(0).toInt(), 4);
+        EXPECT_EQ(version.value(0).toInt(), 5);
     }
     QSqlDatabase::removeDatabase(QStringLiteral("mark"));
     auto reopened = opened(path());
@@ -526,7 +532,7 @@ TEST_F(ContestStoreTest, AStoreOfEachOlderVersionOpensKeepingEverythingAndTakesS
     const Contest sample = sampleContest();
     const Progress progress{1, QStringLiteral("A"), PhaseKind::Preparation, 5'000, OperatorAction::Pause};
     const Signal horn{4'000, SignalKind::Cue, QStringLiteral("horn")};
-    for (int version : {1, 2, 3}) {
+    for (int version : {1, 2, 3, 4}) {
         SCOPED_TRACE(version);
         const QString file = path(QStringLiteral("v%1.veltaro").arg(version));
         {
@@ -559,6 +565,41 @@ TEST_F(ContestStoreTest, AStoreOfEachOlderVersionOpensKeepingEverythingAndTakesS
         ASSERT_TRUE(runEventsUntil([&] { return saved; }));
         EXPECT_EQ(store->entries()->size(), 1);
     }
+}
+
+// The draw's record, a re-flight's re-flyers and each edit of the draw are kept across a
+// reopen; an edit keeps the draw it replaced, and its audit row is never changed.
+TEST_F(ContestStoreTest, KeepsTheDrawsRecordAndEveryEditOfTheDraw) {
+    Contest drawn = sampleContest();
+    ASSERT_TRUE(drawn.setDrawRecord({QStringLiteral("42"), QStringLiteral("veltaro-draw 1: greedy start"),
+                                     QStringLiteral("most 2 (least possible 2)")}));
+    auto store = created(drawn);
+    ASSERT_TRUE(store);
+    Contest edited = drawn;
+    QList<Group> groups = edited.rounds()[0].groups;
+    const int reflyer = groups[0].pilots[0];
+    groups.append({QStringLiteral("R"), {reflyer, groups[1].pilots[0]}, {reflyer}});
+    ASSERT_TRUE(edited.setRoundGroups(1, groups));
+    ContestStore::DrawEdit edit{0, 9'000, QStringLiteral("CD"), QStringLiteral("re-flight for pilot 1"),
+                                QStringLiteral("collisione in volo"), {QStringLiteral("F3K.9.6: ...")}, 0};
+    const auto recorded = store->editDraw(edited, edit);
+    ASSERT_TRUE(recorded) << recorded.reason().toStdString();
+    EXPECT_GT(recorded->id, 0);
+    EXPECT_EQ(recorded->version, store->drawVersions()->front().id);
+    EXPECT_EQ(store->drawVersions()->front().contest, drawn);
+    store.reset();
+
+    store = opened(path());
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->contest(), edited);
+    EXPECT_EQ(store->contest().drawRecord(), drawn.drawRecord());
+    EXPECT_EQ(*store->drawEdits(), QList<ContestStore::DrawEdit>{*recorded});
+    store.reset();
+    EXPECT_FALSE(runOn(path(), {QStringLiteral("UPDATE draw_edits SET why = 'x'")}, false));
+    EXPECT_FALSE(runOn(path(), {QStringLiteral("DELETE FROM draw_edits")}, false));
+    const auto read = ContestStore::read(path());
+    ASSERT_TRUE(read) << read.reason().toStdString();
+    EXPECT_EQ(read->contest, edited);
 }
 
 TEST_F(ContestStoreTest, KeepsThePilotsFieldsForTheResults) {

@@ -121,6 +121,32 @@ TEST(Draw, GivesThePerfectDrawsOfTheAffinePlanes) {
     }
 }
 
+// Rounds flown kept as given, and counted: the rounds drawn after them still reach the
+// least most meetings of the whole, with every rule kept across both.
+TEST(Draw, KeepsTheRoundsFlownAndDrawsTheRestAroundThem) {
+    DrawRequest request = plainRequest(25, 4, 5);
+    request.restAcrossRounds = false;
+    const DrawOutcome first = makeDraw(request);
+    ASSERT_TRUE(first.ok()) << first.problem;
+    request.fixedRounds.assign(first.draw->rounds.begin(), first.draw->rounds.begin() + 2);
+    request.seed = 8;
+    const DrawOutcome again = makeDraw(request);
+    ASSERT_TRUE(again.ok()) << again.problem;
+    EXPECT_EQ(std::vector<DrawRound>(again.draw->rounds.begin(), again.draw->rounds.begin() + 2), request.fixedRounds);
+    EXPECT_EQ(hardRuleBreaks(request, *again.draw), std::vector<std::string>{});
+    EXPECT_EQ(drawQuality(request, *again.draw).mostMeetings, 1);
+
+    DrawRequest allKept = request;
+    allKept.fixedRounds = first.draw->rounds;
+    EXPECT_FALSE(makeDraw(allKept).ok());
+    DrawRequest badKept = request;
+    badKept.fixedRounds[1][0].push_back(badKept.fixedRounds[1][1].back());
+    badKept.fixedRounds[1][1].pop_back();
+    const DrawOutcome refused = makeDraw(badKept);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.problem.find("The rounds kept break a rule: F3K.9.1"), std::string::npos) << refused.problem;
+}
+
 TEST(Draw, KeepsTheRulesCompetitorsAskForWhereTheyCanBeKept) {
     // Ten teams of two among forty pilots in four groups of ten: every team can fly
     // apart, in groups that do not follow each other, across a round's end too.

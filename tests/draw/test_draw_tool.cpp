@@ -10,7 +10,7 @@
 
 #include "DrawSheet.h"
 #include "DrawnContest.h"
-#include "PilotList.h"
+#include "veltaro/contest/PilotList.h"
 #include "tests/support/TestFiles.h"
 #include "veltaro/contest/ContestCsv.h"
 
@@ -65,7 +65,7 @@ TEST(PilotList, ReadsTheListsDirectorsKeep) {
         {"only names, blank rows and padding", "name;;\n\nZoè;;\nUgo\n;;\n", listedPilot(QStringLiteral("Ugo"), {}, {}, {}, {}, {}, 0)},
     };
     for (const Case& c : cases) {
-        const PilotList list = parsePilotList(c.text);
+        const contest::PilotList list = contest::parsePilotList(c.text);
         ASSERT_TRUE(list.ok()) << c.what << ": " << list.message().toStdString();
         ASSERT_GE(list.pilots.size(), 2) << c.what;
         const contest::Pilot& got = list.pilots[1];
@@ -91,14 +91,14 @@ TEST(PilotList, RefusesAListAtTheLineAtFault) {
         {"name\n\xFF\n", "the file is not UTF-8"},
     };
     for (const auto& [text, said] : cases) {
-        const PilotList list = parsePilotList(text);
+        const contest::PilotList list = contest::parsePilotList(text);
         ASSERT_FALSE(list.ok()) << said;
         EXPECT_TRUE(list.message().startsWith(QString::fromUtf8(said))) << list.message().toStdString();
     }
 }
 
 TEST(DrawnContest, RefusesWhatTheContestCannotHold) {
-    const PilotList list = parsePilotList("name;bib\nA;1\nB;2\nC;3\nD;4\nE;5\nF;1\n");
+    const contest::PilotList list = contest::parsePilotList("name;bib\nA;1\nB;2\nC;3\nD;4\nE;5\nF;1\n");
     ASSERT_TRUE(list.ok());
     const draw::DrawOutcome outcome = draw::makeDraw(drawRequest(list.pilots, 2, 10, 1));
     ASSERT_TRUE(outcome.ok()) << outcome.problem;
@@ -111,7 +111,7 @@ TEST(DrawnContest, RefusesWhatTheContestCannotHold) {
         ASSERT_FALSE(drawn.contest.has_value()) << said;
         EXPECT_TRUE(drawn.problem.startsWith(QString::fromUtf8(said))) << drawn.problem.toStdString();
     }
-    const PilotList distinct = parsePilotList("name\nA\nB\nC\nD\nE\nF\n");
+    const contest::PilotList distinct = contest::parsePilotList("name\nA\nB\nC\nD\nE\nF\n");
     const DrawnContest badTask = drawnContest({}, distinct.pilots, {QStringLiteral("Z9")}, *outcome.draw);
     EXPECT_EQ(badTask.problem, QStringLiteral("\"Z9\" non è una prova del catalogo"));
 }
@@ -155,6 +155,10 @@ TEST(DrawTool, WritesAContestTheContestReaderTakes) {
     ASSERT_TRUE(imported.ok()) << imported.message().toStdString();
     const contest::Contest& contest = *imported.contest;
     EXPECT_EQ(contest.name(), QStringLiteral("Trofeo; di prova"));
+    // What shows the draw fair goes with it into the store.
+    EXPECT_EQ(contest.drawRecord().seed, QStringLiteral("42"));
+    EXPECT_TRUE(contest.drawRecord().method.startsWith(QStringLiteral("veltaro-draw 1: ")));
+    EXPECT_TRUE(contest.drawRecord().quality.startsWith(QStringLiteral("most "))) << contest.drawRecord().quality.toStdString();
     ASSERT_EQ(contest.pilots().size(), 15);
     // Bibs kept; the pilots without one numbered from the lowest number no bib takes.
     EXPECT_EQ(contest.pilots()[0], (contest::Pilot{7, QStringLiteral("Nicolò Bianchi"), {}}));
@@ -302,7 +306,7 @@ TEST(DrawTool, WritesTheDrawToPrintAndExchange) {
     const contest::CsvImport imported = contest::readContestCsv(contestCsv);
     ASSERT_TRUE(imported.ok()) << imported.message().toStdString();
     const contest::Contest& contest = *imported.contest;
-    const PilotList entered = parsePilotList(kPilots);
+    const contest::PilotList entered = contest::parsePilotList(kPilots);
 
     const SheetRead sheet = readSheet(fileBytes(sheetCsv));
     EXPECT_EQ(sheet.facts.value(QStringLiteral("Seed")), QStringList{QStringLiteral("9")});
@@ -395,7 +399,7 @@ TEST(DrawSheet, PrintsWhoMetWhomInBlocksThatFitThePage) {
     for (int i = 1; i <= 40; ++i) {
         list += "Pilot " + QByteArray::number(i) + "\n";
     }
-    const PilotList field = parsePilotList(list);
+    const contest::PilotList field = contest::parsePilotList(list);
     const draw::DrawRequest request = drawRequest(field.pilots, 2, 10, 3);
     const draw::DrawOutcome outcome = draw::makeDraw(request);
     ASSERT_TRUE(outcome.ok());

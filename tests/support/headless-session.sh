@@ -296,6 +296,19 @@ open_console_on_sample_contest() {
         xdotool windowfocus --sync "$CONSOLE_WINDOW"
 }
 
+# open_contest_session <veltaro binary> <csv, an absolute path>: a session of the program
+# with a sound server of its own, the stores and the rendered names in the session's
+# folder, the contest imported through the contest panel; its store is STORE.
+open_contest_session() {
+    export XDG_DATA_HOME=$SESSION_DIR/data XDG_CACHE_HOME=$SESSION_DIR/cache
+    STORE=$XDG_DATA_HOME/veltaro/contests/$(basename "${2%.*}").veltaro
+    readonly STORE
+    start_pulse_null_sink || fail "the sound server did not start"
+    open_main_window_on_serial_line "$1"
+    import_contest_csv "$MAIN_WINDOW" "$2"
+    wait_for 50 test -f "$STORE" || fail "no contest store after the import: $STORE"
+}
+
 # wait_for_window <tenths of a second> <xdotool search criteria...>: prints the id of the
 # first visible window that matches (e.g. --name "^Veltaro$", or --pid 1234).
 wait_for_window() {

@@ -22,15 +22,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/headless-session.sh"
 skip_unless_tools Xvfb socat xdotool python3 pulseaudio
 [[ -x $BINARY ]] || { echo "FAIL: no program at $BINARY"; exit 1; }
 session_begin
-# The stores, the last one opened and the rendered names in the session's folder.
-export XDG_DATA_HOME=$SESSION_DIR/data XDG_CACHE_HOME=$SESSION_DIR/cache
-STORE=$XDG_DATA_HOME/veltaro/contests/$(basename "${CSV%.*}").veltaro
-readonly STORE
-start_pulse_null_sink || fail "the sound server did not start"
-open_main_window_on_serial_line "$BINARY"
-
-import_contest_csv "$MAIN_WINDOW" "$CSV"
-wait_for 50 test -f "$STORE" || fail "no contest store after the import: $STORE"
+open_contest_session "$BINARY" "$CSV"
 kill -TERM "$VELTARO_PID"
 wait "$VELTARO_PID" 2>/dev/null || true
 

@@ -5,7 +5,7 @@
 #include <QString>
 
 #include "DrawnContest.h"
-#include "PilotList.h"
+#include "veltaro/contest/PilotList.h"
 #include "veltaro/contest/Contest.h"
 #include "veltaro/draw/Draw.h"
 #include "veltaro/report/ReportPage.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-#include "PilotList.h"
+#include "veltaro/contest/PilotList.h"
 #include "veltaro/contest/Contest.h"
 #include "veltaro/draw/Draw.h"
 

@@ -10,8 +10,9 @@
 
 #include "DrawSheet.h"
 #include "DrawnContest.h"
-#include "PilotList.h"
+#include "veltaro/contest/PilotList.h"
 #include "veltaro/contest/ContestCsv.h"
+#include "veltaro/draw/DrawQuality.h"
 #include "veltaro/report/ReportPage.h"
 
 namespace {
@@ -106,7 +107,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    const drawtool::PilotList list = drawtool::readPilotList(parser.positionalArguments().front());
+    const contest::PilotList list = contest::readPilotList(parser.positionalArguments().front());
     if (!list.ok()) {
         return fail(kRefused, QStringLiteral("%1: %2").arg(parser.positionalArguments().front(), list.message()));
     }
@@ -129,10 +130,17 @@ int main(int argc, char** argv) {
     if (!outcome.ok()) {
         return fail(kRefused, QString::fromStdString(outcome.problem));
     }
-    const drawtool::DrawnContest drawn = drawtool::drawnContest(
+    drawtool::DrawnContest drawn = drawtool::drawnContest(
         parser.value(name), list.pilots, parser.value(tasks).split(u',', Qt::SkipEmptyParts), *outcome.draw);
     if (!drawn.contest) {
         return fail(kRefused, drawn.problem);
+    }
+    // Written with the draw, so that the store keeps what shows it fair.
+    if (const platform::Status recorded = drawn.contest->setDrawRecord(
+            {QString::number(outcome.draw->seed), QString::fromStdString(outcome.draw->method),
+             QString::fromStdString(draw::qualitySummary(draw::drawQuality(request, *outcome.draw)))});
+        !recorded) {
+        return fail(kRefused, recorded.reason());
     }
 
     // The sheets first, each whole or not at all; the contest CSV only when they are written.

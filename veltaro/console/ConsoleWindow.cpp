@@ -188,6 +188,11 @@ ConsoleWindow::ConsoleWindow(Commands commands, Sources sources)
     addControl("reflyControl", QT_TR_NOOP("RIPETI"), Qt::Key_F8, commands_.refly, true);
     addControl("skipControl", QT_TR_NOOP("SALTA"), Qt::Key_F9, commands_.skip, true);
     addControl("backControl", QT_TR_NOOP("INDIETRO"), Qt::Key_F10, commands_.back, true);
+    addControl("changeDrawControl", QT_TR_NOOP("SORTEGGIO"), Qt::Key_F1, [this] {
+        if (changeDraw_) {
+            changeDraw_();
+        }
+    }, false);
     for (const Control& control : controls_) {
         controlsRow->addWidget(control.button, 1);
     }
@@ -271,6 +276,10 @@ void ConsoleWindow::open() {
     show();
     raise();
     activateWindow();
+}
+
+void ConsoleWindow::setChangeDraw(std::function<void()> open) {
+    changeDraw_ = std::move(open);
 }
 
 void ConsoleWindow::addControl(const char* name, const char* caption, Qt::Key key,

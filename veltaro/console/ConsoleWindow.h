@@ -79,6 +79,8 @@ public:
     void refresh();
     // A day begun and not yet over: a close asks first.
     bool dayInProgress() const;
+    // What SORTEGGIO [F1] opens: the panel that changes the draw while the day runs.
+    void setChangeDraw(std::function<void()> open);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -117,6 +119,7 @@ private:
     bool textFieldHasFocus() const;
 
     Commands commands_;
+    std::function<void()> changeDraw_;
     Sources s_;
     ConsoleTheme theme_ = ConsoleTheme::light();
     RoundView* view_;

@@ -145,21 +145,43 @@ Status Contest::addGroup(int round, Group group) {
         }
         flying.unite(QSet<int>(other.pilots.cbegin(), other.pilots.cend()));
     }
+    QSet<int> flownBefore = flying;
+    for (int number : group.reflyers) {
+        if (!group.pilots.contains(number) || !flownBefore.contains(number)) {
+            return Status::failure(texts::reflyerNotFlown(number, round, group.name));
+        }
+    }
     for (int number : group.pilots) {
         if (!pilot(number)) {
             return Status::failure(texts::notAPilotOfTheContest(number, group.name));
         }
-        if (flying.contains(number)) {
+        // A re-flight's other pilots may have flown in the round too: they fill it.
+        const bool reflown = !group.reflyers.isEmpty() && flownBefore.contains(number);
+        if (flying.contains(number) && !reflown) {
             return Status::failure(texts::pilotFliesTwice(number, round));
         }
         flying.insert(number);
+        if (reflown) {
+            flownBefore.remove(number);  // not twice in the re-flight itself
+        }
     }
     into.groups.append(std::move(group));
     return Status::success();
 }
 
+Status Contest::setDrawRecord(DrawRecord record) {
+    for (const QString* text : {&record.seed, &record.method, &record.quality}) {
+        if (text->size() > DrawRecord::kMostRecordLength) {
+            return Status::failure(texts::drawRecordTooLong(DrawRecord::kMostRecordLength));
+        }
+    }
+    drawRecord_ = std::move(record);
+    return Status::success();
+}
+
 Status Contest::rebuildFrom(const QList<Pilot>& pilots, const QList<Round>& rounds) {
     Contest rebuilt(name_);
+    rebuilt.drawRecord_ = drawRecord_;
     for (const Pilot& pilot : pilots) {
         if (Status added = rebuilt.addPilot(pilot); !added) {
             return added;
@@ -231,6 +253,15 @@ Status Contest::setGroupPilots(int round, qsizetype group, QList<int> pilots) {
     }
     QList<Round> rounds = rounds_;
     rounds[round - 1].groups[group].pilots = std::move(pilots);
+    return rebuildFrom(pilots_, rounds);
+}
+
+Status Contest::setRoundGroups(int round, QList<Group> groups) {
+    if (round < 1 || round > rounds_.size()) {
+        return Status::failure(texts::noSuchRound(round));
+    }
+    QList<Round> rounds = rounds_;
+    rounds[round - 1].groups = std::move(groups);
     return rebuildFrom(pilots_, rounds);
 }
 

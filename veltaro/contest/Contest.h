@@ -34,7 +34,21 @@ struct Pilot {
 struct Group {
     QString name;
     QList<int> pilots;
+    // A re-flight (F3K.9.6): those of its pilots granted one, who flew in an earlier
+    // group of the round; its other pilots fly in it for the first time, or to fill it.
+    QList<int> reflyers = {};
     friend bool operator==(const Group&, const Group&) = default;
+};
+
+// How the draw was made, kept with it so that it can be shown fair: the generator's
+// seed, its method and the draw's quality against the bound, each at most
+// kMostRecordLength characters; all empty for a draw made elsewhere.
+struct DrawRecord {
+    static constexpr int kMostRecordLength = 200;
+    QString seed;
+    QString method;
+    QString quality;
+    friend bool operator==(const DrawRecord&, const DrawRecord&) = default;
 };
 
 // A group's number, its one identity wherever a number stands for it (the call-up's
@@ -69,6 +83,7 @@ public:
     const QString& name() const { return name_; }
     const QList<Pilot>& pilots() const { return pilots_; }
     const QList<Round>& rounds() const { return rounds_; }
+    const DrawRecord& drawRecord() const { return drawRecord_; }
     // The pilot with that number, or null.
     const Pilot* pilot(int number) const;
 
@@ -77,8 +92,11 @@ public:
     // A task of the catalogue (letter case does not matter; the catalogue's id is kept).
     platform::Status addRound(const QString& taskId);
     // A group of round number `round` (from 1) with a name new in the round, of pilots
-    // who exist and fly in no other group of the round.
+    // who exist and fly in no other group of the round; but a re-flight's re-flyers each
+    // fly in an earlier group of the round, and its other pilots may have.
     platform::Status addGroup(int round, Group group);
+    // Each text at most DrawRecord::kMostRecordLength characters.
+    platform::Status setDrawRecord(DrawRecord record);
 
     // Edits, each checked as the additions are: a refused edit changes nothing.
     // The pilot at index (from 0) becomes pilot; a new number follows into the draw.
@@ -88,6 +106,8 @@ public:
     platform::Status setRoundTask(int round, const QString& taskId);
     // The pilots of the group at index (from 0) of round number `round`.
     platform::Status setGroupPilots(int round, qsizetype group, QList<int> pilots);
+    // The groups of round number `round`, in flying order, in place of its own.
+    platform::Status setRoundGroups(int round, QList<Group> groups);
 
     friend bool operator==(const Contest&, const Contest&) = default;
 
@@ -99,6 +119,7 @@ private:
     QString name_;
     QList<Pilot> pilots_;
     QList<Round> rounds_;
+    DrawRecord drawRecord_;
 };
 
 }  // namespace veltaro::contest

@@ -113,8 +113,11 @@ public:
         if (kind == u"round") {
             return readRound(fields);
         }
-        if (kind == u"group") {
+        if (kind == u"group" || kind == u"reflight") {
             return readGroup(fields);
+        }
+        if (kind == u"draw") {
+            return readDrawRecord(fields);
         }
         return Status::failure(texts::csvNoSuchRowKind(kind));
     }
@@ -144,8 +147,9 @@ private:
             return Status::failure(texts::kCsvNameAfterRows);
         }
         named_ = true;
+        const DrawRecord record = contest_.drawRecord();
         contest_ = Contest(fields[1]);
-        return Status::success();
+        return contest_.setDrawRecord(record);
     }
 
     Status readPilot(const QStringList& fields) {
@@ -193,14 +197,27 @@ private:
             return Status::failure(texts::csvNotARoundNumber(fields[1]));
         }
         Group group{fields[2], {}};
+        // In a re-flight's row a re-flyer's number ends in an asterisk.
+        const bool reflight = fields[0] == u"reflight";
         for (qsizetype i = 3; i < fields.size(); ++i) {
-            const std::optional<int> number = numberFrom(fields[i]);
+            const bool reflyer = reflight && fields[i].endsWith(u'*');
+            const std::optional<int> number = numberFrom(reflyer ? fields[i].chopped(1) : fields[i]);
             if (!number) {
                 return Status::failure(texts::notAPilotNumber(fields[i]));
             }
             group.pilots.append(*number);
+            if (reflyer) {
+                group.reflyers.append(*number);
+            }
         }
         return contest_.addGroup(*round, std::move(group));
+    }
+
+    Status readDrawRecord(const QStringList& fields) {
+        if (Status count = fieldCount(fields, 2, 4); !count) {
+            return count;
+        }
+        return contest_.setDrawRecord({fields[1], fields.value(2), fields.value(3)});
     }
 
     Contest contest_;
@@ -385,6 +402,9 @@ QByteArray exportContestCsv(const Contest& contest) {
     if (!contest.name().isEmpty()) {
         appendRow(out, {QStringLiteral("contest"), contest.name()});
     }
+    if (const DrawRecord& record = contest.drawRecord(); record != DrawRecord{}) {
+        appendRow(out, {QStringLiteral("draw"), record.seed, record.method, record.quality});
+    }
     for (const Pilot& pilot : contest.pilots()) {
         QStringList row{QStringLiteral("pilot"),
                         QString::number(pilot.number),
@@ -406,9 +426,10 @@ QByteArray exportContestCsv(const Contest& contest) {
         const QString number = QString::number(r + 1);
         appendRow(out, {QStringLiteral("round"), number, round.taskId});
         for (const Group& group : round.groups) {
-            QStringList row{QStringLiteral("group"), number, group.name};
+            QStringList row{group.reflyers.isEmpty() ? QStringLiteral("group") : QStringLiteral("reflight"), number,
+                            group.name};
             for (int pilot : group.pilots) {
-                row.append(QString::number(pilot));
+                row.append(QString::number(pilot) + (group.reflyers.contains(pilot) ? QStringLiteral("*") : QString()));
             }
             appendRow(out, row);
         }

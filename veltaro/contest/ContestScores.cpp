@@ -16,6 +16,8 @@ scoring::ContestScores scoresOf(const Contest& contest,
             scoring::GroupScores groupScores;
             groupScores.name = group.name;
             groupScores.pilots = group.pilots;
+            groupScores.reflight = !group.reflyers.isEmpty();
+            groupScores.reflyers = group.reflyers;
             for (int pilot : group.pilots) {
                 if (const auto entry = roundEntries.constFind(pilot); entry != roundEntries.constEnd()) {
                     groupScores.entries.append(*entry);

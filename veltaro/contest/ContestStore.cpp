@@ -95,6 +95,21 @@ constexpr SchemaStep kSteps[] = {
       " pilot INTEGER NOT NULL, entry TEXT NOT NULL, entered_by TEXT NOT NULL,"
       " entered_at_ms INTEGER NOT NULL, change INTEGER NOT NULL REFERENCES score_changes(id),"
       " PRIMARY KEY (round, group_name, pilot))"}},
+    // How the draw was made (its seed, method and quality; each draw version keeps its
+    // own in its contest file), the re-flyers of a re-flight group, and every edit of
+    // the draw, which nothing updates or deletes.
+    {5,
+     {"ALTER TABLE contest ADD COLUMN draw_seed TEXT NOT NULL DEFAULT ''",
+      "ALTER TABLE contest ADD COLUMN draw_method TEXT NOT NULL DEFAULT ''",
+      "ALTER TABLE contest ADD COLUMN draw_quality TEXT NOT NULL DEFAULT ''",
+      "ALTER TABLE draw ADD COLUMN reflyer INTEGER NOT NULL DEFAULT 0",
+      "CREATE TABLE draw_edits (id INTEGER PRIMARY KEY AUTOINCREMENT, at_ms INTEGER NOT NULL,"
+      " edited_by TEXT NOT NULL, what TEXT NOT NULL, why TEXT NOT NULL,"
+      " warnings TEXT NOT NULL, version INTEGER REFERENCES draw_versions(id))",
+      "CREATE TRIGGER draw_edits_kept_as_written BEFORE UPDATE ON draw_edits"
+      " BEGIN SELECT RAISE(ABORT, 'a draw edit is kept as written'); END",
+      "CREATE TRIGGER draw_edits_kept BEFORE DELETE ON draw_edits"
+      " BEGIN SELECT RAISE(ABORT, 'a draw edit is kept'); END"}},
 };
 constexpr int kSchemaVersion = std::end(kSteps)[-1].version;
 
@@ -584,7 +599,11 @@ struct ContestStore::Connection {
         auto each = [&](const char* statement, std::initializer_list<QVariant> values) {
             return this->each(doing, statement, values);
         };
-        if (Status s = each("INSERT INTO contest (id, name) VALUES (1, ?)", {text(contest.name())}); !s) {
+        const DrawRecord& record = contest.drawRecord();
+        if (Status s = each("INSERT INTO contest (id, name, draw_seed, draw_method, draw_quality)"
+                            " VALUES (1, ?, ?, ?, ?)",
+                            {text(contest.name()), text(record.seed), text(record.method), text(record.quality)});
+            !s) {
             return s;
         }
         for (qsizetype p = 0; p < contest.pilots().size(); ++p) {
@@ -612,9 +631,9 @@ struct ContestStore::Connection {
                     return s;
                 }
                 for (qsizetype p = 0; p < group.pilots.size(); ++p) {
-                    if (Status s = each("INSERT INTO draw (round, group_position, position, pilot)"
-                                        " VALUES (?, ?, ?, ?)",
-                                        {r + 1, g, p, group.pilots[p]});
+                    if (Status s = each("INSERT INTO draw (round, group_position, position, pilot, reflyer)"
+                                        " VALUES (?, ?, ?, ?, ?)",
+                                        {r + 1, g, p, group.pilots[p], group.reflyers.contains(group.pilots[p])});
                         !s) {
                         return s;
                     }
@@ -628,15 +647,23 @@ struct ContestStore::Connection {
     // hand into an invalid contest is refused.
     Result<Contest> readContest() const {
         const QString doing = texts::kStoreReadContest;
-        Result<Rows> name = run(doing, "SELECT name FROM contest WHERE id = 1");
+        Result<Rows> name = run(doing, "SELECT name, draw_seed, draw_method, draw_quality FROM contest WHERE id = 1");
         if (!name) {
             return Status::failure(name.reason());
         }
         QSqlQuery& nameRow = **name;
-        Contest contest(nameRow.next() ? nameRow.value(0).toString() : QString());
+        const bool named = nameRow.next();
+        Contest contest(named ? nameRow.value(0).toString() : QString());
         auto invalid = [&](const Status& refused) {
             return Status::failure(texts::inStore(path, texts::storeInvalidContest(refused.reason())));
         };
+        if (named) {
+            if (Status recorded = contest.setDrawRecord(
+                    {nameRow.value(1).toString(), nameRow.value(2).toString(), nameRow.value(3).toString()});
+                !recorded) {
+                return invalid(recorded);
+            }
+        }
 
         Result<Rows> pilots =
             run(doing, "SELECT number, name, pronunciation, fai_id, nation, pilot_class, team, frequency, bib"
@@ -669,7 +696,7 @@ struct ContestStore::Connection {
 
         Result<Rows> groups = run(
             doing,
-            "SELECT g.round, g.name, d.pilot FROM draw_groups g"
+            "SELECT g.round, g.name, d.pilot, d.reflyer FROM draw_groups g"
             " JOIN draw d ON d.round = g.round AND d.group_position = g.position"
             " ORDER BY g.round, g.position, d.position");
         if (!groups) {
@@ -690,6 +717,9 @@ struct ContestStore::Connection {
                 building.emplace(round, Group{groupName, {}});
             }
             building->second.pilots.append(rows.value(2).toInt());
+            if (rows.value(3).toBool()) {
+                building->second.reflyers.append(rows.value(2).toInt());
+            }
         }
         if (Status added = addBuilt(); !added) {
             return invalid(added);
@@ -1172,6 +1202,55 @@ Status ContestStore::replaceContest(const Contest& contest, std::optional<qint64
         contest_ = contest;
     }
     return replaced;
+}
+
+Result<ContestStore::DrawEdit> ContestStore::editDraw(const Contest& contest, DrawEdit edit) {
+    Status edited = connection_->transaction(texts::kStoreRecordDrawEdit, [&]() {
+        if (Status replaced = connection_->replaceContest(contest_, contest, edit.atMs); !replaced) {
+            return replaced;
+        }
+        Result<Rows> kept = connection_->run(texts::kStoreRecordDrawEdit, "SELECT max(id) FROM draw_versions");
+        if (!kept) {
+            return Status::failure(kept.reason());
+        }
+        edit.version = (*kept)->next() ? (*kept)->value(0).toInt() : 0;
+        if (Status recorded = connection_->each(
+                texts::kStoreRecordDrawEdit,
+                "INSERT INTO draw_edits (at_ms, edited_by, what, why, warnings, version) VALUES (?, ?, ?, ?, ?, ?)",
+                {edit.atMs, text(edit.by), text(edit.what), text(edit.why), text(edit.warnings.join(u'\n')),
+                 edit.version});
+            !recorded) {
+            return recorded;
+        }
+        Result<Rows> row = connection_->run(texts::kStoreRecordDrawEdit, "SELECT last_insert_rowid()");
+        if (!row) {
+            return Status::failure(row.reason());
+        }
+        edit.id = (*row)->next() ? (*row)->value(0).toLongLong() : 0;
+        return Status::success();
+    });
+    if (!edited) {
+        return edited;
+    }
+    contest_ = contest;
+    return edit;
+}
+
+Result<QList<ContestStore::DrawEdit>> ContestStore::drawEdits() const {
+    Result<Rows> query = connection_->run(
+        texts::kStoreReadDrawEdits,
+        "SELECT id, at_ms, edited_by, what, why, warnings, version FROM draw_edits ORDER BY id");
+    if (!query) {
+        return Status::failure(query.reason());
+    }
+    QList<DrawEdit> edits;
+    for (QSqlQuery& rows = **query; rows.next();) {
+        const QString warnings = rows.value(5).toString();
+        edits.append({rows.value(0).toLongLong(), rows.value(1).toLongLong(), rows.value(2).toString(),
+                      rows.value(3).toString(), rows.value(4).toString(),
+                      warnings.isEmpty() ? QStringList() : warnings.split(u'\n'), rows.value(6).toInt()});
+    }
+    return edits;
 }
 
 Result<QList<ContestStore::DrawVersion>> ContestStore::drawVersions() const {

@@ -139,6 +139,27 @@ public:
     // The version in place of the contest, which is kept as a version in its turn.
     platform::Status takeBackDraw(int id, qint64 atMs);
 
+    // A change of the draw while the day runs (a late entry, a withdrawal, a re-flight, a
+    // round drawn again), as the audit trail keeps it for good: what was done and why, by
+    // whom and when, the rules it bends, and the draw version that keeps the draw it
+    // replaced.
+    struct DrawEdit {
+        qint64 id = 0;
+        qint64 atMs = 0;
+        QString by;
+        QString what;
+        QString why;
+        QStringList warnings;
+        int version = 0;
+        friend bool operator==(const DrawEdit&, const DrawEdit&) = default;
+    };
+    // The contest edited in place of the stored one, the one replaced kept as a draw
+    // version, and the edit's audit row (its id and version filled in), in one
+    // transaction committed at once; on failure nothing changes.
+    platform::Result<DrawEdit> editDraw(const Contest& contest, DrawEdit edit);
+    // Oldest first.
+    platform::Result<QList<DrawEdit>> drawEdits() const;
+
     // The day's writes (recordProgress, log, flush, backUp) and its reads of the recent
     // progress may come from another thread than the rest (the engine's): they only take a
     // lock held for a copy, never one held across a write or a read of the file.

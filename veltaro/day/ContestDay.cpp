@@ -54,6 +54,10 @@ struct ContestDay::Impl {
 
     platform::Runtime& runtime;
     contest::ContestStore& store;
+    // The day's own copy of the store's contest, taken where the day is made and again
+    // when the window tells it of a new draw, so that the window may edit the store's
+    // while the day runs on another thread.
+    contest::Contest contest;
     const callup::NameVoices& names;
     display::DisplayFeed& feed;
     fai::VoicePack voices;
@@ -99,6 +103,11 @@ struct ContestDay::Impl {
     QString lastDisplayText;
 
     qint64 nowMs() const { return baseWallMs + quint32(runtime.tickCount() - baseTick); }
+    // Every display counts the seconds to the next preparation: between groups, and before
+    // a day set to start at a time of its own.
+    bool countingDown() const {
+        return (status == DayStatus::Between || status == DayStatus::Ready) && following && !paused;
+    }
     int latestSlot() const;
     const contest::Group& groupOf(int slot) const;
     // The group's call-up: the pilots by name, by number, or the heading alone.
@@ -145,12 +154,13 @@ ContestDay::Impl::Impl(platform::Runtime& runtime, platform::SoundPlayer& player
                        DaySettings settings)
     : runtime(runtime),
       store(store),
+      contest(store.contest()),
       names(names),
       feed(feed),
       voices(std::move(voices)),
       profile(std::move(profile)),
       settings(settings),
-      daySlots(slotsOf(store.contest())),
+      daySlots(slotsOf(contest)),
       player(player, store, runtime, [this] { return nowMs(); }),
       callUp(runtime, this->player, names),
       eventTicker(runtime.createTicker()),
@@ -180,7 +190,7 @@ int ContestDay::Impl::latestSlot() const {
 
 const contest::Group& ContestDay::Impl::groupOf(int slot) const {
     const DaySlot& s = daySlots[slot];
-    return store.contest().rounds()[s.round - 1].groups[s.group];
+    return contest.rounds()[s.round - 1].groups[s.group];
 }
 
 callup::CallUpGroup ContestDay::Impl::callUpGroupOf(
@@ -192,7 +202,7 @@ callup::CallUpGroup ContestDay::Impl::callUpGroupOf(
         return group;
     }
     for (const int number : groupOf(slot).pilots) {
-        const contest::Pilot* pilot = store.contest().pilot(number);
+        const contest::Pilot* pilot = contest.pilot(number);
         group.names.append(shortened                        ? QString::number(number)
                            : pilot->pronunciation.isEmpty() ? pilot->name
                                                             : pilot->pronunciation);
@@ -231,7 +241,7 @@ QList<FixedSound> ContestDay::Impl::soundsOf(const Run& run) {
 std::unique_ptr<Run> ContestDay::Impl::makeRun(const GroupStart& start, qsizetype recordedPhases) {
     auto run = std::make_unique<Run>();
     run->start = start;
-    run->plan = planOf(store.contest(), daySlots, start, profile, settings);
+    run->plan = planOf(contest, daySlots, start, profile, settings);
     run->recordedPhases = recordedPhases;
     run->runner = std::make_unique<fai::RoundRunner>(runtime, player, voices);
     run->runner->setOnCueMissed([this](const fai::RoundRunner::MissedCue& cue) {
@@ -552,7 +562,7 @@ void ContestDay::Impl::arm() {
     if (!events.isEmpty()) {
         next = events.constFirst().atMs;
     }
-    if (status == DayStatus::Between && following && !paused) {
+    if (countingDown()) {
         const qint64 left = following->atMs - now;
         if (left > 0) {
             const qint64 second = now + (left % 1000 == 0 ? 1000 : left % 1000);
@@ -574,7 +584,7 @@ display::GroupClock ContestDay::Impl::clockOf(int slot, const fai::RoundState& s
                               contest::groupNumber(group.name, daySlots[slot].group + 1),
                               {}};
     for (const int number : group.pilots) {
-        clock.pilots.append(store.contest().pilot(number)->name);
+        clock.pilots.append(contest.pilot(number)->name);
     }
     return clock;
 }
@@ -586,8 +596,13 @@ void ContestDay::Impl::publish() {
     } else if (lastFlown >= 0) {
         fai::RoundState landed;
         landed.status = fai::RoundStatus::Finished;
-        landed.taskId = store.contest().rounds()[daySlots[lastFlown].round - 1].taskId;
+        landed.taskId = contest.rounds()[daySlots[lastFlown].round - 1].taskId;
         state.current = clockOf(lastFlown, landed);
+    } else if (following) {
+        // Before the day's set start: its first group, waiting.
+        fai::RoundState waiting;
+        waiting.taskId = contest.rounds()[daySlots[following->slot].round - 1].taskId;
+        state.current = clockOf(following->slot, waiting);
     }
     if (overlapping) {
         state.overlapping = clockOf(overlapping->start.slot, overlapping->runner->stateNow());
@@ -595,14 +610,14 @@ void ContestDay::Impl::publish() {
     const int next = latestSlot() + 1;
     if (next < daySlots.size()) {
         fai::RoundState waiting;
-        waiting.taskId = store.contest().rounds()[daySlots[next].round - 1].taskId;
+        waiting.taskId = contest.rounds()[daySlots[next].round - 1].taskId;
         state.next = clockOf(next, waiting);
     }
     // Between groups every display shows the count to the next preparation, on the clock
     // they all follow; the landing's 00:00 is held a second first, so that no board
     // flashes the count as if it were the end of a phase.
     const qint64 now = nowMs();
-    if (status == DayStatus::Between && following && !paused && now - landedAtMs >= 1000) {
+    if (countingDown() && now - landedAtMs >= 1000) {
         state.current.round.secondsLeft =
             int(std::max<qint64>(0, following->atMs - now + 999) / 1000);
     }
@@ -760,13 +775,28 @@ void ContestDay::start(int slot) {
     impl_->startAlone(std::clamp<int>(slot, 0, int(impl_->daySlots.size()) - 1));
 }
 
+void ContestDay::startAt(qint64 atMs) {
+    Impl& d = *impl_;
+    if (d.status != DayStatus::Ready || d.daySlots.isEmpty() || atMs <= d.nowMs()) {
+        start();
+        return;
+    }
+    d.flushTicker->setEnabled(true);
+    d.stopAll();
+    const GroupStart first{0, atMs, alonePreparationSeconds(d.settings)};
+    d.following = first;
+    d.scheduleStart(first);
+    d.publish();
+    d.notify();
+}
+
 std::optional<DayPosition> ContestDay::resumable() const {
     const platform::Result<QList<contest::Progress>> rows =
         impl_->store.recentProgress(kResumeProgressRows);
     if (!rows) {
         return std::nullopt;
     }
-    return resumePosition(impl_->store.contest(), *rows, impl_->settings, impl_->nowMs());
+    return resumePosition(impl_->contest, *rows, impl_->settings, impl_->nowMs());
 }
 
 void ContestDay::resume(const DayPosition& position) {
@@ -865,6 +895,34 @@ void ContestDay::takePlaceAgain(qint64 jumpMs) {
         }
     }
     resume(*position);
+}
+
+int ContestDay::firstOpenSlot() const {
+    if (impl_->status == DayStatus::Ready && !impl_->following) {
+        // Not started here, but a day may have flown on this store before the program
+        // stopped: its groups flown or in the air stay as they were.
+        const std::optional<DayPosition> left = resumable();
+        int latest = left ? left->lastFlown : -1;
+        for (const GroupStart& group : left ? left->running + left->interrupted : QList<GroupStart>()) {
+            latest = std::max(latest, group.slot);
+        }
+        return latest + 1;
+    }
+    int latest = impl_->latestSlot();
+    if (impl_->following) {
+        latest = std::max(latest, impl_->following->slot);
+    }
+    // While a group flies, the next one's call-up (or its warning) is fitted already.
+    if (impl_->status == DayStatus::Flying) {
+        latest = std::max(latest, impl_->latestSlot() + 1);
+    }
+    return latest + 1;
+}
+
+void ContestDay::drawChanged(contest::Contest contest) {
+    impl_->contest = std::move(contest);
+    impl_->daySlots = slotsOf(impl_->contest);
+    impl_->notify();
 }
 
 void ContestDay::setGapSeconds(int seconds) {

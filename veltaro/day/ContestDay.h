@@ -81,7 +81,7 @@ public:
     // Called whenever status(), paused(), currentSlot() or clockSet() change.
     using Listener = std::function<void()>;
 
-    // The store's contest is the day's. The voice pack sounds the rounds' cues, in the
+    // The store's contest as it is now is the day's (drawChanged gives it a new one). The voice pack sounds the rounds' cues, in the
     // settings' language (VoicePack::forLanguage); its files' lengths are read once each,
     // to fit the sounds. names gives the call-ups' voices.
     ContestDay(platform::Runtime& runtime, platform::SoundPlayer& player,
@@ -110,6 +110,10 @@ public:
     // Starts the group of the slot (the first by default) with its preparation now; a
     // contest without groups is over at once.
     void start(int slot = 0);
+    // The day starts by itself at atMs (wall clock, ms since the epoch: 09:00), its first
+    // group's preparation then, and every display counts down to it meanwhile; at once
+    // when that moment has passed. start() still starts it now.
+    void startAt(qint64 atMs);
     // Where the day stands now by the store's progress, had the program run on: what a
     // restarted program offers to resume (resumePosition on the store's recent rows). None
     // when the store holds no progress or cannot be read.
@@ -119,6 +123,15 @@ public:
     // group whose working time has not begun is called again. Interrupted, the rounds stand
     // stopped where they were, silent; paused, the day is held.
     void resume(const DayPosition& position);
+
+    // The first group a change of the draw may touch (an index into daySlots()): those
+    // before it have flown, are in the air or in their preparation, or are called with
+    // their moment set; before the day starts, as the store's progress left it.
+    int firstOpenSlot() const;
+    // The store's contest was changed from firstOpenSlot() on (a late entry, a
+    // withdrawal, a re-flight, rounds drawn again): the groups to come are taken from
+    // contest, the store's as it is now.
+    void drawChanged(contest::Contest contest);
 
     // The gap for the groups to come; what is scheduled already keeps its moment.
     void setGapSeconds(int seconds);

@@ -157,6 +157,16 @@ void ContestRun::operate(std::function<void(day::ContestDay&)> action) {
     }
 }
 
+int ContestRun::firstOpenSlot() const {
+    return day_ ? day_->view().firstOpenSlot : 0;
+}
+
+void ContestRun::drawChanged() {
+    if (day_ && store_) {
+        day_->drawChanged(store_->contest());
+    }
+}
+
 void ContestRun::setGapSeconds(int seconds) {
     if (day_) {
         day_->setGapSeconds(seconds);

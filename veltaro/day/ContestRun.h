@@ -81,6 +81,10 @@ public:
     void operate(void (day::ContestDay::*action)());
     void operate(std::function<void(day::ContestDay&)> action);
     void setGapSeconds(int seconds);
+    // The first group a change of the draw may touch (ContestDay::firstOpenSlot), 0 with
+    // no day made; and the day told of a change.
+    int firstOpenSlot() const;
+    void drawChanged();
     // Silences the day for good: the program is ending.
     void end();
 

@@ -107,6 +107,20 @@ std::string problemOf(const DrawRequest& request) {
                std::to_string(largest) + " (" + sizesText(groupSizes(pilots, largest)) + "), or another frequency for " +
                std::to_string(count - groups) + " of them, would make the draw possible.";
     }
+    if (!request.fixedRounds.empty()) {
+        if (static_cast<int>(request.fixedRounds.size()) >= request.rounds) {
+            return "Of " + plural(request.rounds, "round", "rounds") + ", " +
+                   std::to_string(request.fixedRounds.size()) + " are kept: none is left to draw.";
+        }
+        DrawRequest kept = request;
+        kept.rounds = static_cast<int>(request.fixedRounds.size());
+        kept.fixedRounds.clear();
+        Draw fixed;
+        fixed.rounds = request.fixedRounds;
+        if (const std::vector<std::string> breaks = hardRuleBreaks(kept, fixed); !breaks.empty()) {
+            return "The rounds kept break a rule: " + breaks.front();
+        }
+    }
     return {};
 }
 
@@ -287,11 +301,12 @@ void addMeetings(const DrawRound& round, int pilots, std::vector<int>& meetings)
 
 // The rounds the search starts from: the affine plane's where there is one (q groups
 // of q pilots, q prime, no two on one frequency), the others drawn greedily.
-std::vector<DrawRound> startRounds(const SearchProblem& problem, DrawRandom& random, std::string& method) {
+std::vector<DrawRound> startRounds(const SearchProblem& problem, const std::vector<DrawRound>& fixed,
+                                   DrawRandom& random, std::string& method) {
     const int groups = static_cast<int>(problem.sizes.size());
-    std::vector<DrawRound> start;
-    method = "greedy start";
-    if (groups * groups == problem.pilots && isPrime(groups) && problem.frequencies == 0) {
+    std::vector<DrawRound> start = fixed;
+    method = fixed.empty() ? "greedy start" : "the first " + std::to_string(fixed.size()) + " kept, greedy start";
+    if (fixed.empty() && groups * groups == problem.pilots && isPrime(groups) && problem.frequencies == 0) {
         start = planeRounds(problem, groups, random);
         method = "affine plane of order " + std::to_string(groups);
     }
@@ -383,6 +398,7 @@ DrawOutcome makeDraw(const DrawRequest& request) {
     problem.leastSumOfSquares =
         problem.restAcrossRounds ? bound.leastSumOfSquaresWithRest : bound.leastSumOfSquares;
     problem.leastMostMeetings = bound.leastMostMeetings;
+    problem.fixedRounds = static_cast<int>(request.fixedRounds.size());
     std::vector<std::string> teams;
     std::vector<std::string> frequencies;
     for (const DrawPilot& pilot : request.pilots) {
@@ -401,7 +417,8 @@ DrawOutcome makeDraw(const DrawRequest& request) {
     std::string startMethod;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         std::string method;
-        std::vector<DrawRound> rounds = anneal(problem, startRounds(problem, random, method), moves, random);
+        std::vector<DrawRound> rounds =
+            anneal(problem, startRounds(problem, request.fixedRounds, random, method), moves, random);
         draw.rounds.swap(rounds);
         const DrawScore score = scoreOf(request, problem, draw);
         if (!best || score < *best) {

@@ -35,6 +35,10 @@ struct DrawRequest {
     // prepare for the first of the next. Without it the perfect draws become possible
     // (in them every group of one round meets every group of the next).
     bool restAcrossRounds = true;
+    // The first rounds as flown, kept as given (a draw made again during the day): each
+    // flies every pilot once, in the groups the request makes. They count for the
+    // meetings and the rules; the rounds after them are drawn.
+    std::vector<std::vector<std::vector<int>>> fixedRounds;
 };
 
 inline constexpr int kMostDrawPilots = 999;

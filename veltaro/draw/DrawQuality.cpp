@@ -208,4 +208,15 @@ DrawQuality drawQuality(const DrawRequest& request, const Draw& draw) {
     return quality;
 }
 
+std::string qualitySummary(const DrawQuality& quality) {
+    const std::int64_t least = quality.backToBack == 0 ? quality.bound.leastSumOfSquaresWithRest
+                                                       : quality.bound.leastSumOfSquares;
+    return "most " + std::to_string(quality.mostMeetings) + " (least possible " +
+           std::to_string(quality.bound.leastMostMeetings) + "), sum of squares " +
+           std::to_string(quality.sumOfSquares) + " (least " + std::to_string(least) + "), never met " +
+           std::to_string(quality.neverMet) + " (least " + std::to_string(quality.bound.leastNeverMet) +
+           "), team-mates together " + std::to_string(quality.teamMatesTogether) + ", in consecutive groups " +
+           std::to_string(quality.teamMatesNext) + ", back to back " + std::to_string(quality.backToBack);
+}
+
 }  // namespace veltaro::draw

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "veltaro/draw/Draw.h"
@@ -61,5 +62,10 @@ struct DrawQuality {
 std::vector<int> pairMeetings(int pilots, const std::vector<DrawRound>& rounds);
 
 DrawQuality drawQuality(const DrawRequest& request, const Draw& draw);
+
+// The quality in one line, to be kept with the draw: "most 2 (least possible 2), sum of
+// squares 1260 (least 1250), never met 0 (least 0), team-mates together 0, in
+// consecutive groups 0, back to back 0".
+std::string qualitySummary(const DrawQuality& quality);
 
 }  // namespace veltaro::draw

@@ -96,7 +96,7 @@ public:
     }
 
     void run(std::int64_t moves, DrawRandom& random) {
-        if (groups_ < 2 || ideal()) {
+        if (groups_ < 2 || p_.fixedRounds >= p_.rounds || ideal()) {
             return;
         }
         // A swap changes about twice a group's size of pair meetings: the first
@@ -446,7 +446,7 @@ private:
     // in the flying order, which moves team-mates out of consecutive groups and pilots
     // out of back-to-back ones where single swaps are stuck.
     bool tryGroupExchange(double temperature, DrawRandom& random) {
-        const int r = random.below(p_.rounds);
+        const int r = p_.fixedRounds + random.below(p_.rounds - p_.fixedRounds);
         const int i = random.below(groups_);
         int j = random.below(groups_ - 1);
         j += j >= i ? 1 : 0;
@@ -484,7 +484,7 @@ private:
     // one: in a large field most pilots have nothing to mend, and swaps of theirs are
     // mostly wasted.
     bool tryMove(double temperature, DrawRandom& random) {
-        const int r = random.below(p_.rounds);
+        const int r = p_.fixedRounds + random.below(p_.rounds - p_.fixedRounds);
         int a = random.below(n_);
         for (int tries = 1; tries < kPilotsDrawnForAMove && !overMet(r, a); ++tries) {
             a = random.below(n_);

@@ -19,6 +19,8 @@ struct SearchProblem {
     int teams = 0;
     int frequencies = 0;
     bool restAcrossRounds = true;
+    // The first rounds, flown already: the search keeps them as they start.
+    int fixedRounds = 0;
     // The least sum of squared meetings: the search stops when it gets there with
     // nothing else to mend.
     std::int64_t leastSumOfSquares = 0;

@@ -8,7 +8,7 @@ namespace {
 
 DayEngine::View viewOf(const day::ContestDay& day) {
     return {day.status(), day.paused(), day.currentSlot(), day.clockSet(), day.daySlots(),
-            day.settings()};
+            day.settings(), day.firstOpenSlot()};
 }
 
 }  // namespace
@@ -75,6 +75,10 @@ void DayEngine::setOnStoreState(Told onStoreState) {
 
 void DayEngine::post(std::function<void(day::ContestDay&)> command) {
     runtime_.engine().post([this, command = std::move(command)] { command(*day_); });
+}
+
+void DayEngine::drawChanged(const contest::Contest& contest) {
+    post([contest](day::ContestDay& day) { day.drawChanged(contest); });
 }
 
 void DayEngine::setGapSeconds(int seconds) {

@@ -30,6 +30,7 @@ public:
         bool clockSet = false;
         QList<day::DaySlot> daySlots;
         day::DaySettings settings;
+        int firstOpenSlot = 0;  // ContestDay::firstOpenSlot
     };
     // Each told on the window's thread.
     using Changed = std::function<void()>;
@@ -53,6 +54,8 @@ public:
 
     // Runs the command on the day, on the engine, after those posted before it.
     void post(std::function<void(day::ContestDay&)> command);
+    // ContestDay::drawChanged with a copy of the store's contest as it is now.
+    void drawChanged(const contest::Contest& contest);
     // ContestDay::setGapSeconds, in the view at once: what a resume will find the day by.
     void setGapSeconds(int seconds);
 

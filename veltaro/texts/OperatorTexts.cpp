@@ -135,6 +135,18 @@ QString pilotFliesTwice(int pilot, int round) {
     return Catalogue::tr("il pilota %1 vola due volte nel round %2").arg(pilot).arg(round);
 }
 
+QString reflyerNotFlown(int pilot, int round, const QString& group) {
+    return Catalogue::tr("il pilota %1 ripete il volo nel gruppo %2 del round %3 senza averlo volato in un gruppo "
+                          "precedente")
+        .arg(pilot)
+        .arg(group)
+        .arg(round);
+}
+
+QString drawRecordTooLong(int most) {
+    return Catalogue::tr("il seme, il metodo e la qualità del sorteggio hanno al massimo %1 caratteri").arg(most);
+}
+
 QString noPilotAtPlace(qsizetype place) {
     return Catalogue::tr("non c'è un pilota al posto %1").arg(place);
 }
@@ -236,7 +248,7 @@ QString csvTooManyFields(int most) {
 }
 
 QString csvNoSuchRowKind(const QString& kind) {
-    return Catalogue::tr("\"%1\" non è un tipo di riga (contest, pilot, round, group)").arg(kind);
+    return Catalogue::tr("\"%1\" non è un tipo di riga (contest, draw, pilot, round, group, reflight)").arg(kind);
 }
 
 QString csvFieldCount(const QString& kind, qsizetype count) {
@@ -352,6 +364,153 @@ QString dayRealigned(const QString& jump) {
 
 QString livePageNoNetwork(const QString& address) {
     return Catalogue::tr("Nessuna rete: la pagina si apre solo su questo computer, ") + address;
+}
+
+QString changeTouchesFlown(int round, const QString& group) {
+    return Catalogue::tr("il gruppo %1 del round %2 è in volo, chiamato o ha volato: non cambia").arg(group).arg(round);
+}
+
+QString changeSizesApart(int round) {
+    return Catalogue::tr("F3K.9.1: i gruppi del round %1 differirebbero di più di un pilota").arg(round);
+}
+
+QString changeTwoOnFrequency(int round, const QString& group, const QString& frequency) {
+    return Catalogue::tr("F3K.2.5: il gruppo %1 del round %2 avrebbe due piloti su %3").arg(group).arg(round).arg(frequency);
+}
+
+QString changeGroupRepeats(int round, const QString& group, int earlierRound) {
+    return Catalogue::tr("F3K.9.1: il gruppo %1 del round %2 volerebbe come un gruppo del round %3")
+        .arg(group)
+        .arg(round)
+        .arg(earlierRound);
+}
+
+QString changeGroupUnderFive(int round, const QString& group, qsizetype pilots) {
+    return Catalogue::tr("F3K.9.1: almeno 5 piloti per gruppo, ma il gruppo %1 del round %2 ne ha %3")
+        .arg(group)
+        .arg(round)
+        .arg(pilots);
+}
+
+QString changeTeamMatesTogether(int round, const QString& group, const QString& team) {
+    return Catalogue::tr("CIAM C.16.2.6: compagni di squadra (%1) insieme nel gruppo %2 del round %3")
+        .arg(team, group)
+        .arg(round);
+}
+
+QString changeSizesApartFromFlown(int round) {
+    return Catalogue::tr("F3K.9.1: nel round %1 i gruppi da volare differiscono di più di un pilota da quelli "
+                          "volati")
+        .arg(round);
+}
+
+QString changeNoGroupFor(int pilot, int round) {
+    return Catalogue::tr("F3K.2.5: nel round %1 nessun gruppo da volare prende il pilota %2 senza due piloti "
+                          "sulla stessa frequenza")
+        .arg(round)
+        .arg(pilot);
+}
+
+QString changeNoOpenGroup(int round) {
+    return Catalogue::tr("il round %1 non ha più gruppi da volare").arg(round);
+}
+
+QString changeNotFlown(int round, const QString& group) {
+    return Catalogue::tr("F3K.9.6: il gruppo %1 del round %2 non ha ancora volato").arg(group).arg(round);
+}
+
+QString changeNotOfGroup(int pilot, int round, const QString& group) {
+    return Catalogue::tr("il pilota %1 non vola nel gruppo %2 del round %3").arg(pilot).arg(group).arg(round);
+}
+
+QString changeNoSuchGroup(int round, const QString& group) {
+    return Catalogue::tr("il round %1 non ha un gruppo %2").arg(round).arg(group);
+}
+
+QString changeRoundNotOpen(int round) {
+    return Catalogue::tr("il round %1 ha gruppi in volo, chiamati o volati: si sorteggiano solo i round da volare")
+        .arg(round);
+}
+
+QString changeLateEntry(int pilot, const QString& name, const QStringList& places) {
+    return Catalogue::tr("iscritto in ritardo il pilota %1 (%2): %3").arg(pilot).arg(name, places.join(QStringLiteral(", ")));
+}
+
+QString changeWithdrawal(int pilot, const QString& name, int fromRound) {
+    return Catalogue::tr("ritirato il pilota %1 (%2) dal round %3").arg(pilot).arg(name).arg(fromRound);
+}
+
+QString changeReflight(const QList<int>& pilots, int round, const QString& group, const QString& placed) {
+    QStringList numbers;
+    for (int pilot : pilots) {
+        numbers.append(QString::number(pilot));
+    }
+    return Catalogue::tr("volo ripetuto per %1 del gruppo %2 del round %3: %4")
+        .arg(numbers.join(QStringLiteral(", ")), group)
+        .arg(round)
+        .arg(placed);
+}
+
+QString changeRedraw(int fromRound, const QString& seed) {
+    return Catalogue::tr("sorteggiati di nuovo i round dal %1, con i round volati fermi (seme %2)").arg(fromRound).arg(seed);
+}
+
+QString reflightInFollowingGroup(const QString& groups) {
+    return Catalogue::tr("in un gruppo seguente (%1)").arg(groups);
+}
+
+QString reflightInNewGroup(const QString& group) {
+    return Catalogue::tr("in un nuovo gruppo %1 completato per sorteggio").arg(group);
+}
+
+QString reflightWithOriginalGroup(const QString& group) {
+    return Catalogue::tr("con il proprio gruppo alla fine del round (%1)").arg(group);
+}
+
+QString changePronunciation(int pilot, const QString& name, const QString& pronunciation) {
+    return Catalogue::tr("pronuncia del pilota %1 (%2): \"%3\"").arg(pilot).arg(name, pronunciation);
+}
+
+QString changeDone(const QString& what) {
+    return Catalogue::tr("Fatto: ") + what;
+}
+
+QString changeRefused(const QString& reason) {
+    return Catalogue::tr("Rifiutato: ") + reason;
+}
+
+QString importWholeContest(const QString& name, qsizetype pilots, qsizetype rounds, int groups) {
+    return Catalogue::tr("gara \"%1\": %2 piloti, %3 round, %4 gruppi in tutto, al posto della gara aperta")
+        .arg(name)
+        .arg(pilots)
+        .arg(rounds)
+        .arg(groups);
+}
+
+QString importPilotLine(int pilot, const QString& name, const QString& team, const QString& frequency) {
+    QString line = QStringLiteral("%1 %2").arg(pilot).arg(name);
+    for (const QString& field : {team, frequency}) {
+        if (!field.isEmpty()) {
+            line += QStringLiteral(" · ") + field;
+        }
+    }
+    return line;
+}
+
+QString importAlreadyEntered(int pilot, const QString& name) {
+    return Catalogue::tr("già iscritto: %1 %2").arg(pilot).arg(name);
+}
+
+QString importPilotRefused(const QString& name, const QString& reason) {
+    return Catalogue::tr("%1: %2").arg(name, reason);
+}
+
+QString importedContest(const QString& name) {
+    return Catalogue::tr("importata la gara \"%1\"").arg(name);
+}
+
+QString importedPilots(const QStringList& names) {
+    return Catalogue::tr("importati %1 piloti: %2").arg(names.size()).arg(names.join(QStringLiteral(", ")));
 }
 
 // --- A score entry refused ----------------------------------------------------------------

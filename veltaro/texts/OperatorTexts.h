@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 // Every text the program says to the operator in Italian: status-line texts and notices,
 // message boxes and their titles, prompts, and the reasons of every refusal (a table
@@ -207,6 +209,8 @@ QString groupWithoutPilots(const QString& group, int round);
 QString twoGroupsNamed(int round, const QString& group);
 QString notAPilotOfTheContest(int pilot, const QString& group);
 QString pilotFliesTwice(int pilot, int round);
+QString reflyerNotFlown(int pilot, int round, const QString& group);
+QString drawRecordTooLong(int most);
 QString noPilotAtPlace(qsizetype place);
 QString noSuchPilot(int pilot);
 QString pilotFlies(int pilot, qsizetype round, const QString& group);
@@ -284,6 +288,8 @@ inline constexpr char kStoreReadLog[] = QT_TRANSLATE_NOOP("veltaro::texts", "leg
 inline constexpr char kStoreKeepReplacedDraw[] = QT_TRANSLATE_NOOP("veltaro::texts", "conservare il sorteggio sostituito");
 inline constexpr char kStoreReadReplacedDraws[] = QT_TRANSLATE_NOOP("veltaro::texts", "leggere i sorteggi sostituiti");
 inline constexpr char kStoreTakeDrawBack[] = QT_TRANSLATE_NOOP("veltaro::texts", "riprendere il sorteggio");
+inline constexpr char kStoreRecordDrawEdit[] = QT_TRANSLATE_NOOP("veltaro::texts", "registrare la modifica del sorteggio");
+inline constexpr char kStoreReadDrawEdits[] = QT_TRANSLATE_NOOP("veltaro::texts", "leggere le modifiche del sorteggio");
 inline constexpr char kStoreWriteDay[] = QT_TRANSLATE_NOOP("veltaro::texts", "scrivere la giornata");
 inline constexpr char kStoreReadScore[] = QT_TRANSLATE_NOOP("veltaro::texts", "leggere un punteggio");
 inline constexpr char kStoreSaveScore[] = QT_TRANSLATE_NOOP("veltaro::texts", "salvare un punteggio");
@@ -338,5 +344,42 @@ inline constexpr char kProfileMinutesLeftYesOrNo[] = QT_TRANSLATE_NOOP("veltaro:
 inline constexpr char kProfileCallsForm[] = QT_TRANSLATE_NOOP("veltaro::texts", "le chiamate sono \"SECONDI_MANCANTI SEGNALE\", separate da virgole");
 QString profileNoSuchKey(const QString& key);
 inline constexpr char kProfileTooLarge[] = QT_TRANSLATE_NOOP("veltaro::texts", "più grande di quanto un profilo possa essere");
+
+// --- Changes of the draw while the day runs (each refusal and warning names its rule) -----
+
+QString changeTouchesFlown(int round, const QString& group);
+QString changeSizesApart(int round);
+QString changeTwoOnFrequency(int round, const QString& group, const QString& frequency);
+QString changeGroupRepeats(int round, const QString& group, int earlierRound);
+QString changeGroupUnderFive(int round, const QString& group, qsizetype pilots);
+QString changeTeamMatesTogether(int round, const QString& group, const QString& team);
+QString changeSizesApartFromFlown(int round);
+QString changeNoGroupFor(int pilot, int round);
+QString changeNoOpenGroup(int round);
+QString changeNotFlown(int round, const QString& group);
+QString changeNotOfGroup(int pilot, int round, const QString& group);
+QString changeNoSuchGroup(int round, const QString& group);
+inline constexpr char kChangeNoReflyers[] = QT_TRANSLATE_NOOP("veltaro::texts", "nessun pilota per cui ripetere il volo");
+QString changeRoundNotOpen(int round);
+QString changeLateEntry(int pilot, const QString& name, const QStringList& places);
+QString changeWithdrawal(int pilot, const QString& name, int fromRound);
+QString changeReflight(const QList<int>& pilots, int round, const QString& group, const QString& placed);
+QString changeRedraw(int fromRound, const QString& seed);
+QString reflightInFollowingGroup(const QString& groups);
+QString reflightInNewGroup(const QString& group);
+QString reflightWithOriginalGroup(const QString& group);
+QString changePronunciation(int pilot, const QString& name, const QString& pronunciation);
+QString changeDone(const QString& what);
+QString changeRefused(const QString& reason);
+inline constexpr char kChangeNoContest[] = QT_TRANSLATE_NOOP("veltaro::texts", "nessuna gara aperta");
+inline constexpr char kChangePanelTitle[] = QT_TRANSLATE_NOOP("veltaro::texts", "Modifiche del sorteggio durante la giornata");
+inline constexpr char kImportAfterStart[] = QT_TRANSLATE_NOOP(
+    "veltaro::texts", "la gara e il sorteggio si sostituiscono solo prima che voli o sia chiamato il primo gruppo");
+QString importWholeContest(const QString& name, qsizetype pilots, qsizetype rounds, int groups);
+QString importPilotLine(int pilot, const QString& name, const QString& team, const QString& frequency);
+QString importAlreadyEntered(int pilot, const QString& name);
+QString importPilotRefused(const QString& name, const QString& reason);
+QString importedContest(const QString& name);
+QString importedPilots(const QStringList& names);
 
 }  // namespace veltaro::texts

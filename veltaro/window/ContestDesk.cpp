@@ -1,10 +1,12 @@
 #include "veltaro/window/ContestDesk.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QPushButton>
 
 #include "platform/ui/Dialogs.h"
 #include "veltaro/console/ConsoleWindow.h"
+#include "veltaro/console/DrawChangePanel.h"
 #include "veltaro/contest/ContestStore.h"
 #include "veltaro/day/ContestDay.h"
 #include "veltaro/day/ContestRun.h"
@@ -118,6 +120,21 @@ void ContestDesk::openConsole() {
                 {&services.serial, services.secondSerial, &p_.liveServer, services.inhibitor,
                  &p_.firstDisplay, p_.secondDisplay, &services.sound, &services.runtime, {}},
                 services.settingsFile});
+        // SORTEGGIO: the draw changed while the day runs, in a panel over the console.
+        console_->setChangeDraw([this, &run, &services, panel = QPointer<console::DrawChangePanel>()]() mutable {
+            if (!panel) {
+                panel = new console::DrawChangePanel(
+                    {[this] { return p_.contestPanel.store(); }, [&run] { return run.firstOpenSlot(); },
+                     [this, &run] {
+                         run.drawChanged();
+                         p_.contestPanel.drawChanged();
+                     },
+                     [&services] { return services.runtime.localNow().toMSecsSinceEpoch(); }},
+                    console_.get());
+            }
+            panel->show();
+            panel->raise();
+        });
     }
     console_->open();
 }

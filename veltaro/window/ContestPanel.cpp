@@ -427,6 +427,11 @@ void ContestPanel::showContest() {
                                                  QFileInfo(storePath_).fileName()));
 }
 
+void ContestPanel::drawChanged() {
+    showContest();
+    renderVoices();
+}
+
 void ContestPanel::renderVoices() {
     if (!store_) {
         return;

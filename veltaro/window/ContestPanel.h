@@ -75,6 +75,9 @@ public:
     // The store loaded, or null.
     const std::shared_ptr<contest::ContestStore>& store() const { return store_; }
 
+    // The store's draw was changed during the day: shown again, its new call-ups rendered.
+    void drawChanged();
+
     // While a day runs its contest stays as it is: new, open and import are disabled and
     // edits refused.
     void lockContest(bool locked);

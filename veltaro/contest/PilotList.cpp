@@ -1,4 +1,4 @@
-#include "PilotList.h"
+#include "veltaro/contest/PilotList.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -8,9 +8,8 @@
 
 #include "veltaro/contest/Contest.h"
 #include "veltaro/contest/ContestCsv.h"
-#include "veltaro/draw/Draw.h"
 
-namespace veltaro::drawtool {
+namespace veltaro::contest {
 namespace {
 
 enum Column { kName, kFaiId, kNation, kClass, kTeam, kFrequency, kBib, kColumns };
@@ -67,7 +66,7 @@ PilotList parsePilotList(QByteArrayView bytes) {
         if (row.endsWith(u'\r')) {
             row.chop(1);
         }
-        const contest::SplitRow split = contest::splitRow(row, separator, kColumns);
+        const SplitRow split = splitRow(row, separator, kColumns);
         if (!split.problem.isEmpty()) {
             return refused(line, split.problem);
         }
@@ -101,7 +100,7 @@ PilotList parsePilotList(QByteArrayView bytes) {
             return refused(line, QStringLiteral("the row has more fields than the header has columns"));
         }
         auto value = [&](Column column) { return columnAt[column] < 0 ? QString() : fields.value(columnAt[column]); };
-        contest::Pilot pilot(0, value(kName));
+        Pilot pilot(0, value(kName));
         pilot.faiId = value(kFaiId);
         pilot.nation = value(kNation);
         pilot.pilotClass = value(kClass);
@@ -114,14 +113,14 @@ PilotList parsePilotList(QByteArrayView bytes) {
         if (!bib.isEmpty()) {
             bool number = false;
             pilot.bib = bib.toInt(&number);
-            if (!number || pilot.bib < 1 || pilot.bib > contest::Contest::kMostPilotNumber) {
+            if (!number || pilot.bib < 1 || pilot.bib > Contest::kMostPilotNumber) {
                 return refused(line, QStringLiteral("bib \"%1\" is not a number from 1 to %2")
                                          .arg(bib)
-                                         .arg(contest::Contest::kMostPilotNumber));
+                                         .arg(Contest::kMostPilotNumber));
             }
         }
-        if (list.pilots.size() >= draw::kMostDrawPilots) {
-            return refused(line, QStringLiteral("more than %1 pilots").arg(draw::kMostDrawPilots));
+        if (list.pilots.size() >= Contest::kMostPilots) {
+            return refused(line, QStringLiteral("more than %1 pilots").arg(Contest::kMostPilots));
         }
         list.pilots.append(pilot);
     }
@@ -140,4 +139,4 @@ PilotList readPilotList(const QString& path) {
     return parsePilotList(file.read(kMostPilotListBytes + 1));
 }
 
-}  // namespace veltaro::drawtool
+}  // namespace veltaro::contest

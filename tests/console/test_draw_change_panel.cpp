@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTemporaryDir>
+
+#include "veltaro/console/DrawChangePanel.h"
+#include "veltaro/contest/ContestStore.h"
+
+namespace veltaro::console {
+namespace {
+
+using contest::Contest;
+
+// Fifteen pilots, two rounds of three groups of five.
+Contest fieldOfFifteen() {
+    Contest contest(QStringLiteral("Coppa"));
+    for (int n = 1; n <= 15; ++n) {
+        EXPECT_TRUE(contest.addPilot({n, QStringLiteral("Pilota %1").arg(n)}));
+    }
+    for (int round = 1; round <= 2; ++round) {
+        EXPECT_TRUE(contest.addRound(QStringLiteral("A10")));
+        for (int g = 0; g < 3; ++g) {
+            QList<int> pilots;
+            for (int p = 0; p < 5; ++p) {
+                pilots.append(round == 1 ? g * 5 + p + 1 : p * 3 + g + 1);
+            }
+            EXPECT_TRUE(contest.addGroup(round, {QString(QChar(u'A' + g)), pilots}));
+        }
+    }
+    return contest;
+}
+
+// The panel keeps a change with its audit row and tells the day; a change refused says
+// the rule on the panel's line and leaves the store as it was.
+TEST(DrawChangePanel, KeepsAChangeWithItsAuditRowAndShowsARefusalWithItsRule) {
+    QTemporaryDir dir;
+    auto created = contest::ContestStore::create(dir.filePath(QStringLiteral("c.veltaro")), fieldOfFifteen());
+    ASSERT_TRUE(created) << created.reason().toStdString();
+    std::shared_ptr<contest::ContestStore> store = *created;
+    int told = 0;
+    int firstOpen = 1;  // round 1's A in the air
+    DrawChangePanel panel({[&] { return store; }, [&] { return firstOpen; }, [&] { ++told; }, [] { return 50'000; }});
+
+    panel.choose(DrawChangePanel::Kind::Reflight);
+    panel.round().setValue(1);
+    panel.group().setText(QStringLiteral("A"));
+    panel.reflyers().setText(QStringLiteral("3"));
+    panel.reason().setText(QStringLiteral("collisione in volo"));
+    panel.apply();
+    EXPECT_TRUE(panel.outcome().startsWith(QStringLiteral("Fatto: volo ripetuto"))) << panel.outcome().toStdString();
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(store->contest().rounds()[0].groups[1].reflyers, QList<int>{3});
+    const auto edits = store->drawEdits();
+    ASSERT_TRUE(edits && edits->size() == 1);
+    EXPECT_EQ(edits->front().atMs, 50'000);
+    EXPECT_EQ(edits->front().why, QStringLiteral("collisione in volo"));
+
+    // Group B has not flown: its re-flight is refused, and nothing changes.
+    const Contest before = store->contest();
+    panel.group().setText(QStringLiteral("B"));
+    panel.reflyers().setText(QStringLiteral("6"));
+    panel.apply();
+    EXPECT_TRUE(panel.outcome().startsWith(QStringLiteral("Rifiutato: F3K.9.6"))) << panel.outcome().toStdString();
+    EXPECT_EQ(store->contest(), before);
+    EXPECT_EQ(store->drawEdits()->size(), 1);
+    EXPECT_EQ(told, 1);
+
+    // A pronunciation fixed: the draw stays, the name is spoken otherwise.
+    panel.choose(DrawChangePanel::Kind::Pronunciation);
+    panel.pilotNumber().setValue(7);
+    panel.pilotName().setText(QStringLiteral("Pilòta sètte"));
+    panel.apply();
+    EXPECT_EQ(store->contest().pilot(7)->pronunciation, QStringLiteral("Pilòta sètte"));
+    EXPECT_EQ(store->contest().rounds(), before.rounds());
+    EXPECT_EQ(told, 2);
+}
+
+// A pilots' list imported from the console: the preview says what it brings and changes
+// nothing; applied, the new pilot is a late entry kept with its audit row.
+TEST(DrawChangePanel, PreviewsAnImportAndTakesItWhenApplied) {
+    QTemporaryDir dir;
+    auto created = contest::ContestStore::create(dir.filePath(QStringLiteral("c.veltaro")), fieldOfFifteen());
+    ASSERT_TRUE(created) << created.reason().toStdString();
+    std::shared_ptr<contest::ContestStore> store = *created;
+    const QString list = dir.filePath(QStringLiteral("piloti.csv"));
+    QFile file(list);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("name;team\nPilota 2\nZeno;Italia\n");
+    file.close();
+    int told = 0;
+    DrawChangePanel panel({[&] { return store; }, [] { return 1; }, [&] { ++told; }, [] { return 60'000; }});
+    panel.choose(DrawChangePanel::Kind::Import);
+    panel.importFile().setText(list);
+    panel.preview();
+    EXPECT_TRUE(panel.previewText().contains(QStringLiteral("già iscritto: 2 Pilota 2"))) << panel.previewText().toStdString();
+    EXPECT_TRUE(panel.previewText().contains(QStringLiteral("Zeno"))) << panel.previewText().toStdString();
+    EXPECT_EQ(store->contest().pilots().size(), 15);
+    panel.apply();
+    EXPECT_TRUE(panel.outcome().startsWith(QStringLiteral("Fatto: importati 1 piloti: Zeno"))) << panel.outcome().toStdString();
+    ASSERT_NE(store->contest().pilot(16), nullptr);
+    EXPECT_EQ(store->contest().pilot(16)->team, QStringLiteral("Italia"));
+    EXPECT_EQ(store->drawEdits()->size(), 1);
+    EXPECT_EQ(told, 1);
+
+    panel.importFile().setText(dir.filePath(QStringLiteral("manca.csv")));
+    panel.apply();
+    EXPECT_TRUE(panel.outcome().startsWith(QStringLiteral("Rifiutato: "))) << panel.outcome().toStdString();
+    EXPECT_EQ(told, 1);
+}
+
+}  // namespace
+}  // namespace veltaro::console

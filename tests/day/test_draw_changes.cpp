@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <QSet>
+#include <algorithm>
+
+#include "veltaro/contest/ContestScores.h"
+#include "veltaro/day/DaySchedule.h"
+#include "veltaro/day/DrawChanges.h"
+#include "veltaro/draw/Draw.h"
+#include "veltaro/scoring/Ranking.h"
+
+namespace veltaro::day {
+namespace {
+
+using contest::Contest;
+using contest::Group;
+using contest::Pilot;
+
+// A contest of `pilots` pilots (numbered from 1) drawn into `rounds` rounds of groups of at
+// most `largest`, with each pilot's frequency and team as given (by number, from 1).
+Contest drawnContest(int pilots, int rounds, int largest, const QHash<int, QString>& frequencies = {},
+                     const QHash<int, QString>& teams = {}) {
+    Contest contest(QStringLiteral("Coppa"));
+    draw::DrawRequest request;
+    for (int n = 1; n <= pilots; ++n) {
+        Pilot pilot{n, QStringLiteral("Pilota %1").arg(n)};
+        pilot.frequency = frequencies.value(n);
+        pilot.team = teams.value(n);
+        EXPECT_TRUE(contest.addPilot(pilot));
+        request.pilots.push_back({pilot.name.toStdString(), pilot.team.toStdString(), pilot.frequency.toStdString()});
+    }
+    request.rounds = rounds;
+    request.largestGroup = largest;
+    request.seed = 7;
+    const draw::DrawOutcome outcome = draw::makeDraw(request);
+    EXPECT_TRUE(outcome.ok()) << outcome.problem;
+    for (int r = 0; r < rounds; ++r) {
+        EXPECT_TRUE(contest.addRound(QStringLiteral("A10")));
+        for (std::size_t g = 0; g < outcome.draw->rounds[r].size(); ++g) {
+            Group group{QString(QChar(u'A' + static_cast<int>(g))), {}};
+            for (int index : outcome.draw->rounds[r][g]) {
+                group.pilots.append(index + 1);
+            }
+            EXPECT_TRUE(contest.addGroup(r + 1, group));
+        }
+    }
+    return contest;
+}
+
+// The groups before firstOpen, as the day flew them.
+QList<Group> frozenOf(const Contest& contest, int firstOpen) {
+    QList<Group> groups;
+    const QList<DaySlot> flyingOrder = slotsOf(contest);
+    for (int i = 0; i < firstOpen; ++i) {
+        groups.append(contest.rounds()[flyingOrder[i].round - 1].groups[flyingOrder[i].group]);
+    }
+    return groups;
+}
+
+QList<qsizetype> sizesOf(const contest::Round& round) {
+    QList<qsizetype> sizes;
+    for (const Group& group : round.groups) {
+        sizes.append(group.pilots.size());
+    }
+    return sizes;
+}
+
+int timesIn(const contest::Round& round, int pilot) {
+    return static_cast<int>(std::count_if(round.groups.cbegin(), round.groups.cend(),
+                                          [&](const Group& g) { return g.pilots.contains(pilot); }));
+}
+
+// A late pilot goes into the groups still to fly, the fewest first; where each of a
+// round's is full and the whole round is still to fly, a new group is made from the others.
+TEST(DrawChanges, ALatePilotJoinsTheGroupsStillToFlyWithTheLeastChange) {
+    struct Case {
+        const char* what;
+        int largest;
+        QList<qsizetype> secondRoundSizes;
+        bool warnsUnderFive;
+    };
+    const Case cases[] = {
+        {"room in a group", 6, {6, 5, 5}, false},
+        {"every group full: one group more", 5, {4, 4, 4, 4}, true},
+    };
+    const Contest contest = drawnContest(15, 3, 5);
+    const int firstOpen = 2;  // round 1's A and B have flown
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        const DrawChange change = addLatePilot(contest, Pilot{16, QStringLiteral("Ritardatario")}, firstOpen, row.largest);
+        ASSERT_TRUE(change.ok()) << change.refused.toStdString();
+        const Contest& next = *change.contest;
+        EXPECT_EQ(frozenOf(next, firstOpen), frozenOf(contest, firstOpen));
+        EXPECT_TRUE(next.rounds()[0].groups[2].pilots.contains(16));
+        for (int r = 0; r < 3; ++r) {
+            EXPECT_EQ(timesIn(next.rounds()[r], 16), 1) << r;
+        }
+        QList<qsizetype> sizes = sizesOf(next.rounds()[1]);
+        std::sort(sizes.rbegin(), sizes.rend());
+        EXPECT_EQ(sizes, row.secondRoundSizes);
+        EXPECT_EQ(std::any_of(change.warnings.cbegin(), change.warnings.cend(),
+                              [](const QString& w) { return w.startsWith(QStringLiteral("F3K.9.1: almeno 5")); }),
+                  row.warnsUnderFive)
+            << change.warnings.join(u'\n').toStdString();
+        EXPECT_TRUE(change.what.contains(QStringLiteral("Ritardatario"))) << change.what.toStdString();
+        // Every other pilot stays where they were in the rounds that keep their groups.
+        if (row.largest == 6) {
+            for (int r = 1; r < 3; ++r) {
+                for (qsizetype g = 0; g < contest.rounds()[r].groups.size(); ++g) {
+                    QList<int> stayed = next.rounds()[r].groups[g].pilots;
+                    stayed.removeAll(16);
+                    EXPECT_EQ(stayed, contest.rounds()[r].groups[g].pilots);
+                }
+            }
+        }
+    }
+}
+
+// Refused in words, naming the rule or what holds it, changing nothing.
+TEST(DrawChanges, AChangeThatBreaksAHardRuleOrTouchesAGroupFlownIsRefused) {
+    // Pilots 1 to 3 on 35.100 MHz, one in each group of every round.
+    const QHash<int, QString> onIt{{1, QStringLiteral("35.100")}, {2, QStringLiteral("35,1 MHz")},
+                                   {3, QStringLiteral("35.1")}};
+    const Contest contest = drawnContest(15, 2, 5, onIt);
+    Pilot late{16, QStringLiteral("Ritardatario")};
+    late.frequency = QStringLiteral("35.10");
+    const DrawChange clash = addLatePilot(contest, late, 0, 6);
+    EXPECT_FALSE(clash.ok());
+    EXPECT_TRUE(clash.refused.startsWith(QStringLiteral("F3K.2.5"))) << clash.refused.toStdString();
+
+    const int everyGroup = static_cast<int>(slotsOf(contest).size());
+    const DrawChange tooLate = addLatePilot(contest, Pilot{16, QStringLiteral("Tardi")}, everyGroup, 6);
+    EXPECT_FALSE(tooLate.ok());
+    EXPECT_TRUE(tooLate.refused.contains(QStringLiteral("non ha più gruppi da volare"))) << tooLate.refused.toStdString();
+
+    // A pilot in the air moved: refused.
+    Contest moved = contest;
+    QList<Group> groups = moved.rounds()[0].groups;
+    const int flying = groups[0].pilots.takeLast();
+    groups[1].pilots.append(flying);
+    ASSERT_TRUE(moved.setRoundGroups(1, groups));
+    const DrawChange inAir = checkedChange(contest, moved, 1);
+    EXPECT_FALSE(inAir.ok());
+    EXPECT_TRUE(inAir.refused.contains(QStringLiteral("è in volo"))) << inAir.refused.toStdString();
+
+    // Two on one frequency in a group still to fly: refused by F3K.2.5.
+    Contest together = contest;
+    groups = together.rounds()[1].groups;
+    const qsizetype withTwo = std::find_if(groups.cbegin(), groups.cend(), [](const Group& g) { return g.pilots.contains(2); }) -
+                              groups.cbegin();
+    const qsizetype withOne = std::find_if(groups.cbegin(), groups.cend(), [](const Group& g) { return g.pilots.contains(1); }) -
+                              groups.cbegin();
+    const int other = groups[withTwo].pilots.first() == 2 ? groups[withTwo].pilots.last() : groups[withTwo].pilots.first();
+    groups[withOne].pilots.removeAll(1);
+    groups[withOne].pilots.append(other);
+    groups[withTwo].pilots.removeAll(other);
+    groups[withTwo].pilots.append(1);
+    ASSERT_TRUE(together.setRoundGroups(2, groups));
+    const DrawChange twoOnIt = checkedChange(contest, together, 3);
+    EXPECT_FALSE(twoOnIt.ok());
+    EXPECT_TRUE(twoOnIt.refused.startsWith(QStringLiteral("F3K.2.5"))) << twoOnIt.refused.toStdString();
+}
+
+// A withdrawn pilot leaves the groups still to fly; a group left under 5 is mended from a
+// larger one, or shared out when the others hold it within the largest group; otherwise
+// it flies with a warning that names the rule.
+TEST(DrawChanges, AWithdrawnPilotLeavesTheRestOfTheDayAndShortGroupsAreRebalanced) {
+    struct Case {
+        const char* what;
+        int pilots;
+        int largest;
+        QList<qsizetype> sizesAfter;
+        bool warnsUnderFive;
+    };
+    const Case cases[] = {
+        {"a larger group gives a pilot", 16, 6, {5, 5, 5}, false},
+        {"shared out among the others", 15, 7, {7, 7}, false},
+        {"no room: kept with a warning", 15, 5, {5, 5, 4}, true},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        const Contest contest = drawnContest(row.pilots, 3, row.largest == 7 ? 5 : row.largest);
+        const int firstOpen = static_cast<int>(contest.rounds()[0].groups.size());  // round 1 flown
+        const DrawChange change = withdrawPilot(contest, 4, firstOpen, row.largest);
+        ASSERT_TRUE(change.ok()) << change.refused.toStdString();
+        const Contest& next = *change.contest;
+        EXPECT_EQ(next.rounds()[0], contest.rounds()[0]);
+        EXPECT_NE(next.pilot(4), nullptr);
+        for (int r = 1; r < 3; ++r) {
+            EXPECT_EQ(timesIn(next.rounds()[r], 4), 0);
+            QList<qsizetype> sizes = sizesOf(next.rounds()[r]);
+            std::sort(sizes.rbegin(), sizes.rend());
+            EXPECT_EQ(sizes, row.sizesAfter) << r;
+            for (int n = 1; n <= row.pilots; ++n) {
+                EXPECT_EQ(timesIn(next.rounds()[r], n), n == 4 ? 0 : 1) << n;
+            }
+        }
+        EXPECT_EQ(!change.warnings.isEmpty(), row.warnsUnderFive) << change.warnings.join(u'\n').toStdString();
+        EXPECT_TRUE(change.what.contains(QStringLiteral("dal round 2"))) << change.what.toStdString();
+    }
+}
+
+// F3K.9.6's order of preference: a following group; else a new group of at least 4
+// re-flyers topped up from the round's pilots; else the original group again at the
+// round's end, which is the only option in a fly-off.
+TEST(DrawChanges, AReflightIsPlacedInTheRulesOrderOfPreference) {
+    const Contest contest = drawnContest(15, 2, 5);
+    const QList<int> groupA = contest.rounds()[0].groups[0].pilots;
+    struct Case {
+        const char* what;
+        QList<int> reflyers;
+        int firstOpen;
+        bool flyOff;
+        QString placedIn;  // the group that has the re-flyers
+        qsizetype groups;  // of round 1 after
+    };
+    const Case cases[] = {
+        {"a following group", {groupA[0]}, 1, false, QStringLiteral("B"), 3},
+        {"the original group at the end", {groupA[0]}, 3, false, QStringLiteral("AR"), 4},
+        {"a new group of four re-flyers", groupA.mid(0, 4), 3, false, QStringLiteral("AR"), 4},
+        {"a fly-off: with the original group", {groupA[0]}, 1, true, QStringLiteral("AR"), 4},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        const DrawChange change =
+            placeReflight(contest, 1, QStringLiteral("A"), row.reflyers, row.firstOpen, row.flyOff, 3);
+        ASSERT_TRUE(change.ok()) << change.refused.toStdString();
+        const contest::Round& round = change.contest->rounds()[0];
+        ASSERT_EQ(round.groups.size(), row.groups);
+        const auto placed = std::find_if(round.groups.cbegin(), round.groups.cend(),
+                                         [&](const Group& g) { return g.name == row.placedIn; });
+        ASSERT_NE(placed, round.groups.cend());
+        EXPECT_EQ(placed->reflyers, row.reflyers);
+        EXPECT_EQ(frozenOf(*change.contest, row.firstOpen), frozenOf(contest, row.firstOpen));
+        if (row.reflyers.size() == 4) {
+            // Topped up to the group's size by pilots who have flown, none of group A's.
+            ASSERT_EQ(placed->pilots.size(), 5);
+            EXPECT_FALSE(groupA.contains(placed->pilots.last()));
+        }
+        if (row.placedIn == QStringLiteral("AR") && row.reflyers.size() == 1) {
+            EXPECT_EQ(placed->pilots, groupA);
+        }
+        // The re-flight's result counts for the re-flyer, by the scoring rule.
+        const scoring::ContestScores scores = contest::scoresOf(*change.contest, {});
+        const auto reflight = std::find_if(scores.rounds[0].groups.cbegin(), scores.rounds[0].groups.cend(),
+                                           [&](const scoring::GroupScores& g) { return g.name == row.placedIn; });
+        ASSERT_NE(reflight, scores.rounds[0].groups.cend());
+        EXPECT_TRUE(reflight->reflight);
+        EXPECT_EQ(reflight->reflyers, row.reflyers);
+    }
+    const DrawChange notFlown = placeReflight(contest, 1, QStringLiteral("B"), {contest.rounds()[0].groups[1].pilots[0]},
+                                              1, false, 3);
+    EXPECT_FALSE(notFlown.ok());
+    EXPECT_TRUE(notFlown.refused.startsWith(QStringLiteral("F3K.9.6"))) << notFlown.refused.toStdString();
+    const DrawChange notOfIt = placeReflight(contest, 1, QStringLiteral("A"), {contest.rounds()[0].groups[1].pilots[0]},
+                                             1, false, 3);
+    EXPECT_FALSE(notOfIt.ok());
+}
+
+// The rounds still to fly drawn again with the rounds flown kept as they flew: the draw
+// keeps the rules across both, and its record the new seed.
+TEST(DrawChanges, TheRoundsStillToFlyAreDrawnAgainWithTheFlownOnesFixed) {
+    const Contest contest = drawnContest(20, 4, 5);
+    const int firstOpen = 4;  // round 1 flown
+    const DrawChange change = redrawFrom(contest, 2, firstOpen, 5, 99);
+    ASSERT_TRUE(change.ok()) << change.refused.toStdString();
+    const Contest& next = *change.contest;
+    EXPECT_EQ(next.rounds()[0], contest.rounds()[0]);
+    EXPECT_NE(next.rounds().mid(1), contest.rounds().mid(1));
+    EXPECT_EQ(next.drawRecord().seed, QStringLiteral("99"));
+    EXPECT_TRUE(next.drawRecord().method.contains(QStringLiteral("the first 1 kept"))) << next.drawRecord().method.toStdString();
+    QSet<QList<int>> flown;
+    for (const contest::Round& round : next.rounds()) {
+        EXPECT_EQ(sizesOf(round), (QList<qsizetype>{5, 5, 5, 5}));
+        for (const Group& group : round.groups) {
+            QList<int> members = group.pilots;
+            std::sort(members.begin(), members.end());
+            EXPECT_FALSE(flown.contains(members));
+            flown.insert(members);
+        }
+    }
+    const DrawChange flownRound = redrawFrom(contest, 1, firstOpen, 5, 99);
+    EXPECT_FALSE(flownRound.ok());
+}
+
+}  // namespace
+}  // namespace veltaro::day

@@ -1,0 +1,186 @@
+#include "veltaro/console/DrawChangePanel.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <random>
+
+#include "veltaro/contest/ContestCsv.h"
+#include "veltaro/contest/ContestStore.h"
+#include "veltaro/day/ContestImport.h"
+#include "veltaro/texts/OperatorTexts.h"
+
+namespace veltaro::console {
+
+using Kind = DrawChangePanel::Kind;
+
+DrawChangePanel::DrawChangePanel(Hooks hooks, QWidget* parent)
+    : QWidget(parent, Qt::Tool),
+      hooks_(std::move(hooks)),
+      kind_(new QComboBox),
+      pilot_(new QSpinBox),
+      name_(new QLineEdit),
+      round_(new QSpinBox),
+      group_(new QLineEdit),
+      reflyers_(new QLineEdit),
+      flyOff_(new QCheckBox(QStringLiteral("Fly-off"))),
+      largest_(new QSpinBox),
+      reason_(new QLineEdit),
+      file_(new QLineEdit),
+      preview_(new QPlainTextEdit),
+      previewButton_(new QPushButton(QStringLiteral("ANTEPRIMA"))),
+      applyButton_(new QPushButton(QStringLiteral("APPLICA"))),
+      outcome_(new QLabel) {
+    setWindowTitle(QString::fromUtf8(texts::kChangePanelTitle));
+    kind_->addItems({QStringLiteral("Iscrizione tardiva"), QStringLiteral("Ritiro"), QStringLiteral("Volo ripetuto"),
+                     QStringLiteral("Nuovo sorteggio dei round da volare"), QStringLiteral("Pronuncia"),
+                     QStringLiteral("Importa piloti o gara")});
+    pilot_->setRange(1, contest::Contest::kMostPilotNumber);
+    name_->setMaxLength(contest::Contest::kMostTextLength);
+    round_->setRange(1, contest::Contest::kMostRounds);
+    group_->setMaxLength(contest::Contest::kMostTextLength);
+    reflyers_->setPlaceholderText(QStringLiteral("4, 7"));
+    largest_->setRange(1, 30);
+    largest_->setValue(10);
+    reason_->setMaxLength(200);
+    preview_->setReadOnly(true);
+    outcome_->setWordWrap(true);
+    outcome_->setTextFormat(Qt::PlainText);
+
+    auto* form = new QFormLayout(this);
+    form->addRow(QStringLiteral("Modifica"), kind_);
+    form->addRow(QStringLiteral("Pilota"), pilot_);
+    form->addRow(QStringLiteral("Nome o pronuncia"), name_);
+    form->addRow(QStringLiteral("Round"), round_);
+    form->addRow(QStringLiteral("Gruppo"), group_);
+    form->addRow(QStringLiteral("Piloti del volo ripetuto"), reflyers_);
+    form->addRow(QString(), flyOff_);
+    form->addRow(QStringLiteral("Gruppo più grande"), largest_);
+    form->addRow(QStringLiteral("Motivo"), reason_);
+    form->addRow(QStringLiteral("File da importare"), file_);
+    form->addRow(previewButton_);
+    form->addRow(preview_);
+    form->addRow(applyButton_);
+    form->addRow(outcome_);
+
+    QObject::connect(kind_, &QComboBox::currentIndexChanged, this, [this] { showFields(); });
+    QObject::connect(previewButton_, &QPushButton::clicked, this, [this] { preview(); });
+    QObject::connect(applyButton_, &QPushButton::clicked, this, [this] { apply(); });
+    showFields();
+}
+
+void DrawChangePanel::choose(Kind kind) {
+    kind_->setCurrentIndex(static_cast<int>(kind));
+}
+
+QString DrawChangePanel::outcome() const {
+    return outcome_->text();
+}
+
+QString DrawChangePanel::previewText() const {
+    return preview_->toPlainText();
+}
+
+void DrawChangePanel::showFields() {
+    const auto kind = Kind(kind_->currentIndex());
+    name_->setEnabled(kind == Kind::LateEntry || kind == Kind::Pronunciation);
+    pilot_->setEnabled(kind != Kind::Reflight && kind != Kind::Redraw);
+    round_->setEnabled(kind == Kind::Reflight || kind == Kind::Redraw);
+    group_->setEnabled(kind == Kind::Reflight);
+    reflyers_->setEnabled(kind == Kind::Reflight);
+    flyOff_->setEnabled(kind == Kind::Reflight);
+    largest_->setEnabled(kind == Kind::LateEntry || kind == Kind::Withdrawal || kind == Kind::Redraw ||
+                         kind == Kind::Import);
+    file_->setEnabled(kind == Kind::Import);
+    previewButton_->setEnabled(kind == Kind::Import);
+    preview_->setEnabled(kind == Kind::Import);
+    if (const auto store = hooks_.store ? hooks_.store() : nullptr) {
+        largest_->setValue(day::largestGroupOf(store->contest()));
+    }
+}
+
+day::DrawChange DrawChangePanel::changeOf(const contest::Contest& contest, int firstOpen) const {
+    switch (Kind(kind_->currentIndex())) {
+        case Kind::LateEntry:
+            return day::addLatePilot(contest, {pilot_->value(), name_->text().trimmed()}, firstOpen, largest_->value());
+        case Kind::Withdrawal:
+            return day::withdrawPilot(contest, pilot_->value(), firstOpen, largest_->value());
+        case Kind::Reflight: {
+            QList<int> pilots;
+            for (const QString& field : reflyers_->text().split(QRegularExpression(QStringLiteral("[,;\\s]+")),
+                                                                 Qt::SkipEmptyParts)) {
+                pilots.append(field.toInt());
+            }
+            return day::placeReflight(contest, round_->value(), group_->text().trimmed(), pilots, firstOpen,
+                                      flyOff_->isChecked(), std::random_device{}());
+        }
+        case Kind::Redraw:
+            return day::redrawFrom(contest, round_->value(), firstOpen, largest_->value(), std::random_device{}());
+        case Kind::Pronunciation:
+            return day::fixPronunciation(contest, pilot_->value(), name_->text());
+        case Kind::Import: {
+            const day::ImportPreview imported = importOf(contest, firstOpen);
+            day::DrawChange change;
+            change.contest = imported.contest;
+            change.refused = imported.refused;
+            change.warnings = imported.warnings;
+            change.what = imported.what;
+            return change;
+        }
+    }
+    return {};
+}
+
+day::ImportPreview DrawChangePanel::importOf(const contest::Contest& contest, int firstOpen) const {
+    QFile file(file_->text().trimmed());
+    if (!file.open(QIODevice::ReadOnly)) {
+        day::ImportPreview unread;
+        unread.refused = texts::csvCannotRead(file.fileName(), file.errorString());
+        return unread;
+    }
+    // One byte past the bound, so that a larger file is refused whole rather than cut.
+    return day::previewImport(contest, file.read(contest::kMostCsvBytes + 1), firstOpen, largest_->value());
+}
+
+void DrawChangePanel::preview() {
+    const std::shared_ptr<contest::ContestStore> store = hooks_.store ? hooks_.store() : nullptr;
+    if (!store) {
+        preview_->setPlainText(texts::changeRefused(QString::fromUtf8(texts::kChangeNoContest)));
+        return;
+    }
+    const day::ImportPreview shown = importOf(store->contest(), hooks_.firstOpenSlot ? hooks_.firstOpenSlot() : 0);
+    preview_->setPlainText(shown.ok() ? (shown.lines + shown.warnings).join(u'\n') : texts::changeRefused(shown.refused));
+}
+
+void DrawChangePanel::apply() {
+    const std::shared_ptr<contest::ContestStore> store = hooks_.store ? hooks_.store() : nullptr;
+    if (!store) {
+        outcome_->setText(texts::changeRefused(QString::fromUtf8(texts::kChangeNoContest)));
+        return;
+    }
+    const day::DrawChange change = changeOf(store->contest(), hooks_.firstOpenSlot ? hooks_.firstOpenSlot() : 0);
+    if (!change.ok()) {
+        outcome_->setText(texts::changeRefused(change.refused));
+        return;
+    }
+    const auto edit = store->editDraw(
+        *change.contest, {0, hooks_.nowMs(), QStringLiteral("console"), change.what, reason_->text().trimmed(),
+                          change.warnings, 0});
+    if (!edit) {
+        outcome_->setText(texts::changeRefused(edit.reason()));
+        return;
+    }
+    if (hooks_.drawChanged) {
+        hooks_.drawChanged();
+    }
+    outcome_->setText((QStringList{texts::changeDone(change.what)} + change.warnings).join(u'\n'));
+}
+
+}  // namespace veltaro::console

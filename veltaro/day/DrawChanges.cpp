@@ -1,0 +1,614 @@
+#include "veltaro/day/DrawChanges.h"
+
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+#include <random>
+#include <tuple>
+
+#include "veltaro/day/DaySchedule.h"
+#include "veltaro/draw/Draw.h"
+#include "veltaro/draw/DrawQuality.h"
+#include "veltaro/texts/OperatorTexts.h"
+
+namespace veltaro::day {
+namespace {
+
+using contest::Contest;
+using contest::Group;
+using contest::Pilot;
+using contest::Round;
+
+constexpr int kLeastGroup = 5;  // F3K.9.1
+
+DrawChange refusal(QString reason) {
+    DrawChange change;
+    change.refused = std::move(reason);
+    return change;
+}
+
+// The number of the round's groups (from its first) that may not change.
+int frozenGroups(const Contest& contest, int roundIndex, int firstOpen) {
+    int first = 0;
+    for (int r = 0; r < roundIndex; ++r) {
+        first += static_cast<int>(contest.rounds()[r].groups.size());
+    }
+    return std::clamp(firstOpen - first, 0, static_cast<int>(contest.rounds()[roundIndex].groups.size()));
+}
+
+bool isReflight(const Group& group) {
+    return !group.reflyers.isEmpty();
+}
+
+QString fixedFrequencyOf(const Contest& contest, int pilot) {
+    const Pilot* entered = contest.pilot(pilot);
+    return entered ? QString::fromStdString(draw::fixedFrequency(entered->frequency.toStdString())) : QString();
+}
+
+QString teamOf(const Contest& contest, int pilot) {
+    const Pilot* entered = contest.pilot(pilot);
+    return entered ? entered->team : QString();
+}
+
+bool frequencyClash(const Contest& contest, const Group& group, int pilot) {
+    const QString frequency = fixedFrequencyOf(contest, pilot);
+    return !frequency.isEmpty() && std::any_of(group.pilots.cbegin(), group.pilots.cend(), [&](int other) {
+        return other != pilot && fixedFrequencyOf(contest, other) == frequency;
+    });
+}
+
+int teamMatesIn(const Contest& contest, const Group& group, int pilot) {
+    const QString team = teamOf(contest, pilot);
+    return team.isEmpty() ? 0 : static_cast<int>(std::count_if(group.pilots.cbegin(), group.pilots.cend(), [&](int other) {
+        return other != pilot && teamOf(contest, other) == team;
+    }));
+}
+
+// How often each pair of pilots has been drawn together, over every group of the draw.
+class Meetings {
+public:
+    explicit Meetings(const Contest& contest) {
+        for (const Round& round : contest.rounds()) {
+            for (const Group& group : round.groups) {
+                for (int a : group.pilots) {
+                    for (int b : group.pilots) {
+                        counts_[key(a, b)] += a < b ? 1 : 0;
+                    }
+                }
+            }
+        }
+    }
+    int with(const Group& group, int pilot) const {
+        int met = 0;
+        for (int other : group.pilots) {
+            met += other == pilot ? 0 : counts_.value(key(pilot, other));
+        }
+        return met;
+    }
+
+private:
+    static quint64 key(int a, int b) {
+        return (quint64(std::min(a, b)) << 32) | quint64(std::max(a, b));
+    }
+    QHash<quint64, int> counts_;
+};
+
+// A name new in the round: the letter after the last of its groups named by a letter, a
+// number after the last numbered one, or `base` with R (and a number when taken).
+QString newGroupName(const QList<Group>& groups, const QString& base = {}) {
+    auto taken = [&](const QString& name) {
+        return std::any_of(groups.cbegin(), groups.cend(), [&](const Group& g) { return g.name == name; });
+    };
+    if (!base.isEmpty()) {
+        QString name = base + u'R';
+        for (int n = 2; taken(name); ++n) {
+            name = base + u'R' + QString::number(n);
+        }
+        return name;
+    }
+    int place = 0;
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        place = std::max(place, contest::groupNumber(groups[g].name, static_cast<int>(g + 1)));
+    }
+    const bool letters = std::all_of(groups.cbegin(), groups.cend(), [](const Group& g) {
+        return g.name.size() == 1 && g.name[0].isLetter();
+    });
+    QString name = letters && place < 26 ? QString(QChar(u'A' + place)) : QString::number(place + 1);
+    for (int n = place + 2; taken(name); ++n) {
+        name = QString::number(n);
+    }
+    return name;
+}
+
+// The member of `from` to move into `into`: none on a frequency of `into`, then the fewest
+// team-mates there, then the fewest met there; -1 when every member clashes.
+int memberToMove(const Contest& contest, const Meetings& meetings, const Group& from, const Group& into) {
+    int best = -1;
+    std::tuple<int, int> bestKey;
+    for (int pilot : from.pilots) {
+        if (frequencyClash(contest, into, pilot)) {
+            continue;
+        }
+        const std::tuple<int, int> key{teamMatesIn(contest, into, pilot), meetings.with(into, pilot)};
+        if (best < 0 || key < bestKey) {
+            best = pilot;
+            bestKey = key;
+        }
+    }
+    return best;
+}
+
+void move(QList<Group>& groups, int pilot, qsizetype from, qsizetype into) {
+    groups[from].pilots.removeOne(pilot);
+    groups[into].pilots.append(pilot);
+}
+
+QList<qsizetype> openRegular(const QList<Group>& groups, int frozen) {
+    QList<qsizetype> open;
+    for (qsizetype g = frozen; g < groups.size(); ++g) {
+        if (!isReflight(groups[g])) {
+            open.append(g);
+        }
+    }
+    return open;
+}
+
+QString placeText(int round, const QString& group) {
+    return QStringLiteral("round %1 %2").arg(round).arg(group);
+}
+
+}  // namespace
+
+int largestGroupOf(const Contest& contest) {
+    int largest = 0;
+    for (const Group& group : contest.rounds().value(0).groups) {
+        largest = std::max(largest, static_cast<int>(group.pilots.size()));
+    }
+    return largest > 0 ? largest : 10;
+}
+
+DrawChange checkedChange(const Contest& before, Contest after, int firstOpen) {
+    const QList<DaySlot> flyingOrder = slotsOf(before);
+    for (int i = 0; i < std::min(firstOpen, static_cast<int>(flyingOrder.size())); ++i) {
+        const DaySlot& slot = flyingOrder[i];
+        const Group& kept = before.rounds()[slot.round - 1].groups[slot.group];
+        const bool same = slot.round <= after.rounds().size() &&
+                          slot.group < after.rounds()[slot.round - 1].groups.size() &&
+                          after.rounds()[slot.round - 1].groups[slot.group] == kept;
+        if (!same) {
+            return refusal(texts::changeTouchesFlown(slot.round, kept.name));
+        }
+    }
+    DrawChange change;
+    for (qsizetype r = 0; r < after.rounds().size(); ++r) {
+        const int round = static_cast<int>(r + 1);
+        const QList<Group>& groups = after.rounds()[r].groups;
+        const QList<Group> was = r < before.rounds().size() ? before.rounds()[r].groups : QList<Group>();
+        auto changed = [&](const Group& group) {
+            return std::none_of(was.cbegin(), was.cend(), [&](const Group& old) { return old == group; });
+        };
+        if (std::none_of(groups.cbegin(), groups.cend(), changed) && groups.size() == was.size()) {
+            continue;
+        }
+        const int frozen = frozenGroups(after, static_cast<int>(r), firstOpen);
+        for (qsizetype g = frozen; g < groups.size(); ++g) {
+            const Group& group = groups[g];
+            if (!changed(group)) {
+                continue;
+            }
+            QHash<QString, int> onFrequency;
+            QSet<QString> teamsNamed;
+            for (int pilot : group.pilots) {
+                const QString frequency = fixedFrequencyOf(after, pilot);
+                if (!frequency.isEmpty() && ++onFrequency[frequency] == 2) {
+                    return refusal(texts::changeTwoOnFrequency(round, group.name, frequency));
+                }
+                const QString team = teamOf(after, pilot);
+                if (teamMatesIn(after, group, pilot) > 0 && !teamsNamed.contains(team)) {
+                    teamsNamed.insert(team);
+                    change.warnings.append(texts::changeTeamMatesTogether(round, group.name, team));
+                }
+            }
+            if (isReflight(group)) {
+                continue;
+            }
+            if (group.pilots.size() < kLeastGroup) {
+                change.warnings.append(texts::changeGroupUnderFive(round, group.name, group.pilots.size()));
+            }
+            QList<int> members = group.pilots;
+            std::sort(members.begin(), members.end());
+            for (qsizetype earlier = 0; earlier < r; ++earlier) {
+                for (const Group& flown : after.rounds()[earlier].groups) {
+                    QList<int> others = flown.pilots;
+                    std::sort(others.begin(), others.end());
+                    if (!isReflight(flown) && others == members && groups.size() > 1) {
+                        return refusal(texts::changeGroupRepeats(round, group.name, static_cast<int>(earlier + 1)));
+                    }
+                }
+            }
+        }
+        auto spread = [&](qsizetype from) {
+            qsizetype least = -1;
+            qsizetype most = -1;
+            for (qsizetype g = from; g < groups.size(); ++g) {
+                if (!isReflight(groups[g])) {
+                    least = least < 0 ? groups[g].pilots.size() : std::min(least, groups[g].pilots.size());
+                    most = std::max(most, groups[g].pilots.size());
+                }
+            }
+            return most - least;
+        };
+        if (spread(frozen) > 1) {
+            return refusal(texts::changeSizesApart(round));
+        }
+        if (spread(0) > 1) {
+            change.warnings.append(texts::changeSizesApartFromFlown(round));
+        }
+    }
+    change.contest = std::move(after);
+    return change;
+}
+
+DrawChange addLatePilot(const Contest& contest, Pilot pilot, int firstOpen, int largestGroup) {
+    Contest next = contest;
+    const int number = pilot.number;
+    const QString name = pilot.name;
+    if (platform::Status added = next.addPilot(std::move(pilot)); !added) {
+        return refusal(added.reason());
+    }
+    const Meetings meetings(contest);
+    QStringList places;
+    for (qsizetype r = 0; r < next.rounds().size(); ++r) {
+        const int round = static_cast<int>(r + 1);
+        QList<Group> groups = next.rounds()[r].groups;
+        const int frozen = frozenGroups(next, static_cast<int>(r), firstOpen);
+        const QList<qsizetype> open = openRegular(groups, frozen);
+        if (open.isEmpty()) {
+            continue;
+        }
+        qsizetype best = -1;
+        std::tuple<qsizetype, int, int> bestKey;
+        qsizetype smallest = groups[open.front()].pilots.size();
+        for (qsizetype g : open) {
+            smallest = std::min(smallest, groups[g].pilots.size());
+            if (frequencyClash(next, groups[g], number)) {
+                continue;
+            }
+            const std::tuple<qsizetype, int, int> key{groups[g].pilots.size(), teamMatesIn(next, groups[g], number),
+                                                      meetings.with(groups[g], number)};
+            if (best < 0 || key < bestKey) {
+                best = g;
+                bestKey = key;
+            }
+        }
+        const bool wholeRound = frozen == 0 && open.size() == groups.size();
+        if (smallest >= largestGroup && wholeRound && groups.size() < Contest::kMostGroups) {
+            // One group more, as few as the largest group allows: filled from the others,
+            // the largest first.
+            Group fresh{newGroupName(groups), {number}};
+            qsizetype total = 1;
+            for (const Group& group : groups) {
+                total += group.pilots.size();
+            }
+            const qsizetype size = total / (groups.size() + 1);
+            while (fresh.pilots.size() < size) {
+                QList<qsizetype> donors = open;
+                std::stable_sort(donors.begin(), donors.end(),
+                                 [&](qsizetype a, qsizetype b) { return groups[a].pilots.size() > groups[b].pilots.size(); });
+                bool moved = false;
+                for (qsizetype donor : donors) {
+                    if (const int pilotMoved = memberToMove(next, meetings, groups[donor], fresh); pilotMoved > 0) {
+                        groups[donor].pilots.removeOne(pilotMoved);
+                        fresh.pilots.append(pilotMoved);
+                        moved = true;
+                        break;
+                    }
+                }
+                if (!moved) {
+                    break;
+                }
+            }
+            places.append(placeText(round, fresh.name));
+            groups.append(std::move(fresh));
+        } else if (best < 0) {
+            return refusal(texts::changeNoGroupFor(number, round));
+        } else {
+            groups[best].pilots.append(number);
+            places.append(placeText(round, groups[best].name));
+        }
+        if (platform::Status set = next.setRoundGroups(round, groups); !set) {
+            return refusal(set.reason());
+        }
+    }
+    if (places.isEmpty()) {
+        return refusal(texts::changeNoOpenGroup(static_cast<int>(contest.rounds().size())));
+    }
+    DrawChange change = checkedChange(contest, std::move(next), firstOpen);
+    change.what = texts::changeLateEntry(number, name, places);
+    return change;
+}
+
+DrawChange withdrawPilot(const Contest& contest, int pilot, int firstOpen, int largestGroup) {
+    const Pilot* entered = contest.pilot(pilot);
+    if (!entered) {
+        return refusal(texts::noSuchPilot(pilot));
+    }
+    Contest next = contest;
+    const Meetings meetings(contest);
+    int fromRound = 0;
+    for (qsizetype r = 0; r < next.rounds().size(); ++r) {
+        const int round = static_cast<int>(r + 1);
+        QList<Group> groups = next.rounds()[r].groups;
+        const int frozen = frozenGroups(next, static_cast<int>(r), firstOpen);
+        bool changed = false;
+        for (qsizetype g = groups.size() - 1; g >= frozen; --g) {
+            Group& group = groups[g];
+            if (!group.pilots.contains(pilot)) {
+                continue;
+            }
+            changed = true;
+            const bool wasReflight = isReflight(group);
+            group.pilots.removeAll(pilot);
+            group.reflyers.removeAll(pilot);
+            // A re-flight with no re-flyer left flies for nobody.
+            if (group.pilots.isEmpty() || (wasReflight && group.reflyers.isEmpty())) {
+                groups.removeAt(g);
+            }
+        }
+        if (!changed) {
+            continue;
+        }
+        fromRound = fromRound > 0 ? fromRound : round;
+        const bool wholeRound = frozen == 0;
+        for (qsizetype guard = 0; guard < groups.size() * largestGroup; ++guard) {
+            const QList<qsizetype> open = openRegular(groups, frozen);
+            if (open.size() < 2) {
+                break;
+            }
+            const auto bySize = [&](qsizetype a, qsizetype b) { return groups[a].pilots.size() < groups[b].pilots.size(); };
+            const qsizetype shortest = *std::min_element(open.cbegin(), open.cend(), bySize);
+            const qsizetype longest = *std::max_element(open.cbegin(), open.cend(), bySize);
+            const qsizetype shortSize = groups[shortest].pilots.size();
+            const qsizetype longSize = groups[longest].pilots.size();
+            if (longSize > shortSize + 1 || (shortSize < kLeastGroup && longSize > kLeastGroup)) {
+                const int moved = memberToMove(next, meetings, groups[longest], groups[shortest]);
+                if (moved > 0) {
+                    move(groups, moved, longest, shortest);
+                    continue;
+                }
+                break;
+            }
+            qsizetype others = 0;
+            for (qsizetype g : open) {
+                others += g == shortest ? 0 : groups[g].pilots.size();
+            }
+            const bool fits = others + shortSize <= (open.size() - 1) * largestGroup;
+            if (shortSize >= kLeastGroup || !wholeRound || !fits) {
+                break;
+            }
+            // Shared out, each to the smallest of the others it can join.
+            const QList<int> members = groups[shortest].pilots;
+            for (int member : members) {
+                qsizetype into = -1;
+                for (qsizetype g : open) {
+                    if (g != shortest && !frequencyClash(next, groups[g], member) &&
+                        (into < 0 || groups[g].pilots.size() < groups[into].pilots.size())) {
+                        into = g;
+                    }
+                }
+                if (into < 0) {
+                    return refusal(texts::changeNoGroupFor(member, round));
+                }
+                move(groups, member, shortest, into);
+            }
+            groups.removeAt(shortest);
+        }
+        if (platform::Status set = next.setRoundGroups(round, groups); !set) {
+            return refusal(set.reason());
+        }
+    }
+    if (fromRound == 0) {
+        return refusal(texts::changeNoOpenGroup(static_cast<int>(contest.rounds().size())));
+    }
+    DrawChange change = checkedChange(contest, std::move(next), firstOpen);
+    change.what = texts::changeWithdrawal(pilot, entered->name, fromRound);
+    return change;
+}
+
+DrawChange placeReflight(const Contest& contest, int round, const QString& groupName, const QList<int>& reflyers,
+                         int firstOpen, bool flyOff, std::uint64_t seed) {
+    if (round < 1 || round > contest.rounds().size()) {
+        return refusal(texts::noSuchRound(round));
+    }
+    QList<Group> groups = contest.rounds()[round - 1].groups;
+    const auto found = std::find_if(groups.cbegin(), groups.cend(), [&](const Group& g) { return g.name == groupName; });
+    if (found == groups.cend()) {
+        return refusal(texts::changeNoSuchGroup(round, groupName));
+    }
+    const qsizetype original = found - groups.cbegin();
+    const int frozen = frozenGroups(contest, round - 1, firstOpen);
+    if (original >= frozen) {
+        return refusal(texts::changeNotFlown(round, groupName));
+    }
+    if (reflyers.isEmpty()) {
+        return refusal(texts::kChangeNoReflyers);
+    }
+    for (int pilot : reflyers) {
+        if (!groups[original].pilots.contains(pilot)) {
+            return refusal(texts::changeNotOfGroup(pilot, round, groupName));
+        }
+    }
+
+    QString placed;
+    if (!flyOff) {
+        // A following group of the round, each re-flyer into the first that takes it.
+        QList<Group> following = groups;
+        QStringList names;
+        bool everyone = true;
+        for (int pilot : reflyers) {
+            qsizetype into = -1;
+            for (qsizetype g : openRegular(following, frozen)) {
+                if (g > original && !following[g].pilots.contains(pilot) && !frequencyClash(contest, following[g], pilot)) {
+                    into = g;
+                    break;
+                }
+            }
+            if (into < 0) {
+                everyone = false;
+                break;
+            }
+            following[into].pilots.append(pilot);
+            following[into].reflyers.append(pilot);
+            if (!names.contains(following[into].name)) {
+                names.append(following[into].name);
+            }
+        }
+        if (everyone) {
+            groups = following;
+            placed = texts::reflightInFollowingGroup(names.join(QStringLiteral(", ")));
+        } else if (reflyers.size() >= 4) {
+            // A group of its own topped up by a draw among the pilots who have flown.
+            Group fresh{newGroupName(groups, groupName), reflyers, reflyers};
+            QList<int> pool;
+            for (qsizetype g = 0; g < frozen; ++g) {
+                for (int pilot : groups[g].pilots) {
+                    if (!isReflight(groups[g]) && !reflyers.contains(pilot) && !pool.contains(pilot)) {
+                        pool.append(pilot);
+                    }
+                }
+            }
+            std::mt19937_64 random(seed);
+            std::shuffle(pool.begin(), pool.end(), random);
+            for (int pilot : pool) {
+                if (fresh.pilots.size() >= groups[original].pilots.size()) {
+                    break;
+                }
+                // Drawn again when the frequency or the team clashes.
+                if (!frequencyClash(contest, fresh, pilot) && teamMatesIn(contest, fresh, pilot) == 0) {
+                    fresh.pilots.append(pilot);
+                }
+            }
+            placed = texts::reflightInNewGroup(fresh.name);
+            groups.append(std::move(fresh));
+        }
+    }
+    if (placed.isEmpty()) {
+        Group again{newGroupName(groups, groupName), groups[original].pilots, reflyers};
+        placed = texts::reflightWithOriginalGroup(again.name);
+        groups.append(std::move(again));
+    }
+    Contest next = contest;
+    if (platform::Status set = next.setRoundGroups(round, groups); !set) {
+        return refusal(set.reason());
+    }
+    DrawChange change = checkedChange(contest, std::move(next), firstOpen);
+    change.what = texts::changeReflight(reflyers, round, groupName, placed);
+    return change;
+}
+
+DrawChange redrawFrom(const Contest& contest, int round, int firstOpen, int largestGroup, std::uint64_t seed) {
+    if (round < 1 || round > contest.rounds().size()) {
+        return refusal(texts::noSuchRound(round));
+    }
+    if (frozenGroups(contest, round - 1, firstOpen) > 0) {
+        return refusal(texts::changeRoundNotOpen(round));
+    }
+    // The pilots who fly the round, in the order of entry.
+    QSet<int> flying;
+    for (const Group& group : contest.rounds()[round - 1].groups) {
+        flying.unite(QSet<int>(group.pilots.cbegin(), group.pilots.cend()));
+    }
+    draw::DrawRequest request;
+    QList<int> numbers;
+    QHash<int, int> indexOf;
+    for (const Pilot& pilot : contest.pilots()) {
+        if (flying.contains(pilot.number)) {
+            indexOf.insert(pilot.number, static_cast<int>(numbers.size()));
+            numbers.append(pilot.number);
+            request.pilots.push_back({pilot.name.toStdString(), pilot.team.toStdString(), pilot.frequency.toStdString()});
+        }
+    }
+    request.largestGroup = largestGroup;
+    request.seed = seed;
+    // The rounds flown count when they flew these very pilots as a draw would.
+    std::vector<int> sizes = draw::groupSizes(static_cast<int>(numbers.size()), largestGroup);
+    bool keepFlown = true;
+    for (int r = 0; r < round - 1 && keepFlown; ++r) {
+        draw::DrawRound flown;
+        std::vector<int> flownSizes;
+        QSet<int> seen;
+        for (const Group& group : contest.rounds()[r].groups) {
+            draw::DrawGroup members;
+            for (int pilot : group.pilots) {
+                keepFlown = keepFlown && indexOf.contains(pilot) && !seen.contains(pilot);
+                seen.insert(pilot);
+                members.push_back(indexOf.value(pilot));
+            }
+            flownSizes.push_back(static_cast<int>(members.size()));
+            flown.push_back(std::move(members));
+        }
+        std::sort(flownSizes.rbegin(), flownSizes.rend());
+        keepFlown = keepFlown && flownSizes == sizes && seen.size() == numbers.size();
+        request.fixedRounds.push_back(std::move(flown));
+    }
+    if (!keepFlown) {
+        request.fixedRounds.clear();
+    }
+    const int drawn = static_cast<int>(contest.rounds().size()) - round + 1;
+    request.rounds = static_cast<int>(request.fixedRounds.size()) + drawn;
+    const draw::DrawOutcome outcome = draw::makeDraw(request);
+    if (!outcome.ok()) {
+        return refusal(QString::fromStdString(outcome.problem));
+    }
+    Contest next = contest;
+    for (int k = 0; k < drawn; ++k) {
+        const draw::DrawRound& made = outcome.draw->rounds[request.fixedRounds.size() + static_cast<std::size_t>(k)];
+        QList<Group> groups;
+        for (std::size_t g = 0; g < made.size(); ++g) {
+            Group group{QString(QChar(u'A' + static_cast<int>(g))), {}};
+            for (int index : made[g]) {
+                group.pilots.append(numbers[index]);
+            }
+            groups.append(std::move(group));
+        }
+        if (platform::Status set = next.setRoundGroups(round + k, groups); !set) {
+            return refusal(set.reason());
+        }
+    }
+    const draw::Draw& made = *outcome.draw;
+    QString method = QString::fromStdString(made.method);
+    if (!keepFlown && round > 1) {
+        method += QStringLiteral("; rounds from %1 only").arg(round);
+    }
+    if (platform::Status recorded = next.setDrawRecord(
+            {QString::number(made.seed), method,
+             QString::fromStdString(draw::qualitySummary(draw::drawQuality(request, made)))});
+        !recorded) {
+        return refusal(recorded.reason());
+    }
+    DrawChange change = checkedChange(contest, std::move(next), firstOpen);
+    for (const std::string& warning : made.warnings) {
+        change.warnings.append(QString::fromStdString(warning));
+    }
+    change.what = texts::changeRedraw(round, QString::number(seed));
+    return change;
+}
+
+DrawChange fixPronunciation(const Contest& contest, int pilot, const QString& pronunciation) {
+    const Pilot* entered = contest.pilot(pilot);
+    if (!entered) {
+        return refusal(texts::noSuchPilot(pilot));
+    }
+    Pilot spoken = *entered;
+    spoken.pronunciation = pronunciation.trimmed();
+    Contest next = contest;
+    if (platform::Status replaced = next.replacePilot(entered - contest.pilots().constData(), spoken); !replaced) {
+        return refusal(replaced.reason());
+    }
+    DrawChange change;
+    change.contest = std::move(next);
+    change.what = texts::changePronunciation(pilot, spoken.name, spoken.pronunciation);
+    return change;
+}
+
+}  // namespace veltaro::day
