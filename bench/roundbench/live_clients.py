@@ -58,8 +58,9 @@ async def client(number, port, address, out, connected):
             opcode = first & 0x0F
             if opcode == 8:  # close
                 break
-            if opcode == 1:
-                state = json.loads(payload)["current"]
+            message = json.loads(payload) if opcode == 1 else {}
+            if "current" in message:  # a display state; the results are passed over
+                state = message["current"]
                 out.write("%.6f %d %s %s\n" % (arrival, number, state["timeLeft"],
                                                state["status"]))
     except (OSError, asyncio.IncompleteReadError):

@@ -680,6 +680,7 @@ void MainWindow::connectHandlers() {
     connect(takeBackDrawButton_, &QPushButton::clicked, this, [&panel] { panel.takeBackDraw(); });
     panel.setOnLoaded([this] {
         contestRun_->setStore(contestPanel_->store());
+        livePanel_->showResultsOf(contestPanel_->store());
         prepareDay();
         openConsole();
     });
