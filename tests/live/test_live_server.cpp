@@ -372,6 +372,46 @@ bool openAndEnd(quint16 port, const QHostAddress& from, Ending ending) {
     return admitted;
 }
 
+// A crowd of pages arriving at once, as a field's phones and televisions do when the
+// program starts again, is accepted faster than its requests are read: every one is
+// admitted however far past the requests' bound it goes, none refused while its request
+// was on its way.
+TEST_F(LiveServerTest, ACrowdOfPagesArrivingAtOnceIsAllAdmitted) {
+    ConnectionGuard::Limits limits;
+    limits.requests = 16;
+    serve(limits);
+    constexpr int kPages = 200;
+    struct Arriving {
+        QTcpSocket socket;
+        QByteArray received;
+    };
+    std::vector<std::unique_ptr<Arriving>> crowd;
+    for (int i = 0; i < kPages; ++i) {
+        auto page = std::make_unique<Arriving>();
+        Arriving* p = page.get();
+        ASSERT_TRUE(p->socket.bind(QHostAddress(QStringLiteral("127.0.0.%1").arg(2 + i % 20))));
+        QObject::connect(&p->socket, &QIODevice::readyRead, [p] { p->received += p->socket.readAll(); });
+        p->socket.connectToHost(QHostAddress::LocalHost, port);
+        // Sent as soon as it connects.
+        p->socket.write("GET /live HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) +
+                        "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                        "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+        crowd.push_back(std::move(page));
+    }
+    const auto answered = [&] {
+        return std::count_if(crowd.begin(), crowd.end(), [](const auto& p) {
+            return p->received.contains("\r\n\r\n\x81") || p->received.startsWith("HTTP/1.1 5") ||
+                   p->socket.state() == QAbstractSocket::UnconnectedState;
+        });
+    };
+    ASSERT_TRUE(runEventsUntil([&] { return answered() == kPages; })) << answered();
+    const auto admitted = std::count_if(crowd.begin(), crowd.end(), [](const auto& p) {
+        return p->received.startsWith("HTTP/1.1 101") && p->received.contains("\r\n\r\n\x81");
+    });
+    EXPECT_EQ(admitted, kPages);
+    EXPECT_EQ(server->clientCount(), kPages);
+}
+
 // Pages that have come and gone leave nothing counted: after thousands of WebSockets
 // opened and ended one after another, from one address and from many, in every way a
 // browser ends one, a new page is admitted and nothing is left open.
