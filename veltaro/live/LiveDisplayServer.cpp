@@ -303,6 +303,9 @@ void LiveDisplayServer::Service::sendToAll(const QByteArray& json) {
     const QString message = QString::fromUtf8(json);
     for (QWebSocket* client : std::as_const(clients_)) {
         client->sendTextMessage(message);
+        // Written now rather than when the event loop comes to each socket in turn: the
+        // last of a thousand clients gets its second as soon as the first does.
+        client->flush();
     }
 }
 

@@ -12,12 +12,12 @@ const words = english
       lost: "NOT CONNECTED", waiting: "Ready", results: "Results", ranking: "Ranking",
       flyOff: "Fly-off", place: "Place", pilot: "Pilot", penalties: "Pen.", total: "Total",
       toRound: "Time", noneYet: "No group has all its scores yet.",
-      notValid: "Not a valid contest yet", roundsFlown: "rounds flown" }
+      notValid: "Not a valid contest yet", roundsFlown: "rounds flown:" }
   : { round: "Round", group: "Gruppo", next: "Prossimo", connecting: "Connessione…",
       lost: "NON CONNESSO", waiting: "Pronto", results: "Classifica", ranking: "Classifica",
       flyOff: "Fly-off", place: "Pos.", pilot: "Pilota", penalties: "Pen.", total: "Totale",
       toRound: "Tempo", noneYet: "Nessun gruppo ha ancora tutti i punteggi.",
-      notValid: "Gara non ancora valida", roundsFlown: "round completati" };
+      notValid: "Gara non ancora valida", roundsFlown: "round completati:" };
 // The results view's address: a television can be pointed at it directly.
 const resultsHash = "#classifica";
 const colours = new Set(["blue", "yellow", "red", "green", "orange", "grey"]);
@@ -133,7 +133,7 @@ function showResults(shown) {
   }
   text("resultsHeading", results.contest || words.results);
   text("resultsNote", results.rankings.length === 0 ? words.noneYet
-       : results.valid ? "" : words.notValid + " (" + results.roundsFlown + " " + words.roundsFlown + ")");
+       : results.valid ? "" : words.notValid + " (" + words.roundsFlown + " " + results.roundsFlown + ")");
   rankings.replaceChildren(...results.rankings.map(rankingTable));
   showView();
 }
