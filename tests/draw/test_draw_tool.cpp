@@ -35,26 +35,40 @@ const QByteArray kPilots =
     "Ana Zupan;SLO-3004;SLO;Senior;;;\n"
     "Karl Huber;AUT-5001;AUT;Senior;;;\n";
 
+// A pilot as the list enters it: no number yet.
+contest::Pilot listedPilot(const QString& name, const QString& faiId, const QString& nation,
+                           const QString& pilotClass, const QString& team,
+                           const QString& frequency, int bib) {
+    contest::Pilot pilot(0, name);
+    pilot.faiId = faiId;
+    pilot.nation = nation;
+    pilot.pilotClass = pilotClass;
+    pilot.team = team;
+    pilot.frequency = frequency;
+    pilot.bib = bib;
+    return pilot;
+}
+
 TEST(PilotList, ReadsTheListsDirectorsKeep) {
     struct Case {
         const char* what;
         QByteArray text;
-        EnteredPilot second;
+        contest::Pilot second;
     };
     const Case cases[] = {
         {"semicolons, every column", kPilots,
-         {QStringLiteral("Rossi; \"il Bello\", Mario"), QStringLiteral("ITA-1002"), QStringLiteral("ITA"),
-          QStringLiteral("Junior"), QStringLiteral("ITA"), QStringLiteral("35.100"), 0}},
+         listedPilot(QStringLiteral("Rossi; \"il Bello\", Mario"), QStringLiteral("ITA-1002"), QStringLiteral("ITA"),
+                 QStringLiteral("Junior"), QStringLiteral("ITA"), QStringLiteral("35.100"), 0)},
         {"commas, columns in another order and spelling, a byte-order mark and CRLF",
          "\xEF\xBB\xBF" "Bib,Name,fai_id,Frequency\r\n1,Zoè,X-1,\r\n2, \"Ugo, il Grande\" ,X-2,35.1\r\n",
-         {QStringLiteral("Ugo, il Grande"), QStringLiteral("X-2"), {}, {}, {}, QStringLiteral("35.1"), 2}},
-        {"only names, blank rows and padding", "name;;\n\nZoè;;\nUgo\n;;\n", {QStringLiteral("Ugo"), {}, {}, {}, {}, {}, 0}},
+         listedPilot(QStringLiteral("Ugo, il Grande"), QStringLiteral("X-2"), {}, {}, {}, QStringLiteral("35.1"), 2)},
+        {"only names, blank rows and padding", "name;;\n\nZoè;;\nUgo\n;;\n", listedPilot(QStringLiteral("Ugo"), {}, {}, {}, {}, {}, 0)},
     };
     for (const Case& c : cases) {
         const PilotList list = parsePilotList(c.text);
         ASSERT_TRUE(list.ok()) << c.what << ": " << list.message().toStdString();
         ASSERT_GE(list.pilots.size(), 2) << c.what;
-        const EnteredPilot& got = list.pilots[1];
+        const contest::Pilot& got = list.pilots[1];
         EXPECT_EQ(std::tuple(got.name, got.faiId, got.nation, got.pilotClass, got.team, got.frequency, got.bib),
                   std::tuple(c.second.name, c.second.faiId, c.second.nation, c.second.pilotClass, c.second.team,
                              c.second.frequency, c.second.bib))
@@ -299,7 +313,7 @@ TEST(DrawTool, WritesTheDrawToPrintAndExchange) {
 
     // Each round's groups as the contest has them, with each pilot's name, team and
     // frequency; each pilot's own groups and who met whom counted from the contest.
-    QMap<int, EnteredPilot> byNumber;
+    QMap<int, contest::Pilot> byNumber;
     for (qsizetype i = 0; i < contest.pilots().size(); ++i) {
         byNumber[contest.pilots()[i].number] = entered.pilots[i];
     }
@@ -311,7 +325,7 @@ TEST(DrawTool, WritesTheDrawToPrintAndExchange) {
         QList<QStringList> expected;
         for (const contest::Group& group : round.groups) {
             for (int number : group.pilots) {
-                const EnteredPilot& pilot = byNumber[number];
+                const contest::Pilot& pilot = byNumber[number];
                 expected.append({group.name, QString::number(number), pilot.name, pilot.team, pilot.frequency});
                 // A CSV row ends at its last field that holds something.
                 while (expected.back().back().isEmpty()) {
@@ -369,7 +383,7 @@ TEST(DrawTool, WritesTheDrawToPrintAndExchange) {
                              "Each pilot's groups", "Pair meetings against the bound", "Who met whom"}) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(said))) << said;
     }
-    for (const EnteredPilot& pilot : entered.pilots) {
+    for (const contest::Pilot& pilot : entered.pilots) {
         EXPECT_TRUE(text.contains(pilot.name.normalized(QString::NormalizationForm_KC))) << pilot.name.toStdString();
     }
     // Written atomically: nothing left beside the files.

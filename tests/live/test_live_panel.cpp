@@ -17,7 +17,6 @@
 #include "platform/time/SimulatedRuntime.h"
 #include "veltaro/window/LivePanel.h"
 #include "veltaro/widgets/PanelPlace.h"
-#include "veltaro/window/SetupPanel.h"
 #include "veltaro/display/DisplayFeed.h"
 #include "veltaro/live/LiveDisplayServer.h"
 
@@ -61,41 +60,30 @@ quint16 freePort() {
 
 class LivePanelTest : public ::testing::Test {
 protected:
-    // A panel over its own controls, as the window builds it, keeping its choices in
-    // `settingsFile`.
+    // The panel in a window of its own, as the main window builds it, keeping its choices
+    // in `settingsFile`; its controls found by their names.
     struct Window {
         explicit Window(platform::Runtime& runtime, display::DisplayFeed& feed,
                         const QString& settingsFile,
-                        LivePanel::AddressSource addresses = LivePanel::AddressSource()) {
-            setupTicker = runtime.createTicker();
-            setup = std::make_unique<SetupPanel>(setupButton, setupFrame, *setupTicker);
-            place = std::make_unique<PanelPlace>(*setup);
-            portChoice.setRange(1024, 65535);
-            portChoice.setValue(LivePanel::kDefaultPort);
-            qrCode.resize(160, 200);
-            panel = std::make_unique<LivePanel>(
-                LivePanel::Controls{button, frame, onBox, portChoice, addressChoice, addressLine,
-                                    qrCode},
-                *place, feed, runtime, settingsFile, std::move(addresses));
-            QObject::connect(&onBox, &QCheckBox::clicked, [this] { panel->onChanged(); });
-            QObject::connect(&portChoice, &QSpinBox::valueChanged, [this] { panel->onChanged(); });
-            QObject::connect(&addressChoice, &QComboBox::activated,
-                             [this] { panel->onAddressChosen(); });
+                        LivePanel::AddressSource addresses = LivePanel::AddressSource())
+            : panel(std::make_unique<LivePanel>(host, place, feed, runtime, settingsFile,
+                                                std::move(addresses))) {
             panel->load();
         }
-        QPushButton setupButton;
-        QWidget setupFrame;
-        std::unique_ptr<platform::Ticker> setupTicker;
-        std::unique_ptr<SetupPanel> setup;
-        std::unique_ptr<PanelPlace> place;
-        QPushButton button;
-        QWidget frame;
-        QCheckBox onBox;
-        QSpinBox portChoice;
-        QComboBox addressChoice;
-        QLabel addressLine;
-        QLabel qrCode;
+        template <typename Control>
+        Control& find(const char* name) {
+            Control* control = host.findChild<Control*>(name);
+            EXPECT_NE(control, nullptr) << name;
+            return *control;
+        }
+        QWidget host;
+        PanelPlace place;
         std::unique_ptr<LivePanel> panel;
+        QCheckBox& onBox = find<QCheckBox>("liveOnBox");
+        QSpinBox& portChoice = find<QSpinBox>("livePortChoice");
+        QComboBox& addressChoice = find<QComboBox>("liveAddressChoice");
+        QLabel& addressLine = find<QLabel>("liveAddressLine");
+        QLabel& qrCode = find<QLabel>("liveQrCode");
     };
 
     QString settingsFile() const { return folder.filePath("settings.ini"); }

@@ -47,7 +47,7 @@ QByteArray sheetTableCsv(const report::Table& table) {
 
 }  // namespace
 
-DrawSheet drawSheet(const QList<EnteredPilot>& pilots, const contest::Contest& contest,
+DrawSheet drawSheet(const QList<contest::Pilot>& pilots, const contest::Contest& contest,
                     const draw::DrawRequest& request, const draw::Draw& draw) {
     DrawSheet sheet;
     sheet.title = contest.name().isEmpty() ? QStringLiteral("The draw") : QStringLiteral("The draw: ") + contest.name();
@@ -60,7 +60,7 @@ DrawSheet drawSheet(const QList<EnteredPilot>& pilots, const contest::Contest& c
     const QStringList pilotHeaders{QStringLiteral("Number"), QStringLiteral("Name"), QStringLiteral("Team"),
                                    QStringLiteral("Frequency")};
     auto pilotCells = [&](int index) {
-        const EnteredPilot& pilot = pilots[index];
+        const contest::Pilot& pilot = pilots[index];
         return QStringList{QString::number(contest.pilots()[index].number), pilot.name, pilot.team, pilot.frequency};
     };
     const QList<contest::Round>& rounds = contest.rounds();

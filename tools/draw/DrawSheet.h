@@ -31,7 +31,7 @@ struct DrawSheet {
 
 // The sheet of the contest drawn from the pilots (in the list's order, as the contest
 // numbers them) and the draw made for the request.
-DrawSheet drawSheet(const QList<EnteredPilot>& pilots, const contest::Contest& contest,
+DrawSheet drawSheet(const QList<contest::Pilot>& pilots, const contest::Contest& contest,
                     const draw::DrawRequest& request, const draw::Draw& draw);
 
 // As CSV with commas: a row a fact ("Seed,42") and a warning ("Warning,F3K.9.1: ..."),

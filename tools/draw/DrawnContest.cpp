@@ -6,10 +6,10 @@
 
 namespace veltaro::drawtool {
 
-draw::DrawRequest drawRequest(const QList<EnteredPilot>& pilots, int rounds, int largestGroup,
+draw::DrawRequest drawRequest(const QList<contest::Pilot>& pilots, int rounds, int largestGroup,
                               std::uint64_t seed) {
     draw::DrawRequest request;
-    for (const EnteredPilot& pilot : pilots) {
+    for (const contest::Pilot& pilot : pilots) {
         request.pilots.push_back({pilot.name.toStdString(), pilot.team.toStdString(), pilot.frequency.toStdString()});
     }
     request.rounds = rounds;
@@ -18,7 +18,7 @@ draw::DrawRequest drawRequest(const QList<EnteredPilot>& pilots, int rounds, int
     return request;
 }
 
-DrawnContest drawnContest(const QString& name, const QList<EnteredPilot>& pilots, const QStringList& tasks,
+DrawnContest drawnContest(const QString& name, const QList<contest::Pilot>& pilots, const QStringList& tasks,
                           const draw::Draw& draw) {
     DrawnContest drawn;
     const auto rounds = static_cast<qsizetype>(draw.rounds.size());
@@ -30,12 +30,12 @@ DrawnContest drawnContest(const QString& name, const QList<EnteredPilot>& pilots
     }
     contest::Contest contest(name);
     QSet<int> taken;
-    for (const EnteredPilot& pilot : pilots) {
+    for (const contest::Pilot& pilot : pilots) {
         taken.insert(pilot.bib);
     }
     QList<int> numbers;
     int next = 1;
-    for (const EnteredPilot& pilot : pilots) {
+    for (const contest::Pilot& pilot : pilots) {
         int number = pilot.bib;
         if (number == 0) {
             while (taken.contains(next)) {

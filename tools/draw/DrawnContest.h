@@ -13,7 +13,7 @@
 namespace veltaro::drawtool {
 
 // The draw's request for the entered pilots.
-draw::DrawRequest drawRequest(const QList<EnteredPilot>& pilots, int rounds, int largestGroup,
+draw::DrawRequest drawRequest(const QList<contest::Pilot>& pilots, int rounds, int largestGroup,
                               std::uint64_t seed);
 
 struct DrawnContest {
@@ -25,7 +25,7 @@ struct DrawnContest {
 // The contest of the entered pilots and the draw: each pilot numbered by the bib, or
 // by the lowest number no bib takes, in the order of the list; the rounds with the
 // tasks given (one for every round, or one a round); each round's groups named A, B, ...
-DrawnContest drawnContest(const QString& name, const QList<EnteredPilot>& pilots, const QStringList& tasks,
+DrawnContest drawnContest(const QString& name, const QList<contest::Pilot>& pilots, const QStringList& tasks,
                           const draw::Draw& draw);
 
 // A fact shown with the draw: its name ("Seed") and value ("42").

@@ -101,7 +101,12 @@ PilotList parsePilotList(QByteArrayView bytes) {
             return refused(line, QStringLiteral("the row has more fields than the header has columns"));
         }
         auto value = [&](Column column) { return columnAt[column] < 0 ? QString() : fields.value(columnAt[column]); };
-        EnteredPilot pilot{value(kName), value(kFaiId), value(kNation), value(kClass), value(kTeam), value(kFrequency), 0};
+        contest::Pilot pilot(0, value(kName));
+        pilot.faiId = value(kFaiId);
+        pilot.nation = value(kNation);
+        pilot.pilotClass = value(kClass);
+        pilot.team = value(kTeam);
+        pilot.frequency = value(kFrequency);
         if (pilot.name.isEmpty()) {
             return refused(line, QStringLiteral("the pilot has no name"));
         }

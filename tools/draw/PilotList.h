@@ -4,19 +4,9 @@
 #include <QList>
 #include <QString>
 
-namespace veltaro::drawtool {
+#include "veltaro/contest/Contest.h"
 
-// A pilot as entered for a contest.
-struct EnteredPilot {
-    QString name;
-    QString faiId;
-    QString nation;
-    QString pilotClass;
-    QString team;
-    QString frequency;
-    // The pilot's number in the contest; 0 when none is given.
-    int bib = 0;
-};
+namespace veltaro::drawtool {
 
 // The pilots' list a director keeps in a spreadsheet (README.md, "The draw"): a header
 // row naming the columns (name, FAI ID, nation, class, team, frequency, bib, in any
@@ -25,7 +15,8 @@ struct EnteredPilot {
 // hold the separator and doubled quotes. Taken whole or refused whole at the line at
 // fault.
 struct PilotList {
-    QList<EnteredPilot> pilots;
+    // As entered: no number yet (the draw gives it), the bib 0 when none is given.
+    QList<contest::Pilot> pilots;
     // Otherwise the line that refused it (from 1; 0 for a file that cannot be read).
     int line = 0;
     QString reason;

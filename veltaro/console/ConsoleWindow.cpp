@@ -26,6 +26,7 @@
 #include "veltaro/console/FieldBoard.h"
 #include "veltaro/console/RoundView.h"
 #include "veltaro/contest/ContestStore.h"
+#include "veltaro/fai/PhaseKind.h"
 
 namespace veltaro::console {
 namespace {
@@ -66,7 +67,7 @@ QString slotStateWord(SlotState state) {
     case SlotState::Reflown:
         return QStringLiteral("RIPETUTO");
     case SlotState::Interrupted:
-        return QStringLiteral("FERMATO");
+        return fai::kStoppedText.in(fai::Language::Italian);
     case SlotState::Skipped:
         return QStringLiteral("SALTATO");
     }

@@ -11,6 +11,7 @@
 #include "veltaro/console/ConsoleTheme.h"
 #include "veltaro/console/DayPlan.h"
 #include "veltaro/console/OutputHealth.h"
+#include "veltaro/day/DayCommands.h"
 #include "veltaro/display/DisplayFeed.h"
 #include "veltaro/fai/CueProfile.h"
 
@@ -41,14 +42,7 @@ class RoundView;
 // group [console].
 class ConsoleWindow : public QWidget {
 public:
-    struct Commands {
-        std::function<void()> start;
-        std::function<void()> pauseOrProceed;
-        std::function<void()> interrupt;
-        std::function<void()> refly;
-        std::function<void()> skip;
-        std::function<void()> back;
-    };
+    using Commands = day::DayCommands;
     struct Sources {
         display::DisplayFeed& feed;
         platform::Runtime& runtime;

@@ -29,7 +29,7 @@ void setPixelSize(QWidget& widget, int pixels) {
 // The phase in words, with task C's attempt: "PROVA 2/3".
 QString phaseWords(const fai::RoundState& round) {
     if (!round.phase) {
-        return round.status == fai::RoundStatus::Stopped ? QStringLiteral("FERMATO")
+        return round.status == fai::RoundStatus::Stopped ? fai::kStoppedText.in(kItalian)
                                                          : QStringLiteral("IN ATTESA");
     }
     QString words = fai::phaseName(*round.phase).in(kItalian);
@@ -37,7 +37,7 @@ QString phaseWords(const fai::RoundState& round) {
         words += QStringLiteral("  %1/%2").arg(round.attempt).arg(round.attempts);
     }
     if (round.status == fai::RoundStatus::Stopped) {
-        words += QStringLiteral(" - FERMATO");
+        words += QStringLiteral(" - ") + fai::kStoppedText.in(kItalian);
     }
     return words;
 }

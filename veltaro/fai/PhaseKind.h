@@ -30,6 +30,9 @@ QString phaseColourName(PhaseKind kind);
 // shows it.
 LocalText phaseName(PhaseKind kind);
 
+// What the displays say of a round STOP has stopped, in its phase's place.
+inline const LocalText kStoppedText{QStringLiteral("FERMATO"), QStringLiteral("STOPPED")};
+
 // The name files give the kind ("test_window"), and the kind a name gives, if any.
 QString phaseKindName(PhaseKind kind);
 std::optional<PhaseKind> phaseKindNamed(QStringView name);

@@ -41,6 +41,8 @@ inline constexpr char kClosePrompt[] = "Vuoi uscire da programma?";
 inline constexpr char kClosePromptTitle[] = "Veltaro ";
 // The about box.
 inline constexpr char kAboutWarning[] = "ATTENZIONE DISABILITARE SCREEN SAVER, E RISPARMIO ENERGETICO.";
+inline constexpr char kSystemInfoUnavailable[] =
+    "Le informazioni sul sistema non sono attualmente disponibili.";
 QString aboutTitle(const QString& program);
 QString aboutVersion(const QString& version, const QString& date);
 

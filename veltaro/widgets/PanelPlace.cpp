@@ -3,11 +3,10 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "veltaro/window/SetupPanel.h"
-
 namespace veltaro {
 
-PanelPlace::PanelPlace(SetupPanel& setupPanel) : setupPanel_(setupPanel) {}
+PanelPlace::PanelPlace(std::function<void()> closeSetupPanel)
+    : closeSetupPanel_(std::move(closeSetupPanel)) {}
 
 void PanelPlace::add(QPushButton& button, QWidget& frame) {
     frame.hide();
@@ -20,14 +19,12 @@ void PanelPlace::toggle(QWidget& frame) {
         frame.hide();
         return;
     }
-    setupPanel_.close();
+    if (closeSetupPanel_) {
+        closeSetupPanel_();
+    }
     closeAll();
     frame.show();
     frame.raise();
-}
-
-void PanelPlace::setupPanelOpened() {
-    closeAll();
 }
 
 void PanelPlace::closeAll() {

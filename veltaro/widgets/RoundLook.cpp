@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPalette>
 
+#include "veltaro/fai/PhaseKind.h"
 #include "veltaro/window/ClockClient.h"
 #include "veltaro/widgets/NotifyingLabel.h"
 
@@ -21,7 +22,7 @@ QString roundStatusText(const fai::RoundState& state, fai::Language language) {
     // Stopped, the word in the phase's place: the line has no room for both, and the big
     // display keeps the time where the round stopped.
     if (state.status == fai::RoundStatus::Stopped) {
-        text += QStringLiteral("  ") + kStoppedText.in(language);
+        text += QStringLiteral("  ") + fai::kStoppedText.in(language);
     } else if (state.phase) {
         text += QStringLiteral("  ") + fai::phaseName(*state.phase).in(language);
     }

@@ -18,9 +18,6 @@ class NotifyingLabel;
 // The classic round's text for a time, "hh.mm.ss".
 QString clockText(int seconds);
 
-// What the status line says of a round STOP has stopped, in its phase's place.
-inline const fai::LocalText kStoppedText{QStringLiteral("FERMATO"), QStringLiteral("STOPPED")};
-
 // "A10  TEMPO OPERATIVO", with "2/3" for task C's attempt; "A10  FERMATO" once stopped.
 QString roundStatusText(const fai::RoundState& state, fai::Language language);
 

@@ -110,8 +110,7 @@ void AboutBox::onSystemInfoClicked() {
     if (path && dialogs_.startProgram(*path, {}).ok()) {
         return;
     }
-    dialogs_.openMessageBox(this, "Le informazioni sul sistema non sono attualmente disponibili.",
-                            programTitle(), platform::MessageButtons::Ok,
+    dialogs_.openMessageBox(this, texts::kSystemInfoUnavailable, programTitle(), platform::MessageButtons::Ok,
                             platform::MessageIcon::None);
 }
 

@@ -4,12 +4,15 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSpinBox>
 
 #include "platform/ui/Dialogs.h"
+#include "veltaro/widgets/DesignControls.h"
+#include "veltaro/widgets/DesignUnits.h"
 #include "veltaro/widgets/PanelPlace.h"
 #include "veltaro/callup/NameVoices.h"
 #include "veltaro/contest/ContestCsv.h"
@@ -28,10 +31,84 @@ using platform::Status;
 
 }  // namespace
 
-ContestPanel::ContestPanel(Controls controls, PanelPlace& place, platform::Dialogs& dialogs,
-                           QWidget& window, callup::NameVoices& voices, ContestFiles files,
+ContestPanel::Controls ContestPanel::createControls(QWidget& window) {
+    QPushButton* opener = panelOpener(&window, "contestButton", "GARA", 4920);
+    QFrame* panel = panelFrame(&window, "contestPanelFrame");
+    const QFont heading = designFont(kDefaultPoints, /*bold=*/true);
+    designLabel(panel, "contestHeading", "GARA", twipsRect(240, 120, 855, 255), heading);
+    QLabel* contestLine =
+        designLabel(panel, "contestLine", {}, twipsRect(1140, 120, 5955, 255), panel->font());
+    const auto button = [panel](const char* name, const char* caption, int left, int top,
+                                int width) {
+        return placed(new QPushButton(caption, panel), name, twipsRect(left, top, width, 375));
+    };
+    QPushButton* newButton = button("newContestButton", "NUOVA", 240, 480, 1335);
+    QPushButton* openButton = button("openContestButton", "APRI", 1620, 480, 1335);
+    QPushButton* importButton = button("importCsvButton", "IMPORTA CSV", 3000, 480, 1335);
+    QPushButton* exportButton = button("exportCsvButton", "ESPORTA CSV", 4380, 480, 1335);
+    QPushButton* tableButton = button("contestTableButton", "TABELLA", 5760, 480, 1335);
+    QLabel* voicesLine =
+        designLabel(panel, "voicesLine", {}, twipsRect(240, 960, 5310, 255), panel->font());
+    QPushButton* takeBackButton =
+        button("takeBackDrawButton", "SORTEGGIO PREC.", 5595, 900, 1500);
+
+    designLabel(panel, "gapLabel", "PAUSA TRA GRUPPI (min)", twipsRect(240, 1410, 2040, 255),
+                panel->font());
+    auto* gapChoice = placed(new QSpinBox(panel), "gapChoice", twipsRect(2280, 1380, 720, 315));
+    gapChoice->setRange(0, 60);
+    gapChoice->setValue(day::DaySettings{}.gapSeconds / 60);
+    QCheckBox* overlapBox =
+        designCheckBox(panel, "overlapBox", "SOVRAPPOSTA", 3240, 1410, 2400, false);
+    auto* languageChoice =
+        placed(new QComboBox(panel), "contestLanguageChoice", twipsRect(5760, 1380, 1335, 315));
+    // In the order of fai::Language.
+    languageChoice->addItems({"Italiano", "English"});
+
+    constexpr int kDayTop = 1860;
+    constexpr int kDayWidth = 1095;
+    constexpr int kDayStep = 1140;
+    const auto dayButton = [&button](const char* name, const char* caption, int place) {
+        return button(name, caption, 240 + place * kDayStep, kDayTop, kDayWidth);
+    };
+    QPushButton* startButton = dayButton("startDayButton", "INIZIA", 0);
+    QPushButton* pauseButton = dayButton("pauseDayButton", "PAUSA", 1);
+    QPushButton* interruptButton = dayButton("interruptDayButton", "FERMA", 2);
+    QPushButton* reflyButton = dayButton("reflyButton", "RIPETI", 3);
+    QPushButton* skipButton = dayButton("skipButton", "SALTA", 4);
+    QPushButton* backButton = dayButton("backButton", "INDIETRO", 5);
+    QLabel* dayLine =
+        designLabel(panel, "dayLine", {}, twipsRect(240, 2400, 6855, 255), panel->font());
+    // How a call-up with no room whole before the working time is shortened.
+    designLabel(panel, "shorteningLabel", "CHIAMATA LUNGA", twipsRect(240, 2790, 2040, 255),
+                panel->font());
+    auto* shorteningChoice =
+        placed(new QComboBox(panel), "shorteningChoice", twipsRect(2280, 2760, 2400, 315));
+    // In the order of day::CallUpShortening.
+    shorteningChoice->addItems({"Solo numeri", "Solo intestazione"});
+    QPushButton* consoleButton = button("consoleButton", "CONSOLE", 5760, 2760, 1335);
+    return {*opener,
+            *panel,
+            *contestLine,
+            *newButton,
+            *openButton,
+            *importButton,
+            *exportButton,
+            *tableButton,
+            *takeBackButton,
+            *voicesLine,
+            *gapChoice,
+            *overlapBox,
+            *languageChoice,
+            *shorteningChoice,
+            *consoleButton,
+            {*dayLine, *startButton, *pauseButton, *interruptButton, *reflyButton, *skipButton,
+             *backButton}};
+}
+
+ContestPanel::ContestPanel(QWidget& window, PanelPlace& place, platform::Dialogs& dialogs,
+                           callup::NameVoices& voices, ContestFiles files,
                            platform::Runtime& runtime)
-    : c_(controls),
+    : c_(createControls(window)),
       dialogs_(dialogs),
       window_(window),
       voices_(voices),
@@ -46,7 +123,53 @@ ContestPanel::ContestPanel(Controls controls, PanelPlace& place, platform::Dialo
     // The call-ups speak the chosen language: its voices are rendered as soon as it is chosen.
     QObject::connect(&c_.languageChoice, &QComboBox::currentIndexChanged, &c_.frame,
                      [this] { renderVoices(); });
+    for (const auto& [button, action] : {std::pair{&c_.newButton, &ContestPanel::newContest},
+                                         std::pair{&c_.openButton, &ContestPanel::openContest},
+                                         std::pair{&c_.importButton, &ContestPanel::importCsv},
+                                         std::pair{&c_.exportButton, &ContestPanel::exportCsv},
+                                         std::pair{&c_.tableButton, &ContestPanel::showTable},
+                                         std::pair{&c_.takeBackButton, &ContestPanel::takeBackDraw}}) {
+        QObject::connect(button, &QPushButton::clicked, &c_.frame,
+                         [this, action = action] { (this->*action)(); });
+    }
+    const DayControls& controls = c_.day;
+    for (const auto& [button, command] :
+         {std::pair{&controls.startButton, &day::DayCommands::start},
+          std::pair{&controls.pauseButton, &day::DayCommands::pauseOrProceed},
+          std::pair{&controls.interruptButton, &day::DayCommands::interrupt},
+          std::pair{&controls.reflyButton, &day::DayCommands::refly},
+          std::pair{&controls.skipButton, &day::DayCommands::skip},
+          std::pair{&controls.backButton, &day::DayCommands::back}}) {
+        QObject::connect(button, &QPushButton::clicked, &c_.frame, [this, command = command] {
+            if (const std::function<void()>& run = commands_.*command) {
+                run();
+            }
+        });
+    }
+    QObject::connect(&c_.consoleButton, &QPushButton::clicked, &c_.frame, [this] {
+        if (openConsole_) {
+            openConsole_();
+        }
+    });
     showContest();
+}
+
+void ContestPanel::setDayCommands(day::DayCommands commands, std::function<void()> openConsole) {
+    commands_ = std::move(commands);
+    openConsole_ = std::move(openConsole);
+}
+
+void ContestPanel::setOnDaySettingsChanged(std::function<void()> onChanged) {
+    const auto changed = [onChanged = std::move(onChanged)] { onChanged(); };
+    QObject::connect(&c_.overlapBox, &QCheckBox::toggled, &c_.frame, changed);
+    for (QComboBox* choice : {&c_.languageChoice, &c_.shorteningChoice}) {
+        QObject::connect(choice, &QComboBox::currentIndexChanged, &c_.frame, changed);
+    }
+}
+
+void ContestPanel::setOnGapChanged(std::function<void(int gapSeconds)> onChanged) {
+    QObject::connect(&c_.gapChoice, &QSpinBox::valueChanged, &c_.frame,
+                     [onChanged = std::move(onChanged)](int minutes) { onChanged(minutes * 60); });
 }
 
 ContestPanel::~ContestPanel() {

@@ -9,6 +9,7 @@
 #include "platform/time/Runtime.h"
 #include "veltaro/window/ContestFiles.h"
 #include "veltaro/window/ContestTable.h"
+#include "veltaro/day/DayCommands.h"
 #include "veltaro/day/DaySchedule.h"
 
 class QCheckBox;
@@ -41,38 +42,33 @@ class PanelPlace;
 // The day's own buttons are in the panel too; ContestRun runs them.
 class ContestPanel {
 public:
-    struct Controls {
-        QPushButton& button;
-        QWidget& frame;
-        QLabel& contestLine;  // the contest's name and file, or that none is open
-        QPushButton& newButton;
-        QPushButton& openButton;
-        QPushButton& importButton;
-        QPushButton& exportButton;
-        QPushButton& tableButton;
-        QPushButton& takeBackButton;  // the draw an import replaced, back in its place
-        QLabel& voicesLine;
-        QSpinBox& gapChoice;  // minutes
-        QCheckBox& overlapBox;
-        QComboBox& languageChoice;    // in the order of fai::Language
-        QComboBox& shorteningChoice;  // in the order of day::CallUpShortening
+    // The day's buttons and line, which the day shows itself on (ContestRun).
+    struct DayControls {
+        QLabel& dayLine;
+        QPushButton& startButton;
+        QPushButton& pauseButton;
+        QPushButton& interruptButton;
+        QPushButton& reflyButton;
+        QPushButton& skipButton;
+        QPushButton& backButton;
     };
     // Called after each store the panel loads.
     using Loaded = std::function<void()>;
 
-    ContestPanel(Controls controls, PanelPlace& place, platform::Dialogs& dialogs, QWidget& window,
+    // The button and the panel in `window`; the answers to the operator go to boxes over it.
+    ContestPanel(QWidget& window, PanelPlace& place, platform::Dialogs& dialogs,
                  callup::NameVoices& voices, ContestFiles files, platform::Runtime& runtime);
     ~ContestPanel();
 
-    void setOnLoaded(Loaded onLoaded);
+    // What the day's buttons do, and CONSOLE.
+    void setDayCommands(day::DayCommands commands, std::function<void()> openConsole);
+    // Called, once set, whenever a setting of the next day changes; the gap, in seconds,
+    // has its own. Each is set once.
+    void setOnDaySettingsChanged(std::function<void()> onChanged);
+    void setOnGapChanged(std::function<void(int gapSeconds)> onChanged);
+    const DayControls& dayControls() const { return c_.day; }
 
-    void newContest();
-    void openContest();
-    void importCsv();
-    void exportCsv();
-    void showTable();
-    // The draw the last import replaced, back in place of the one it brought (kept in turn).
-    void takeBackDraw();
+    void setOnLoaded(Loaded onLoaded);
 
     // Opens the store at path as the contest of the day and remembers it.
     platform::Status load(const QString& path);
@@ -90,6 +86,34 @@ public:
     const ContestFiles& files() const { return files_; }
 
 private:
+    struct Controls {
+        QPushButton& button;
+        QWidget& frame;
+        QLabel& contestLine;  // the contest's name and file, or that none is open
+        QPushButton& newButton;
+        QPushButton& openButton;
+        QPushButton& importButton;
+        QPushButton& exportButton;
+        QPushButton& tableButton;
+        QPushButton& takeBackButton;  // the draw an import replaced, back in its place
+        QLabel& voicesLine;
+        QSpinBox& gapChoice;  // minutes
+        QCheckBox& overlapBox;
+        QComboBox& languageChoice;    // in the order of fai::Language
+        QComboBox& shorteningChoice;  // in the order of day::CallUpShortening
+        QPushButton& consoleButton;
+        DayControls day;
+    };
+    static Controls createControls(QWidget& window);
+
+    void newContest();
+    void openContest();
+    void importCsv();
+    void exportCsv();
+    void showTable();
+    // The draw the last import replaced, back in place of the one it brought (kept in turn).
+    void takeBackDraw();
+
     void adopt(std::shared_ptr<contest::ContestStore> store, const QString& path);
     // The imported contest in place of the open one's, which is kept to be taken back.
     void replaceDraw(const contest::Contest& imported);
@@ -100,6 +124,8 @@ private:
     void renderVoices();
 
     Controls c_;
+    day::DayCommands commands_;
+    std::function<void()> openConsole_;
     platform::Dialogs& dialogs_;
     QWidget& window_;
     callup::NameVoices& voices_;

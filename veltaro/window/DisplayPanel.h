@@ -22,22 +22,15 @@ class PanelPlace;
 // the format and the clock of port 2. Every choice takes effect at once.
 class DisplayPanel {
 public:
-    struct Controls {
-        QPushButton& button;
-        QWidget& frame;
-        QComboBox& firstFormatChoice;   // in the order of display::serialFormats()
-        QComboBox& secondPortChoice;    // "-" (none), then 1 to 4
-        QComboBox& secondFormatChoice;  // as the first
-        QComboBox& secondClockChoice;   // in the order of display::FollowedClock
-    };
     struct Port {
         platform::SerialPort* serial;     // null: the port is not offered
         display::SerialDisplay* display;  // null with it
     };
 
-    // Messages go to the operator in boxes over `window`.
-    DisplayPanel(Controls controls, PanelPlace& place, display::SerialDisplay& first, Port second,
-                 platform::Dialogs& dialogs, QWidget& window);
+    // The button and the panel in `window`; the answers to the operator's choices go to
+    // boxes over it.
+    DisplayPanel(QWidget& window, PanelPlace& place, display::SerialDisplay& first, Port second,
+                 platform::Dialogs& dialogs);
 
 private:
     void chooseFirstFormat();
@@ -45,7 +38,10 @@ private:
     void chooseSecondFormat();
     void chooseSecondClock();
 
-    Controls c_;
+    QComboBox* firstFormatChoice_;   // in the order of display::serialFormats()
+    QComboBox* secondPortChoice_;    // "-" (none), then 1 to 4
+    QComboBox* secondFormatChoice_;  // as the first
+    QComboBox* secondClockChoice_;   // in the order of display::FollowedClock
     display::SerialDisplay& first_;
     Port second_;
     platform::Dialogs& dialogs_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "veltaro/fai/LocalText.h"
 #include "veltaro/fai/RoundPlan.h"
@@ -25,22 +26,13 @@ class PanelPlace;
 // "CLASSICO", so that START runs the classic round until a task is chosen.
 class FaiPanel {
 public:
-    struct Controls {
-        QPushButton& button;
-        QWidget& frame;
-        QComboBox& taskChoice;  // "CLASSICO", then each task, its id as the item's data
-        QLabel& ruleLine;
-        CorrectedSpinBox& preparationChoice;  // minutes
-        CorrectedSpinBox& audioLeadChoice;    // ms
-        QComboBox& languageChoice;            // in the order of fai::Language
-    };
+    // The button and the panel in `window`. The settings file's choices are restored (a
+    // value out of its control's range, or no value, leaves the control as it is); an
+    // empty path keeps nothing.
+    FaiPanel(QWidget& window, PanelPlace& place, QString settingsFile);
 
-    // The settings file's choices are restored (a value out of its control's range, or no
-    // value, leaves the control as it is); an empty path keeps nothing.
-    FaiPanel(Controls controls, PanelPlace& place, QString settingsFile);
-
-    // The task or the language has changed.
-    void showRule();
+    // Called when the preparation or the audio lead has changed.
+    void setOnPlanChanged(std::function<void()> onPlanChanged);
 
     // The task chosen for the next round; null for the classic round.
     const fai::Task* chosenTask() const;
@@ -48,14 +40,22 @@ public:
     fai::Language language() const;
 
 private:
+    // The task or the language has changed.
+    void showRule();
     void restoreSettings();
     // In the rule line: the number typed into the box was out of its range.
     void showCorrection(const CorrectedSpinBox& box, const fai::LocalText& name, qint64 typed,
                         int taken);
     void saveSettings() const;
 
-    Controls c_;
     QString settingsFile_;
+    QWidget* frame_;
+    QComboBox* taskChoice_;  // "CLASSICO", then each task, its id as the item's data
+    QLabel* ruleLine_;
+    CorrectedSpinBox* preparationChoice_;  // minutes
+    CorrectedSpinBox* audioLeadChoice_;    // ms
+    QComboBox* languageChoice_;            // in the order of fai::Language
+    std::function<void()> onPlanChanged_;
 };
 
 }  // namespace veltaro

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -9,6 +10,8 @@
 #include <QSpinBox>
 
 #include "platform/time/Runtime.h"
+#include "veltaro/widgets/DesignControls.h"
+#include "veltaro/widgets/DesignUnits.h"
 #include "veltaro/widgets/PanelPlace.h"
 #include "veltaro/window/StoredNumber.h"
 #include "veltaro/live/LanAddress.h"
@@ -27,18 +30,48 @@ constexpr int kNetworkWatchMs = 3000;
 
 }  // namespace
 
-LivePanel::LivePanel(Controls controls, PanelPlace& place, display::DisplayFeed& feed,
+LivePanel::Controls LivePanel::createControls(QWidget& window, PanelPlace& place) {
+    QPushButton* button = panelOpener(&window, "liveButton", "WEB", 5520);
+    QFrame* panel = panelFrame(&window, "livePanelFrame");
+    designLabel(panel, "liveHeading", "PAGINA LIVE", twipsRect(240, 120, 2400, 255),
+                designFont(kDefaultPoints, /*bold=*/true));
+    QCheckBox* onBox = designCheckBox(panel, "liveOnBox", "ATTIVA", 240, 480, 1695, false);
+    designLabel(panel, "livePortLabel", "PORTA", twipsRect(240, 990, 1095, 255), panel->font());
+    auto* portChoice =
+        placed(new QSpinBox(panel), "livePortChoice", twipsRect(1440, 960, 1200, 315));
+    portChoice->setRange(1024, 65535);
+    portChoice->setValue(kDefaultPort);
+    designLabel(panel, "liveAddressLabel", "INDIRIZZO", twipsRect(240, 1410, 1095, 255),
+                panel->font());
+    auto* addressChoice =
+        placed(new QComboBox(panel), "liveAddressChoice", twipsRect(1440, 1380, 3240, 315));
+    QLabel* addressLine = designLabel(panel, "liveAddressLine", {}, twipsRect(240, 1860, 4440, 765),
+                                      designFont(kDefaultPoints, /*bold=*/true));
+    addressLine->setWordWrap(true);
+    addressLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QLabel* qrCode =
+        designLabel(panel, "liveQrCode", {}, twipsRect(4800, 180, 2400, 3000), panel->font());
+    qrCode->setAlignment(Qt::AlignCenter);
+    place.add(*button, *panel);
+    return {*onBox, *portChoice, *addressChoice, *addressLine, *qrCode};
+}
+
+LivePanel::LivePanel(QWidget& window, PanelPlace& place, display::DisplayFeed& feed,
                      platform::Runtime& runtime, QString settingsFile, AddressSource addresses)
-    : c_(controls),
+    : c_(createControls(window, place)),
       settingsFile_(std::move(settingsFile)),
       server_(std::make_unique<live::LiveDisplayServer>(feed, runtime)),
       addresses_(addresses ? std::move(addresses) : AddressSource(live::pageAddressesNow)) {
-    place.add(c_.button, c_.frame);
     // The port is taken when its editing ends, not at each digit typed.
     c_.portChoice.setKeyboardTracking(false);
     networkWatch_ = runtime.createTicker();
     networkWatch_->setInterval(kNetworkWatchMs);
     networkWatch_->setOnTick([this] { followNetwork(); });
+    QObject::connect(&c_.onBox, &QCheckBox::clicked, &c_.onBox, [this] { onChanged(); });
+    QObject::connect(&c_.portChoice, &QSpinBox::valueChanged, &c_.portChoice,
+                     [this] { onChanged(); });
+    QObject::connect(&c_.addressChoice, &QComboBox::activated, &c_.addressChoice,
+                     [this] { onAddressChosen(); });
 }
 
 LivePanel::~LivePanel() = default;

@@ -41,40 +41,39 @@ class ContestStore;
 // are back at the next start.
 class LivePanel {
 public:
-    struct Controls {
-        QPushButton& button;
-        QWidget& frame;
-        QCheckBox& onBox;      // the page is served
-        QSpinBox& portChoice;      // the TCP port
-        QComboBox& addressChoice;  // the machine's addresses, the likeliest first
-        QLabel& addressLine;       // the address, or why the page is not served
-        QLabel& qrCode;        // the address's QR code
-    };
-
     static constexpr int kDefaultPort = 8080;
 
     // The machine's addresses, the likeliest first (live::pageAddressesNow).
     using AddressSource = std::function<QList<QHostAddress>()>;
 
-    // settingsFile: an INI file holding the choice and the port; empty keeps them for
-    // this run only.
-    LivePanel(Controls controls, PanelPlace& place, display::DisplayFeed& feed,
+    // The button and the panel in `window`. settingsFile: an INI file holding the choice
+    // and the port; empty keeps them for this run only.
+    LivePanel(QWidget& window, PanelPlace& place, display::DisplayFeed& feed,
               platform::Runtime& runtime, QString settingsFile,
               AddressSource addresses = AddressSource());
     ~LivePanel();
 
     // Shows the saved choice and port, and serves the page when it is on.
     void load();
-    // The operator turned the page on or off, or chose another port.
-    void onChanged();
-    // The operator chose another of the machine's addresses.
-    void onAddressChosen();
 
     const live::LiveDisplayServer& server() const { return *server_; }
     // The page's results view follows the contest of this store (null: none).
     void showResultsOf(const std::shared_ptr<contest::ContestStore>& store);
 
 private:
+    struct Controls {
+        QCheckBox& onBox;          // the page is served
+        QSpinBox& portChoice;      // the TCP port
+        QComboBox& addressChoice;  // the machine's addresses, the likeliest first
+        QLabel& addressLine;       // the address, or why the page is not served
+        QLabel& qrCode;            // the address's QR code
+    };
+    static Controls createControls(QWidget& window, PanelPlace& place);
+
+    // The operator turned the page on or off, or chose another port.
+    void onChanged();
+    // The operator chose another of the machine's addresses.
+    void onAddressChosen();
     void apply();
     void save() const;
     QStringList addressesNow() const;

@@ -7,21 +7,11 @@
 
 #include "platform/component/ClassDiscovery.h"
 #include "platform/serial/QueuedSerialPort.h"
-#include "platform/time/Runtime.h"
-#include "veltaro/window/ClockClient.h"
-#include "veltaro/window/VeltaroServices.h"
-#include "veltaro/day/DaySchedule.h"
 #include "veltaro/display/DisplayFeed.h"
 #include "veltaro/round/CueSchedule.h"
 #include "veltaro/round/RoundSequencer.h"
-
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QLabel;
-class QPushButton;
-class QRadioButton;
-class QSpinBox;
+#include "veltaro/window/ClockClient.h"
+#include "veltaro/window/VeltaroServices.h"
 
 namespace veltaro {
 
@@ -31,30 +21,26 @@ class ProcessStarter;
 }  // namespace callup
 namespace contest {
 class ContestStore;
-}  // namespace contest
+}
 namespace display {
-class DisplayFeed;
 class SerialDisplay;
-}  // namespace display
+}
 namespace engine {
 class RoundEngine;
 }
 
 class AboutBox;
-class CorrectedSpinBox;
+class ContestDesk;
 class ContestPanel;
-class ContestRun;
-namespace console {
-class ConsoleWindow;
-}
 class DisplayLink;
 class DisplayPanel;
 class FaiPanel;
 class FaiRound;
 class LivePanel;
-class NotifyingLabel;
+class NoticeLine;
 class PanelPlace;
 class RoundButtonPlace;
+class RoundFace;
 class RoundOptions;
 class RoundPublisher;
 class SetupPanel;
@@ -69,14 +55,14 @@ struct StartupFindings {
     QString cueProfileRefused = {};
 };
 
-// The operator's main window. Its controls are its settings: every handler reads
-// the check boxes, the options and the label texts at the moment it needs them.
-// Construction creates the window and its controls in their designed state, each
-// named by its object name; load() then runs the window's start-up and shows the
-// about box. The round, the display link, the set-up panel and the options are
-// run by units that see only the controls they need. The round buttons run the
-// classic round, or the F3K round chosen in the F3K panel; the contest panel runs a
-// contest day, which the big display and the status line show while it runs.
+// The operator's main window, composed of its parts: the round face (RoundFace), the
+// panels in the set-up panel's place (set-up, F3K, contest, display, live page), each
+// owning its controls, and the units behind them: the classic round (RoundSequencer), the
+// F3K round (FaiRound on the RoundEngine), the contest day (ContestDesk), the display
+// ports and the feed every output reads. The window routes the round buttons and owns
+// the program's start and end. Construction creates it in its designed state, each
+// control named by its object name; load() then runs the window's start-up and shows
+// the about box.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
@@ -98,11 +84,11 @@ public:
     void endProgram();
 
     // What is not a widget, and so cannot be found by its object name.
-    ClockClient& roundClock() { return *roundClock_; }
-    ClockClient& preparationClock() { return *preparationClock_; }
-    ClockClient& workingTimeClock() { return *workingTimeClock_; }
+    ClockClient& roundClock();
+    ClockClient& preparationClock();
+    ClockClient& workingTimeClock();
     const RoundTickers& roundTickers() const { return roundTickers_; }
-    const platform::Ticker& setupAutoCloseTicker() const { return *setupAutoCloseTicker_; }
+    const platform::Ticker& setupAutoCloseTicker() const;
     const CueFlags& cueFlags() const { return cueFlags_; }
     // What every display shows, published by the round in progress or the contest day.
     display::DisplayFeed& displayFeed() { return displayFeed_; }
@@ -119,29 +105,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // A line more in the notice line, under those already there.
-    void addNotice(const QString& notice);
-    void createControls();
-    void createSetupPanel();
-    void createFaiPanel();
-    void createContestPanel();
-    void offerRestore(const QString& path, const QString& reason);
-    // After the about box: the contest opened last, when its day was left unfinished.
-    void offerResume();
-    void startDay();
-    // The contest panel's settings for the day, with the F3K panel's preparation and lead.
-    day::DaySettings chosenDaySettings() const;
-    void prepareDay();
-    // The contest console, made at its first opening.
-    void openConsole();
-    void createDisplayPanel();
-    void createLivePanel();
-    void createTickers();
-    void connectHandlers();
+    void createRoundTickers();
+    void createDisplayPorts();
+    void createContestParts();
+    void connectRoundButtons();
     void showAfterAbout();
     void askToEnd();
-    void closeSecondPort();
-    void showClassicSettings(bool shown);
+    void closePorts();
 
     VeltaroServices services_;
     // Before the units that publish into it and read from it, so it outlives them.
@@ -153,102 +123,15 @@ private:
     bool ended_ = false;
     bool closePromptOpen_ = false;
 
-    // Outside the set-up panel.
-    QLabel* preparationHeading_;
-    QLabel* workingTimeHeading_;
-    std::unique_ptr<ClockClient> preparationClock_;  // editable
-    std::unique_ptr<ClockClient> workingTimeClock_;  // editable
-    std::unique_ptr<ClockClient> roundClock_;        // hidden
-    NotifyingLabel* bigDisplay_;                     // set it through this type
-    QLabel* statusLine_;
-    QLabel* noticeLine_;
-    QPushButton* startButton_;
-    QPushButton* stopButton_;   // in START's place
-    QPushButton* resetButton_;  // in START's place
-    QPushButton* landingButton_;
-    QPushButton* setupButton_;  // SETUP / CLOSE
-    QFrame* setupPanelFrame_;
-    QPushButton* faiButton_;      // "F3K"
-    QFrame* faiPanelFrame_;       // in the set-up panel's place
-    QPushButton* contestButton_;  // "GARA"
-    QFrame* contestPanelFrame_;   // in the set-up panel's place
-    QPushButton* displayButton_;  // "DISPLAY"
-    QFrame* displayPanelFrame_;   // in the set-up panel's place
-
-    // Inside the set-up panel.
-    QCheckBox* startAnnouncementBox_;  // " PREPARAZIONE"
-    QCheckBox* landingCallBox_;        // " ATTERRAGGIO"
-    QCheckBox* nineMinutesBox_;
-    QCheckBox* eightMinutesBox_;
-    QCheckBox* sevenMinutesBox_;
-    QCheckBox* sixMinutesBox_;
-    QCheckBox* fiveMinutesBox_;
-    QCheckBox* fourMinutesBox_;
-    QCheckBox* threeMinutesBox_;
-    QCheckBox* twoMinutesBox_;
-    QCheckBox* oneMinuteBox_;
-    QCheckBox* thirtySecondsBox_;
-    QCheckBox* italianBox_;  // disabled, read by nothing
-    QCheckBox* englishBox_;  // disabled, read by nothing
-    QCheckBox* beepBox_;
-    QRadioButton* tenMinutesOption_;
-    QRadioButton* provaEOption_;
-    QRadioButton* freeTimeOption_;  // "TO LIBERO"
-    QRadioButton* zokOption_;
-    QCheckBox* loopBox_;
-    QCheckBox* keepOnTopBox_;  // "TIMER IN PRIMO PIANO"
-    QComboBox* portChoice_;    // "COM"
-
-    // Inside the F3K panel.
-    QComboBox* taskChoice_;
-    QLabel* ruleLine_;
-    CorrectedSpinBox* preparationChoice_;
-    CorrectedSpinBox* audioLeadChoice_;
-    QComboBox* languageChoice_;
-
-    // Inside the contest panel.
-    QLabel* contestLine_;
-    QPushButton* newContestButton_;
-    QPushButton* openContestButton_;
-    QPushButton* importCsvButton_;
-    QPushButton* exportCsvButton_;
-    QPushButton* takeBackDrawButton_;
-    QPushButton* contestTableButton_;
-    QLabel* voicesLine_;
-    QSpinBox* gapChoice_;  // minutes
-    QCheckBox* overlapBox_;
-    QComboBox* contestLanguageChoice_;
-    QComboBox* shorteningChoice_;
-    QPushButton* startDayButton_;
-    QPushButton* pauseDayButton_;
-    QPushButton* interruptDayButton_;
-    QPushButton* reflyButton_;
-    QPushButton* skipButton_;
-    QPushButton* backButton_;
-    QLabel* dayLine_;
-    QPushButton* consoleButton_;
-    // Inside the DISPLAY panel.
-    QComboBox* firstFormatChoice_;
-    QComboBox* secondPortChoice_;
-    QComboBox* secondFormatChoice_;
-    QComboBox* secondClockChoice_;
-    // Inside the live page's panel.
-    QPushButton* liveButton_;  // "WEB"
-    QFrame* livePanelFrame_;   // in the set-up panel's place
-    QCheckBox* liveOnBox_;
-    QSpinBox* livePortChoice_;
-    QComboBox* liveAddressChoice_;
-    QLabel* liveAddressLine_;
-    QLabel* liveQrCode_;
-
+    std::unique_ptr<RoundFace> face_;
+    std::unique_ptr<NoticeLine> notices_;
     RoundTickers roundTickers_;
-    std::unique_ptr<platform::Ticker> setupAutoCloseTicker_;  // 20 s
     CueFlags cueFlags_;
     CuePlayer cuePlayer_;
 
-    std::unique_ptr<DisplayLink> displayLink_;
     std::unique_ptr<SetupPanel> setupPanel_;
-    std::unique_ptr<PanelPlace> panelPlace_;  // the set-up panel's place, shared
+    std::unique_ptr<DisplayLink> displayLink_;
+    std::unique_ptr<PanelPlace> panelPlace_;
     std::unique_ptr<RoundOptions> roundOptions_;
     std::unique_ptr<RoundButtonPlace> roundButtonPlace_;
     std::unique_ptr<RoundSequencer> sequencer_;
@@ -263,8 +146,7 @@ private:
     std::unique_ptr<callup::ProcessStarter> ownProcesses_;  // when the services give none
     std::unique_ptr<callup::NameVoices> nameVoices_;
     std::unique_ptr<ContestPanel> contestPanel_;
-    std::unique_ptr<ContestRun> contestRun_;
-    std::unique_ptr<console::ConsoleWindow> console_;
+    std::unique_ptr<ContestDesk> contestDesk_;
     std::unique_ptr<RoundPublisher> roundPublisher_;
 };
 
