@@ -7,10 +7,12 @@
 # moved, the program's CPU and peak memory.
 #
 # Usage: bench/live-clients.sh [--clients N] [--work-seconds S] [--preparation MIN]
-#                              [--build DIR] [--out DIR]
+#                              [--classic] [--build DIR] [--out DIR]
 #   --clients N       the clients of the second run (default 1000)
 #   --work-seconds S  seconds of working time measured after the preparation (default 30)
 #   --preparation MIN the round's preparation, measured whole (default 2)
+#   --classic         the classic round instead (30 s preparation), started by START alone:
+#                     no choice in the F3K panel, whose clicks a starved X server may lose
 #   --out DIR         keeps both tables as CSV there (default: a temporary folder)
 # Exit status 0 when every client was admitted, the update's p99 behind the serial line
 # is within 50 ms and the serial lag p99 moved by less than 2 ms, 1 when not, 2 on a
@@ -20,6 +22,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 clients=1000
 preparation=2
+classic=0
 work_seconds=30
 out=
 build=()
@@ -28,9 +31,10 @@ while [[ $# -gt 0 ]]; do
         --clients) clients=${2:?--clients needs a number}; shift ;;
         --work-seconds) work_seconds=${2:?--work-seconds needs a number}; shift ;;
         --preparation) preparation=${2:?--preparation needs minutes}; shift ;;
+        --classic) classic=1 ;;
         --build) build=(--build "${2:?--build needs a folder}"); shift ;;
         --out) out=${2:?--out needs a folder}; shift ;;
-        -h | --help) sed -n '2,18p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h | --help) sed -n '2,20p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "$0: unknown option $1" >&2; exit 2 ;;
     esac
     shift
@@ -39,6 +43,8 @@ if ! [[ $clients =~ ^[0-9]+$ ]] || ((clients < 1 || clients > 1000)); then
     echo "$0: --clients takes 1 to 1000" >&2
     exit 2
 fi
+round=(--task A10 --preparation "$preparation")
+((classic)) && round=()
 if [[ -z $out ]]; then
     out=$(mktemp -d "${TMPDIR:-/tmp}/veltaro-live-bench-XXXXXX")
 fi
@@ -47,8 +53,7 @@ mkdir -p "$out"
 for n in 0 "$clients"; do
     echo "== the round with $n live clients" >&2
     status=0
-    "$here/run-round.sh" --task A10 --preparation "$preparation" --work-seconds "$work_seconds" \
-        --live-clients "$n" \
+    "$here/run-round.sh" "${round[@]}" --work-seconds "$work_seconds" --live-clients "$n" \
         --csv "$out/clients-$n.csv" "${build[@]}" || status=$?
     ((status < 2)) || exit 2
 done
