@@ -135,4 +135,34 @@ TEST_F(ConsoleDayTest, ConfirmationExpiresAndTextFieldsKeepTheirKeys) {
     EXPECT_EQ(console->plan().rows[0].state, SlotState::InAir);
 }
 
+// The score sheet opened and typed into while a group flies: the day goes on beneath it,
+// its keys stay with the sheet's fields, Escape gives them back and F2 the round's view.
+TEST_F(ConsoleDayTest, TheScoreSheetIsOneKeyAwayAndTheDayRunsOnBeneathIt) {
+    key(Qt::Key_F5);
+    key(Qt::Key_F3);
+    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->objectName(), QStringLiteral("box-1-1"));
+    EXPECT_FALSE(console->view().isVisible());
+    QTest::keyClicks(field, QStringLiteral("83.4"));
+    for (const Qt::Key pressed : {Qt::Key_F7, Qt::Key_F7, Qt::Key_F9, Qt::Key_F9}) {
+        QTest::keyClick(field, pressed);
+    }
+    EXPECT_EQ(field->text(), QStringLiteral("83.4"));
+    advanceMs(310'500);
+    EXPECT_EQ(day->status(), veltaro::day::DayStatus::Flying);
+    EXPECT_EQ(console->plan().rows[0].state, SlotState::InAir);
+
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+    key(Qt::Key_F2);
+    EXPECT_TRUE(console->view().isVisible());
+    EXPECT_EQ(console->view().timeLabel().text(),
+              QStringLiteral("%1:%2").arg(feed.current().current.round.secondsLeft / 60, 2, 10, QLatin1Char('0'))
+                  .arg(feed.current().current.round.secondsLeft % 60, 2, 10, QLatin1Char('0')));
+    key(Qt::Key_F7);
+    key(Qt::Key_F7);
+    EXPECT_EQ(console->plan().rows[0].state, SlotState::Interrupted);
+}
+
 }  // namespace

@@ -643,19 +643,19 @@ TEST_F(ScoreStoreTest, AnEntryTheRulesRefuseSaysWhyAndChangesNothing) {
         const char* reason;
     };
     const Case cases[] = {
-        {1, "B", flights(1, {1000}), "pilot 1 does not fly in group B of round 1"},
-        {1, "Z", flights(1, {1000}), "round 1 has no group Z"},
-        {9, "A", flights(1, {1000}), "there is no round 9"},
+        {1, "B", flights(1, {1000}), "il pilota 1 non vola nel gruppo B del round 1"},
+        {1, "Z", flights(1, {1000}), "il round 1 non ha il gruppo Z"},
+        {9, "A", flights(1, {1000}), "non c'è il round 9"},
         // Task B10 counts two flights of at most 240 s; three flights of 5 minutes do not fit in 10.
-        {2, "A", flights(1, {3000, 3000, 3000}), "working time"},
-        {1, "A", {1, {{{1000}}}, {{scoring::PenaltyKind::SafetyArea, 200, 1, {}}}, {}}, "100 or 300"},
+        {2, "A", flights(1, {3000, 3000, 3000}), "tempo operativo"},
+        {1, "A", {1, {{{1000}}}, {{scoring::PenaltyKind::SafetyArea, 200, 1, {}}}, {}}, "100 o 300"},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.reason);
         const platform::Status refused =
             store_->saveEntry(row.round, QLatin1String(row.group), row.entry, QStringLiteral("Giudice 1"), 2'000);
         ASSERT_FALSE(refused);
-        EXPECT_TRUE(refused.reason().contains(QLatin1String(row.reason))) << refused.reason().toStdString();
+        EXPECT_TRUE(refused.reason().contains(QString::fromUtf8(row.reason))) << refused.reason().toStdString();
     }
     ASSERT_TRUE(store_->waitUntilWritten(kWriterWaitMs));
     EXPECT_EQ(store_->scoreChanges()->size(), 1);
@@ -681,7 +681,7 @@ TEST_F(ScoreStoreTest, EveryChangeIsKeptInTheAuditTrailAndUndoTakesBackTheLastIn
     };
     const auto noEntry = remove({1, QStringLiteral("A"), 7}, 3'500);
     ASSERT_FALSE(noEntry);
-    EXPECT_TRUE(noEntry.reason().contains(QStringLiteral("no entry to remove")));
+    EXPECT_TRUE(noEntry.reason().contains(QStringLiteral("nessun punteggio da togliere")));
     ASSERT_TRUE(remove(bruno, 4'000));
     const auto undo = [&](qint64 atMs) {
         return told([&](QObject* c, ContestStore::Saved s) {
@@ -699,7 +699,7 @@ TEST_F(ScoreStoreTest, EveryChangeIsKeptInTheAuditTrailAndUndoTakesBackTheLastIn
     ASSERT_TRUE(undo(8'000));
     const auto nothing = undo(9'000);
     ASSERT_FALSE(nothing);
-    EXPECT_TRUE(nothing.reason().contains(QStringLiteral("no score change to take back")));
+    EXPECT_TRUE(nothing.reason().contains(QStringLiteral("nessuna modifica dei punteggi da annullare")));
 
     const auto history = store_->scoreChanges(anna);
     ASSERT_TRUE(history);
@@ -736,7 +736,7 @@ TEST_F(ScoreStoreTest, AStoredEntryThatDoesNotReadIsAnsweredAndHoldsNoRowBehindI
     ASSERT_TRUE(store_);
     const auto spoilt = save(1, QStringLiteral("A"), flights(1, {1100}), 2'000);
     ASSERT_FALSE(spoilt);
-    EXPECT_TRUE(spoilt.reason().contains(QStringLiteral("a score is not an entry"))) << spoilt.reason().toStdString();
+    EXPECT_TRUE(spoilt.reason().contains(QStringLiteral("un punteggio non è leggibile"))) << spoilt.reason().toStdString();
     const Progress working{1, QStringLiteral("A"), PhaseKind::WorkingTime, 3'000};
     store_->recordProgress(working);
     ASSERT_TRUE(store_->waitUntilWritten(kWriterWaitMs)) << store_->writeState().problem.toStdString();

@@ -139,12 +139,12 @@ TEST(VaultCsv, AnImportFileWithAnEntryTheRulesRefuseIsRefusedAtItsLine) {
         int line;
         const char* reason;
     } cases[] = {
-        {head + "0,Bruno,Open,,,A,abc,,A,1,1,\n", 4, "round 1: \"abc\" is not a flight time"},
-        {head + "0,Bruno,Open,,,A,99999,,A,1,1,\n", 4, "longer than any working time"},
-        {head + "0,Bruno,Open,,,A,-5,,A,1,1,\n", 4, "is negative"},
+        {head + "0,Bruno,Open,,,A,abc,,A,1,1,\n", 4, "round 1: \"abc\" non è un tempo di volo"},
+        {head + "0,Bruno,Open,,,A,99999,,A,1,1,\n", 4, "più lungo di ogni tempo operativo"},
+        {head + "0,Bruno,Open,,,A,-5,,A,1,1,\n", 4, "è negativo"},
         {head + "0,Bruno,Open,,,A,10,,A,240,240,x\n", 4, "round 2: \"x\" is not a penalty"},
         {head + "0,Bruno,Open,,,A,10,,,200,100,\n", 4, "round 2: flights of pilot 2, who flies in no group of it"},
-        {head + "0,Bruno,Open,,,A,10,,A,5:00,5:00,\n", 4, "do not fit in 10 minutes"},
+        {head + "0,Bruno,Open,,,A,10,,A,5:00,5:00,\n", 4, "non stanno in 10 minuti"},
         {head + "x,Bruno,Open,,,A,10,,A,1,1,\n", 4, "\"x\" is not a pilot id"},
         {head + "0,,Open,,,A,10,,A,1,1,\n", 4, "il nome del pilota 2 è vuoto"},
         {"0,Coppa,05/16/2026,05/16/2026,f3k\nf3k_a2,f3k_d\n", 2, "\"f3k_d\" is not a task code of the rules flown now"},

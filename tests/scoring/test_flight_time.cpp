@@ -29,12 +29,12 @@ TEST(FlightTime, ABadEntryIsRefusedWithItsReason) {
         const char* text;
         const char* reason;
     } cases[] = {
-        {"abc", "is not a flight time"},  {"8a.4", "is not a flight time"},
-        {"99999", "longer than any working time"}, {"9999", "longer than any working time"},
-        {"-5", "is negative"},            {"-0:05", "is negative"},
-        {"1:75", "60 or more"},           {"", "no flight time"},
-        {"15:00.1", "longer than any working time"}, {"1:2:3", "is not a flight time"},
-        {"1e3", "is not a flight time"},
+        {"abc", "non è un tempo di volo"},  {"8a.4", "non è un tempo di volo"},
+        {"99999", "più lungo di ogni tempo operativo"}, {"9999", "più lungo di ogni tempo operativo"},
+        {"-5", "è negativo"},            {"-0:05", "è negativo"},
+        {"1:75", "60 o più"},           {"", "nessun tempo di volo"},
+        {"15:00.1", "più lungo di ogni tempo operativo"}, {"1:2:3", "non è un tempo di volo"},
+        {"1e3", "non è un tempo di volo"},
     };
     for (const auto& c : cases) {
         const auto parsed = parseFlightTime(QString::fromUtf8(c.text));

@@ -301,19 +301,19 @@ TEST(Ranking, AnEntryIsCheckedAgainstTheDrawTheTaskAndThePenaltyRules) {
         PilotEntry entry;
         const char* reason;
     } cases[] = {
-        {0, "A", flew(3, 50), "pilot 3 does not fly in group A of round 1"},
-        {1, "A", flew(1, 50), "there is no round 2"},
-        {0, "C", flew(1, 50), "round 1 has no group C"},
-        {0, "A", {1, {{{s(300), 0, false}, {s(300), 0, false}}}, {}, Verdict::Scored}, "do not fit"},
-        {0, "A", {1, {}, {{PenaltyKind::SafetyArea, 200, 1, {}}}, Verdict::Scored}, "100 or 300 points"},
-        {0, "A", {1, {}, {{PenaltyKind::SafetyArea, 300, 0, {}}}, Verdict::Scored}, "names its flight"},
-        {0, "A", {1, {}, {{PenaltyKind::LateLandingTaskC, 100, 0, {}}}, Verdict::Scored}, "task C only"},
-        {0, "A", {1, {}, {{PenaltyKind::OutsideGroupTime, 300, 0, {}}}, Verdict::Scored}, "is 100 points"},
+        {0, "A", flew(3, 50), "il pilota 3 non vola nel gruppo A del round 1"},
+        {1, "A", flew(1, 50), "non c'è il round 2"},
+        {0, "C", flew(1, 50), "il round 1 non ha il gruppo C"},
+        {0, "A", {1, {{{s(300), 0, false}, {s(300), 0, false}}}, {}, Verdict::Scored}, "non stanno"},
+        {0, "A", {1, {}, {{PenaltyKind::SafetyArea, 200, 1, {}}}, Verdict::Scored}, "vale 100 o 300 punti"},
+        {0, "A", {1, {}, {{PenaltyKind::SafetyArea, 300, 0, {}}}, Verdict::Scored}, "dice il suo volo"},
+        {0, "A", {1, {}, {{PenaltyKind::LateLandingTaskC, 100, 0, {}}}, Verdict::Scored}, "solo del task C"},
+        {0, "A", {1, {}, {{PenaltyKind::OutsideGroupTime, 300, 0, {}}}, Verdict::Scored}, "vale 100 punti"},
     };
     for (const auto& c : cases) {
         const platform::Status checked = checkPilotEntry(contest, c.round, QString::fromLatin1(c.group), c.entry);
         ASSERT_FALSE(checked.ok()) << c.reason;
-        EXPECT_TRUE(checked.reason().contains(QString::fromLatin1(c.reason))) << checked.reason().toStdString();
+        EXPECT_TRUE(checked.reason().contains(QString::fromUtf8(c.reason))) << checked.reason().toStdString();
     }
     EXPECT_TRUE(checkPilotEntry(contest, 0, QStringLiteral("B"), flew(3, 299)).ok());
 }

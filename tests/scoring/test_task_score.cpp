@@ -113,26 +113,26 @@ struct Refused {
 
 TEST(TaskScore, AnEntryTheRulesCannotHaveIsRefusedWithTheReason) {
     const Refused cases[] = {
-        {"A10", flights({300, 300}), "do not fit in 10 minutes"},     // 600 s > 600 - 2
-        {"A7", flights({210, 209}), "do not fit in 7 minutes"},       // 419 s > 420 - 2
-        {"L7", flights({420}), "do not fit in 7 minutes"},
-        {"L10", flights({300, 200}), "allows 1 launches, not 2"},
-        {"N10", flights({650}), "do not fit"},
-        {"D10", flights({100, 100, 100}), "allows 2 launches"},
-        {"F10", flights({10, 10, 10, 10, 10, 10, 10}), "allows 6 launches, not 7"},
-        {"K10", flights({60, 90, 100, 100, 100, 10}), "allows 5 launches, not 6"},
-        {"M15", flights({180, 300, 300, 10}), "allows 3 launches"},
-        {"C3", flights({100, 100, 100, 100}), "has 3 attempts, not 4"},
-        {"C3", flights({214}), "longer than the attempt and its landing window"},
-        {"E10", poker({{50, 60}, {70, 90}}), "changes the target of 60 s, which was not reached"},
-        {"E10", poker({{50, 0}}), "has no target"},
-        {"E10", poker({{65, 600}}), "longer than 599 s"},
-        {"E10", poker({{61, 60}, {61, 60}, {61, 60}, {61, 60}}), "all 3 targets are reached"},
+        {"A10", flights({300, 300}), "non stanno in 10 minuti"},     // 600 s > 600 - 2
+        {"A7", flights({210, 209}), "non stanno in 7 minuti"},       // 419 s > 420 - 2
+        {"L7", flights({420}), "non stanno in 7 minuti"},
+        {"L10", flights({300, 200}), "ammette 1 lanci, non 2"},
+        {"N10", flights({650}), "non stanno"},
+        {"D10", flights({100, 100, 100}), "ammette 2 lanci"},
+        {"F10", flights({10, 10, 10, 10, 10, 10, 10}), "ammette 6 lanci, non 7"},
+        {"K10", flights({60, 90, 100, 100, 100, 10}), "ammette 5 lanci, non 6"},
+        {"M15", flights({180, 300, 300, 10}), "ammette 3 lanci"},
+        {"C3", flights({100, 100, 100, 100}), "ha 3 prove, non 4"},
+        {"C3", flights({214}), "più lungo della prova con la sua finestra di atterraggio"},
+        {"E10", poker({{50, 60}, {70, 90}}), "cambia l'obiettivo di 60 s, che non è stato raggiunto"},
+        {"E10", poker({{50, 0}}), "non ha un obiettivo"},
+        {"E10", poker({{65, 600}}), "più lungo di 599 s"},
+        {"E10", poker({{61, 60}, {61, 60}, {61, 60}, {61, 60}}), "tutti i 3 obiettivi sono raggiunti"},
     };
     for (const Refused& c : cases) {
         const platform::Status checked = checkEntry(task(c.task), c.entry);
         ASSERT_FALSE(checked.ok()) << c.task << " " << c.reason;
-        EXPECT_TRUE(checked.reason().contains(QString::fromLatin1(c.reason)))
+        EXPECT_TRUE(checked.reason().contains(QString::fromUtf8(c.reason)))
             << c.task << ": " << checked.reason().toStdString();
     }
 }

@@ -202,10 +202,13 @@ use_private_registry() {
 
 # program_environment [sound folder]: exports what the program needs to run in this
 # session besides its display: the serial line (SERIAL_PORT as COM1), the component
-# registry, a configuration store of its own, and the sound folder (an empty one when
-# none is named).
+# registry, a configuration store and a data folder of its own (the contests and the last
+# one opened: never the user's, which another program may hold open; a script may have
+# chosen one in the session already), and the sound folder (an empty one when none is
+# named).
 program_environment() {
     use_private_registry
+    [[ ${XDG_DATA_HOME:-} == "$SESSION_DIR"/* ]] || export XDG_DATA_HOME=$SESSION_DIR/data
     mkdir -p "$SESSION_DIR/config" "$SESSION_DIR/sounds"
     export XDG_CONFIG_HOME=$SESSION_DIR/config VELTARO_COM1=$SERIAL_PORT \
         VELTARO_SOUND_DIR=${1:-$SESSION_DIR/sounds} QT_QPA_PLATFORM=xcb

@@ -25,6 +25,7 @@
 #include "veltaro/console/ElidedLabel.h"
 #include "veltaro/console/FieldBoard.h"
 #include "veltaro/console/RoundView.h"
+#include "veltaro/console/ScoresPages.h"
 #include "veltaro/contest/ContestStore.h"
 #include "veltaro/fai/PhaseKind.h"
 
@@ -130,7 +131,17 @@ ConsoleWindow::ConsoleWindow(Commands commands, Sources sources)
     side->addWidget(logTail_, 2);
     side->addLayout(boardRow);
     auto* middle = new QHBoxLayout;
-    middle->addWidget(view_, 2);
+    // The round's view on the first of the pages, the scores' on the others.
+    const auto flownGroups = [this] {
+        QList<std::pair<int, QString>> flown;
+        for (const PlanRow& row : plan_.rows) {
+            if (row.state == SlotState::Flown || row.state == SlotState::Reflown) {
+                flown.append({row.slot.round, row.group});
+            }
+        }
+        return flown;
+    };
+    middle->addWidget(new ScoresPages(*view_, {s_.runtime, s_.store, flownGroups, operatorName()}, this), 2);
     middle->addLayout(side, 1);
 
     auto* controlsRow = new QHBoxLayout;

@@ -416,7 +416,7 @@ struct ContestStore::Connection {
 
     // The entry of key as committed, as stored: NULL for none.
     Result<QVariant> storedEntry(const ScoreKey& key) const {
-        Result<Rows> query = run(QStringLiteral("read a score"),
+        Result<Rows> query = run(QString::fromUtf8(texts::kStoreReadScore),
                                  "SELECT entry FROM scores WHERE round = ? AND group_name = ? AND pilot = ?",
                                  {key.round, text(key.group), key.pilot});
         if (!query) {
@@ -433,8 +433,7 @@ struct ContestStore::Connection {
         }
         std::optional<scoring::PilotEntry> entry = entryOfText(stored.toString(), pilot);
         if (!entry) {
-            return Status::failure(QStringLiteral("contest store %1: a score is not an entry (%2)")
-                                       .arg(path, stored.toString()));
+            return Status::failure(texts::storedScoreNotAnEntry(path, stored.toString()));
         }
         return entry;
     }
@@ -445,7 +444,7 @@ struct ContestStore::Connection {
     // not read) changes nothing and holds nothing behind it.
     using Answer = Result<ScoreChange>;
     Result<Answer> applyScore(const ScoreJob& job) const {
-        const QString doing = QStringLiteral("save a score");
+        const QString doing = QString::fromUtf8(texts::kStoreSaveScore);
         ScoreChange change{0, job.atMs, job.by, job.key, {}, job.entry, 0};
         if (job.kind == ScoreJob::Kind::Undo) {
             // The newest change that is no undo and has not been taken back.
@@ -459,7 +458,7 @@ struct ContestStore::Connection {
             }
             QSqlQuery& row = **last;
             if (!row.next()) {
-                return Answer(Status::failure(QStringLiteral("no score change to take back")));
+                return Answer(Status::failure(QString::fromUtf8(texts::kNoScoreChangeToUndo)));
             }
             change.undoes = row.value(0).toLongLong();
             change.key = {row.value(1).toInt(), row.value(2).toString(), row.value(3).toInt()};
@@ -479,7 +478,7 @@ struct ContestStore::Connection {
         }
         change.before = *before;
         if (job.kind == ScoreJob::Kind::Remove && !change.before) {
-            return Answer(Status::failure(QStringLiteral("no entry to remove")));
+            return Answer(Status::failure(QString::fromUtf8(texts::kNoEntryToRemove)));
         }
         const auto asStored = [](const std::optional<scoring::PilotEntry>& entry) {
             return entry ? QVariant(entryText(*entry)) : QVariant(QMetaType::fromType<QString>());
@@ -511,7 +510,7 @@ struct ContestStore::Connection {
     }
 
     Result<QList<StoredEntry>> readEntries() const {
-        Result<Rows> query = run(QStringLiteral("read the scores"),
+        Result<Rows> query = run(QString::fromUtf8(texts::kStoreReadScores),
                                  "SELECT round, group_name, pilot, entry, entered_by, entered_at_ms FROM scores"
                                  " ORDER BY round, group_name, pilot");
         if (!query) {
@@ -522,7 +521,7 @@ struct ContestStore::Connection {
             const ScoreKey key{rows.value(0).toInt(), rows.value(1).toString(), rows.value(2).toInt()};
             Result<std::optional<scoring::PilotEntry>> entry = decodedEntry(rows.value(3), key.pilot);
             if (!entry || !entry->has_value()) {
-                return Status::failure(entry ? QStringLiteral("contest store %1: a score holds no entry").arg(path)
+                return Status::failure(entry ? texts::storedScoreEmpty(path)
                                              : entry.reason());
             }
             entries.append({key, **entry, rows.value(4).toString(), rows.value(5).toLongLong()});
@@ -535,9 +534,9 @@ struct ContestStore::Connection {
                                 " FROM score_changes ORDER BY id";
         const char* const one = "SELECT id, at_ms, entered_by, round, group_name, pilot, before, after, undoes"
                                 " FROM score_changes WHERE round = ? AND group_name = ? AND pilot = ? ORDER BY id";
-        Result<Rows> query = key ? run(QStringLiteral("read the score changes"), one,
+        Result<Rows> query = key ? run(QString::fromUtf8(texts::kStoreReadScoreChanges), one,
                                        {key->round, text(key->group), key->pilot})
-                                 : run(QStringLiteral("read the score changes"), all);
+                                 : run(QString::fromUtf8(texts::kStoreReadScoreChanges), all);
         if (!query) {
             return Status::failure(query.reason());
         }

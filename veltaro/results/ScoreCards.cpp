@@ -22,11 +22,6 @@ using platform::Status;
 using scoring::Counting;
 using scoring::TaskRules;
 
-constexpr char kCodePrefix[] = "veltaro-card:";
-// Boxes beyond the counted flights where the task does not limit the launches: the
-// timekeeper writes down every flight, and which count is found afterwards.
-constexpr int kSpareBoxes = 3;
-
 // The card's measures, in millimetres.
 constexpr double kMarginMm = 10;
 constexpr double kPaddingMm = 4;
@@ -55,7 +50,7 @@ struct CardLayout {
 
 CardLayout layoutFor(const TaskRules& rules, const fai::Task& task) {
     CardLayout layout{&rules, &task, {}, 0};
-    const int boxes = rules.mostLaunches > 0 ? rules.mostLaunches : rules.counted + kSpareBoxes;
+    const int boxes = scoring::flightBoxes(rules);
     for (int i = 0; i < boxes; ++i) {
         const bool ladder = rules.counting == Counting::Ladder;
         layout.boxes.append({i + 1, ladder ? rules.targets.value(i) : rules.most});
@@ -227,7 +222,7 @@ void paintCard(CardPainter& out, double top, double width, const CardLayout& lay
 
 QString cardCode(const CardId& card) {
     // Put together piece by piece: the encoded group holds '%', which arg() would replace.
-    return QLatin1String(kCodePrefix) + u'R' + QString::number(card.round) + QStringLiteral(":G") +
+    return QLatin1String(kCardCodePrefix) + u'R' + QString::number(card.round) + QStringLiteral(":G") +
            QString::fromLatin1(QUrl::toPercentEncoding(card.group)) + QStringLiteral(":P") +
            QString::number(card.pilot);
 }

@@ -18,6 +18,9 @@ struct CardId {
     friend bool operator==(const CardId&, const CardId&) = default;
 };
 
+// How every card's QR code begins.
+inline constexpr char kCardCodePrefix[] = "veltaro-card:";
+
 // The text of a card's QR code, for the console to jump to the card:
 // "veltaro-card:R3:GB:P17", the group's name percent-encoded beyond letters, digits
 // and "-._~" (group "B 2" is "GB%202").

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "veltaro/texts/OperatorTexts.h"
+
 namespace veltaro::scoring {
 
 using platform::Result;
@@ -10,10 +12,10 @@ using platform::Status;
 Result<Tenths> parseFlightTime(QStringView typed) {
     const QString text = typed.trimmed().toString();
     if (text.isEmpty()) {
-        return Status::failure(QStringLiteral("no flight time typed"));
+        return Status::failure(QString::fromUtf8(texts::kNoFlightTime));
     }
     if (text.startsWith(u'-')) {
-        return Status::failure(QStringLiteral("\"%1\" is negative").arg(text));
+        return Status::failure(texts::flightTimeNegative(text));
     }
     // Seconds with an optional fraction, or minutes, a separator and seconds below 60
     // with an optional fraction. At most six digits of seconds, so nothing overflows.
@@ -31,18 +33,15 @@ Result<Tenths> parseFlightTime(QStringView typed) {
         wholeSeconds = match.captured(2).toInt();
         fraction = match.captured(3);
         if (wholeSeconds >= 60) {
-            return Status::failure(QStringLiteral("\"%1\": the seconds after the minutes are 60 or more").arg(text));
+            return Status::failure(texts::flightSecondsOver59(text));
         }
     } else {
-        return Status::failure(
-            QStringLiteral("\"%1\" is not a flight time (83.4, 1:23.4 or 1.23.4)").arg(text));
+        return Status::failure(texts::notAFlightTime(text));
     }
     const int tenth = fraction.isEmpty() ? 0 : fraction.front().digitValue();
     const Tenths time = (minutes * 60 + wholeSeconds) * 10 + tenth;
     if (time > kMostFlightTenths) {
-        return Status::failure(QStringLiteral("\"%1\" is longer than any working time (%2 s)")
-                                   .arg(text)
-                                   .arg(kMostFlightTenths / 10));
+        return Status::failure(texts::flightLongerThanAnyTask(text, QString::number(kMostFlightTenths / 10)));
     }
     return time;
 }

@@ -4,6 +4,8 @@
 #include <QSet>
 #include <algorithm>
 
+#include "veltaro/texts/OperatorTexts.h"
+
 namespace veltaro::scoring {
 namespace {
 
@@ -32,25 +34,25 @@ QString penaltyName(PenaltyKind kind) {
 }
 
 Status checkPenalty(const TaskRules& task, const Penalty& penalty) {
-    const QString name = penaltyName(penalty.kind);
+    const QString name = QString::fromUtf8(texts::kPenaltyKinds[static_cast<int>(penalty.kind)]);
     if (penalty.kind == PenaltyKind::SafetyArea) {
         if (penalty.points != 100 && penalty.points != 300) {
-            return Status::failure(QStringLiteral("a %1 penalty is 100 or 300 points").arg(name));
+            return Status::failure(texts::safetyPenaltyPoints(name));
         }
         if (penalty.attempt < 1) {
-            return Status::failure(QStringLiteral("a %1 penalty names its flight").arg(name));
+            return Status::failure(texts::penaltyNamesItsFlight(name));
         }
         return Status::success();
     }
     if (penalty.kind == PenaltyKind::Other) {
         return penalty.points > 0 ? Status::success()
-                                  : Status::failure(QStringLiteral("a penalty is more than 0 points"));
+                                  : Status::failure(QString::fromUtf8(texts::kPenaltyAboveZero));
     }
     if (penalty.kind == PenaltyKind::LateLandingTaskC && task.counting != Counting::AllUp) {
-        return Status::failure(QStringLiteral("a %1 penalty is for task C only").arg(name));
+        return Status::failure(texts::penaltyForTaskCOnly(name));
     }
     if (penalty.points != 100) {
-        return Status::failure(QStringLiteral("a %1 penalty is 100 points").arg(name));
+        return Status::failure(texts::penaltyOfHundred(name));
     }
     return Status::success();
 }
@@ -62,13 +64,6 @@ const PilotEntry* entryOf(const GroupScores& group, int pilot) {
         }
     }
     return nullptr;
-}
-
-Tenths scoredTask(const TaskRules* task, const PilotEntry& entry) {
-    if (task == nullptr || entry.verdict != Verdict::Scored) {
-        return 0;
-    }
-    return taskScore(*task, entry.entry);
 }
 
 // The group's results for its pilots but those left out, when every one of them has
@@ -89,7 +84,7 @@ QHash<int, RoundResult> groupResults(const TaskRules* task, const GroupScores& g
     QList<Tenths> taskScores;
     if (complete) {
         for (const PilotEntry* entry : entries) {
-            taskScores.append(scoredTask(task, *entry));
+            taskScores.append(entryTaskScore(task, *entry));
         }
     }
     const QList<Tenths> points = normalise(taskScores);
@@ -335,6 +330,13 @@ int penaltyPoints(const QList<Penalty>& penalties, QStringList* reasons) {
     return sum;
 }
 
+Tenths entryTaskScore(const TaskRules* task, const PilotEntry& entry) {
+    if (task == nullptr || entry.verdict != Verdict::Scored) {
+        return 0;
+    }
+    return taskScore(*task, entry.entry);
+}
+
 QString classOf(const Competitor& pilot) {
     return pilot.pilotClass.isEmpty() ? QStringLiteral("Senior") : pilot.pilotClass;
 }
@@ -353,23 +355,19 @@ QList<Tenths> normalise(const QList<Tenths>& taskScores) {
 Status checkPilotEntry(const ContestScores& contest, int roundIndex, const QString& group,
                        const PilotEntry& entry) {
     if (roundIndex < 0 || roundIndex >= contest.rounds.size()) {
-        return Status::failure(QStringLiteral("there is no round %1").arg(roundIndex + 1));
+        return Status::failure(texts::noRoundToScore(roundIndex + 1));
     }
     const RoundScores& round = contest.rounds[roundIndex];
     const auto found = std::ranges::find(round.groups, group, &GroupScores::name);
     if (found == round.groups.end()) {
-        return Status::failure(
-            QStringLiteral("round %1 has no group %2").arg(roundIndex + 1).arg(group));
+        return Status::failure(texts::noGroupInRound(roundIndex + 1, group));
     }
     if (!found->pilots.contains(entry.pilot)) {
-        return Status::failure(QStringLiteral("pilot %1 does not fly in group %2 of round %3")
-                                   .arg(entry.pilot)
-                                   .arg(group)
-                                   .arg(roundIndex + 1));
+        return Status::failure(texts::pilotNotInGroup(entry.pilot, group, roundIndex + 1));
     }
     const TaskRules* task = taskRules(round.taskId);
     if (task == nullptr) {
-        return Status::failure(QStringLiteral("round %1: \"%2\" is not a task").arg(roundIndex + 1).arg(round.taskId));
+        return Status::failure(texts::roundTaskUnknown(roundIndex + 1, round.taskId));
     }
     if (Status checked = checkEntry(*task, entry.entry); !checked) {
         return checked;

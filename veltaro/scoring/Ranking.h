@@ -84,6 +84,10 @@ int penaltyPoints(const QList<Penalty>& penalties, QStringList* reasons = nullpt
 platform::Status checkPilotEntry(const ContestScores& contest, int roundIndex, const QString& group,
                                  const PilotEntry& entry);
 
+// The task score of a checked entry as its group is normalised with: 0 for a card not
+// signed, a disqualification or a round of no task.
+Tenths entryTaskScore(const TaskRules* task, const PilotEntry& entry);
+
 // F3K.9.1: each score over the best of the group × 1000, in tenths of a point rounded
 // half up (the rule's 812.50 stays 812.5); a group whose best is 0 scores 0 for all.
 QList<Tenths> normalise(const QList<Tenths>& taskScores);

@@ -4,6 +4,8 @@
 #include <functional>
 #include <vector>
 
+#include "veltaro/texts/OperatorTexts.h"
+
 namespace veltaro::scoring {
 namespace {
 
@@ -65,25 +67,18 @@ Status checkPoker(const TaskRules& task, const TaskEntry& entry) {
         const Flight& flight = entry.flights[i];
         const int number = static_cast<int>(i) + 1;
         if (flight.target <= 0) {
-            return Status::failure(QStringLiteral("flight %1 has no target").arg(number));
+            return Status::failure(texts::flightWithoutTarget(number));
         }
         if (flight.target > task.most) {
-            return Status::failure(QStringLiteral("flight %1: a target of %2 s is longer than %3 s")
-                                       .arg(number)
-                                       .arg(formatTenths(flight.target))
-                                       .arg(formatTenths(task.most)));
+            return Status::failure(texts::targetTooLong(number, formatTenths(flight.target), formatTenths(task.most)));
         }
         if (reached) {
             if (announced == task.mostTargets) {
-                return Status::failure(
-                    QStringLiteral("flight %1: all %2 targets are reached").arg(number).arg(task.mostTargets));
+                return Status::failure(texts::allTargetsReached(number, task.mostTargets));
             }
             ++announced;
         } else if (flight.target != target) {
-            return Status::failure(
-                QStringLiteral("flight %1 changes the target of %2 s, which was not reached")
-                    .arg(number)
-                    .arg(formatTenths(target)));
+            return Status::failure(texts::targetChangedUnreached(number, formatTenths(target)));
         }
         target = flight.target;
         reached = flown(flight) >= target;
@@ -96,6 +91,10 @@ Status checkPoker(const TaskRules& task, const TaskEntry& entry) {
 std::span<const TaskRules> allTaskRules() {
     static const std::vector<TaskRules> all = buildRules();
     return all;
+}
+
+int flightBoxes(const TaskRules& task) {
+    return task.mostLaunches > 0 ? task.mostLaunches : task.counted + kSpareBoxes;
 }
 
 const TaskRules* taskRules(QStringView id) {
@@ -111,23 +110,14 @@ Status checkEntry(const TaskRules& task, const TaskEntry& entry) {
     const qsizetype launches = entry.flights.size();
     if (task.mostLaunches > 0 && launches > task.mostLaunches) {
         return Status::failure(task.counting == Counting::AllUp
-                                   ? QStringLiteral("task %1 has %2 attempts, not %3")
-                                         .arg(task.id)
-                                         .arg(task.mostLaunches)
-                                         .arg(launches)
-                                   : QStringLiteral("task %1 allows %2 launches, not %3")
-                                         .arg(task.id)
-                                         .arg(task.mostLaunches)
-                                         .arg(launches));
+                                   ? texts::tooManyAttempts(task.id, task.mostLaunches, launches)
+                                   : texts::tooManyLaunches(task.id, task.mostLaunches, launches));
     }
     if (task.counting == Counting::AllUp) {
         const Tenths window = seconds(task.workingSeconds + kLandingWindowSeconds);
         for (qsizetype i = 0; i < launches; ++i) {
             if (entry.flights[i].time > window) {
-                return Status::failure(QStringLiteral("attempt %1: %2 s is longer than the attempt and its landing window (%3 s)")
-                                           .arg(i + 1)
-                                           .arg(formatTenths(entry.flights[i].time))
-                                           .arg(formatTenths(window)));
+                return Status::failure(texts::attemptTooLong(i + 1, formatTenths(entry.flights[i].time), formatTenths(window)));
             }
         }
         return Status::success();
@@ -144,12 +134,7 @@ Status checkEntry(const TaskRules& task, const TaskEntry& entry) {
     }
     const Tenths bound = seconds(task.workingSeconds - scored);
     if (sum > bound) {
-        return Status::failure(QStringLiteral("%1 flights of %2 s in all do not fit in %3 minutes of working time "
-                                              "(at most %4 s)")
-                                   .arg(scored)
-                                   .arg(formatTenths(sum))
-                                   .arg(task.workingSeconds / 60)
-                                   .arg(formatTenths(bound)));
+        return Status::failure(texts::flightsOverWorkingTime(scored, formatTenths(sum), task.workingSeconds / 60, formatTenths(bound)));
     }
     if (task.counting == Counting::Poker) {
         return checkPoker(task, entry);

@@ -55,6 +55,13 @@ struct TaskRules {
 };
 
 std::span<const TaskRules> allTaskRules();
+
+// The boxes a score card and the score sheet give a task's flights: each launch or
+// attempt the task allows, or where it does not limit the launches the counted flights
+// and kSpareBoxes more (the timekeeper writes down every flight; which count is found
+// afterwards).
+inline constexpr int kSpareBoxes = 3;
+int flightBoxes(const TaskRules& task);
 // The rules of the task with that id (letter case does not matter), or null.
 const TaskRules* taskRules(QStringView id);
 

@@ -1,5 +1,7 @@
 #include "veltaro/texts/OperatorTexts.h"
 
+#include <iterator>
+
 namespace veltaro::texts {
 
 // The classic round and its window.
@@ -337,6 +339,189 @@ QString dayRealigned(const QString& jump) {
 
 QString livePageNoNetwork(const QString& address) {
     return QStringLiteral("Nessuna rete: la pagina si apre solo su questo computer, ") + address;
+}
+
+// --- A score entry refused ----------------------------------------------------------------
+
+QString flightTimeNegative(const QString& typed) {
+    return QStringLiteral("\"%1\" è negativo").arg(typed);
+}
+
+QString flightSecondsOver59(const QString& typed) {
+    return QStringLiteral("\"%1\": i secondi dopo i minuti sono 60 o più").arg(typed);
+}
+
+QString notAFlightTime(const QString& typed) {
+    return QStringLiteral("\"%1\" non è un tempo di volo (83.4, 1:23.4 o 1.23.4)").arg(typed);
+}
+
+QString flightLongerThanAnyTask(const QString& typed, const QString& mostSeconds) {
+    return QStringLiteral("\"%1\" è più lungo di ogni tempo operativo (%2 s)").arg(typed, mostSeconds);
+}
+
+QString flightWithoutTarget(int flight) {
+    return QStringLiteral("il volo %1 non ha un obiettivo").arg(flight);
+}
+
+QString targetTooLong(int flight, const QString& target, const QString& most) {
+    return QStringLiteral("volo %1: un obiettivo di %2 s è più lungo di %3 s").arg(QString::number(flight), target, most);
+}
+
+QString allTargetsReached(int flight, int targets) {
+    return QStringLiteral("volo %1: tutti i %2 obiettivi sono raggiunti").arg(flight).arg(targets);
+}
+
+QString targetChangedUnreached(int flight, const QString& target) {
+    return QStringLiteral("il volo %1 cambia l'obiettivo di %2 s, che non è stato raggiunto")
+        .arg(QString::number(flight), target);
+}
+
+QString tooManyAttempts(const QString& task, int most, qsizetype typed) {
+    return QStringLiteral("il task %1 ha %2 prove, non %3").arg(task).arg(most).arg(typed);
+}
+
+QString tooManyLaunches(const QString& task, int most, qsizetype typed) {
+    return QStringLiteral("il task %1 ammette %2 lanci, non %3").arg(task).arg(most).arg(typed);
+}
+
+QString attemptTooLong(qsizetype attempt, const QString& time, const QString& window) {
+    return QStringLiteral("prova %1: %2 s è più lungo della prova con la sua finestra di atterraggio (%3 s)")
+        .arg(QString::number(attempt), time, window);
+}
+
+QString flightsOverWorkingTime(int flights, const QString& sum, int minutes, const QString& bound) {
+    return QStringLiteral("%1 voli per %2 s in tutto non stanno in %3 minuti di tempo operativo (al più %4 s)")
+        .arg(QString::number(flights), sum, QString::number(minutes), bound);
+}
+
+QString safetyPenaltyPoints(const QString& penalty) {
+    return QStringLiteral("una penalità per %1 vale 100 o 300 punti").arg(penalty);
+}
+
+QString penaltyNamesItsFlight(const QString& penalty) {
+    return QStringLiteral("una penalità per %1 dice il suo volo").arg(penalty);
+}
+
+QString penaltyForTaskCOnly(const QString& penalty) {
+    return QStringLiteral("una penalità per %1 è solo del task C").arg(penalty);
+}
+
+QString penaltyOfHundred(const QString& penalty) {
+    return QStringLiteral("una penalità per %1 vale 100 punti").arg(penalty);
+}
+
+QString noRoundToScore(int round) {
+    return QStringLiteral("non c'è il round %1").arg(round);
+}
+
+QString noGroupInRound(int round, const QString& group) {
+    return QStringLiteral("il round %1 non ha il gruppo %2").arg(QString::number(round), group);
+}
+
+QString pilotNotInGroup(int pilot, const QString& group, int round) {
+    return QStringLiteral("il pilota %1 non vola nel gruppo %2 del round %3")
+        .arg(QString::number(pilot), group, QString::number(round));
+}
+
+QString roundTaskUnknown(int round, const QString& task) {
+    return QStringLiteral("round %1: \"%2\" non è un task").arg(QString::number(round), task);
+}
+
+QString storedScoreNotAnEntry(const QString& path, const QString& stored) {
+    return inStore(path, QStringLiteral("un punteggio non è leggibile (%1)").arg(stored));
+}
+
+QString storedScoreEmpty(const QString& path) {
+    return inStore(path, QStringLiteral("un punteggio è vuoto"));
+}
+
+// --- The console's score sheet, a pilot's scores and the results --------------------------
+
+QString sheetTitle(int round, const QString& task, const QString& group, int sheet, int sheets) {
+    return QStringLiteral("ROUND %1 · TASK %2 · GRUPPO %3   (foglio %4 di %5, PagSu/PagGiù)")
+        .arg(QString::number(round), task, group, QString::number(sheet), QString::number(sheets));
+}
+
+QString taskFields(int boxes, int counting, int counted, const QString& mostSeconds, int minutes) {
+    const QString counts[] = {
+        QStringLiteral("contano gli ultimi %1 voli, ciascuno fino a %2 s").arg(QString::number(counted), mostSeconds),
+        QStringLiteral("contano i %1 voli migliori, ciascuno fino a %2 s").arg(QString::number(counted), mostSeconds),
+        QStringLiteral("%1 prove, ciascuna fino a %2 s").arg(QString::number(counted), mostSeconds),
+        QStringLiteral("i lanci in ordine, ciascuno fino al suo obiettivo"),
+        QStringLiteral("i 4 voli più lunghi su 240, 180, 120 e 60 s"),
+        QStringLiteral("obiettivo/tempo (60/61.4), fino a %1 obiettivi").arg(counted),
+    };
+    const QString count = counting >= 0 && counting < int(std::size(counts)) ? counts[counting] : QString();
+    return QStringLiteral("%1 caselle: %2; tempo operativo %3 min. Invio: campo seguente, sui SEGNI salva. "
+                          "SEGNI: G A S2 300S2 C 150P NF SQ. Ctrl+Z annulla, Esc esce dai campi")
+        .arg(QString::number(boxes), count, QString::number(minutes));
+}
+
+QString pilotRefused(int pilot, const QString& reason) {
+    return QStringLiteral("Pilota %1: %2").arg(QString::number(pilot), reason);
+}
+
+QString scoreNotSaved(int round, const QString& group, int pilot, const QString& reason) {
+    return QStringLiteral("NON SALVATO round %1 gruppo %2 pilota %3: %4")
+        .arg(QString::number(round), group, QString::number(pilot), reason);
+}
+
+QString scoreUndone(int round, const QString& group, const QString& pilot) {
+    return QStringLiteral("ANNULLATO: round %1 gruppo %2, %3").arg(QString::number(round), group, pilot);
+}
+
+QString missingScores(int round, const QString& group, const QString& pilots) {
+    return QStringLiteral("R%1 %2: %3").arg(QString::number(round), group, pilots);
+}
+
+QString nothingToJumpTo(const QString& typed) {
+    return QStringLiteral("\"%1\" non è un cartellino, un gruppo o un pilota della gara").arg(typed);
+}
+
+QString boxAfterEmptyBox(int box) {
+    return QStringLiteral("casella %1 dopo una casella vuota").arg(box);
+}
+
+QString inBox(int box, const QString& reason) {
+    return QStringLiteral("casella %1: %2").arg(QString::number(box), reason);
+}
+
+QString notACardMark(const QString& mark) {
+    return QStringLiteral("\"%1\" non è un segno del cartellino (G, A, S2, 300S2, C, 150P, NF, SQ)").arg(mark);
+}
+
+QString penaltyWords(int points, int kind, int flight) {
+    const QString name = kind >= 0 && kind < int(std::size(kPenaltyKinds)) ? QString::fromUtf8(kPenaltyKinds[kind])
+                                                                          : QString();
+    const QString words = QStringLiteral("%1 %2").arg(QString::number(points), name);
+    return flight > 0 ? words + QStringLiteral(", volo %1").arg(flight) : words;
+}
+
+QString pilotScoresTitle(const QString& pilot, const QString& pilotClass, const QString& team) {
+    QString title = pilot + QStringLiteral(" · ") + pilotClass;
+    return team.isEmpty() ? title : title + QStringLiteral(" · ") + team;
+}
+
+QString scoreChangeLine(const QString& at, int round, const QString& group, const QString& by,
+                        const QString& before, const QString& after, qint64 id, qint64 undoes) {
+    const QString line = QStringLiteral("#%1 %2 R%3 %4 %5: %6 → %7")
+                             .arg(QString::number(id), at, QString::number(round), group, by, before, after);
+    return undoes != 0 ? line + QStringLiteral(" (annulla #%1)").arg(undoes) : line;
+}
+
+QString contestNotValidYet(int rounds, int tasks, int least) {
+    return QStringLiteral("GARA NON ANCORA VALIDA: %1 round di %2 task diversi, ne servono %3")
+        .arg(rounds)
+        .arg(tasks)
+        .arg(least);
+}
+
+QString exportWritten(const QString& path) {
+    return QStringLiteral("SCRITTO: ") + path;
+}
+
+QString exportNotWritten(const QString& reason) {
+    return QStringLiteral("NON SCRITTO: ") + reason;
 }
 
 }  // namespace veltaro::texts

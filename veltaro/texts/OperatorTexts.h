@@ -137,6 +137,50 @@ QString livePageUnavailable(const QString& reason);
 // With no network but loopback: the page opens only on this computer, at its address.
 QString livePageNoNetwork(const QString& address);
 
+// --- The console's score sheet, a pilot's scores and the results ---------------------------
+
+inline constexpr char kNoSheets[] = "NESSUN SORTEGGIO: NESSUN FOGLIO PUNTEGGI";
+// The sheet's heading: its round, task and group, and its place among the sheets.
+QString sheetTitle(int round, const QString& task, const QString& group, int sheet, int sheets);
+// What the task's fields take and what counts, in the order of scoring::Counting.
+QString taskFields(int boxes, int counting, int counted, const QString& mostSeconds, int minutes);
+// A pilot's entry: being typed, refused by the rules, waiting for its commit, committed,
+// or not written.
+inline constexpr char kScoreTyping[] = "DA SALVARE";
+inline constexpr char kScoreRefused[] = "RIFIUTATO";
+inline constexpr char kScoreSaving[] = "SALVATAGGIO…";
+inline constexpr char kScoreSaved[] = "SALVATO";
+inline constexpr char kScoreNotSaved[] = "NON SALVATO";
+QString pilotRefused(int pilot, const QString& reason);
+QString scoreNotSaved(int round, const QString& group, int pilot, const QString& reason);
+inline constexpr char kUndoing[] = "ANNULLAMENTO…";
+QString scoreUndone(int round, const QString& group, const QString& pilot);
+// The flown groups with pilots still missing a score.
+QString missingScores(int round, const QString& group, const QString& pilots);
+inline constexpr char kNoScoreMissing[] = "nessuno";
+QString nothingToJumpTo(const QString& typed);
+// Why a field of the sheet is refused.
+inline constexpr char kPokerBoxForm[] = "task E: l'obiettivo, una barra, poi il tempo (60/61.4)";
+QString boxAfterEmptyBox(int box);
+QString inBox(int box, const QString& reason);
+QString notACardMark(const QString& mark);
+// A penalty in words: its points, its kind (scoring::PenaltyKind), its flight (0: none).
+QString penaltyWords(int points, int kind, int flight);
+inline constexpr char kCardNotSigned[] = "cartellino non firmato: round a 0";
+inline constexpr char kRoundDisqualified[] = "squalifica nel round: 0";
+// A pilot's scores: the heading, a change of the audit trail and what an entry was.
+QString pilotScoresTitle(const QString& pilot, const QString& pilotClass, const QString& team);
+inline constexpr char kAskPilot[] = "Scrivere il numero di un pilota nel campo VAI A del foglio punteggi";
+inline constexpr char kNoEntry[] = "nessuno";
+QString scoreChangeLine(const QString& at, int round, const QString& group, const QString& by,
+                        const QString& before, const QString& after, qint64 id, qint64 undoes);
+// The ranking in the console: whether the contest is valid yet, an export written or not.
+inline constexpr char kContestValid[] = "GARA VALIDA";
+QString contestNotValidYet(int rounds, int tasks, int least);
+inline constexpr char kNothingScoredYet[] = "NESSUN ROUND COMPLETO";
+QString exportWritten(const QString& path);
+QString exportNotWritten(const QString& reason);
+
 // --- Reasons a contest or a change to it is refused ---------------------------------------
 
 QString blankText(const QString& what);
@@ -165,6 +209,38 @@ QString pilotFieldTooLong(int pilot, int most);
 QString notANation(int pilot, const QString& nation);
 QString bibOutOfRange(int pilot, int most);
 QString notABibNumber(const QString& field);
+
+// --- Reasons a score entry is refused (the scoring rules and the store) ------------------
+
+inline constexpr char kNoFlightTime[] = "nessun tempo di volo scritto";
+QString flightTimeNegative(const QString& typed);
+QString flightSecondsOver59(const QString& typed);
+QString notAFlightTime(const QString& typed);
+QString flightLongerThanAnyTask(const QString& typed, const QString& mostSeconds);
+QString flightWithoutTarget(int flight);
+QString targetTooLong(int flight, const QString& target, const QString& most);
+QString allTargetsReached(int flight, int targets);
+QString targetChangedUnreached(int flight, const QString& target);
+QString tooManyAttempts(const QString& task, int most, qsizetype typed);
+QString tooManyLaunches(const QString& task, int most, qsizetype typed);
+QString attemptTooLong(qsizetype attempt, const QString& time, const QString& window);
+QString flightsOverWorkingTime(int flights, const QString& sum, int minutes, const QString& bound);
+QString safetyPenaltyPoints(const QString& penalty);
+QString penaltyNamesItsFlight(const QString& penalty);
+inline constexpr char kPenaltyAboveZero[] = "una penalità vale più di 0 punti";
+QString penaltyForTaskCOnly(const QString& penalty);
+QString penaltyOfHundred(const QString& penalty);
+// A penalty by its kind, in the order of scoring::PenaltyKind.
+inline constexpr const char* kPenaltyKinds[] = {"fuori dai tempi del gruppo", "atterraggio dopo l'ultima prova",
+                                                "area di sicurezza", "lancio fuori dal campo", "penalità"};
+QString noRoundToScore(int round);
+QString noGroupInRound(int round, const QString& group);
+QString pilotNotInGroup(int pilot, const QString& group, int round);
+QString roundTaskUnknown(int round, const QString& task);
+inline constexpr char kNoScoreChangeToUndo[] = "nessuna modifica dei punteggi da annullare";
+inline constexpr char kNoEntryToRemove[] = "nessun punteggio da togliere";
+QString storedScoreNotAnEntry(const QString& path, const QString& stored);
+QString storedScoreEmpty(const QString& path);
 
 // --- Reasons a contest store is refused or cannot be written ------------------------------
 
@@ -198,6 +274,10 @@ inline constexpr char kStoreKeepReplacedDraw[] = "conservare il sorteggio sostit
 inline constexpr char kStoreReadReplacedDraws[] = "leggere i sorteggi sostituiti";
 inline constexpr char kStoreTakeDrawBack[] = "riprendere il sorteggio";
 inline constexpr char kStoreWriteDay[] = "scrivere la giornata";
+inline constexpr char kStoreReadScore[] = "leggere un punteggio";
+inline constexpr char kStoreSaveScore[] = "salvare un punteggio";
+inline constexpr char kStoreReadScores[] = "leggere i punteggi";
+inline constexpr char kStoreReadScoreChanges[] = "leggere le modifiche dei punteggi";
 QString storeBringToVersion(int version);
 // Why a store is not opened, not written durably, or not backed up.
 inline constexpr char kStoreNotDurable[] = "impossibile scrivere in modo durevole";

@@ -30,6 +30,7 @@ CONTROLS = {
     # The contest panel (contestPanelFrame), in the same place.
     "import-csv": ("the main window", 1800 + 3000, 3720 + 480, 1335, 375),  # importCsvButton
     "start-day": ("the main window", 1800 + 240, 3720 + 1860, 1095, 375),  # startDayButton
+    "console": ("the main window", 1800 + 5760, 3720 + 2760, 1335, 375),  # consoleButton
     # The DISPLAY panel (displayPanelFrame) in the same place.
     "second-port-choice": ("the main window", 1800 + 1560, 3720 + 1440, 3000, 315),
     "second-format-choice": ("the main window", 1800 + 1560, 3720 + 1920, 3000, 315),
