@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Runs the same round (bench/run-round.sh and its options) three times in one run: quiet,
-# under stress-ng --cpu with twice the machine's cores at normal priority, and under the
-# same load without the right to real-time scheduling (--no-realtime); then prints the
-# three tables side by side, with the scheduling the program obtained in each. The
+# Runs the same round (bench/run-round.sh and its options) four times in one run: quiet,
+# under stress-ng --cpu with twice the machine's cores at normal priority, under the
+# same load without the right to real-time scheduling (--no-realtime), and under the same
+# load with the user-interface thread held busy 2 s of every 5 (--busy-window); then
+# prints the four tables side by side, with the scheduling the program obtained in each.
+# With VELTARO_BENCH_KEEP=DIR each run's table and its events (every expected message and
+# sound with its lag) are kept there. The
 # machine's other load is not stopped: a shared machine's "quiet" run is only as quiet as
 # it is, so compare the columns of one run, never runs of different times.
 #
@@ -28,7 +31,11 @@ trap 'exit 1' INT TERM
 # run <name> <extra option...>: one round; a missed target is a result, not a failure.
 run() {
     local status=0
-    "$here/run-round.sh" "${@:2}" --csv "$work/$1.csv" >"$work/$1.txt" || status=$?
+    "$here/run-round.sh" "${@:2}" --csv "$work/$1.csv" --events "$work/$1-events.csv" \
+        >"$work/$1.txt" || status=$?
+    if [[ -n ${VELTARO_BENCH_KEEP:-} ]]; then
+        mkdir -p "$VELTARO_BENCH_KEEP" && cp "$work/$1".* "$work/$1"-* "$VELTARO_BENCH_KEEP"/ 2>/dev/null || true
+    fi
     ((status <= 1)) || { cat "$work/$1.txt" >&2; echo "$0: the $1 run failed" >&2; exit 2; }
 }
 
@@ -41,9 +48,10 @@ stress_pid=$!
 sleep 5  # the load up to speed before the round starts
 run loaded "$@"
 run loaded-no-rt "$@" --no-realtime
+run loaded-busy "$@" --busy-window
 end_load
 
-python3 - "$work" quiet loaded loaded-no-rt <<'PYTHON'
+python3 - "$work" quiet loaded loaded-no-rt loaded-busy <<'PYTHON'
 import csv
 import os
 import sys

@@ -6,7 +6,7 @@
 # Usage: bench/run-round.sh [--task ID] [--preparation MIN] [--audio-latency MS]
 #                           [--audio-lead MS] [--short] [--work-seconds N] [--csv FILE]
 #                           [--events FILE] [--keep] [--perf FILE] [--live-clients N]
-#                           [--no-realtime] [--build DIR]
+#                           [--no-realtime] [--busy-window] [--build DIR]
 #   default      one full classic round: 30 s preparation, 10 min working, 30 s landing
 #   --task ID    the F3K task's round instead (A10, C3), chosen in the F3K panel: a
 #                preparation with its test window and no-fly period, the task's
@@ -18,6 +18,9 @@
 #   --live-clients N  serves the live page, with N WebSocket clients on it (0: none)
 #   --no-realtime  the program without the right to real-time scheduling or a raised
 #                priority, as a user without rtkit or RLIMIT_RTPRIO
+#   --busy-window  the user-interface thread held busy 2 s of every 5 (a long paint, an
+#                export), by the end-to-end test's preloaded library: needs the tests
+#                built (VELTARO_BUILD_TESTS=ON)
 # Exit status 0 when every target is met, 1 when one is missed, 2 on a failed run.
 set -euo pipefail
 
@@ -26,6 +29,7 @@ source_dir=$(dirname "$here")
 build_dir=${VELTARO_BUILD_DIR:-$source_dir/build}
 args=()
 keep=0
+busy_window=0
 audio_latency=0
 while [[ $# -gt 0 ]]; do
     case $1 in
@@ -40,7 +44,8 @@ while [[ $# -gt 0 ]]; do
             args+=("$1" "$2"); shift ;;
         --keep) keep=1 ;;
         --no-realtime) args+=("$1") ;;
-        -h | --help) sed -n '2,19p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        --busy-window) busy_window=1 ;;
+        -h | --help) sed -n '2,24p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "$0: unknown option $1" >&2; exit 2 ;;
     esac
     shift
@@ -58,6 +63,11 @@ if [[ ! -f $build_dir/build.ninja ]]; then
     cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
 fi
 cmake --build "$build_dir" --target veltaro kronel -j2 >&2
+if ((busy_window)); then
+    cmake --build "$build_dir" --target veltaro_busy_window_preload -j2 >&2 ||
+        { echo "$0: --busy-window needs the tests built (VELTARO_BUILD_TESTS=ON)" >&2; exit 2; }
+    args+=(--busy-window "$build_dir/lib/libveltaro_busy_window_preload.so")
+fi
 if [[ ! -f $build_dir/probes/build.ninja ]]; then
     cmake -S "$here/probes" -B "$build_dir/probes" -G Ninja >&2
 fi
@@ -90,5 +100,6 @@ export VELTARO_FAI_VOICE_DIR=$SESSION_DIR/fai-tones
 status=0
 PYTHONPATH="$here:$HEADLESS_SUPPORT_DIR${PYTHONPATH:+:$PYTHONPATH}" python3 -m roundbench.run \
     --binary "$build_dir/bin/veltaro" --sound-probe "$build_dir/probes/sound-latency" \
+    --write-times "$build_dir/probes/libwrite-times.so" \
     --session "$SESSION_DIR" "${args[@]}" || status=$?
 exit $status

@@ -116,7 +116,12 @@ class Results:
     # round's first message (the press's own) on the line; none for the classic round,
     # which counts from the whole second.
     press_delivery_s: float = math.nan
+    press_at_s: float = math.nan  # the X server's press of START, for an F3K round
     scheduling: str = ""  # what the program says its threads obtained
+    window_busy_s: float = 0.0  # how long the user-interface thread was held busy
+    # The program's writes of display messages (moment, bytes), from the write-times
+    # probe; none without it.
+    writes: list = None
 
     def __post_init__(self):
         self.arrivals, self.unexpected_frames = match_messages(self.expected_messages,
@@ -147,7 +152,43 @@ class Results:
             self.live_missing += sum(1 for a in arrivals if not a)
         self.live_missing += ((self.live_connected - len(self.live_frames or {}))
                               * len(self.expected_messages))
+        self.write_lags, self.chain_lags = self._write_lags()
         self.rows = self._rows()
+
+    def _write_lags(self):
+        """Each received message's write less its due moment (the program's own lag), and
+        its arrival less its write (the serial line's): the write taken is the last of the
+        same text before the arrival."""
+        if self.writes is None:
+            return [], []
+        writes = [(at, serial_line.display_text(data)) for at, data in self.writes]
+        program, chain = [], []
+        for event, arrivals in zip(self.expected_messages, self.arrivals):
+            written = [at for at, text in writes
+                       if arrivals and text == event.what and at <= arrivals[0]]
+            if written:
+                program.append((written[-1] - event.due) * 1000)
+                chain.append((arrivals[0] - written[-1]) * 1000)
+        return program, chain
+
+    def _write_rows(self):
+        if self.writes is None:
+            return []
+        w50, w99, wmax = _spread(self.write_lags)
+        c50, c99, cmax = _spread(self.chain_lags)
+        rows = [("display", "write lag p50 / p99 / max ms, program's own",
+                 "%.1f / %.1f / %.1f" % (w50, w99, wmax), "", None)]
+        # The round's own time line on the program's side: from its write of the press's
+        # own message (the first after the press), which its seconds count from.
+        press_write = next((at for at, _ in self.writes if at >= self.press_at_s), None)
+        if press_write is not None:
+            from_press = (press_write - self.press_at_s) * 1000
+            rows.append(("display", "write lag p99 ms, on the round's own time line",
+                         percentile([lag - from_press for lag in self.write_lags], 99), "",
+                         None))
+        rows.append(("display", "serial line p50 / p99 / max ms (arrival less write)",
+                     "%.1f / %.1f / %.1f" % (c50, c99, cmax), "", None))
+        return rows
 
     def _live_rows(self):
         if self.live_clients is None:
@@ -236,6 +277,7 @@ class Results:
             ("display", "lag max ms", dmax, "<= %g" % t["display lag max"],
              dmax <= t["display lag max"]),
             *[row for row in own_line if row[0] == "display"],
+            *self._write_rows(),
             ("sound", "sounds expected", s, "", None),
             ("sound", "sounds heard", heard, "%d" % s, heard == s),
             ("sound", "unexpected onsets", len(self.unexpected_onsets), "0",
@@ -280,6 +322,7 @@ class Results:
                               if self.task else "classic"), "", None),
             ("run", "source", self.source, "", None),
             ("run", "scheduling", self.scheduling or "not said", "", None),
+            ("run", "window thread held busy, s", self.window_busy_s, "", None),
         ]
 
     def all_targets_met(self):

@@ -29,6 +29,7 @@ START_AT_FRACTION = 0.3  # START is pressed this far into a second, far from its
 # An F3K round's display messages count from this long after START: the one the panel
 # sends at the press itself is not a second of the round.
 FAI_FRAMES_FROM_S = 0.5
+BUSY_EVERY_S = 5  # --busy-window: the user-interface thread held busy 2 s of every 5
 DELAYED_SINK = "late"  # run-round.sh's add_pulse_delayed_sink, with --audio-latency
 BENCH_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -228,6 +229,22 @@ def live_updates(recording, since, until):
     return updates
 
 
+def window_busy_s(log):
+    """The seconds the busy-window library held the user-interface thread, from its log."""
+    began = [float(line.split()[1]) for line in read_lines(log) if line.startswith("busy ")]
+    ended = [float(line.split()[1]) for line in read_lines(log) if line.startswith("free ")]
+    return sum(e - b for b, e in zip(began, ended))
+
+
+def serial_writes(log):
+    """The display messages' writes the write-times probe logged: (moment, bytes)."""
+    writes = []
+    for line in read_lines(log):
+        at, data = line.split()
+        writes.append((float(at), bytes.fromhex(data)))
+    return writes
+
+
 def run(args):
     source = source_revision()  # now, as built; others may commit during the round
     work = args.session
@@ -268,6 +285,13 @@ def run(args):
             live_port = serve_live_page(env)
         launched_at = time.time()
         program_env = dict(env, PULSE_SINK=DELAYED_SINK) if args.audio_latency else env
+        # The moment of each display message's write (bench/probes/write_times.cpp), and
+        # with --busy-window the end-to-end test's library: SIGUSR2 holds the
+        # user-interface thread busy for 2 s and logs when (busy_window_preload.cpp).
+        preloads = [lib for lib in (args.write_times, args.busy_window) if lib]
+        program_env = dict(program_env, LD_PRELOAD=" ".join(preloads),
+                           VELTARO_WRITE_LOG=path("writes.txt"),
+                           VELTARO_TEST_LOG=path("busy.txt"))
         # Without the right to real-time scheduling or a raised priority (as a user
         # without RLIMIT_RTPRIO, RLIMIT_NICE or rtkit): what the round does then.
         denied = (["prlimit", "--rtprio=0:0", "--nice=0:0", "setpriv", "--bounding-set",
@@ -333,6 +357,13 @@ def run(args):
         print("bench: round started; measuring until %s (%d s)"
               % (time.strftime("%H:%M:%S", time.localtime(last_due + report.LATE_LIMIT_S)),
                  last_due - start_second), file=sys.stderr)
+        if args.busy_window:
+            # Busy 2 s of every BUSY_EVERY_S, from the round's first second to its end.
+            held_at = start_clicked_at + 1
+            while held_at + BUSY_EVERY_S < last_due:
+                sleep_until(held_at)
+                program.send_signal(signal.SIGUSR2)
+                held_at += BUSY_EVERY_S
         sleep_until(last_due + report.LATE_LIMIT_S)
         if program.poll() is not None:
             raise RuntimeError("the program ended during the round (exit %s)"
@@ -382,7 +413,10 @@ def run(args):
             live_clients=args.live_clients, live_connected=live_connected,
             live_frames=live_frames,
             press_delivery_s=press_frame - pressed_at if args.task else math.nan,
-            scheduling=said[0][len("veltaro: "):] if said else "")
+            press_at_s=pressed_at if args.task else math.nan,
+            scheduling=said[0][len("veltaro: "):] if said else "",
+            window_busy_s=window_busy_s(path("busy.txt")),
+            writes=serial_writes(path("writes.txt")) if args.write_times else None)
         report.print_table(results, sys.stdout)
         if args.csv:
             report.write_csv(results, args.csv)
@@ -420,6 +454,13 @@ def main():
     parser.add_argument("--no-realtime", action="store_true",
                         help="run the program without the right to real-time scheduling "
                              "or a raised priority")
+    parser.add_argument("--busy-window", metavar="LIBRARY",
+                        help="preload the end-to-end test's busy-window library and hold "
+                        "the user-interface thread busy 2 s of every %d during the round"
+                        % BUSY_EVERY_S)
+    parser.add_argument("--write-times", metavar="LIBRARY",
+                        help="preload the write-times probe, to time each display "
+                        "message's write apart from the serial line's delay")
     parser.add_argument("--csv", help="write the table here as CSV")
     parser.add_argument("--events", help="write every expected event and its lag here as CSV")
     parser.add_argument("--session", required=True,

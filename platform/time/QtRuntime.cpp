@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/time/MonotonicClock.h"
 #include "platform/time/ThreadScheduling.h"
 
 namespace platform {
@@ -85,8 +86,7 @@ private:
 // The monotonic clock in whole milliseconds: the tick counter's, and the grid the
 // precise ticker's ticks fall on.
 qint64 monotonicMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return monotonicUs() / 1000;
 }
 
 // A ticker on a timer file descriptor, armed for the absolute instant its tick is due:

@@ -95,7 +95,8 @@ protected:
     }
 
     platform::SimulatedRuntime runtime_;
-    platform::RecordingSoundPlayer player_{[this] { return runtime_.elapsed(); }};
+    platform::RecordingSoundPlayer player_{[this] { return runtime_.elapsed(); },
+                                           [this] { return runtime_.tickCount(); }};
     RoundRunner runner_;
     qint64 startMs_ = 0;
     std::vector<std::string> states_;
@@ -337,12 +338,13 @@ private:
     platform::SimulatedRuntime& inner_;
 };
 
-TEST(RoundRunnerWakes, OnlyAtTheSecondsAndTheCuesPlayMoments) {
+TEST(RoundRunnerWakes, OnlyAtTheSecondsAndTheCuesHandOverMoments) {
     for (const int lead : {0, 400}) {
         SCOPED_TRACE(lead);
         platform::SimulatedRuntime runtime;
         WakeLog log(runtime);
-        platform::RecordingSoundPlayer player([&] { return runtime.elapsed(); });
+        platform::RecordingSoundPlayer player([&] { return runtime.elapsed(); },
+                                              [&] { return runtime.tickCount(); });
         RoundRunner runner(log, player, VoicePack(kVoices));
         const RoundPlan round = plan(*TaskCatalogue::find(u"C3"), CueProfile::standard(),
                                      runtime.localNow(), {.audioLeadMs = lead});
@@ -356,7 +358,7 @@ TEST(RoundRunnerWakes, OnlyAtTheSecondsAndTheCuesPlayMoments) {
             moments.insert(ms);
         }
         for (const std::string& line : expected.cues) {
-            moments.insert(std::stoll(line) - lead);
+            moments.insert(std::stoll(line) - lead - RoundRunner::kCueHandOverMs);
         }
         EXPECT_EQ(log.wakes, moments);
     }
@@ -394,13 +396,47 @@ TEST_F(RoundRunnerTest, ALateWakeSoundsOnlyTheNewestDueCueAndCatchesUp) {
     EXPECT_EQ(states_, seconds);
 }
 
-// The program stopped (SIGSTOP, a frozen laptop) from stallAtMs for stallMs: on waking
-// the newest cue that fell due meanwhile sounds only if its moment is at most a second
-// past; every other cue due meanwhile is reported not played, and the round goes on.
+// The cue handed over 400 ms ahead is taken back by whatever ends the round before its
+// moment: nothing of it is heard, and the cue before it is left as it was.
+TEST(RoundRunnerTakesBack, TheCueHandedOverWhenTheRoundEndsBeforeItsMoment) {
+    const std::pair<const char*, std::function<void(std::unique_ptr<RoundRunner>&)>> endings[] = {
+        {"stop", [](auto& runner) { runner->stop(); }},
+        {"reset", [](auto& runner) { runner->reset(); }},
+        {"a new start", [](auto& runner) { runner->start({}); }},
+        {"the runner destroyed", [](auto& runner) { runner.reset(); }},
+    };
+    for (const auto& [ending, end] : endings) {
+        SCOPED_TRACE(ending);
+        platform::SimulatedRuntime runtime(QDateTime(QDate(2026, 6, 1), QTime(10, 0, 0)), 7000);
+        platform::RecordingSoundPlayer player([&] { return runtime.elapsed(); },
+                                              [&] { return runtime.tickCount(); });
+        auto runner = std::make_unique<RoundRunner>(runtime, player, VoicePack(kVoices));
+        runner->start(plan(*TaskCatalogue::find(u"A7"), CueProfile::standard(),
+                           runtime.localNow()));
+        // The test window's start signal at 195 s, handed over at 194.6 s.
+        runtime.advance(194'700);
+        ASSERT_EQ(player.requests().size(), 1);
+        EXPECT_EQ(player.requests()[0].atMs, 195'000);
+        EXPECT_EQ(player.requests()[0].handedAtMs, 194'600);
+        const platform::RecordingSoundPlayer::Request handed = player.requests()[0];
+
+        end(runner);
+        runtime.advance(10'000);
+        EXPECT_TRUE(player.requests().isEmpty());
+        EXPECT_EQ(player.cancelled(), QList{handed});
+    }
+}
+
+// The program stopped (SIGSTOP, a frozen laptop) from stallAtMs for stallMs: a cue handed
+// over before the stall sounds at its moment; of those whose hand-over came in the stall,
+// one still ahead at the wake sounds at its moment, and the newest one that fell due
+// sounds only if its moment is at most a second past; every other cue due meanwhile is
+// reported not played, and the round goes on.
 struct Stall {
     const char* what;
     qint64 stallAtMs;  // from the round's start; A7's working time ends at 720 s
     qint64 stallMs;
+    bool noneDue = false;  // every cue handed over before the stall or due after it
     friend void PrintTo(const Stall& s, std::ostream* os) { *os << s.what; }
 };
 
@@ -431,9 +467,10 @@ TEST_P(StalledRound, PlaysTheNewestDueCueOnlyWithinASecondOfItsMoment) {
     std::vector<std::string> dueMeanwhile;
     for (const std::string& line : expected.cues) {
         const qint64 at = std::stoll(line.substr(0, line.find(' ')));
-        (at > c.stallAtMs && at <= wakeMs ? dueMeanwhile : heard).push_back(line);
+        const bool handedInTheStall = at - RoundRunner::kCueHandOverMs > c.stallAtMs;
+        (handedInTheStall && at <= wakeMs ? dueMeanwhile : heard).push_back(line);
     }
-    ASSERT_FALSE(dueMeanwhile.empty());
+    ASSERT_EQ(dueMeanwhile.empty(), c.noneDue);
     for (const std::string& line : dueMeanwhile) {
         const qint64 at = std::stoll(line.substr(0, line.find(' ')));
         const std::string name = line.substr(line.find(' ') + 1);
@@ -457,8 +494,9 @@ TEST_P(StalledRound, PlaysTheNewestDueCueOnlyWithinASecondOfItsMoment) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stalls, StalledRound,
-    ::testing::Values(Stall{"the end horn a second late sounds", 719'900, 1100},
-                      Stall{"the end horn a millisecond more is left out", 719'900, 1101},
+    ::testing::Values(Stall{"the end horn handed over before: on its moment", 719'700, 1100, true},
+                      Stall{"the end horn a second late sounds", 719'500, 1500},
+                      Stall{"the end horn a millisecond more is left out", 719'500, 1501},
                       Stall{"twenty seconds over the end: nothing sounds late", 715'500, 20'000},
                       Stall{"a count missed, the newest on time", 716'500, 1500}),
     [](const auto& info) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -17,6 +18,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "platform/sound/PulseSoundPlayer.h"
@@ -90,6 +92,8 @@ public:
     }
 
     qint64 now() const { return clock_.elapsed(); }
+    // The runtime's tick count (the monotonic clock's ms) at a moment of now()'s clock.
+    quint32 tickAt(qint64 ms) const { return quint32(clock_.msecsSinceReference() + ms); }
     qint64 frameCount() const { return pcm_.size() / 2; }
 
     template <typename Done>
@@ -129,6 +133,20 @@ public:
             }
         }
         return -1;
+    }
+
+    // When a frame was played, on the sink's sample clock: the recording runs at the
+    // sink's rate without a break, so each arrival of the second around the frame bounds
+    // the frame's moment from above, and the least delayed one bounds it closest. Holds
+    // however late the test's thread read some of the arrivals.
+    double msOfFrameBySampleClock(qint64 frame) const {
+        double atMs = std::numeric_limits<double>::max();
+        for (const Arrival& a : arrivals_) {
+            if (std::abs(a.endFrame - frame) <= kRate) {
+                atMs = std::min(atMs, double(a.atMs) - double(a.endFrame - frame) * 1000 / kRate);
+            }
+        }
+        return atMs;
     }
 
     // One label per 10 ms window from `from`: '.' silence, the index (as a digit) of the
@@ -294,6 +312,104 @@ TEST_F(SoundPlayerOnNullSink, ANewRequestCutsTheSoundStillPlaying) {
     EXPECT_LE(shortWindows, 21) << heard;
 }
 
+// A cue handed 300 ms ahead of its moment, its caller then held up well past it: each
+// is heard at its moment, where playing it when handed or when the caller comes back
+// would be hundreds of ms off. The monitor has a sample when the sink renders it, which
+// is the sink's latency (a few ms, for the recorder's 2 ms fragments) before it is
+// heard: so a little early, never late.
+TEST_F(SoundPlayerOnNullSink, ACueHandedAheadIsHeardAtItsTickThoughItsCallerIsLate) {
+    const QString beep = write("beep.wav", toneWav(1000, 60));
+    PulseSoundPlayer player;
+    player.preload({beep});
+    recorder_.pumpFor(300);
+
+    std::vector<double> offsets;
+    for (int i = 0; i < 8; ++i) {
+        recorder_.pumpFor(100);
+        const qint64 fromFrame = recorder_.frameCount();
+        const qint64 atMs = recorder_.now() + 300;
+        player.playAt(beep, recorder_.tickAt(atMs));
+        QThread::msleep(500);
+        qint64 onset = -1;
+        ASSERT_TRUE(recorder_.pumpUntil(
+            [&] { return (onset = recorder_.firstAudibleFrame(fromFrame)) >= 0; }, 3000))
+            << "cue " << i << " was never heard";
+        offsets.push_back(recorder_.msOfFrameBySampleClock(onset) - double(atMs));
+        recorder_.pumpFor(100);
+    }
+    std::string summary = "onset off its tick, ms:";
+    for (const double offset : offsets) {
+        summary += " " + std::to_string(std::lround(offset * 10) / 10.0).substr(0, 5);
+    }
+    RecordProperty("offsets", summary);
+    std::printf("%s\n", summary.c_str());
+    for (const double offset : offsets) {
+        EXPECT_GE(offset, -8.0) << summary;
+        EXPECT_LE(offset, 3.0) << summary;
+    }
+}
+
+// A cue handed ahead and taken back once it is written into the stream ahead of its
+// moment: nothing of it is heard, and a sound playing meanwhile goes on whole.
+TEST_F(SoundPlayerOnNullSink, ACueTakenBackIsNotHeard) {
+    const QString longTone = write("long.wav", toneWav(500, 1500));
+    const QString cue = write("cue.wav", toneWav(1500, 300));
+    for (const bool overASound : {false, true}) {
+        SCOPED_TRACE(overASound ? "over a sound" : "over silence");
+        PulseSoundPlayer player;
+        player.preload({longTone, cue});
+        recorder_.pumpFor(300);
+        const qint64 from = overASound ? playNow(player, longTone) : recorder_.frameCount();
+        recorder_.pumpFor(200);
+        const SoundPlayer::CueId id = player.playAt(cue, recorder_.tickAt(recorder_.now() + 300));
+        recorder_.pumpFor(200);  // well inside what the player writes ahead
+        player.cancel(id);
+        recorder_.pumpFor(1800);
+
+        const std::string heard = recorder_.windows(from, {500, 1500});
+        EXPECT_EQ(heard.find('1'), std::string::npos) << heard;
+        if (overASound) {
+            const auto first = heard.find('0');
+            ASSERT_NE(first, std::string::npos) << heard;
+            EXPECT_EQ(heard.find('.', first), heard.find_last_of('0') + 1) << heard;
+            const auto windows = std::count(heard.begin(), heard.end(), '0');
+            EXPECT_GE(windows, 149) << heard;
+            EXPECT_LE(windows, 151) << heard;
+        } else {
+            EXPECT_EQ(heard.find_first_not_of('.'), std::string::npos) << heard;
+        }
+    }
+}
+
+// A cue handed ahead cuts the sound playing at its moment, not when it was handed.
+TEST_F(SoundPlayerOnNullSink, ACueHandedAheadCutsTheSoundPlayingAtItsMoment) {
+    const QString longTone = write("long.wav", toneWav(500, 2000));
+    const QString cue = write("cue.wav", toneWav(1500, 200));
+    PulseSoundPlayer player;
+    player.preload({longTone, cue});
+    recorder_.pumpFor(300);
+    const qint64 from = playNow(player, longTone);
+    recorder_.pumpFor(200);
+    const qint64 atMs = recorder_.now() + 300;
+    player.playAt(cue, recorder_.tickAt(atMs));
+    QThread::msleep(500);
+    recorder_.pumpFor(1000);
+
+    const std::string heard = recorder_.windows(from, {500, 1500});
+    const auto firstCue = heard.find('1');
+    ASSERT_NE(firstCue, std::string::npos) << heard;
+    // The window the switch falls in, or the one after it when the switch is near its end.
+    const double cutMs =
+        recorder_.msOfFrameBySampleClock(from + qint64(firstCue) * kWindowFrames) - double(atMs);
+    EXPECT_GE(cutMs, -15.0) << heard;
+    EXPECT_LE(cutMs, 15.0) << heard;
+    const std::string after = heard.substr(firstCue);
+    EXPECT_EQ(after.find('0'), std::string::npos) << heard;
+    const auto cueWindows = std::count(after.begin(), after.end(), '1');
+    EXPECT_GE(cueWindows, 19) << heard;
+    EXPECT_LE(cueWindows, 21) << heard;
+}
+
 TEST_F(SoundPlayerOnNullSink, AnUnplayableFileSoundsTheAlertTone) {
     const QString corrupt = write("corrupt.wav", "RIFF\x10\0\0\0WAVEfmt ");
     const QString text = write("text.wav", "not a sound at all");
@@ -422,6 +538,15 @@ public:
         return false;
     }
 
+    // Holds the whole server still for a while (SIGSTOP), as a loaded machine can: its
+    // sink then catches up at once on what the stream holds.
+    void holdStill(int ms) {
+        const auto pid = pid_t(process_.processId());
+        ::kill(pid, SIGSTOP);
+        QThread::msleep(ulong(ms));
+        ::kill(pid, SIGCONT);
+    }
+
     void stop() {
         process_.terminate();
         if (!process_.waitForFinished(5000)) {
@@ -435,6 +560,62 @@ private:
     QProcess process_;
 };
 
+// The tests that start a sound server of their own.
+class WithPrivateServer : public testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"pulseaudio", "pactl", "parec"}) {
+            if (QStandardPaths::findExecutable(tool).isEmpty()) {
+                // Where the test command set a sound server up, its tools are there to use.
+                if (!qEnvironmentVariableIsEmpty("PULSE_SERVER")) {
+                    FAIL() << tool << " not found, though PULSE_SERVER is set";
+                }
+                GTEST_SKIP() << tool << " not found";
+            }
+        }
+    }
+};
+
+class SoundServerHeldStill : public WithPrivateServer {};
+
+// The sound server held still for 150 ms in the middle of a sound, longer than the
+// stream's own buffer: the sound goes on without a gap, since the player keeps the
+// stream written well ahead of what is heard.
+TEST_F(SoundServerHeldStill, LeavesNoGapInTheSound) {
+    QTemporaryDir dir;
+    const QString tone = dir.filePath("tone.wav");
+    writeTestFile(tone, toneWav(700, 1000));
+    PrivateSoundServer server(dir.path());
+    ASSERT_TRUE(server.start());
+    const QByteArray inherited = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", server.address().toUtf8());
+    {
+        MonitorRecorder recorder;
+        const QString broken = recorder.start(server.address());
+        ASSERT_TRUE(broken.isEmpty()) << broken.toStdString();
+        PulseSoundPlayer player;
+        player.preload({tone});
+        recorder.pumpFor(300);
+        const qint64 from = recorder.frameCount();
+        player.play(tone);
+        recorder.pumpFor(300);
+        server.holdStill(150);
+        recorder.pumpFor(1200);
+
+        const std::string heard = recorder.windows(from, {700});
+        const auto first = heard.find('0');
+        ASSERT_NE(first, std::string::npos) << heard;
+        EXPECT_EQ(heard.find('.', first), heard.find_last_of('0') + 1) << heard;
+        const auto windows = std::count(heard.begin(), heard.end(), '0');
+        EXPECT_GE(windows, 99) << heard;
+    }
+    if (inherited.isNull()) {
+        qunsetenv("PULSE_SERVER");
+    } else {
+        qputenv("PULSE_SERVER", inherited);
+    }
+}
+
 struct OutageCase {
     const char* name;
     bool duringACue;   // the server goes while a sound plays, else while the player is idle
@@ -445,18 +626,10 @@ void PrintTo(const OutageCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class SoundServerRestart : public testing::TestWithParam<OutageCase> {};
+class SoundServerRestart : public WithPrivateServer,
+                           public testing::WithParamInterface<OutageCase> {};
 
 TEST_P(SoundServerRestart, TheNextCueIsHeard) {
-    for (const char* tool : {"pulseaudio", "pactl", "parec"}) {
-        if (QStandardPaths::findExecutable(tool).isEmpty()) {
-            // Where the test command set a sound server up, its tools are there to use.
-            if (!qEnvironmentVariableIsEmpty("PULSE_SERVER")) {
-                FAIL() << tool << " not found, though PULSE_SERVER is set";
-            }
-            GTEST_SKIP() << tool << " not found";
-        }
-    }
     const OutageCase& c = GetParam();
     QTemporaryDir dir;
     const QString tone = dir.filePath("tone.wav");

@@ -1,14 +1,9 @@
 // Loaded into the real program with LD_PRELOAD by test_engine_thread_e2e.sh only, so the
 // program itself has no switch a user could trip:
-// - SIGUSR2 holds the user-interface thread busy for 2 s, as a long paint, an export or a
-//   large table would, and writes when that began and ended;
-// - each cue that starts (the sound player drops the sound before it with
-//   pa_simple_flush, then writes the new one) is written with its moment.
-// Lines "busy|free|cue <seconds>" go to $VELTARO_TEST_LOG, on CLOCK_REALTIME, the serial
-// recorder's clock.
-#include <dlfcn.h>
+// SIGUSR2 holds the user-interface thread busy for 2 s, as a long paint, an export or a
+// large table would, and writes when that began and ended: lines "busy|free <seconds>"
+// go to $VELTARO_TEST_LOG, on CLOCK_REALTIME, the serial recorder's clock.
 #include <fcntl.h>
-#include <pulse/simple.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -78,10 +73,3 @@ void install() {
 }  // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(install)
-
-extern "C" int pa_simple_flush(pa_simple* stream, int* error) {
-    using Flush = int (*)(pa_simple*, int*);
-    static const auto real = reinterpret_cast<Flush>(dlsym(RTLD_NEXT, "pa_simple_flush"));
-    logLine("cue", now());
-    return real(stream, error);
-}

@@ -828,14 +828,23 @@ public:
     }
 
     // read(waiting) with the jobs not committed yet, where no commit falls between what it
-    // reads from the file and them: each row is in one or the other, once.
+    // reads from the file and them: each row is in one or the other, once. With
+    // handedOver, what the caller has not handed over yet is copied (by copyNotHanded)
+    // at the same moment as the queue, so that nothing handed over meanwhile is missed.
     template <typename Read>
-    auto withWaiting(Read read) const {
+    auto withWaiting(Read read, std::mutex* notHandedMutex = nullptr,
+                     const std::function<void()>& copyNotHanded = {}) const {
         std::lock_guard commit(commitMutex_);
         QList<Job> waiting;
         {
+            // In the order a hand-over takes them: the caller's first, then the queue.
+            std::unique_lock notHanded =
+                notHandedMutex ? std::unique_lock(*notHandedMutex) : std::unique_lock<std::mutex>();
             std::lock_guard lock(queueMutex_);
             waiting = queue_;
+            if (copyNotHanded) {
+                copyNotHanded();
+            }
         }
         return read(waiting);
     }
@@ -1108,6 +1117,11 @@ Result<std::shared_ptr<ContestStore>> ContestStore::make(const QString& path, co
     }
     store->connection_ = std::move(connection);
     store->writer_ = std::move(const_cast<std::unique_ptr<Writer>&>(*writer));
+    Result<QList<Progress>> recent = store->progressFromFile(kRecentProgressKept);
+    if (!recent) {
+        return Status::failure(recent.reason());
+    }
+    store->recent_ = *recent;
     return store;
 }
 
@@ -1223,6 +1237,11 @@ Status ContestStore::takeBackDraw(int id, qint64 atMs) {
 }
 
 void ContestStore::recordProgress(const Progress& progress) {
+    const std::lock_guard lock(pendingMutex_);
+    recent_.append(progress);
+    if (recent_.size() > kRecentProgressKept) {
+        recent_.removeFirst();
+    }
     writer_->push({std::exchange(pending_, {}), progress});
 }
 
@@ -1235,6 +1254,14 @@ Result<std::optional<Progress>> ContestStore::lastProgress() const {
 }
 
 Result<QList<Progress>> ContestStore::recentProgress(int most) const {
+    if (most <= kRecentProgressKept) {
+        const std::lock_guard lock(pendingMutex_);
+        return recent_.mid(std::max<qsizetype>(0, recent_.size() - std::max(most, 0)));
+    }
+    return progressFromFile(most);
+}
+
+Result<QList<Progress>> ContestStore::progressFromFile(int most) const {
     return writer_->withWaiting([&](const QList<Writer::Job>& waiting) -> Result<QList<Progress>> {
         Result<Rows> query = connection_->run(
             texts::kStoreReadProgress,
@@ -1268,6 +1295,7 @@ Result<QList<Progress>> ContestStore::recentProgress(int most) const {
 
 void ContestStore::log(Signal signal) {
     signal.text.truncate(kMostSignalText);
+    const std::lock_guard lock(pendingMutex_);
     if (pending_.size() >= kMostPendingSignals) {
         pending_.removeFirst();
     }
@@ -1275,12 +1303,14 @@ void ContestStore::log(Signal signal) {
 }
 
 void ContestStore::flush() {
+    const std::lock_guard lock(pendingMutex_);
     if (!pending_.isEmpty()) {
         writer_->push({std::exchange(pending_, {}), std::nullopt});
     }
 }
 
 Result<QList<Signal>> ContestStore::signalsBetween(qint64 fromMs, qint64 toMs) {
+    QList<Signal> notHanded;
     return writer_->withWaiting([&](const QList<Writer::Job>& waiting) -> Result<QList<Signal>> {
         Result<Rows> query = connection_->run(
             texts::kStoreReadLog,
@@ -1302,14 +1332,14 @@ Result<QList<Signal>> ContestStore::signalsBetween(qint64 fromMs, qint64 toMs) {
         for (const Writer::Job& job : waiting) {
             notWritten.append(job.loggedSignals);
         }
-        notWritten.append(pending_);
+        notWritten.append(notHanded);
         for (const Signal& signal : std::as_const(notWritten)) {
             if (signal.atMs >= fromMs && signal.atMs <= toMs) {
                 found.append(signal);
             }
         }
         return found;
-    });
+    }, &pendingMutex_, [&] { notHanded = pending_; });
 }
 
 Status ContestStore::saveEntry(int round, const QString& group, const scoring::PilotEntry& entry,
@@ -1317,6 +1347,7 @@ Status ContestStore::saveEntry(int round, const QString& group, const scoring::P
     if (Status checked = scoring::checkPilotEntry(scoresOf(contest_), round - 1, group, entry); !checked) {
         return checked;
     }
+    const std::lock_guard lock(pendingMutex_);
     writer_->push({std::exchange(pending_, {}), std::nullopt, false,
                    ScoreJob{ScoreJob::Kind::Save, {round, group, entry.pilot}, entry, by, atMs, context,
                             std::move(saved)}});
@@ -1325,11 +1356,13 @@ Status ContestStore::saveEntry(int round, const QString& group, const scoring::P
 
 void ContestStore::removeEntry(const ScoreKey& key, const QString& by, qint64 atMs, QObject* context,
                                Saved saved) {
+    const std::lock_guard lock(pendingMutex_);
     writer_->push({std::exchange(pending_, {}), std::nullopt, false,
                    ScoreJob{ScoreJob::Kind::Remove, key, std::nullopt, by, atMs, context, std::move(saved)}});
 }
 
 void ContestStore::undoLastChange(const QString& by, qint64 atMs, QObject* context, Saved saved) {
+    const std::lock_guard lock(pendingMutex_);
     writer_->push({std::exchange(pending_, {}), std::nullopt, false,
                    ScoreJob{ScoreJob::Kind::Undo, {}, std::nullopt, by, atMs, context, std::move(saved)}});
 }

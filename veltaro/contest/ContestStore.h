@@ -5,6 +5,7 @@
 #include <QtGlobal>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "platform/Status.h"
@@ -138,12 +139,18 @@ public:
     // The version in place of the contest, which is kept as a version in its turn.
     platform::Status takeBackDraw(int id, qint64 atMs);
 
+    // The day's writes (recordProgress, log, flush, backUp) and its reads of the recent
+    // progress may come from another thread than the rest (the engine's): they only take a
+    // lock held for a copy, never one held across a write or a read of the file.
+    //
     // Handed to the writer with the signals pending before it; returns at once.
     void recordProgress(const Progress& progress);
     // The progress recorded last, or none before the first.
     platform::Result<std::optional<Progress>> lastProgress() const;
     // The last `most` progress rows (fewer when there are fewer), oldest first, those
-    // the writer has not written yet among them.
+    // the writer has not written yet among them. Up to kRecentProgressKept rows come from
+    // memory (read from the file once, when it opens), so reading them never waits for
+    // the file; more are read from the file, on the thread that opened the store only.
     platform::Result<QList<Progress>> recentProgress(int most) const;
 
     // Kept in memory until the next flush(). The text is cut at kMostSignalText.
@@ -210,6 +217,8 @@ public:
     QList<Durability> durability() const;
 
     static constexpr int kMostSignalText = 500;
+    // The progress rows recentProgress() reads from memory: a whole contest day's.
+    static constexpr int kRecentProgressKept = 1000;
     // Pending signals beyond this (a store that cannot write) drop the oldest.
     static constexpr int kMostPendingSignals = 10000;
     // How long a write waits for a file another program holds before it is tried again.
@@ -223,12 +232,16 @@ private:
     static platform::Result<std::shared_ptr<ContestStore>> make(const QString& path,
                                                                 const Contest* contest);
     ContestStore() = default;
+    platform::Result<QList<Progress>> progressFromFile(int most) const;
 
     std::unique_ptr<QLockFile> lock_;
     std::unique_ptr<Connection> connection_;
     std::unique_ptr<Writer> writer_;
     Contest contest_;
+    // Guards pending_ and recent_: held only to copy them or to hand them over.
+    mutable std::mutex pendingMutex_;
     QList<Signal> pending_;
+    QList<Progress> recent_;  // the last kRecentProgressKept progress rows recorded
 };
 
 }  // namespace veltaro::contest

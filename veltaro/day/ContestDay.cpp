@@ -16,6 +16,9 @@ namespace veltaro::day {
 
 namespace {
 
+// A resume on the engine reads the store's recent progress from memory, never the file.
+static_assert(kResumeProgressRows <= contest::ContestStore::kRecentProgressKept);
+
 // How far the day's clock may be from the wall clock's reading, past the second the reading
 // stands for, before the day takes its place again from the wall clock.
 constexpr qint64 kMostClockJumpMs = 1000;
@@ -148,7 +151,7 @@ ContestDay::Impl::Impl(platform::Runtime& runtime, platform::SoundPlayer& player
       profile(std::move(profile)),
       settings(settings),
       daySlots(slotsOf(store.contest())),
-      player(player, store, [this] { return nowMs(); }),
+      player(player, store, runtime, [this] { return nowMs(); }),
       callUp(runtime, this->player, names),
       eventTicker(runtime.createTicker()),
       flushTicker(runtime.createTicker()),
@@ -434,11 +437,13 @@ void ContestDay::Impl::startFollowing(const GroupStart& start, bool calledAhead)
     if (!calledAhead) {
         scheduleCallUp(start.slot, std::max(now, start.atMs), workingStartMs(started.plan), false);
     }
-    scheduleFollowing(started);
     status = DayStatus::Flying;
     // Published before the listener hears of it, so that whoever shows the day on hearing
     // shows the group's own first second, never the state the day found in the feed.
     started.runner->startAt(started.plan, now - start.atMs);
+    // The next group's start and warning after the first second is out: fitting their
+    // call-ups reads the names' sound files.
+    scheduleFollowing(started);
     notify();
 }
 

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "platform/power/Inhibitor.h"
+#include "veltaro/engine/DayEngine.h"
 #include "veltaro/widgets/DesignUnits.h"
 #include "veltaro/widgets/NotifyingLabel.h"
 #include "veltaro/widgets/RoundLook.h"
@@ -76,15 +77,22 @@ void ContestRun::setStore(std::shared_ptr<contest::ContestStore> store) {
 
 void ContestRun::prepare(const day::DaySettings& settings) {
     if (!store_ || active() ||
-        (day_ && day_->status() == DayStatus::Ready && sameSettings(day_->settings(), settings))) {
+        (day_ && day_->view().status == DayStatus::Ready &&
+         sameSettings(day_->view().settings, settings))) {
         return;
     }
     endHeld_ = false;
-    day_ = std::make_unique<day::ContestDay>(
+    day_.reset();  // the day made before goes first: its store and feed are the new one's
+    day_ = std::make_unique<engine::DayEngine>(
         s_.runtime, s_.player, *store_, s_.names, s_.feed,
         fai::VoicePack::forLanguage(settings.language, s_.voices.packs, s_.voices.recorded),
         s_.profile, settings);
-    day_->setListener([this] { dayChanged(); });
+    day_->setListener([this] {
+        if (day_->view().status != DayStatus::Ready) {
+            startPosted_ = false;
+        }
+        dayChanged();
+    });
     day_->setOnNotice([this](const QString& text) {
         notice_ = text;
         noticeAtTick_ = s_.runtime.tickCount();
@@ -106,29 +114,46 @@ void ContestRun::prepare(const day::DaySettings& settings) {
 
 void ContestRun::start(const day::DaySettings& settings) {
     prepare(settings);
-    if (day_ && day_->status() == DayStatus::Ready) {
-        day_->start();
+    if (day_ && day_->view().status == DayStatus::Ready && !startPosted_) {
+        startPosted_ = true;
+        day_->post([](day::ContestDay& day) {
+            if (day.status() == DayStatus::Ready) {
+                day.start();
+            }
+        });
         dayChanged();
     }
 }
 
 void ContestRun::resume(const day::DaySettings& settings, const day::DayPosition& position) {
     prepare(settings);
-    if (day_ && day_->status() == DayStatus::Ready) {
-        day_->resume(position);
+    if (day_ && day_->view().status == DayStatus::Ready && !startPosted_) {
+        startPosted_ = true;
+        day_->post([position](day::ContestDay& day) {
+            if (day.status() == DayStatus::Ready) {
+                day.resume(position);
+            }
+        });
         dayChanged();
     }
 }
 
 void ContestRun::pauseOrProceed() {
-    if (running()) {
-        day_->paused() ? day_->proceed() : day_->pause();
-    }
+    operate([](day::ContestDay& day) { day.paused() ? day.proceed() : day.pause(); });
 }
 
 void ContestRun::operate(void (day::ContestDay::*action)()) {
+    operate([action](day::ContestDay& day) { (day.*action)(); });
+}
+
+void ContestRun::operate(std::function<void(day::ContestDay&)> action) {
     if (running()) {
-        (day_.get()->*action)();
+        // Where the day is by then, not as the window last heard of it.
+        day_->post([action = std::move(action)](day::ContestDay& day) {
+            if (day.status() != DayStatus::Ready && day.status() != DayStatus::Over) {
+                action(day);
+            }
+        });
     }
 }
 
@@ -141,6 +166,7 @@ void ContestRun::setGapSeconds(int seconds) {
 void ContestRun::end() {
     endHold_->setEnabled(false);
     day_.reset();
+    startPosted_ = false;
     dayChanged();
 }
 
@@ -149,15 +175,19 @@ bool ContestRun::active() const {
 }
 
 bool ContestRun::running() const {
-    return day_ && day_->status() != DayStatus::Ready && day_->status() != DayStatus::Over;
+    if (!day_) {
+        return false;
+    }
+    const DayStatus status = day_->view().status;
+    return startPosted_ || (status != DayStatus::Ready && status != DayStatus::Over);
 }
 
 bool ContestRun::over() const {
-    return day_ && day_->status() == DayStatus::Over;
+    return day_ && !startPosted_ && day_->view().status == DayStatus::Over;
 }
 
 std::optional<day::DaySettings> ContestRun::settings() const {
-    return day_ ? std::optional<day::DaySettings>(day_->settings()) : std::nullopt;
+    return day_ ? std::optional<day::DaySettings>(day_->view().settings) : std::nullopt;
 }
 
 void ContestRun::dayChanged() {
@@ -181,14 +211,15 @@ void ContestRun::dayChanged() {
             onActiveChanged_(nowActive);
         }
     }
-    if (nowActive) {
+    // Until the day's first state, the feed's is not the day's.
+    if (nowActive && day_ && day_->view().status != DayStatus::Ready) {
         show(s_.feed.current());
     }
     showButtons();
 }
 
 void ContestRun::show(const display::DisplayState& state) {
-    const fai::Language language = day_->settings().language;
+    const fai::Language language = day_->view().settings.language;
     // A store that cannot write yet is said on every line the status shows, the reason
     // beside it; the day goes on, and what is kept is written once the store takes it.
     const QString unsaved =
@@ -209,7 +240,7 @@ void ContestRun::show(const display::DisplayState& state) {
     if (state.next.roundNumber == 0) {
         c_.statusLine.setText(texts::kContestOver + unsaved + noticeLine());
     } else {
-        c_.statusLine.setText(QString(day_->paused() ? texts::kDayPaused : texts::kDayNext) +
+        c_.statusLine.setText(QString(day_->view().paused ? texts::kDayPaused : texts::kDayNext) +
                               groupText(state.next) + unsaved + noticeLine());
     }
 }
@@ -228,21 +259,22 @@ void ContestRun::showButtons() {
          {&c_.pauseButton, &c_.interruptButton, &c_.reflyButton, &c_.skipButton, &c_.backButton}) {
         button->setEnabled(running);
     }
-    c_.pauseButton.setText(running && day_->paused() ? texts::kDayResume : texts::kDayPause);
+    const engine::DayEngine::View* view = day_ ? &day_->view() : nullptr;
+    c_.pauseButton.setText(running && view->paused ? texts::kDayResume : texts::kDayPause);
     if (!day_ || !running) {
         c_.dayLine.setText(over() ? texts::kDayOver : texts::kDayNotStarted);
         return;
     }
-    const int slot = day_->currentSlot();
-    const QList<day::DaySlot>& daySlots = day_->daySlots();
+    const int slot = view->currentSlot;
+    const QList<day::DaySlot>& daySlots = view->daySlots;
     QString where = texts::kWaitingForFirstGroup;
     if (slot >= 0 && slot < daySlots.size()) {
         const contest::Round& round = store_->contest().rounds()[daySlots[slot].round - 1];
         where = texts::dayWhere(daySlots[slot].round, round.taskId,
                                 round.groups[daySlots[slot].group].name, round.groups.size());
     }
-    c_.dayLine.setText(where + QStringLiteral(" — ") + texts::kDayStatuses[int(day_->status())] +
-                       (day_->paused() ? texts::kDayPausedSuffix : ""));
+    c_.dayLine.setText(where + QStringLiteral(" — ") + texts::kDayStatuses[int(view->status)] +
+                       (view->paused ? texts::kDayPausedSuffix : ""));
 }
 
 }  // namespace veltaro

@@ -11,8 +11,13 @@
 
 namespace veltaro {
 
-// The contest day run from the contest panel's buttons on a ContestDay, and what the
-// window shows of it, as an F3K round shows: the current group's phase and time left on
+namespace engine {
+class DayEngine;
+}
+
+// The contest day run from the contest panel's buttons on a ContestDay on the engine
+// (engine::DayEngine), commanded by messages, and what the window shows of it as the
+// engine tells it, as an F3K round shows: the current group's phase and time left on
 // the big display (which the display link passes on), the round, group, task and phase in
 // the status line on the phase's colour, and between groups the time to the next
 // group's preparation. The day publishes on the display feed itself; the computer is kept
@@ -71,8 +76,10 @@ public:
     // Where resumePosition says, with the settings the day ran with.
     void resume(const day::DaySettings& settings, const day::DayPosition& position);
     void pauseOrProceed();
-    // One of the day's own actions (interrupt, refly, skip, back) while it runs.
+    // One of the day's own actions (interrupt, refly, skip, back) while it runs, on the
+    // engine, where the day runs still when it comes there.
     void operate(void (day::ContestDay::*action)());
+    void operate(std::function<void(day::ContestDay&)> action);
     void setGapSeconds(int seconds);
     // Silences the day for good: the program is ending.
     void end();
@@ -97,7 +104,9 @@ private:
     StoreState onStoreState_;
     QString storeProblem_;  // said on the status line while the day runs
     std::shared_ptr<contest::ContestStore> store_;
-    std::unique_ptr<day::ContestDay> day_;
+    std::unique_ptr<engine::DayEngine> day_;
+    // Started or resumed, and not yet told so by the engine: the day has the displays.
+    bool startPosted_ = false;
     QFont classicStatusFont_;
     bool wasActive_ = false;
     QString notice_;

@@ -1,5 +1,7 @@
 #include "veltaro/day/SignalLog.h"
 
+#include <algorithm>
+
 namespace veltaro::day {
 
 namespace {
@@ -28,8 +30,9 @@ QString clockText(const display::GroupClock& clock, fai::Language language) {
 }  // namespace
 
 LoggingSoundPlayer::LoggingSoundPlayer(platform::SoundPlayer& player, contest::ContestStore& store,
+                                       const platform::Runtime& runtime,
                                        std::function<qint64()> wallMs)
-    : player_(player), store_(store), wallMs_(std::move(wallMs)) {}
+    : player_(player), store_(store), runtime_(runtime), wallMs_(std::move(wallMs)) {}
 
 void LoggingSoundPlayer::name(const QString& file, const QString& label) {
     labels_.insert(file, label);
@@ -39,15 +42,48 @@ void LoggingSoundPlayer::setHeld(bool held) {
     held_ = held;
 }
 
-void LoggingSoundPlayer::play(const QString& fileName) {
+bool LoggingSoundPlayer::log(qint64 atMs, const QString& fileName) {
+    const QString label = labels_.value(fileName, fileName);
     if (held_) {
-        store_.log({wallMs_(), contest::SignalKind::Notice,
-                    QStringLiteral("not played while the clock is taken again: %1")
-                        .arg(labels_.value(fileName, fileName))});
+        store_.log({atMs, contest::SignalKind::Notice,
+                    QStringLiteral("not played while the clock is taken again: %1").arg(label)});
+        return false;
+    }
+    store_.log({atMs, contest::SignalKind::Cue, label});
+    return true;
+}
+
+void LoggingSoundPlayer::play(const QString& fileName) {
+    if (log(wallMs_(), fileName)) {
+        player_.play(fileName);
+    }
+}
+
+platform::SoundPlayer::CueId LoggingSoundPlayer::playAt(const QString& fileName, quint32 atTick) {
+    const qint64 now = wallMs_();
+    if (!log(now + std::max<qint32>(qint32(atTick - runtime_.tickCount()), 0), fileName)) {
+        return 0;
+    }
+    const CueId cue = player_.playAt(fileName, atTick);
+    handed_.append({cue, fileName});
+    // A cue is taken back within a few hand-overs or not at all.
+    if (handed_.size() > 16) {
+        handed_.removeFirst();
+    }
+    return cue;
+}
+
+void LoggingSoundPlayer::cancel(CueId cue) {
+    const auto handed = std::find_if(handed_.cbegin(), handed_.cend(),
+                                     [cue](const auto& h) { return h.first == cue; });
+    if (handed == handed_.cend()) {
         return;
     }
-    store_.log({wallMs_(), contest::SignalKind::Cue, labels_.value(fileName, fileName)});
-    player_.play(fileName);
+    store_.log({wallMs_(), contest::SignalKind::Notice,
+                QStringLiteral("taken back before it sounded: %1")
+                    .arg(labels_.value(handed->second, handed->second))});
+    handed_.erase(handed);
+    player_.cancel(cue);
 }
 
 QString displayText(const display::DisplayState& state, fai::Language language) {

@@ -19,7 +19,9 @@ RoundRunner::RoundRunner(platform::Runtime& runtime, platform::SoundPlayer& play
     ticker_->setOnTick([this] { wake(); });
 }
 
-RoundRunner::~RoundRunner() = default;
+RoundRunner::~RoundRunner() {
+    takeBackCues();
+}
 
 void RoundRunner::setListener(Listener listener) {
     listener_ = std::move(listener);
@@ -30,6 +32,7 @@ void RoundRunner::setOnCueMissed(CueMissed onCueMissed) {
 }
 
 void RoundRunner::start(RoundPlan plan, std::optional<quint32> startTick) {
+    takeBackCues();
     plan_ = std::move(plan);
     startTick_ = startTick.value_or(runtime_.tickCount());
     nextCue_ = 0;
@@ -37,11 +40,11 @@ void RoundRunner::start(RoundPlan plan, std::optional<quint32> startTick) {
 }
 
 void RoundRunner::startAt(RoundPlan plan, qint64 elapsedMs) {
+    takeBackCues();
     plan_ = std::move(plan);
     startTick_ = runtime_.tickCount() - quint32(elapsedMs);
     nextCue_ = 0;
-    while (nextCue_ < plan_.cues.size() &&
-           plan_.start.msecsTo(plan_.cues[nextCue_].playAt) < elapsedMs) {
+    while (nextCue_ < plan_.cues.size() && playMsOf(nextCue_) < elapsedMs) {
         ++nextCue_;
     }
     wake();
@@ -52,6 +55,7 @@ void RoundRunner::stop() {
         return;
     }
     ticker_->setEnabled(false);
+    takeBackCues();
     RoundState stopped = state_;
     stopped.status = RoundStatus::Stopped;
     stopped.colour = QStringLiteral("grey");
@@ -60,6 +64,7 @@ void RoundRunner::stop() {
 
 void RoundRunner::reset() {
     ticker_->setEnabled(false);
+    takeBackCues();
     plan_ = {};
     publish(RoundState{});
 }
@@ -80,7 +85,7 @@ RoundState RoundRunner::lastSecond() const {
 
 void RoundRunner::wake() {
     const qint64 now = elapsedMs();
-    playDueCues(now);
+    handOverCues(now);
     const RoundState state = stateAt(now);
     if (state.status == RoundStatus::Finished && state_.status == RoundStatus::Running) {
         // The round's last second reads 0 on every display before the round is over.
@@ -94,12 +99,15 @@ void RoundRunner::wake() {
     // Finished, or a listener stopped or reset the round.
     if (state_.status != RoundStatus::Running) {
         ticker_->setEnabled(false);
+        if (state_.status != RoundStatus::Finished) {
+            takeBackCues();
+        }
         return;
     }
     // Every phase lasts whole seconds, so the time left changes on whole seconds.
     qint64 next = (now / 1000 + 1) * 1000;
     if (nextCue_ < plan_.cues.size()) {
-        next = std::min(next, plan_.start.msecsTo(plan_.cues[nextCue_].playAt));
+        next = std::min(next, playMsOf(nextCue_) - kCueHandOverMs);
     }
     // From the tick count now: the listener may have taken into the next millisecond.
     armFor(next - elapsedMs());
@@ -109,22 +117,42 @@ qint64 RoundRunner::elapsedMs() const {
     return quint32(runtime_.tickCount() - startTick_);
 }
 
-void RoundRunner::playDueCues(qint64 nowMs) {
+qint64 RoundRunner::playMsOf(qsizetype cue) const {
+    return plan_.start.msecsTo(plan_.cues[cue].playAt);
+}
+
+void RoundRunner::handOverCues(qint64 nowMs) {
+    std::erase_if(handed_, [nowMs](const HandedCue& cue) { return cue.playMs <= nowMs; });
     const qsizetype first = nextCue_;
-    while (nextCue_ < plan_.cues.size() &&
-           plan_.start.msecsTo(plan_.cues[nextCue_].playAt) <= nowMs) {
+    qsizetype due = nextCue_;  // the first cue whose play moment has not come
+    while (nextCue_ < plan_.cues.size() && playMsOf(nextCue_) <= nowMs + kCueHandOverMs) {
+        if (playMsOf(nextCue_) <= nowMs) {
+            due = nextCue_ + 1;
+        }
         ++nextCue_;
     }
     for (qsizetype i = first; i < nextCue_; ++i) {
         const PlannedCue& cue = plan_.cues[i];
-        const qint64 lateMs = nowMs - plan_.start.msecsTo(cue.playAt);
-        const bool newest = i + 1 == nextCue_;
-        if (newest && lateMs <= kMostLateCueMs) {
-            player_.play(voices_.fileFor(cue.name));
+        const qint64 playMs = playMsOf(i);
+        const qint64 lateMs = nowMs - playMs;
+        const bool newestDue = i + 1 == due;
+        if (i >= due || (newestDue && lateMs <= kMostLateCueMs)) {
+            const quint32 tick = startTick_ + quint32(playMs);
+            handed_.push_back({player_.playAt(voices_.fileFor(cue.name), tick), playMs});
         } else if (onCueMissed_) {
-            onCueMissed_({cue.name, lateMs, !newest});
+            onCueMissed_({cue.name, lateMs, !newestDue});
         }
     }
+}
+
+void RoundRunner::takeBackCues() {
+    const qint64 now = elapsedMs();
+    for (const HandedCue& cue : handed_) {
+        if (cue.playMs > now) {  // not begun to sound since the last wake
+            player_.cancel(cue.id);
+        }
+    }
+    handed_.clear();
 }
 
 RoundState RoundRunner::stateAt(qint64 nowMs) const {

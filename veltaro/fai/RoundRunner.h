@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/sound/SoundPlayer.h"
 #include "platform/time/Runtime.h"
@@ -43,10 +44,15 @@ struct RoundState {
 // each time it wakes; a wake that comes early just arms for the rest, one that comes
 // late catches up on what fell due. Nothing waits or polls.
 //
-// Of the cues a late wake finds due, only the newest sounds (they would cut each other
-// off), and only while its moment is at most kMostLateCueMs past: a horn heard seconds
-// after its moment (the program was stopped, the machine froze) misleads more than a
-// missing one. Each cue not played is reported.
+// Each cue is handed to the player kCueHandOverMs before its play moment, with the tick
+// it is to be heard at, so that the player places it in the output at that moment: a
+// wake that comes late, up to the hand-over, moves no onset. stop(), reset() and a new
+// start take back the cues handed over that have not begun to sound.
+//
+// Of the cues a late wake finds already due, only the newest sounds (they would cut each
+// other off), and only while its moment is at most kMostLateCueMs past: a horn heard
+// seconds after its moment (the program was stopped, the machine froze) misleads more
+// than a missing one. Each cue not played is reported.
 class RoundRunner {
 public:
     using Listener = std::function<void(const RoundState&)>;
@@ -60,6 +66,9 @@ public:
     using CueMissed = std::function<void(const MissedCue&)>;
 
     static constexpr qint64 kMostLateCueMs = 1000;
+    // Longer than a loaded machine's late wakes (some 200 ms seen), short enough that
+    // STOP takes back at most the next cue or two.
+    static constexpr qint64 kCueHandOverMs = 400;
 
     RoundRunner(platform::Runtime& runtime, platform::SoundPlayer& player, VoicePack voices);
     ~RoundRunner();
@@ -94,7 +103,10 @@ public:
 private:
     void wake();
     qint64 elapsedMs() const;
-    void playDueCues(qint64 nowMs);
+    void handOverCues(qint64 nowMs);
+    // Takes back from the player the cues handed over that have not sounded.
+    void takeBackCues();
+    qint64 playMsOf(qsizetype cue) const;
     RoundState stateAt(qint64 nowMs) const;
     // The running round's last second at its end: its last phase at 0.
     RoundState lastSecond() const;
@@ -110,7 +122,12 @@ private:
 
     RoundPlan plan_;
     quint32 startTick_ = 0;
-    qsizetype nextCue_ = 0;
+    qsizetype nextCue_ = 0;  // the first cue not handed over
+    struct HandedCue {
+        platform::SoundPlayer::CueId id;
+        qint64 playMs;
+    };
+    std::vector<HandedCue> handed_;  // whose play moment had not come at the last wake
     RoundState state_;
 };
 
