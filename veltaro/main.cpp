@@ -2,6 +2,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/component/ComError.h"
@@ -100,9 +103,25 @@ veltaro::fai::CueProfile loadCueProfile(QString* refused) {
     return *read;
 }
 
+// Each phone or television on the live page holds a descriptor, and a field's thousand
+// need more than the 1024 a desktop session's soft limit gives: the soft limit is raised
+// towards the hard one, the system's own bound, but no further than the page needs, as
+// the call-ups' helpers inherit it (some close every descriptor up to it at start).
+// The page's server bounds its connections by what it gets.
+void allowDescriptorsForThePage() {
+    constexpr rlim_t kEnough = 4096;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < kEnough &&
+        limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = std::min(limit.rlim_max, kEnough);
+        (void)setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    allowDescriptorsForThePage();
     // The round clock reads the local time hundreds of times a second; without TZ the C
     // library checks /etc/localtime for changes on every reading.
     if (!qEnvironmentVariableIsSet("TZ")) {

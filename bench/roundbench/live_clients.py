@@ -5,8 +5,8 @@ update timestamped on arrival. Run as
 
 It connects CLIENTS WebSockets to ws://127.0.0.1:PORT/live, spread over N processes (so
 that no client's timestamp waits for another's turn at the interpreter lock for long) and
-over loopback source addresses 127.0.0.2 onwards (the server bounds the connections from
-one address), prints "ready N" once all are connected (N those that are), then writes
+over loopback source addresses 127.0.0.2 onwards, by default one a client as a field's
+phones have (the server bounds the connections and requests from one address), prints "ready N" once all are connected (N those that are), then writes
 one line per update received: arrival time (time.time()), client number, the time shown
 ("mm:ss") and the status. Ends on SIGTERM, closing every connection. Only loopback
 addresses are ever used."""
@@ -58,8 +58,9 @@ async def client(number, port, address, out, connected):
             opcode = first & 0x0F
             if opcode == 8:  # close
                 break
-            if opcode == 1:
-                state = json.loads(payload)["current"]
+            message = json.loads(payload) if opcode == 1 else {}
+            if "current" in message:  # a display state; the results are passed over
+                state = message["current"]
                 out.write("%.6f %d %s %s\n" % (arrival, number, state["timeLeft"],
                                                state["status"]))
     except (OSError, asyncio.IncompleteReadError):
@@ -68,11 +69,16 @@ async def client(number, port, address, out, connected):
         writer.close()
 
 
+def loopback_address(index):
+    """The index-th of the loopback addresses 127.0.0.2 onwards, 250 to each third byte."""
+    return "127.0.%d.%d" % (index // 250, 2 + index % 250)
+
+
 async def swarm(numbers, port, addresses, out_path, ready):
     connected = []
     with open(out_path, "w") as out:
         tasks = [asyncio.ensure_future(
-            client(n, port, "127.0.0.%d" % (2 + n % addresses), out, connected))
+            client(n, port, loopback_address(n % addresses), out, connected))
             for n in numbers]
         while len(connected) < len(numbers):
             await asyncio.sleep(0.05)
@@ -95,10 +101,11 @@ def main():
     parser.add_argument("clients", type=int)
     parser.add_argument("out")
     parser.add_argument("--processes", type=int, default=4)
-    parser.add_argument("--addresses", type=int, default=50)
+    parser.add_argument("--addresses", type=int, help="default: one a client")
     args = parser.parse_args()
-    if not 1 <= args.addresses <= 250:
-        parser.error("--addresses must be 1 to 250")
+    args.addresses = args.addresses or args.clients
+    if not 1 <= args.addresses <= 25000:
+        parser.error("--addresses must be 1 to 25000")
     ready = multiprocessing.Queue()
     workers = []
     for p in range(args.processes):

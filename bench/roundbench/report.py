@@ -24,7 +24,8 @@ TARGETS = {
     # lag, and with a sink that adds latency (and the lead set to it) how far from its
     # second each onset is heard after that sink, either way.
     "f3k sound lag p99": 3.0, "f3k sound off p99, added latency": 5.0,
-    # Each second's update on every client of the live page, after its second.
+    # Each second's update on every client of the live page, after its second and after
+    # the serial line's message of it.
     "live lag p99": 50.0,
 }
 
@@ -140,11 +141,14 @@ class Results:
         # The delay the loopback really adds, against what it was asked for.
         self.added_ms = (statistics.median(delayed) * 1000 - self.chain_ms if delayed
                          else float("nan"))
-        self.live_lags, self.live_missing = [], 0
+        self.live_lags, self.live_behind, self.live_missing = [], [], 0
         for updates in (self.live_frames or {}).values():
             arrivals, _ = match_messages(self.expected_messages, updates)
             self.live_lags += [(a[0] - e.due) * 1000
                                for e, a in zip(self.expected_messages, arrivals) if a]
+            # Behind the serial line's message of the same second.
+            self.live_behind += [(a[0] - serial[0]) * 1000
+                                 for a, serial in zip(arrivals, self.arrivals) if a and serial]
             self.live_missing += sum(1 for a in arrivals if not a)
         self.live_missing += ((self.live_connected - len(self.live_frames or {}))
                               * len(self.expected_messages))
@@ -203,6 +207,10 @@ class Results:
             ("live page", "update lag p99 ms", l99, "<= %g" % target,
              l99 <= target if judged else None),
             ("live page", "update lag max ms", lmax, "", None),
+            ("live page", "behind the serial line p50 ms", percentile(self.live_behind, 50), "",
+             None),
+            ("live page", "behind the serial line p99 ms", percentile(self.live_behind, 99),
+             "<= %g" % target, percentile(self.live_behind, 99) <= target if judged else None),
         ]
 
     def _rows(self):

@@ -193,22 +193,36 @@ private:
 
 QtRuntime::QtRuntime() = default;
 
-QtRuntime::~QtRuntime() {
-    if (engineThread_) {
-        engineThread_->quit();
-        engineThread_->wait();
+namespace {
+
+// A thread with its event loop, and the object its work is run through, which lives
+// there and goes with it.
+QObject* startThread(QThread& thread, const QString& name) {
+    thread.setObjectName(name);
+    auto* context = new QObject;
+    context->moveToThread(&thread);
+    QObject::connect(&thread, &QThread::finished, context, &QObject::deleteLater);
+    thread.start();
+    return context;
+}
+
+void endThread(const std::unique_ptr<QThread>& thread) {
+    if (thread) {
+        thread->quit();
+        thread->wait();
     }
+}
+
+}  // namespace
+
+QtRuntime::~QtRuntime() {
+    endThread(networkThread_);
+    endThread(engineThread_);
 }
 
 void QtRuntime::startEngine() {
     engineThread_ = std::make_unique<QThread>();
-    engineThread_->setObjectName(QStringLiteral("engine"));
-    // The queue's object lives on the thread and goes with it.
-    auto* context = new QObject;
-    context->moveToThread(engineThread_.get());
-    QObject::connect(engineThread_.get(), &QThread::finished, context, &QObject::deleteLater);
-    engineThread_->start();
-    engineQueue_ = std::make_unique<ThreadQueue>(context);
+    engineQueue_ = std::make_unique<ThreadQueue>(startThread(*engineThread_, QStringLiteral("engine")));
     QString engineScheduling;
     bool engineRealtime = false;
     engineQueue_->call([&engineScheduling, &engineRealtime] {
@@ -233,6 +247,15 @@ WorkQueue& QtRuntime::engine() {
 WorkQueue& QtRuntime::window() {
     std::call_once(engineStarted_, [this] { startEngine(); });
     return *windowQueue_;
+}
+
+WorkQueue& QtRuntime::network() {
+    std::call_once(networkStarted_, [this] {
+        networkThread_ = std::make_unique<QThread>();
+        networkQueue_ =
+            std::make_unique<ThreadQueue>(startThread(*networkThread_, QStringLiteral("network")));
+    });
+    return *networkQueue_;
 }
 
 QString QtRuntime::scheduling() const {

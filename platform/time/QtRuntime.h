@@ -19,7 +19,10 @@ namespace platform {
 // either queue (by the window's thread, once the application exists) at
 // real-time priority where it can get it (ThreadScheduling.h); the window is the
 // application's thread, which asks a raised priority then for the classic round, whose
-// timing runs on it. What both obtained is written once on standard error.
+// timing runs on it. What both obtained is written once on standard error. The network
+// is a thread of its own too, started at its first use, at the priority of the thread
+// that starts it (the window's, raised or not): never real-time, since what it serves
+// comes from outside.
 class QtRuntime : public Runtime {
 public:
     QtRuntime();
@@ -37,6 +40,7 @@ public:
     void processPendingEvents() override;
     WorkQueue& engine() override;
     WorkQueue& window() override;
+    WorkQueue& network() override;
     QString scheduling() const override;
     std::optional<bool> engineRealtime() const override;
 
@@ -53,6 +57,9 @@ private:
     std::unique_ptr<QThread> engineThread_;
     std::unique_ptr<ThreadQueue> engineQueue_;
     std::unique_ptr<ThreadQueue> windowQueue_;
+    std::once_flag networkStarted_;
+    std::unique_ptr<QThread> networkThread_;
+    std::unique_ptr<ThreadQueue> networkQueue_;
     QString scheduling_;
     std::optional<bool> engineRealtime_;  // set once the engine has started
 };

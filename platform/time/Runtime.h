@@ -74,6 +74,10 @@ public:
     // on one code path. Tickers belong to the thread that creates them.
     virtual WorkQueue& engine() { return immediate_; }
     virtual WorkQueue& window() { return immediate_; }
+    // The network's servers (the live page): a thread of its own apart from both, so
+    // that a thousand clients never reach the engine and a busy window delays no page.
+    // Without threads, the caller's thread as the others.
+    virtual WorkQueue& network() { return immediate_; }
     // What scheduling the engine's and the window's threads obtained, in one line for the
     // operator; empty without threads of its own.
     virtual QString scheduling() const { return {}; }

@@ -12,11 +12,19 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QWebSocket>
-#include <functional>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
+#include "platform/time/QtRuntime.h"
 #include "platform/time/SimulatedRuntime.h"
 #include "tests/support/EventWait.h"
 #include "veltaro/display/DisplayFeed.h"
@@ -372,6 +380,46 @@ bool openAndEnd(quint16 port, const QHostAddress& from, Ending ending) {
     return admitted;
 }
 
+// A crowd of pages arriving at once, as a field's phones and televisions do when the
+// program starts again, is accepted faster than its requests are read: every one is
+// admitted however far past the requests' bound it goes, none refused while its request
+// was on its way.
+TEST_F(LiveServerTest, ACrowdOfPagesArrivingAtOnceIsAllAdmitted) {
+    ConnectionGuard::Limits limits;
+    limits.requests = 16;
+    serve(limits);
+    constexpr int kPages = 200;
+    struct Arriving {
+        QTcpSocket socket;
+        QByteArray received;
+    };
+    std::vector<std::unique_ptr<Arriving>> crowd;
+    for (int i = 0; i < kPages; ++i) {
+        auto page = std::make_unique<Arriving>();
+        Arriving* p = page.get();
+        ASSERT_TRUE(p->socket.bind(QHostAddress(QStringLiteral("127.0.0.%1").arg(2 + i % 20))));
+        QObject::connect(&p->socket, &QIODevice::readyRead, [p] { p->received += p->socket.readAll(); });
+        p->socket.connectToHost(QHostAddress::LocalHost, port);
+        // Sent as soon as it connects.
+        p->socket.write("GET /live HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) +
+                        "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                        "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+        crowd.push_back(std::move(page));
+    }
+    const auto answered = [&] {
+        return std::count_if(crowd.begin(), crowd.end(), [](const auto& p) {
+            return p->received.contains("\r\n\r\n\x81") || p->received.startsWith("HTTP/1.1 5") ||
+                   p->socket.state() == QAbstractSocket::UnconnectedState;
+        });
+    };
+    ASSERT_TRUE(runEventsUntil([&] { return answered() == kPages; })) << answered();
+    const auto admitted = std::count_if(crowd.begin(), crowd.end(), [](const auto& p) {
+        return p->received.startsWith("HTTP/1.1 101") && p->received.contains("\r\n\r\n\x81");
+    });
+    EXPECT_EQ(admitted, kPages);
+    EXPECT_EQ(server->clientCount(), kPages);
+}
+
 // Pages that have come and gone leave nothing counted: after thousands of WebSockets
 // opened and ended one after another, from one address and from many, in every way a
 // browser ends one, a new page is admitted and nothing is left open.
@@ -580,6 +628,95 @@ TEST_F(LiveServerTest, SlowRequestsFromOneMachineLeaveRoomForThePages) {
         EXPECT_EQ(another->messages.size(), 1) << c.name;
         EXPECT_FALSE(page->closed) << c.name;
     }
+}
+
+// A page on the real runtime, in a thread of its own that reads with blocking calls: the
+// text of every message it receives, as it comes.
+class BlockingPage {
+public:
+    explicit BlockingPage(quint16 port) : reader_([this, port] { read(port); }) {}
+    ~BlockingPage() {
+        ::shutdown(fd_, SHUT_RDWR);
+        reader_.join();
+        ::close(fd_);
+    }
+    // Waits at most `seconds` for a message holding `text`.
+    bool waitFor(const QByteArray& text, int seconds) {
+        std::unique_lock lock(mutex_);
+        return received_.wait_for(lock, std::chrono::seconds(seconds), [&] {
+            return std::any_of(messages_.begin(), messages_.end(),
+                               [&](const QByteArray& m) { return m.contains(text); });
+        });
+    }
+
+private:
+    bool readExactly(char* into, size_t size) {
+        for (size_t got = 0; got < size;) {
+            const ssize_t n = ::recv(fd_, into + got, size - got, 0);
+            if (n <= 0) {
+                return false;
+            }
+            got += size_t(n);
+        }
+        return true;
+    }
+    void read(quint16 port) {
+        sockaddr_in server{};
+        server.sin_family = AF_INET;
+        server.sin_port = htons(port);
+        server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(fd_, reinterpret_cast<sockaddr*>(&server), sizeof server) != 0) {
+            return;
+        }
+        const QByteArray upgrade = "GET /live HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
+                                   "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                                   "Sec-WebSocket-Version: 13\r\n\r\n";
+        (void)::send(fd_, upgrade.constData(), size_t(upgrade.size()), 0);
+        QByteArray head;
+        for (char c = 0; !head.endsWith("\r\n\r\n") && readExactly(&c, 1);) {
+            head.append(c);
+        }
+        // The server's frames: unmasked, a text or close frame each.
+        for (unsigned char frame[2]; readExactly(reinterpret_cast<char*>(frame), 2);) {
+            quint64 length = frame[1] & 0x7F;
+            if (length == 126) {
+                unsigned char extended[2];
+                if (!readExactly(reinterpret_cast<char*>(extended), 2)) {
+                    return;
+                }
+                length = quint64(extended[0]) << 8 | extended[1];
+            }
+            QByteArray payload(qsizetype(length), '\0');
+            if (length >= (1 << 20) || !readExactly(payload.data(), length)) {
+                return;
+            }
+            std::lock_guard lock(mutex_);
+            messages_.append(payload);
+            received_.notify_all();
+        }
+    }
+
+    int fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    std::mutex mutex_;
+    std::condition_variable received_;
+    QList<QByteArray> messages_;
+    std::thread reader_;
+};
+
+// The page's seconds never wait for the window: with the window's thread held (here by
+// waiting for the page itself), a state published reaches a page, through the engine
+// and the network thread alone.
+TEST(LiveServerThreads, APageGetsItsSecondsWhileTheWindowsThreadIsHeld) {
+    platform::QtRuntime runtime;
+    display::DisplayFeed feed(runtime);
+    LiveDisplayServer server(feed, runtime);
+    const platform::Result<quint16> served = server.start(0);
+    ASSERT_TRUE(served.ok()) << served.reason().toStdString();
+    BlockingPage page(*served);
+    ASSERT_TRUE(page.waitFor("\"current\"", 30));
+    // From here the window's thread runs no event until the page has the state.
+    feed.publish(stateShowing(44, fai::PhaseKind::TestWindow, "yellow"));
+    EXPECT_TRUE(page.waitFor("\"timeLeft\":\"00:44\"", 30));
 }
 
 TEST(ConnectionGuardHost, AnIpv6AddressCountsAsItsSlash64AndIpv4AsItself) {

@@ -846,6 +846,17 @@ public:
 
     Durability durability() const { return durability_; }
 
+    void watch(std::function<void()> changed) {
+        std::lock_guard lock(watchersMutex_);
+        watchers_.append(std::move(changed));
+    }
+    void tellWatchers() const {
+        std::lock_guard lock(watchersMutex_);
+        for (const std::function<void()>& changed : watchers_) {
+            changed();
+        }
+    }
+
     // read(waiting) with the jobs not committed yet, where no commit falls between what it
     // reads from the file and them: each row is in one or the other, once. With
     // handedOver, what the caller has not handed over yet is copied (by copyNotHanded)
@@ -960,6 +971,9 @@ private:
                 }
                 return committed;
             });
+        if (written && !outcomes.isEmpty()) {
+            tellWatchers();
+        }
         if (written) {
             for (const auto& [job, outcome] : std::as_const(outcomes)) {
                 if (job->context != nullptr && job->saved) {
@@ -1017,6 +1031,8 @@ private:
     mutable std::mutex queueMutex_;   // the queue and the state; never held across a write
     mutable std::mutex commitMutex_;  // a commit and its jobs leaving the queue, against readers
     mutable std::condition_variable_any changed_;
+    mutable std::mutex watchersMutex_;
+    QList<std::function<void()>> watchers_;
     QList<Job> queue_;
     qsizetype inFlight_ = 0;  // the queue's first jobs, in the write under way
     QString problem_;
@@ -1200,6 +1216,7 @@ Status ContestStore::replaceContest(const Contest& contest, std::optional<qint64
     });
     if (replaced) {
         contest_ = contest;
+        writer_->tellWatchers();
     }
     return replaced;
 }
@@ -1293,6 +1310,7 @@ Status ContestStore::takeBackDraw(int id, qint64 atMs) {
     });
     if (taken) {
         contest_ = back;
+        writer_->tellWatchers();
     }
     return taken;
 }
@@ -1430,6 +1448,10 @@ void ContestStore::undoLastChange(const QString& by, qint64 atMs, QObject* conte
 
 Result<QList<StoredEntry>> ContestStore::entries() const {
     return connection_->readEntries();
+}
+
+void ContestStore::watchChanges(std::function<void()> changed) {
+    writer_->watch(std::move(changed));
 }
 
 Result<QList<ScoreChange>> ContestStore::scoreChanges(const std::optional<ScoreKey>& key) const {

@@ -203,6 +203,11 @@ public:
                         Saved saved = {});
     // The entries as committed, by round, group and pilot.
     platform::Result<QList<StoredEntry>> entries() const;
+    // Told after each change of the scores or of the contest is committed, whoever made
+    // it: for a view that follows them from a thread of its own (the live page's
+    // results), which reads them with read(). Called on the thread that committed it (the
+    // writer's, for a score), so it only hands the news on, and never waits.
+    void watchChanges(std::function<void()> changed);
     // The changes committed, oldest first: of one score, or (with no key) of all.
     platform::Result<QList<ScoreChange>> scoreChanges(
         const std::optional<ScoreKey>& key = std::nullopt) const;

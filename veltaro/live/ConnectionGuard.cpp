@@ -90,22 +90,22 @@ void ConnectionGuard::incomingConnection(qintptr handle) {
     }
     const QHostAddress host = hostOf(socket->peerAddress());
     if (perHost_.value(host) >= limits_.connectionsPerHost ||
-        requestsPerHost_.value(host) >= limits_.requestsPerHost) {
+        requestsPerHost_.value(host) >= limits_.requestsPerHost ||
+        connectionCount() >= limits_.connections) {
         refuse(socket, "503 Service Unavailable");
         return;
     }
-    // Past the requests' bound the slowest request makes room, answered 503 as any one
-    // refused: a page's request comes whole in milliseconds, so it is the held ones that go.
-    if (requests_ >= limits_.requests && !closeOldestRequest()) {
-        refuse(socket, "503 Service Unavailable");
-        return;
+    // Past the requests' bound a request that has had its chance makes room, answered
+    // 503 as any one refused (a page's request comes whole in milliseconds, so it is the
+    // held ones that go); else the new one waits its turn behind those already waiting.
+    if (requests_ >= limits_.requests) {
+        closeOldestRequest();
     }
-    if (connectionCount() >= limits_.connections) {
-        refuse(socket, "503 Service Unavailable");
-        return;
+    const bool waits = requests_ >= limits_.requests || !waiting_.isEmpty();
+    admit(socket, host, waits);
+    if (!waits) {
+        addPendingConnection(socket);
     }
-    admit(socket, host);
-    addPendingConnection(socket);
 }
 
 void ConnectionGuard::refuse(QTcpSocket* socket, const QByteArray& statusLine) {
@@ -129,15 +129,19 @@ void ConnectionGuard::refuse(QTcpSocket* socket, const QByteArray& statusLine) {
     closing_.insert(socket, runtime_.tickCount());
 }
 
-void ConnectionGuard::admit(QTcpSocket* socket, const QHostAddress& host) {
+void ConnectionGuard::admit(QTcpSocket* socket, const QHostAddress& host, bool waits) {
     // The socket stops reading from the network once this much waits unread, so a
     // client cannot make it hold more; inspect() then sees a full buffer.
     socket->setReadBufferSize(limits_.requestBytes);
-    connections_.insert(socket, Connection{socket, host, runtime_.tickCount()});
+    connections_.insert(socket, Connection{socket, host, runtime_.tickCount(), false, waits});
     mostHeld_ = std::max(mostHeld_, connections_.size());
     ++perHost_[host];
     ++requestsPerHost_[host];
-    ++requests_;
+    if (waits) {
+        waiting_.append(socket);
+    } else {
+        ++requests_;
+    }
     // Connected before the HTTP server's own handler, so it sees each read first.
     connect(socket, &QIODevice::readyRead, this, [this, socket] { inspect(socket); });
     connect(socket, &QAbstractSocket::disconnected, this, [this, socket] { forget(socket); });
@@ -161,6 +165,7 @@ void ConnectionGuard::upgraded(QWebSocket* client) {
             it->webSocket = true;
             --requests_;
             decrement(requestsPerHost_, it->host);
+            admitWaiting();
         }
         QTcpSocket* const key = it.key();
         const auto ended = [this, key] {
@@ -198,6 +203,10 @@ void ConnectionGuard::inspect(QTcpSocket* socket) {
         refuse(socket, "431 Request Header Fields Too Large");
         return;
     }
+    found->partialHead = !buffered.isEmpty() && !buffered.contains("\r\n\r\n");
+    if (found->partialHead && !waiting_.isEmpty()) {
+        makeRoomForWaiting();
+    }
 }
 
 void ConnectionGuard::forget(QTcpSocket* socket) {
@@ -206,19 +215,55 @@ void ConnectionGuard::forget(QTcpSocket* socket) {
         return;
     }
     decrement(perHost_, found->host);
+    bool roomMade = false;
     if (!found->webSocket) {
-        --requests_;
         decrement(requestsPerHost_, found->host);
+        if (found->waiting) {
+            // No one else holds a connection that never got its turn.
+            waiting_.removeOne(socket);
+            if (found->socket) {
+                found->socket->deleteLater();
+            }
+        } else {
+            --requests_;
+            roomMade = true;
+        }
     }
     connections_.erase(found);
+    if (roomMade) {
+        admitWaiting();
+    }
+}
+
+void ConnectionGuard::admitWaiting() {
+    while (!waiting_.isEmpty() && requests_ < limits_.requests) {
+        QTcpSocket* socket = waiting_.takeFirst();
+        connections_[socket].waiting = false;
+        ++requests_;
+        addPendingConnection(socket);
+        emit newConnection();
+        // What it sent while it waited was read by no one yet: told to the server now.
+        if (socket->bytesAvailable() > 0) {
+            QMetaObject::invokeMethod(
+                socket, [socket] { emit socket->readyRead(); }, Qt::QueuedConnection);
+        }
+    }
+}
+
+void ConnectionGuard::makeRoomForWaiting() {
+    while (!waiting_.isEmpty() && closeOldestRequest()) {
+    }
 }
 
 bool ConnectionGuard::closeOldestRequest() {
     const quint32 now = runtime_.tickCount();
     auto oldest = connections_.cend();
     for (auto it = connections_.cbegin(); it != connections_.cend(); ++it) {
-        if (!it->webSocket && (oldest == connections_.cend() ||
-                               quint32(now - it->acceptedAt) > quint32(now - oldest->acceptedAt))) {
+        const bool hadItsChance =
+            it->partialHead || quint32(now - it->acceptedAt) >= kRequestChanceMs;
+        if (!it->webSocket && !it->waiting && hadItsChance &&
+            (oldest == connections_.cend() ||
+             quint32(now - it->acceptedAt) > quint32(now - oldest->acceptedAt))) {
             oldest = it;
         }
     }
@@ -279,6 +324,7 @@ void ConnectionGuard::sweep() {
     for (const Connection& connection : std::as_const(overdue)) {
         close(connection);
     }
+    makeRoomForWaiting();
     giveMemoryBack();
 }
 

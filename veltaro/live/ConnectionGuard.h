@@ -25,12 +25,17 @@ namespace veltaro::live {
 // IPv6 /64, the block one machine is given. What is counted is what is open now: a
 // connection leaves the count as it closes, however it closes. A connection past a bound
 // is answered with its status line, where there is one, and closed; the others go on as
-// they were.
+// they were. A crowd arriving at once (a thousand pages reconnecting after a restart) is
+// accepted faster than its requests are read: past the requests' bound a new one waits,
+// unread, for a request to leave, rather than refusing one still on its way to an
+// answer; only a request that has had its chance (one older than kRequestChanceMs, or
+// one whose bytes so far stop short of a whole head) makes room for it.
 class ConnectionGuard : public QTcpServer {
     Q_OBJECT
 public:
     struct Limits {
-        int connections = 1000;
+        // A thousand pages, and room for the requests of those arriving.
+        int connections = 1200;
         int connectionsPerHost = 64;
         // Connections that have not become a WebSocket: requests for the page and its
         // assets, each answered in milliseconds, and any slow ones. One past the bound
@@ -63,6 +68,10 @@ public:
 
     int connectionCount() const { return int(connections_.size()); }
 
+    // A request younger than this with nothing sent yet, or a whole head, is on its way
+    // to an answer: it is not refused to make room for a newer one.
+    static constexpr quint32 kRequestChanceMs = 1000;
+
 protected:
     void incomingConnection(qintptr handle) override;
 
@@ -72,14 +81,22 @@ private:
         QHostAddress host;
         quint32 acceptedAt;
         bool webSocket = false;
+        // Waiting, unread, for room among the requests.
+        bool waiting = false;
+        // What it has sent so far stopped short of a whole head.
+        bool partialHead = false;
     };
 
     void refuse(QTcpSocket* socket, const QByteArray& statusLine);
-    void admit(QTcpSocket* socket, const QHostAddress& host);
+    void admit(QTcpSocket* socket, const QHostAddress& host, bool waits);
     void inspect(QTcpSocket* socket);
     void forget(QTcpSocket* socket);
-    // Refuses the oldest connection still a request, to make room for a new one.
+    // Refuses the oldest request that has had its chance, to make room for a new one.
     bool closeOldestRequest();
+    // Hands the waiting connections on, the oldest first, while there is room.
+    void admitWaiting();
+    // Makes room for the waiting from the requests that have had their chance.
+    void makeRoomForWaiting();
     void close(const Connection& connection);
     void sweep();
     void giveMemoryBack();
@@ -90,6 +107,7 @@ private:
     QHash<QHostAddress, int> perHost_;
     QHash<QHostAddress, int> requestsPerHost_;
     int requests_ = 0;
+    QList<QTcpSocket*> waiting_;  // oldest first
     QHash<QTcpSocket*, quint32> closing_;  // refused, and when
     qsizetype mostHeld_ = 0;               // since memory was last given back
     std::unique_ptr<platform::Ticker> sweeper_;

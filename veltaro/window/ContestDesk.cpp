@@ -15,6 +15,7 @@
 #include "veltaro/window/ContestPanel.h"
 #include "veltaro/window/FaiPanel.h"
 #include "veltaro/window/FaiRound.h"
+#include "veltaro/window/LivePanel.h"
 #include "veltaro/window/NoticeLine.h"
 #include "veltaro/window/RoundFace.h"
 #include "veltaro/window/VeltaroServices.h"
@@ -45,6 +46,7 @@ ContestDesk::ContestDesk(Parts parts, QWidget& window) : p_(parts), window_(wind
     p_.contestPanel.setDayCommands(commands_, [this] { openConsole(); });
     p_.contestPanel.setOnLoaded([this] {
         run_->setStore(p_.contestPanel.store());
+        p_.livePanel.showResultsOf(p_.contestPanel.store());
         prepareDay();
         openConsole();
     });
@@ -117,7 +119,7 @@ void ContestDesk::openConsole() {
                 p_.feed, services.runtime, [this] { return p_.contestPanel.store(); },
                 [this, &run] { return run.settings().value_or(chosenSettings()); },
                 services.cueProfile,
-                {&services.serial, services.secondSerial, &p_.liveServer, services.inhibitor,
+                {&services.serial, services.secondSerial, &p_.livePanel.server(), services.inhibitor,
                  &p_.firstDisplay, p_.secondDisplay, &services.sound, &services.runtime, {}},
                 services.settingsFile});
         // SORTEGGIO: the draw changed while the day runs, in a panel over the console.

@@ -21,14 +21,12 @@ namespace display {
 class DisplayFeed;
 class SerialDisplay;
 }
-namespace live {
-class LiveDisplayServer;
-}
 
 class ContestPanel;
 class ContestRun;
 class FaiPanel;
 class FaiRound;
+class LivePanel;
 class NoticeLine;
 class RoundFace;
 struct VeltaroServices;
@@ -48,9 +46,9 @@ public:
         ContestPanel& contestPanel;
         FaiRound& faiRound;
         const callup::NameVoices& voices;
-        // For the console's outputs' health: the live page, and the displays that write
-        // the serial ports (port 2's null without it).
-        const live::LiveDisplayServer& liveServer;
+        // The page's results follow the contest loaded; its server's health is the
+        // console's, with the displays that write the serial ports (port 2's null without it).
+        LivePanel& livePanel;
         const display::SerialDisplay& firstDisplay;
         const display::SerialDisplay* secondDisplay;
     };

@@ -96,6 +96,10 @@ void LivePanel::onAddressChosen() {
     showChosenAddress();
 }
 
+void LivePanel::showResultsOf(const std::shared_ptr<contest::ContestStore>& store) {
+    server_->showResultsOf(store);
+}
+
 void LivePanel::apply() {
     networkWatch_->setEnabled(false);
     c_.addressChoice.clear();

@@ -29,6 +29,9 @@ class DisplayFeed;
 namespace live {
 class LiveDisplayServer;
 }
+namespace contest {
+class ContestStore;
+}
 
 // The live page's panel ("WEB"), opened in the set-up panel's place: the page served or
 // not, its port, and where the pilots' phones find it, as the address and its QR code.
@@ -54,6 +57,8 @@ public:
     void load();
 
     const live::LiveDisplayServer& server() const { return *server_; }
+    // The page's results view follows the contest of this store (null: none).
+    void showResultsOf(const std::shared_ptr<contest::ContestStore>& store);
 
 private:
     struct Controls {

@@ -215,7 +215,7 @@ void MainWindow::createContestParts() {
                                                    services_.runtime);
     contestDesk_ = std::make_unique<ContestDesk>(
         ContestDesk::Parts{services_, displayFeed_, *face_, *notices_, *faiPanel_,
-                           *contestPanel_, *faiRound_, *nameVoices_, livePanel_->server(),
+                           *contestPanel_, *faiRound_, *nameVoices_, *livePanel_,
                            *firstPortDisplay_, secondPortDisplay_.get()},
         *this);
     faiPanel_->setOnPlanChanged([this] { contestDesk_->prepareDay(); });

@@ -9,9 +9,17 @@ window.liveStarted = true;
 const english = !(navigator.language || "it").toLowerCase().startsWith("it");
 const words = english
   ? { round: "Round", group: "Group", next: "Next", connecting: "Connecting…",
-      lost: "NOT CONNECTED", waiting: "Ready" }
+      lost: "NOT CONNECTED", waiting: "Ready", results: "Results", ranking: "Ranking",
+      flyOff: "Fly-off", place: "Place", pilot: "Pilot", penalties: "Pen.", total: "Total",
+      toRound: "Time", noneYet: "No group has all its scores yet.",
+      notValid: "Not a valid contest yet", roundsFlown: "rounds flown:" }
   : { round: "Round", group: "Gruppo", next: "Prossimo", connecting: "Connessione…",
-      lost: "NON CONNESSO", waiting: "Pronto" };
+      lost: "NON CONNESSO", waiting: "Pronto", results: "Classifica", ranking: "Classifica",
+      flyOff: "Fly-off", place: "Pos.", pilot: "Pilota", penalties: "Pen.", total: "Totale",
+      toRound: "Tempo", noneYet: "Nessun gruppo ha ancora tutti i punteggi.",
+      notValid: "Gara non ancora valida", roundsFlown: "round completati:" };
+// The results view's address: a television can be pointed at it directly.
+const resultsHash = "#classifica";
 const colours = new Set(["blue", "yellow", "red", "green", "orange", "grey"]);
 
 function text(id, value) {
@@ -66,6 +74,84 @@ function show(state) {
   }
 }
 
+function cell(tag, value, className) {
+  const element = document.createElement(tag);
+  element.textContent = value;
+  if (className) {
+    element.className = className;
+  }
+  return element;
+}
+
+// One ranking as a table: place, pilot, each round's points (the dropped one marked, a
+// round's penalty beside its points), the penalties and the total. Names are text.
+function rankingTable(ranking) {
+  const head = document.createElement("tr");
+  head.append(cell("th", words.place), cell("th", words.pilot, "name"));
+  for (const round of ranking.rounds) {
+    head.append(cell("th", "R" + round.round + " " + round.task));
+  }
+  head.append(cell("th", words.penalties), cell("th", words.total));
+  const body = document.createElement("tbody");
+  for (const row of ranking.rows) {
+    const line = document.createElement("tr");
+    line.append(cell("td", row.place), cell("td", row.pilot, "name"));
+    line.lastChild.title = row.pilot;
+    row.points.forEach((points, i) => {
+      const dropped = i === row.dropped;
+      const td = cell("td", dropped ? "(" + points + ")" : points, dropped ? "dropped" : "");
+      if (row.penalty[i] > 0) {
+        td.append(cell("span", "−" + row.penalty[i], "penalty"));
+      }
+      line.append(td);
+    });
+    line.append(cell("td", row.penalties > 0 ? String(row.penalties) : ""),
+                cell("td", row.flyOffTotal || row.total, "total"));
+    body.append(line);
+  }
+  const thead = document.createElement("thead");
+  thead.append(head);
+  const table = document.createElement("table");
+  table.append(thead, body);
+  const section = document.createElement("section");
+  section.className = "ranking";
+  section.append(cell("h2", ranking.flyOff ? words.flyOff
+                      : ranking.class ? words.ranking + " " + ranking.class : words.ranking),
+                 table);
+  return section;
+}
+
+let results = null;
+
+function showResults(shown) {
+  results = shown;
+  const rankings = document.getElementById("rankings");
+  if (!results) {
+    rankings.replaceChildren();
+    showView();
+    return;
+  }
+  text("resultsHeading", results.contest || words.results);
+  text("resultsNote", results.rankings.length === 0 ? words.noneYet
+       : results.valid ? "" : words.notValid + " (" + words.roundsFlown + " " + results.roundsFlown + ")");
+  rankings.replaceChildren(...results.rankings.map(rankingTable));
+  showView();
+}
+
+// The round's view or the results', as the address says; the switch between them only
+// while a contest is open.
+function showView() {
+  const onResults = !!results && location.hash === resultsHash;
+  document.getElementById("results").hidden = !onResults;
+  document.querySelector("main").hidden = onResults;
+  const viewSwitch = document.getElementById("viewSwitch");
+  viewSwitch.hidden = !results;
+  viewSwitch.textContent = onResults ? words.toRound : words.results;
+  viewSwitch.href = onResults ? "#" : resultsHash;
+}
+
+addEventListener("hashchange", showView);
+
 const firstDelayMs = 250;
 const longestDelayMs = 5000;
 // Twice the program's beat: one state missed is no loss, two are.
@@ -100,6 +186,10 @@ function connect() {
     }
     lastStateAt = Date.now();
     delayMs = firstDelayMs;
+    if ("results" in state) {
+      showResults(state.results);
+      return;
+    }
     show(state);
     setLink("open");
   };

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+
+#include "veltaro/contest/ContestStore.h"
+
+namespace veltaro::live {
+
+// What the live page's results view is sent of a contest: its ranking by the scoring
+// library, from the groups whose every score is in (a group half entered shows nothing
+// of itself, its penalties included, as the published results do). One JSON object,
+// compact:
+//   {"results": {"contest": "…", "valid": false, "roundsFlown": 1, "groupsPublished": 2,
+//     "rankings": [{"class": "", "flyOff": false,
+//                   "rounds": [{"round": 1, "task": "A10"}, …],
+//                   "rows": [{"place": "1", "pilot": "…", "nation": "ITA",
+//                             "points": ["1000.0", ""], "penalty": [0, 0], "dropped": -1,
+//                             "penalties": 0, "total": "1000.0"}, …]}, …]}}
+// The first ranking is the contest's, the fly-off's finalists first once it decides
+// ("flyOffTotal" on their rows); then the fly-off's own, and each class's when the
+// contest has more than one. A round's points are "" until its group is complete, and
+// "dropped" is the index of the round dropped (-1: none). No ranking before a group is
+// complete. Every text is the contest's own, for the page to show as plain text.
+QByteArray liveResultsJson(const contest::ContestStore::Snapshot& stored);
+
+// What tells a page that there are no results now (no contest open).
+QByteArray noResultsJson();
+
+}  // namespace veltaro::live
