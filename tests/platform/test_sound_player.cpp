@@ -371,7 +371,8 @@ TEST_F(SoundPlayerOnNullSink, ACueTakenBackIsNotHeard) {
         if (overASound) {
             const auto first = heard.find('0');
             ASSERT_NE(first, std::string::npos) << heard;
-            EXPECT_EQ(heard.find('.', first), heard.find_last_of('0') + 1) << heard;
+            // No silence inside the sound (its last window may hold its end and silence).
+            EXPECT_GT(heard.find('.', first), heard.find_last_of('0')) << heard;
             const auto windows = std::count(heard.begin(), heard.end(), '0');
             EXPECT_GE(windows, 149) << heard;
             EXPECT_LE(windows, 151) << heard;
