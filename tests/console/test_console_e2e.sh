@@ -17,7 +17,7 @@ readonly BEFORE_REFLY=7 AFTER_REFLY=7
 
 # shellcheck source=../support/headless-session.sh
 source "$ROOT/tests/support/headless-session.sh"
-skip_unless_tools Xvfb socat xdotool python3 gdbus dbus-daemon /usr/libexec/at-spi-bus-launcher
+skip_unless_tools Xvfb socat xdotool python3 pulseaudio gdbus dbus-daemon /usr/libexec/at-spi-bus-launcher
 session_begin
 # Nothing of the user's: the contests, the caches and the buses' sockets in the session.
 export XDG_DATA_HOME=$SESSION_DIR/data XDG_CACHE_HOME=$SESSION_DIR/cache \
@@ -26,6 +26,9 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 start_xvfb 1366x768x24 || fail "Xvfb did not start"
 start_serial_pair || fail "socat did not create the pseudo-terminals"
 start_accessibility_bus || fail "the accessibility bus did not start"
+# The day's cues and call-ups into a sound server of its own, never into the suite's
+# shared one, where they would be heard by the sound tests running beside it.
+start_pulse_null_sink || fail "the sound server did not start"
 open_console_on_sample_contest "$BINARY"
 console=$CONSOLE_WINDOW
 xdotool key --window "$console" F5 F12
