@@ -38,7 +38,7 @@ DrawChangePanel::DrawChangePanel(Hooks hooks, QWidget* parent)
       previewButton_(new QPushButton(QStringLiteral("ANTEPRIMA"))),
       applyButton_(new QPushButton(QStringLiteral("APPLICA"))),
       outcome_(new QLabel) {
-    setWindowTitle(QString::fromUtf8(texts::kChangePanelTitle));
+    setWindowTitle(texts::translated(texts::kChangePanelTitle));
     kind_->addItems({QStringLiteral("Iscrizione tardiva"), QStringLiteral("Ritiro"), QStringLiteral("Volo ripetuto"),
                      QStringLiteral("Nuovo sorteggio dei round da volare"), QStringLiteral("Pronuncia"),
                      QStringLiteral("Importa piloti o gara")});
@@ -152,7 +152,7 @@ day::ImportPreview DrawChangePanel::importOf(const contest::Contest& contest, in
 void DrawChangePanel::preview() {
     const std::shared_ptr<contest::ContestStore> store = hooks_.store ? hooks_.store() : nullptr;
     if (!store) {
-        preview_->setPlainText(texts::changeRefused(QString::fromUtf8(texts::kChangeNoContest)));
+        preview_->setPlainText(texts::changeRefused(texts::translated(texts::kChangeNoContest)));
         return;
     }
     const day::ImportPreview shown = importOf(store->contest(), hooks_.firstOpenSlot ? hooks_.firstOpenSlot() : 0);
@@ -162,7 +162,7 @@ void DrawChangePanel::preview() {
 void DrawChangePanel::apply() {
     const std::shared_ptr<contest::ContestStore> store = hooks_.store ? hooks_.store() : nullptr;
     if (!store) {
-        outcome_->setText(texts::changeRefused(QString::fromUtf8(texts::kChangeNoContest)));
+        outcome_->setText(texts::changeRefused(texts::translated(texts::kChangeNoContest)));
         return;
     }
     const day::DrawChange change = changeOf(store->contest(), hooks_.firstOpenSlot ? hooks_.firstOpenSlot() : 0);

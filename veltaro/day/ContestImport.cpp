@@ -35,7 +35,7 @@ ImportPreview wholeContest(ImportForm form, const Contest& current, const Contes
     ImportPreview preview;
     preview.form = form;
     if (firstOpen > 0) {
-        preview.refused = QString::fromUtf8(texts::kImportAfterStart);
+        preview.refused = texts::translated(texts::kImportAfterStart);
         return preview;
     }
     // Checked as a change of every group: before the day none has flown.
