@@ -372,6 +372,15 @@ press() {
     xdotool mousemove --window "$1" $point click 1
 }
 
+# send_keys <window> <key>...: the keys typed into the window, focused first. Through XTest
+# alone: xdotool's --window sends a key's release as a synthetic event once the window has
+# lost the focus (a box the key closes, a window it opens), which leaves the key held down
+# in the server, and the server then repeats it into whatever window comes next.
+send_keys() {
+    xdotool windowfocus --sync "$1" 2>/dev/null || true
+    xdotool key "${@:2}"
+}
+
 # request_close <window>: the window manager's close request (a WM_PROTOCOLS client
 # message with WM_DELETE_WINDOW), sent by hand, since bare Xvfb runs no window manager.
 request_close() {
