@@ -119,10 +119,10 @@ start_xvfb() {
 # program. Never one the kernel hands out to outgoing connections (ip_local_port_range):
 # a port picked there can be taken between the pick and the server's listen by any
 # connection on the machine, and a client's TIME_WAIT on it refuses the listen for a
-# minute. A lock file per port, held open by this shell, keeps the sessions of every
-# checkout on the machine off each other's port. False when no free port is found.
+# minute. A lock file per port, held open by this shell, keeps this user's sessions (of
+# every checkout on the machine) off each other's port. False when no free port is found.
 reserve_port() {
-    local locks=/tmp/veltaro-session-ports ephemeral_from tries=200 port
+    local locks=/tmp/veltaro-session-ports-$EUID ephemeral_from tries=200 port
     read -r ephemeral_from _ </proc/sys/net/ipv4/ip_local_port_range
     ((ephemeral_from > 11000)) || return 1
     mkdir -p "$locks"
