@@ -80,14 +80,21 @@ ResultsPanel::ResultsPanel(std::function<std::shared_ptr<contest::ContestStore>(
     : QWidget(parent),
       store_(std::move(store)),
       validity_(new ElidedLabel(this)),
+      flyOffHeading_(new ElidedLabel(this)),
+      flyOff_(readOnlyTable(this, QStringLiteral("flyOffRanking"))),
+      rankingHeading_(new ElidedLabel(this)),
       ranking_(readOnlyTable(this, QStringLiteral("ranking"))),
       classes_(readOnlyTable(this, QStringLiteral("classesAndTeams"))) {
     setObjectName(QStringLiteral("resultsPanel"));
     validity_->setObjectName(QStringLiteral("contestValidity"));
-    QFont font = validity_->font();
-    font.setPointSize(kPointSize);
-    font.setBold(true);
-    validity_->setFont(font);
+    flyOffHeading_->setObjectName(QStringLiteral("flyOffHeading"));
+    rankingHeading_->setObjectName(QStringLiteral("rankingHeading"));
+    for (ElidedLabel* line : {validity_, flyOffHeading_, rankingHeading_}) {
+        QFont font = line->font();
+        font.setPointSize(kPointSize);
+        font.setBold(true);
+        line->setFont(font);
+    }
     auto* buttons = new QHBoxLayout;
     const std::pair<const char*, Form> exports[] = {
         {"ESPORTA &HTML", Form::Html}, {"ESPORTA &PDF", Form::Pdf}, {"ESPORTA CS&V", Form::Csv}};
@@ -103,48 +110,34 @@ ResultsPanel::ResultsPanel(std::function<std::shared_ptr<contest::ContestStore>(
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(validity_);
+    layout->addWidget(flyOffHeading_);
+    layout->addWidget(flyOff_, 2);
+    layout->addWidget(rankingHeading_);
     layout->addWidget(ranking_, 3);
     layout->addWidget(classes_, 1);
     layout->addLayout(buttons);
+    showFlyOff(false);
 }
 
-void ResultsPanel::refresh() {
-    const std::shared_ptr<contest::ContestStore> store = store_ ? store_() : nullptr;
-    QString problem;
-    const std::optional<RankedContest> ranked = store ? rankedOf(*store, &problem) : std::nullopt;
-    if (!ranked) {
-        validity_->setFullText(store ? problem : QString::fromUtf8(texts::kNoContestOpen));
-        fillTable(*ranking_, {}, {});
-        fillTable(*classes_, {}, {});
-        return;
+void ResultsPanel::showFlyOff(bool shown) {
+    for (QWidget* part : std::initializer_list<QWidget*>{flyOffHeading_, flyOff_, rankingHeading_}) {
+        part->setVisible(shown);
     }
-    const contest::Contest& contest = ranked->scored.contest;
-    const scoring::Results& results = ranked->results;
-    // The different tasks of the rounds flown (every group complete): a valid contest
-    // needs kLeastRounds of them.
-    QSet<QString> tasks;
-    for (qsizetype column = 0; column < results.preliminary.rounds.size(); ++column) {
-        const bool flown = std::ranges::any_of(results.final, [column](const scoring::Standing& standing) {
-            return standing.rounds.value(column).scored;
-        });
-        if (flown) {
-            tasks.insert(contest.rounds()[results.preliminary.rounds[column]].taskId.left(1));
-        }
-    }
-    validity_->setFullText(results.roundsFlown == 0 ? QString::fromUtf8(texts::kNothingScoredYet)
-                           : results.valid ? QString::fromUtf8(texts::kContestValid)
-                                           : texts::contestNotValidYet(results.roundsFlown, int(tasks.size()),
-                                                                       kLeastRounds));
-    // What decides first, in view without scrolling: the place, the pilot, the total and
-    // the penalties; then the rounds, the class and the team.
+}
+
+namespace {
+
+// A ranking's table: what decides first, in view without scrolling (the place, the pilot,
+// the total and the penalties), then its rounds, the class and the team.
+void fillRanking(QTableWidget& table, const contest::Contest& contest, const scoring::Ranking& ranking) {
     QStringList headers{QStringLiteral("POSTO"), QStringLiteral("PILOTA"), QStringLiteral("TOTALE"),
                         QStringLiteral("PENALITÀ")};
-    for (int round : results.preliminary.rounds) {
+    for (int round : ranking.rounds) {
         headers.append(QStringLiteral("R%1 %2").arg(round + 1).arg(contest.rounds()[round].taskId));
     }
     headers += {QStringLiteral("CLASSE"), QStringLiteral("SQUADRA")};
     QList<QStringList> rows;
-    const QList<scoring::Standing>& standings = results.final;
+    const QList<scoring::Standing>& standings = ranking.standings;
     for (qsizetype i = 0; i < standings.size(); ++i) {
         const scoring::Standing& standing = standings[i];
         const contest::Pilot* pilot = contest.pilot(standing.pilot);
@@ -163,7 +156,55 @@ void ResultsPanel::refresh() {
         row += {pilot && !pilot->pilotClass.isEmpty() ? pilot->pilotClass : QString(), pilot ? pilot->team : QString()};
         rows.append(row);
     }
-    fillTable(*ranking_, headers, rows);
+    fillTable(table, headers, rows);
+}
+
+}  // namespace
+
+void ResultsPanel::refresh() {
+    const std::shared_ptr<contest::ContestStore> store = store_ ? store_() : nullptr;
+    QString problem;
+    const std::optional<RankedContest> ranked = store ? rankedOf(*store, &problem) : std::nullopt;
+    if (!ranked) {
+        validity_->setFullText(store ? problem : texts::translated(texts::kNoContestOpen));
+        showFlyOff(false);
+        fillTable(*flyOff_, {}, {});
+        fillTable(*ranking_, {}, {});
+        fillTable(*classes_, {}, {});
+        return;
+    }
+    const contest::Contest& contest = ranked->scored.contest;
+    const scoring::Results& results = ranked->results;
+    // The different tasks of the rounds flown (every group complete): a valid contest
+    // needs kLeastRounds of them.
+    QSet<QString> tasks;
+    for (qsizetype column = 0; column < results.preliminary.rounds.size(); ++column) {
+        const bool flown = std::ranges::any_of(results.preliminary.standings, [column](const scoring::Standing& standing) {
+            return standing.rounds.value(column).scored;
+        });
+        if (flown) {
+            tasks.insert(contest.rounds()[results.preliminary.rounds[column]].taskId.left(1));
+        }
+    }
+    validity_->setFullText(results.roundsFlown == 0 ? texts::translated(texts::kNothingScoredYet)
+                           : results.valid ? texts::translated(texts::kContestValid)
+                                           : texts::contestNotValidYet(results.roundsFlown, int(tasks.size()),
+                                                                       kLeastRounds));
+    // F3K.10.3: the fly-off is a ranking of its own, read first; the preliminary ranking
+    // below it says whether it stands.
+    showFlyOff(results.flyOff.has_value());
+    if (results.flyOff) {
+        flyOffHeading_->setFullText(
+            results.flyOffDecides
+                ? texts::flyOffDecides(results.flyOffRoundsFlown, int(results.flyOff->standings.size()))
+                : texts::flyOffDoesNotDecide(results.flyOffRoundsFlown, scoring::kLeastFlyOffRounds));
+        rankingHeading_->setFullText(texts::translated(results.flyOffDecides ? texts::kPreliminaryAfterFinalists
+                                                                             : texts::kPreliminaryStands));
+        fillRanking(*flyOff_, contest, *results.flyOff);
+    } else {
+        fillTable(*flyOff_, {}, {});
+    }
+    fillRanking(*ranking_, contest, results.preliminary);
 
     QList<QStringList> others;
     if (results.classes.size() > 1) {

@@ -13,8 +13,6 @@ using platform::Status;
 
 constexpr int kLeastRounds = 5;
 constexpr int kRoundsForADrop = 6;
-constexpr int kLeastFlyOffRounds = 3;
-constexpr int kMostFlyOffRounds = 6;
 constexpr int kTeamMembersCounted = 3;
 
 QString penaltyName(PenaltyKind kind) {
@@ -431,8 +429,9 @@ Results rankContest(const ContestScores& contest) {
                                      .arg(flyOffRounds.size())
                                      .arg(kMostFlyOffRounds));
         }
-        if (results.flyOffRoundsFlown >= kLeastFlyOffRounds) {
-            results.flyOff = rank(outcomes, flyOffRounds, finalists, false);
+        results.flyOff = rank(outcomes, flyOffRounds, finalists, false);
+        results.flyOffDecides = results.flyOffRoundsFlown >= kLeastFlyOffRounds;
+        if (results.flyOffDecides) {
             results.final = results.flyOff->standings;
             QList<Standing> rest;
             for (const Standing& standing : results.preliminary.standings) {
