@@ -1,8 +1,9 @@
 // The live page's results view in Debian's headless Chromium, against the results
 // fixture (a contest store served as the program serves it): the scores of round 1 are
 // entered through the store one after another, and the page, left open on its results
-// view, shows a group once every score of it is in and nothing of it before; the names,
-// which hold markup, are shown as text. Exit 1 with what failed.
+// view, shows a group once every score of it is in and nothing of it before, and the
+// teams' ranking as the scoring library makes it, whole on a phone 390 px wide; the
+// names, which hold markup, are shown as text. Exit 1 with what failed.
 //
 //   node results-page.cjs <node_modules> <chromium> <fixture>
 "use strict";
@@ -121,16 +122,45 @@ async function main() {
       failures.push(`group B complete: Carla Neri's row reads ${JSON.stringify(carla)}`);
     }
     const titles = rankings.map((r) => r.title);
-    if (JSON.stringify(titles) !== JSON.stringify(["Classifica", "Classifica Senior", "Classifica Junior"])) {
+    if (JSON.stringify(titles) !==
+        JSON.stringify(["Classifica", "Classifica Senior", "Classifica Junior", "Squadre"])) {
       failures.push(`the rankings are ${JSON.stringify(titles)}`);
+    }
+    // The teams: each its best members' totals (Nord 1000 + 900, Sud 500 + 500).
+    const teams = rankings[3].rows;
+    const nord = JSON.stringify(["1", "Squadra <u>Nord</u>", `${anna}, Carla Neri`, "1900.0"]);
+    if (teams.length !== 2 || JSON.stringify(teams[0]) !== nord ||
+        teams[1][0] !== "2" || teams[1][1] !== "Sud" || teams[1][3] !== "1000.0" ||
+        teams[1][2].split(", ").sort().join("|") !== ["Dario Bianchi", script].sort().join("|")) {
+      failures.push(`the teams read ${JSON.stringify(teams)}`);
     }
     // Markup in a name is text: no element of it, no script run.
     const markup = await page.evaluate(() => ({
-      elements: document.querySelectorAll("#results b, #results i, #results script").length,
+      elements: document.querySelectorAll("#results b, #results i, #results u, #results script").length,
       title: document.title,
     }));
     if (markup.elements !== 0 || markup.title !== "Veltaro") {
       failures.push(`a name's markup was rendered: ${JSON.stringify(markup)}`);
+    }
+    // On a phone held upright the teams' table fits the width, every cell whole and read.
+    // (Touch and mobile emulation would reload the page: the width is what lays it out.)
+    await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3 });
+    const phone = await page.evaluate(() => {
+      const teams = document.querySelector("#rankings .teams");
+      teams.scrollIntoView();
+      const cells = [...teams.querySelectorAll("td, th")];
+      return {
+        overflow: teams.scrollWidth - teams.clientWidth,
+        clipped: cells.filter((c) => c.scrollWidth > c.clientWidth || c.getBoundingClientRect().right > innerWidth)
+          .map((c) => c.textContent),
+        smallest: Math.min(...cells.map((c) => parseFloat(getComputedStyle(c).fontSize))),
+      };
+    });
+    if (phone.overflow > 0 || phone.clipped.length > 0 || phone.smallest < 14) {
+      failures.push(`the teams on a 390 px phone: ${JSON.stringify(phone)}`);
+    }
+    if (process.env.VELTARO_LAYOUT_SHOTS) {
+      await page.screenshot({ path: path.join(process.env.VELTARO_LAYOUT_SHOTS, "live-teams-390.png") });
     }
     // The round's view again, from the switch.
     await page.click("#viewSwitch");
@@ -147,7 +177,7 @@ async function main() {
     process.exit(1);
   }
   console.log("PASS: the results view showed each group of round 1 once its scores were all in," +
-              " the names as text");
+              " and the teams, whole on a phone, the names as text");
 }
 
 main().catch((error) => {
