@@ -14,10 +14,8 @@ const words = english
       toRound: "Time", noneYet: "No group has all its scores yet.",
       notValid: "Not a valid contest yet", roundsFlown: "rounds flown:",
       teams: "Teams", team: "Team", members: "Pilots",
-      flyOffDecides: (flown, finalists) =>
-        "Fly-off: " + flown + " rounds complete, it decides places 1 to " + finalists,
-      flyOffOpen: (flown, least) =>
-        "Fly-off: " + flown + " rounds complete, " + least + " needed: it does not decide yet",
+      flyOffDecides: "Fly-off: {roundsFlown} rounds complete, it decides places 1 to {finalists}",
+      flyOffOpen: "Fly-off: {roundsFlown} rounds complete, {least} needed: it does not decide yet",
       preliminaryAfter: "Preliminary ranking: after the finalists its order stands",
       preliminaryStands: "Preliminary ranking: it stands as the contest's ranking" }
   : { round: "Round", group: "Gruppo", next: "Prossimo", connecting: "Connessione…",
@@ -26,10 +24,8 @@ const words = english
       toRound: "Tempo", noneYet: "Nessun gruppo ha ancora tutti i punteggi.",
       notValid: "Gara non ancora valida", roundsFlown: "round completati:",
       teams: "Squadre", team: "Squadra", members: "Piloti",
-      flyOffDecides: (flown, finalists) =>
-        "Fly-off: " + flown + " round completi, decide i posti da 1 a " + finalists,
-      flyOffOpen: (flown, least) =>
-        "Fly-off: " + flown + " round completi, ne servono " + least + ": non decide ancora",
+      flyOffDecides: "Fly-off: {roundsFlown} round completi, decide i posti da 1 a {finalists}",
+      flyOffOpen: "Fly-off: {roundsFlown} round completi, ne servono {least}: non decide ancora",
       preliminaryAfter: "Classifica preliminare: dopo i finalisti vale il suo ordine",
       preliminaryStands: "Classifica preliminare: vale come classifica della gara" };
 // The results view's address: a television can be pointed at it directly.
@@ -101,8 +97,9 @@ function cell(tag, value, className) {
 // ranking under it whether it stands.
 function rankingTitle(ranking, flyOff) {
   if (ranking.flyOff) {
-    return flyOff.decides ? words.flyOffDecides(flyOff.roundsFlown, flyOff.finalists)
-                          : words.flyOffOpen(flyOff.roundsFlown, flyOff.least);
+    // The numbers the program sent, each in its place: "{least}" is flyOff.least.
+    return (flyOff.decides ? words.flyOffDecides : words.flyOffOpen)
+      .replace(/\{(\w+)\}/g, (whole, name) => String(flyOff[name]));
   }
   if (ranking.class) {
     return words.ranking + " " + ranking.class;
