@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSet>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -57,6 +58,8 @@ QTableWidget* readOnlyTable(QWidget* parent, const QString& name) {
     table->setSelectionMode(QAbstractItemView::NoSelection);
     table->setFocusPolicy(Qt::NoFocus);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // A wide column (a long name) scrolled through smoothly, not jumped over whole.
+    table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     QFont font = table->font();
     font.setPointSize(kPointSize);
     table->setFont(font);
@@ -109,6 +112,12 @@ ResultsPanel::ResultsPanel(std::function<std::shared_ptr<contest::ContestStore>(
     }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // However short the screen, each table shows its header and two rows; the rest scroll.
+    for (QTableWidget* table : {flyOff_, ranking_, classes_}) {
+        // (The header, as high as a row, has no size of its own before it has columns.)
+        table->setMinimumHeight(3 * table->verticalHeader()->defaultSectionSize() +
+                                table->horizontalScrollBar()->sizeHint().height() + 2 * table->frameWidth());
+    }
     layout->addWidget(validity_);
     layout->addWidget(flyOffHeading_);
     layout->addWidget(flyOff_, 2);
@@ -127,11 +136,12 @@ void ResultsPanel::showFlyOff(bool shown) {
 
 namespace {
 
-// A ranking's table: what decides first, in view without scrolling (the place, the pilot,
-// the total and the penalties), then its rounds, the class and the team.
+// A ranking's table: what decides first, in view without scrolling however long the
+// names (the place, the total, the penalties, then the pilot by number and name), then
+// its rounds, the class and the team.
 void fillRanking(QTableWidget& table, const contest::Contest& contest, const scoring::Ranking& ranking) {
-    QStringList headers{QStringLiteral("POSTO"), QStringLiteral("PILOTA"), QStringLiteral("TOTALE"),
-                        QStringLiteral("PENALITÀ")};
+    QStringList headers{QStringLiteral("POSTO"), QStringLiteral("TOTALE"), QStringLiteral("PENALITÀ"),
+                        QStringLiteral("PILOTA")};
     for (int round : ranking.rounds) {
         headers.append(QStringLiteral("R%1 %2").arg(round + 1).arg(contest.rounds()[round].taskId));
     }
@@ -146,9 +156,9 @@ void fillRanking(QTableWidget& table, const contest::Contest& contest, const sco
                             (i + 1 < standings.size() && standings[i + 1].place == standing.place);
         QStringList row{standing.place > 0 ? QString::number(standing.place) + (shared ? QStringLiteral("=") : QString())
                                            : QStringLiteral("-"),
-                        QStringLiteral("%1 %2").arg(standing.pilot).arg(pilotName(contest, standing.pilot)),
                         results::formatPoints(standing.total),
-                        standing.penalties > 0 ? QStringLiteral("-%1").arg(standing.penalties) : QString()};
+                        standing.penalties > 0 ? QStringLiteral("-%1").arg(standing.penalties) : QString(),
+                        QStringLiteral("%1 %2").arg(standing.pilot).arg(pilotName(contest, standing.pilot))};
         for (const scoring::RoundResult& round : standing.rounds) {
             const QString points = results::formatPoints(round.points);
             row.append(!round.scored ? QStringLiteral("-") : round.dropped ? QStringLiteral("(%1)").arg(points) : points);
