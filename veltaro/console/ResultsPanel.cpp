@@ -31,6 +31,39 @@ QString pilotName(const contest::Contest& contest, int number) {
     return pilot ? pilot->name : QString();
 }
 
+// A ranking's table: what decides first, in view without scrolling however long the
+// names (the place, the total, the penalties, then the pilot by number and name), then
+// its rounds, the class and the team.
+void fillRanking(QTableWidget& table, const contest::Contest& contest, const scoring::Ranking& ranking) {
+    QStringList headers{QStringLiteral("POSTO"), QStringLiteral("TOTALE"), QStringLiteral("PENALITÀ"),
+                        QStringLiteral("PILOTA")};
+    for (int round : ranking.rounds) {
+        headers.append(QStringLiteral("R%1 %2").arg(round + 1).arg(contest.rounds()[round].taskId));
+    }
+    headers += {QStringLiteral("CLASSE"), QStringLiteral("SQUADRA")};
+    QList<QStringList> rows;
+    const QList<scoring::Standing>& standings = ranking.standings;
+    for (qsizetype i = 0; i < standings.size(); ++i) {
+        const scoring::Standing& standing = standings[i];
+        const contest::Pilot* pilot = contest.pilot(standing.pilot);
+        // A place shared is marked as the published pages mark it: "1=".
+        const bool shared = (i > 0 && standings[i - 1].place == standing.place) ||
+                            (i + 1 < standings.size() && standings[i + 1].place == standing.place);
+        QStringList row{standing.place > 0 ? QString::number(standing.place) + (shared ? QStringLiteral("=") : QString())
+                                           : QStringLiteral("-"),
+                        results::formatPoints(standing.total),
+                        standing.penalties > 0 ? QStringLiteral("-%1").arg(standing.penalties) : QString(),
+                        QStringLiteral("%1 %2").arg(standing.pilot).arg(pilotName(contest, standing.pilot))};
+        for (const scoring::RoundResult& round : standing.rounds) {
+            const QString points = results::formatPoints(round.points);
+            row.append(!round.scored ? QStringLiteral("-") : round.dropped ? QStringLiteral("(%1)").arg(points) : points);
+        }
+        row += {pilot && !pilot->pilotClass.isEmpty() ? pilot->pilotClass : QString(), pilot ? pilot->team : QString()};
+        rows.append(row);
+    }
+    fillTable(table, headers, rows);
+}
+
 }  // namespace
 
 void fillTable(QTableWidget& table, const QStringList& headers, const QList<QStringList>& rows) {
@@ -133,43 +166,6 @@ void ResultsPanel::showFlyOff(bool shown) {
         part->setVisible(shown);
     }
 }
-
-namespace {
-
-// A ranking's table: what decides first, in view without scrolling however long the
-// names (the place, the total, the penalties, then the pilot by number and name), then
-// its rounds, the class and the team.
-void fillRanking(QTableWidget& table, const contest::Contest& contest, const scoring::Ranking& ranking) {
-    QStringList headers{QStringLiteral("POSTO"), QStringLiteral("TOTALE"), QStringLiteral("PENALITÀ"),
-                        QStringLiteral("PILOTA")};
-    for (int round : ranking.rounds) {
-        headers.append(QStringLiteral("R%1 %2").arg(round + 1).arg(contest.rounds()[round].taskId));
-    }
-    headers += {QStringLiteral("CLASSE"), QStringLiteral("SQUADRA")};
-    QList<QStringList> rows;
-    const QList<scoring::Standing>& standings = ranking.standings;
-    for (qsizetype i = 0; i < standings.size(); ++i) {
-        const scoring::Standing& standing = standings[i];
-        const contest::Pilot* pilot = contest.pilot(standing.pilot);
-        // A place shared is marked as the published pages mark it: "1=".
-        const bool shared = (i > 0 && standings[i - 1].place == standing.place) ||
-                            (i + 1 < standings.size() && standings[i + 1].place == standing.place);
-        QStringList row{standing.place > 0 ? QString::number(standing.place) + (shared ? QStringLiteral("=") : QString())
-                                           : QStringLiteral("-"),
-                        results::formatPoints(standing.total),
-                        standing.penalties > 0 ? QStringLiteral("-%1").arg(standing.penalties) : QString(),
-                        QStringLiteral("%1 %2").arg(standing.pilot).arg(pilotName(contest, standing.pilot))};
-        for (const scoring::RoundResult& round : standing.rounds) {
-            const QString points = results::formatPoints(round.points);
-            row.append(!round.scored ? QStringLiteral("-") : round.dropped ? QStringLiteral("(%1)").arg(points) : points);
-        }
-        row += {pilot && !pilot->pilotClass.isEmpty() ? pilot->pilotClass : QString(), pilot ? pilot->team : QString()};
-        rows.append(row);
-    }
-    fillTable(table, headers, rows);
-}
-
-}  // namespace
 
 void ResultsPanel::refresh() {
     const std::shared_ptr<contest::ContestStore> store = store_ ? store_() : nullptr;

@@ -31,9 +31,9 @@ std::optional<RankedContest> rankedOf(const contest::ContestStore& store, QStrin
 QTableWidget* readOnlyTable(QWidget* parent, const QString& name);
 void fillTable(QTableWidget& table, const QStringList& headers, const QList<QStringList>& rows);
 
-// The ranking as the console shows it, read again at each refresh: place, pilot, class,
-// team, each round's points (the dropped one in brackets, "-" while the pilot's group is
-// not complete), penalties and total; then each class's and the teams' places, and
+// The ranking as the console shows it, read again at each refresh: place, total,
+// penalties, pilot, each round's points (the dropped one in brackets, "-" while the
+// pilot's group is not complete), class and team; then each class's and the teams' places, and
 // whether the contest is valid yet. Once the contest has fly-off rounds, the fly-off's
 // own ranking comes first, under a line saying whether it decides yet, and the
 // preliminary ranking below it says whether it stands. Exported beside the contest's store as HTML, PDF and
