@@ -57,8 +57,8 @@ QByteArray contents(const QString& path) {
     return file.readAll();
 }
 
-// Four pilots over five rounds, in that order; pilots 1 and 2 go to the fly-off (task M)
-// and 2 wins each of its rounds. With 2 fly-off rounds the preliminary ranking stands;
+// Four pilots over five rounds, in that order, 1 and 3 Seniors, 2 and 4 Juniors; pilots 1
+// and 2 go to the fly-off (task M) and 2 wins each of its rounds. With 2 fly-off rounds the preliminary ranking stands;
 // with 3 the fly-off decides places 1 and 2.
 TEST(ResultsPanel, TheFlyOffIsReadApartAndFirstAndThePreliminaryRankingSaysWhetherItStands) {
     const struct {
@@ -87,7 +87,9 @@ TEST(ResultsPanel, TheFlyOffIsReadApartAndFirstAndThePreliminaryRankingSaysWheth
         Contest contest(QStringLiteral("Coppa"));
         const char* names[] = {"Anna Neri", "Bruno Conti", "Carla Ferri", "Dario Gallo"};
         for (int number = 1; number <= 4; ++number) {
-            ASSERT_TRUE(contest.addPilot({number, QString::fromUtf8(names[number - 1])}));
+            veltaro::contest::Pilot pilot(number, QString::fromUtf8(names[number - 1]));
+            pilot.pilotClass = number % 2 ? QStringLiteral("Senior") : QStringLiteral("Junior");
+            ASSERT_TRUE(contest.addPilot(pilot));
         }
         const char* tasks[] = {"A10", "L10", "N10", "A7", "L7"};
         for (int round = 1; round <= 5 + c.flyOffRounds; ++round) {
@@ -135,6 +137,14 @@ TEST(ResultsPanel, TheFlyOffIsReadApartAndFirstAndThePreliminaryRankingSaysWheth
         EXPECT_EQ(column(ranking, QStringLiteral("POSTO")), (QStringList{"1", "2", "3", "4"}));
         EXPECT_EQ(column(ranking, QStringLiteral("TOTALE")).first(), QStringLiteral("5000.0"));
         EXPECT_EQ(headers(ranking).filter(QStringLiteral("M15")).size(), 0) << "no fly-off round in it";
+        // Each class in its final order with the preliminary totals; once the fly-off
+        // decides, a finalist's fly-off total beside.
+        const QTableWidget& classes = panel.classesAndTeams();
+        EXPECT_EQ(column(classes, QStringLiteral("PILOTA / SQUADRA")),
+                  (QStringList{"1 Anna Neri", "3 Carla Ferri", "2 Bruno Conti", "4 Dario Gallo"}));
+        EXPECT_EQ(column(classes, QStringLiteral("TOTALE")).first(), QStringLiteral("5000.0"));
+        EXPECT_EQ(column(classes, QStringLiteral("FLY-OFF")),
+                  c.flyOffRounds >= 3 ? (QStringList{"2647.2", "", "3000.0", ""}) : QStringList());
 
         // The exports read the same: the page (and the PDF printed from it) in sections,
         // the CSV in the final order, the fly-off's totals beside its finalists.

@@ -212,6 +212,16 @@ TEST(LiveResultsJson, TheFlyOffComesFirstOnItsOwnRoundsSayingWhetherItDecides) {
         EXPECT_EQ(pilots(preliminary).mid(0, 2), (QStringList{kAnna, kCarla}));
         EXPECT_EQ(preliminary.value(QStringLiteral("rows")).toArray().at(0).toObject().value(QStringLiteral("total")).toString(),
                   QStringLiteral("5000.0"));
+        // The Seniors (both finalists) in their final order, on the preliminary rounds, a
+        // finalist's fly-off total beside once it decides.
+        const QJsonObject seniors = rankings.at(2).toObject();
+        ASSERT_EQ(seniors.value(QStringLiteral("class")).toString(), QStringLiteral("Senior"));
+        const QJsonObject winner = seniors.value(QStringLiteral("rows")).toArray().at(0).toObject();
+        EXPECT_EQ(winner.value(QStringLiteral("pilot")).toString(), flyOffRounds >= 3 ? kCarla : kAnna);
+        EXPECT_EQ(winner.value(QStringLiteral("points")).toArray().size(), 5);
+        EXPECT_EQ(winner.value(QStringLiteral("total")).toString(), QStringLiteral("5000.0"));
+        EXPECT_EQ(winner.value(QStringLiteral("flyOffTotal")).toString(),
+                  flyOffRounds >= 3 ? QStringLiteral("3000.0") : QString());
     }
 }
 

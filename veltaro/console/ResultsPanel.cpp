@@ -212,13 +212,20 @@ void ResultsPanel::refresh() {
     }
     fillRanking(*ranking_, contest, results.preliminary);
 
+    // Each class in its final order with its pilots' preliminary totals, a finalist's
+    // fly-off total beside once the fly-off decides; then the teams.
+    const bool flyOffColumn = results.flyOffDecides;
     QList<QStringList> others;
     if (results.classes.size() > 1) {
         for (const scoring::ClassRanking& ranking : results.classes) {
             for (const scoring::Standing& standing : ranking.standings) {
-                others.append({ranking.pilotClass, QString::number(standing.place),
-                               QStringLiteral("%1 %2").arg(standing.pilot).arg(pilotName(contest, standing.pilot)),
-                               results::formatPoints(standing.total)});
+                QStringList row{ranking.pilotClass, QString::number(standing.place),
+                                QStringLiteral("%1 %2").arg(standing.pilot).arg(pilotName(contest, standing.pilot)),
+                                results::formatPoints(scoring::standingOf(results.preliminary, standing.pilot)->total)};
+                if (flyOffColumn) {
+                    row.insert(3, results::flyOffTotal(results, standing.pilot));
+                }
+                others.append(row);
             }
         }
     }
@@ -227,13 +234,20 @@ void ResultsPanel::refresh() {
         for (int member : team.members) {
             members.append(QString::number(member));
         }
-        others.append({QStringLiteral("SQUADRE"), QString::number(team.place),
-                       team.team + QStringLiteral(" (") + members.join(QStringLiteral(", ")) + u')',
-                       results::formatPoints(team.total)});
+        QStringList row{QStringLiteral("SQUADRE"), QString::number(team.place),
+                        team.team + QStringLiteral(" (") + members.join(QStringLiteral(", ")) + u')',
+                        results::formatPoints(team.total)};
+        if (flyOffColumn) {
+            row.insert(3, QString());
+        }
+        others.append(row);
     }
-    fillTable(*classes_, {QStringLiteral("CLASSIFICA"), QStringLiteral("POSTO"), QStringLiteral("PILOTA / SQUADRA"),
-                          QStringLiteral("TOTALE")},
-              others);
+    QStringList headers{QStringLiteral("CLASSIFICA"), QStringLiteral("POSTO"), QStringLiteral("PILOTA / SQUADRA"),
+                        QStringLiteral("TOTALE")};
+    if (flyOffColumn) {
+        headers.insert(3, QStringLiteral("FLY-OFF"));
+    }
+    fillTable(*classes_, headers, others);
     classes_->setVisible(!others.isEmpty());
 }
 

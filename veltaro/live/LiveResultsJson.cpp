@@ -99,10 +99,20 @@ QJsonArray rankingsJson(const contest::Contest& contest, const scoring::Results&
                                     rowsOf(ranked.flyOff->standings)));
     }
     rankings.append(rankingJson({}, false, preliminaryRounds, rowsOf(ranked.preliminary.standings)));
+    // A class in its final order, each row with its pilot's preliminary rounds, and a
+    // finalist's fly-off total once the fly-off decides.
     if (ranked.classes.size() > 1) {
         for (const scoring::ClassRanking& ranking : ranked.classes) {
-            rankings.append(rankingJson(ranking.pilotClass, false, preliminaryRounds,
-                                        rowsOf(ranking.standings)));
+            QJsonArray rows;
+            for (const Standing& placed : ranking.standings) {
+                QJsonObject row = rowJson(contest, *scoring::standingOf(ranked.preliminary, placed.pilot));
+                row.insert(QStringLiteral("place"), placeText(placed));
+                if (const QString flyOff = results::flyOffTotal(ranked, placed.pilot); !flyOff.isEmpty()) {
+                    row.insert(QStringLiteral("flyOffTotal"), flyOff);
+                }
+                rows.append(row);
+            }
+            rankings.append(rankingJson(ranking.pilotClass, false, preliminaryRounds, rows));
         }
     }
     return rankings;

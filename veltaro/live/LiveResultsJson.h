@@ -20,7 +20,8 @@ namespace veltaro::live {
 //     "teams": [{"place": 1, "team": "…", "members": ["…", …], "total": "1900.0"}, …]}}
 // Once the contest has fly-off rounds the fly-off's ranking comes first ("flyOff": true)
 // and "flyOff" says whether it decides yet; then the preliminary ranking (the contest's
-// while it has no fly-off), and each class's when the contest has more than one. A
+// while it has no fly-off), and each class's when the contest has more than one (in its
+// final order, on the preliminary rounds, a finalist's "flyOffTotal" beside). A
 // round's points are "" until its group is complete, and "dropped" is the index of the
 // round dropped (-1: none). "flyOff" is null without fly-off rounds; "teams" empty
 // without teams. No ranking before a group is complete. Every text is the contest's

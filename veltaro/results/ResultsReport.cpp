@@ -79,13 +79,10 @@ Table finalTable(const Report& report) {
     table.headers.insert(1, QStringLiteral("Fly-off"));
     QList<QStringList> rows;
     for (const Standing& standing : results.final) {
-        const auto preliminary = std::ranges::find(results.preliminary.standings, standing.pilot, &Standing::pilot);
-        QStringList row = table.rows[preliminary - results.preliminary.standings.begin()];
+        const Standing* preliminary = scoring::standingOf(results.preliminary, standing.pilot);
+        QStringList row = table.rows[preliminary - results.preliminary.standings.data()];
         row[0] = placeText(standing);
-        const bool finalist = std::ranges::any_of(results.flyOff->standings, [&](const Standing& s) {
-            return s.pilot == standing.pilot;
-        });
-        row.insert(1, finalist ? formatPoints(standing.total) : QString());
+        row.insert(1, flyOffTotal(results, standing.pilot));
         rows.append(row);
     }
     table.rows = rows;
@@ -218,13 +215,24 @@ QList<Table> tablesOf(const Report& report) {
         return roundTables(report);
     }
     QList<Table> tables = rankingTables(report);
-    for (const scoring::ClassRanking& ranking : report.results.classes) {
+    // A class in its final order, each pilot's preliminary total, and a finalist's
+    // fly-off total beside it once the fly-off decides.
+    const scoring::Results& results = report.results;
+    for (const scoring::ClassRanking& ranking : results.classes) {
         Table table{QStringLiteral("Class %1").arg(ranking.pilotClass),
                     {QStringLiteral("Place"), QStringLiteral("Name"), QStringLiteral("Nation"), QStringLiteral("Total")},
                     {}};
+        if (results.flyOffDecides) {
+            table.headers.insert(3, QStringLiteral("Fly-off"));
+        }
         for (const Standing& standing : ranking.standings) {
             const contest::Pilot& pilot = pilotOf(report, standing.pilot);
-            table.rows.append({placeText(standing), pilot.name, pilot.nation, formatPoints(standing.total)});
+            QStringList row{placeText(standing), pilot.name, pilot.nation,
+                            formatPoints(scoring::standingOf(results.preliminary, standing.pilot)->total)};
+            if (results.flyOffDecides) {
+                row.insert(3, flyOffTotal(results, standing.pilot));
+            }
+            table.rows.append(row);
         }
         tables.append(table);
     }
@@ -304,6 +312,11 @@ QString formatPoints(scoring::Tenths tenths) {
     const QString sign = tenths < 0 ? QStringLiteral("-") : QString();
     const int magnitude = std::abs(tenths);
     return sign + QStringLiteral("%1.%2").arg(magnitude / 10).arg(magnitude % 10);
+}
+
+QString flyOffTotal(const scoring::Results& results, int pilot) {
+    const Standing* flyOff = results.flyOffDecides ? scoring::standingOf(*results.flyOff, pilot) : nullptr;
+    return flyOff != nullptr ? formatPoints(flyOff->total) : QString();
 }
 
 QByteArray reportCsv(const Report& report) {

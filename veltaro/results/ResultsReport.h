@@ -25,6 +25,9 @@ bool anyGroupPublished(const Report& report);
 
 // Points as they are published: "812.5", "1000.0", "-100.0".
 QString formatPoints(scoring::Tenths tenths);
+// A finalist's fly-off total as published once the fly-off decides; "" for anyone else,
+// and before.
+QString flyOffTotal(const scoring::Results& results, int pilot);
 
 // CSV with commas: the place and the fields results are exchanged with (FAI ID, name,
 // nation, class, team, bib), each round's points (the dropped one in brackets), the

@@ -335,6 +335,11 @@ Tenths entryTaskScore(const TaskRules* task, const PilotEntry& entry) {
     return taskScore(*task, entry.entry);
 }
 
+const Standing* standingOf(const Ranking& ranking, int pilot) {
+    const auto found = std::ranges::find(ranking.standings, pilot, &Standing::pilot);
+    return found == ranking.standings.end() ? nullptr : &*found;
+}
+
 QString classOf(const Competitor& pilot) {
     return pilot.pilotClass.isEmpty() ? QStringLiteral("Senior") : pilot.pilotClass;
 }

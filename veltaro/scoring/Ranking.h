@@ -164,6 +164,9 @@ struct Results {
 
 Results rankContest(const ContestScores& contest);
 
+// The pilot's standing in the ranking, or null when it has none of theirs.
+const Standing* standingOf(const Ranking& ranking, int pilot);
+
 // "Senior" when a pilot has no class.
 QString classOf(const Competitor& pilot);
 

@@ -129,6 +129,11 @@ function rankingTable(ranking, flyOff) {
   for (const round of ranking.rounds) {
     head.append(cell("th", "R" + round.round + " " + round.task));
   }
+  // A class after the fly-off has decided: its finalists' fly-off totals beside.
+  const flyOffColumn = ranking.rows.some((row) => row.flyOffTotal);
+  if (flyOffColumn) {
+    head.append(cell("th", words.flyOff));
+  }
   head.append(cell("th", words.penalties), cell("th", words.total));
   const body = document.createElement("tbody");
   for (const row of ranking.rows) {
@@ -143,6 +148,9 @@ function rankingTable(ranking, flyOff) {
       }
       line.append(td);
     });
+    if (flyOffColumn) {
+      line.append(cell("td", row.flyOffTotal || ""));
+    }
     line.append(cell("td", row.penalties > 0 ? String(row.penalties) : ""),
                 cell("td", row.total, "total"));
     body.append(line);
