@@ -1,5 +1,6 @@
 // veltaro-results reading a contest store: the same contest, its entries saved in a
-// store and given in the vault's import form, ranks the same through the tool.
+// store and given in the vault's import form, ranks the same through the tool; and a
+// fly-off round's results as the tool publishes them.
 #include <gtest/gtest.h>
 
 #include <QFile>
