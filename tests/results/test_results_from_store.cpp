@@ -34,11 +34,10 @@ TEST(ResultsFromStore, AContestRanksTheSameFromItsStoreAsFromTheVaultsImportForm
         ASSERT_TRUE(store) << store.reason().toStdString();
         for (qsizetype r = 0; r < scored.entries.size(); ++r) {
             for (const contest::Group& group : scored.contest.rounds()[r].groups) {
-                for (int pilot : group.pilots) {
-                    if (scored.entries[r].contains(pilot)) {
-                        ASSERT_TRUE((*store)->saveEntry(static_cast<int>(r) + 1, group.name,
-                                                        scored.entries[r].value(pilot), QStringLiteral("CD"), 1'000));
-                    }
+                const QHash<int, scoring::PilotEntry> entries = scored.entries[r].value(group.name);
+                for (const scoring::PilotEntry& entry : entries) {
+                    ASSERT_TRUE((*store)->saveEntry(static_cast<int>(r) + 1, group.name, entry,
+                                                    QStringLiteral("CD"), 1'000));
                 }
             }
         }

@@ -210,10 +210,17 @@ void ScoreSheet::buildSheet() {
     const auto group = std::ranges::find(round.groups, sheet->group, &contest::Group::name);
     title_->setFullText(texts::sheetTitle(sheet->round, round.taskId, sheet->group,
                                           int(sheet_) + 1, int(sheets_.size())));
-    hint_->setText(task_ ? texts::taskFields(scoring::flightBoxes(*task_), int(task_->counting),
-                                                 task_->counted, scoring::formatTenths(task_->most),
-                                                 task_->workingSeconds / 60)
-                             : texts::noSuchTask(round.taskId));
+    QString hint = task_ ? texts::taskFields(scoring::flightBoxes(*task_), int(task_->counting), task_->counted,
+                                             scoring::formatTenths(task_->most), task_->workingSeconds / 60)
+                         : texts::noSuchTask(round.taskId);
+    if (group != round.groups.end() && !group->reflyers.isEmpty()) {
+        QStringList reflyers;
+        for (int pilot : group->reflyers) {
+            reflyers.append(QString::number(pilot));
+        }
+        hint = texts::reflightSheet(reflyers.join(QStringLiteral(", "))) + u'\n' + hint;
+    }
+    hint_->setText(hint);
     const int boxes = task_ ? scoring::flightBoxes(*task_) : 0;
     const auto header = [this](int column, const QString& text) {
         auto* label = new QLabel(text, grid_);
@@ -631,7 +638,10 @@ bool ScoreSheet::jumpTo(QStringView typed) {
             return true;
         }
     }
-    static const QRegularExpression sheetForm(QStringLiteral("^[Rr]?([0-9]{1,2})\\s*[ :/-]?\\s*([A-Za-z][A-Za-z0-9]*)$"));
+    // The round, then the group as the draw names it ("3 B", "R3 BR", "3B", "2 4R"): a
+    // group whose name begins with a digit after a space, so that "13" stays a pilot.
+    static const QRegularExpression sheetForm(
+        QStringLiteral("^[Rr]?([0-9]{1,2})(?:\\s*[ :/-]\\s*|(?=[A-Za-z]))(\\S+)$"));
     if (const QRegularExpressionMatch match = sheetForm.match(text); match.hasMatch()) {
         for (const SheetId& sheet : sheets_) {
             if (sheet.round == match.captured(1).toInt() &&
