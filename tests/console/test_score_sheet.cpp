@@ -556,4 +556,34 @@ TEST_F(ReflightSheetTest, AReflightGroupIsTypedLikeAnyOtherAndRankedByTheRule) {
     EXPECT_EQ(rounds.item(2, 5)->text(), QStringLiteral("960.0"));
 }
 
+// A sheet typed into the jump field as the draw names its group: letters or a number, a
+// re-flight's R after it; a group that begins with a digit after a space, so that a number
+// alone stays a pilot's.
+TEST_F(ReflightSheetTest, TheJumpFieldTakesASheetAsTheDrawNamesItsGroup) {
+    Contest contest = store->contest();
+    ASSERT_TRUE(contest.addRound(QStringLiteral("A10")));
+    ASSERT_TRUE(contest.addGroup(4, {QStringLiteral("1"), {1, 2, 3, 4, 5}}));
+    ASSERT_TRUE(contest.addGroup(4, {QStringLiteral("2"), {6, 7, 8, 9, 10}}));
+    ASSERT_TRUE(contest.addGroup(4, {QStringLiteral("1R"), {1, 2, 3, 4, 5}, {2}}));
+    ASSERT_TRUE(store->replaceContest(contest));
+    sheet().refresh();
+    const struct {
+        const char* typed;
+        std::optional<SheetId> sheet;
+    } cases[] = {
+        {"2 AR", SheetId{2, "AR"}}, {"r3ar", SheetId{3, "AR"}}, {"R3 - ar", SheetId{3, "AR"}},
+        {"4 1R", SheetId{4, "1R"}}, {"4/2", SheetId{4, "2"}},    {"4 3", std::nullopt},
+        {"41R", std::nullopt},      {"2 BR", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        sheet().showSheet({1, "A"});
+        EXPECT_EQ(sheet().jumpTo(QString::fromLatin1(c.typed)), c.sheet.has_value());
+        EXPECT_EQ(sheet().current(), c.sheet.value_or(SheetId{1, "A"}));
+    }
+    // A number alone is a pilot's.
+    ASSERT_TRUE(sheet().jumpTo(QStringLiteral("10")));
+    EXPECT_EQ(pages->page(), ScoresPages::Page::Pilot);
+}
+
 }  // namespace
