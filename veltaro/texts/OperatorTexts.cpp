@@ -614,6 +614,12 @@ QString sheetTitle(int round, const QString& task, const QString& group, int she
         .arg(QString::number(round), task, group, QString::number(sheet), QString::number(sheets));
 }
 
+QString reflightSheet(const QString& reflyers) {
+    return Catalogue::tr("VOLO RIPETUTO per %1: per loro conta questo risultato, anche se peggiore; "
+                         "gli altri piloti del gruppo tengono il migliore dei due")
+        .arg(reflyers);
+}
+
 QString taskFields(int boxes, int counting, int counted, const QString& mostSeconds, int minutes) {
     const QString counts[] = {
         Catalogue::tr("contano gli ultimi %1 voli, ciascuno fino a %2 s").arg(QString::number(counted), mostSeconds),

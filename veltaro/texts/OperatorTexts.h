@@ -152,6 +152,8 @@ QString livePageNoNetwork(const QString& address);
 inline constexpr char kNoSheets[] = QT_TRANSLATE_NOOP("veltaro::texts", "NESSUN SORTEGGIO: NESSUN FOGLIO PUNTEGGI");
 // The sheet's heading: its round, task and group, and its place among the sheets.
 QString sheetTitle(int round, const QString& task, const QString& group, int sheet, int sheets);
+// A re-flight's sheet: whose re-flight it is (their numbers) and whose result counts.
+QString reflightSheet(const QString& reflyers);
 // What the task's fields take and what counts, in the order of scoring::Counting.
 QString taskFields(int boxes, int counting, int counted, const QString& mostSeconds, int minutes);
 // A pilot's entry: being typed, refused by the rules, waiting for its commit, committed,

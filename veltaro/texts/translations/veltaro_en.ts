@@ -1090,6 +1090,10 @@ The present ones can be taken back (SORTEGGIO PREC.).</translation>
         <translation>a score is empty</translation>
     </message>
     <message>
+        <source>VOLO RIPETUTO per %1: per loro conta questo risultato, anche se peggiore; gli altri piloti del gruppo tengono il migliore dei due</source>
+        <translation>RE-FLIGHT for %1: this result counts for them, even when worse; the group&apos;s other pilots keep the better of their two</translation>
+    </message>
+    <message>
         <source>ROUND %1 · TASK %2 · GRUPPO %3   (foglio %4 di %5, PagSu/PagGiù)</source>
         <translation>ROUND %1 · TASK %2 · GROUP %3   (sheet %4 of %5, PgUp/PgDn)</translation>
     </message>
