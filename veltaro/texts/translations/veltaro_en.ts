@@ -1289,5 +1289,45 @@ The present ones can be taken back (SORTEGGIO PREC.).</translation>
         <source>leggere le modifiche dei punteggi</source>
         <translation>read the changes of the scores</translation>
     </message>
+    <message>
+        <source>salvare l'ora di inizio della giornata</source>
+        <translation>save the day's start time</translation>
+    </message>
+    <message>
+        <source>leggere l'ora di inizio della giornata</source>
+        <translation>read the day's start time</translation>
+    </message>
+    <message>
+        <source>in un nuovo gruppo %1 completato per sorteggio con %2 (seme %3)</source>
+        <translation>in a new group %1 topped up by draw with %2 (seed %3)</translation>
+    </message>
+    <message>
+        <source>F3K.9.6: il pilota %1 non è tra i sorteggiati per completare il volo ripetuto %2 del round %3</source>
+        <translation>F3K.9.6: pilot %1 is not among those drawn to top up re-flight %2 of round %3</translation>
+    </message>
+    <message>
+        <source>il pilota %1 rinuncia al volo ripetuto %2 del round %3: nessun altro da sorteggiare, il gruppo vola con un pilota in meno (seme %4)</source>
+        <translation>pilot %1 declines re-flight %2 of round %3: nobody else to draw, the group flies one pilot short (seed %4)</translation>
+    </message>
+    <message>
+        <source>il pilota %1 rinuncia al volo ripetuto %2 del round %3: sorteggiato al suo posto il pilota %4 (seme %5)</source>
+        <translation>pilot %1 declines re-flight %2 of round %3: pilot %4 drawn in their place (seed %5)</translation>
+    </message>
+    <message>
+        <source>Rinuncia di un sorteggiato al volo ripetuto</source>
+        <translation>A pilot drawn for a re-flight declines</translation>
+    </message>
+    <message>
+        <source>Registro del sorteggio</source>
+        <translation>Draw record</translation>
+    </message>
+    <message>
+        <source>Sorteggio fatto altrove: senza seme né metodo</source>
+        <translation>Draw made elsewhere: no seed or method</translation>
+    </message>
+    <message>
+        <source>Sorteggio: seme %1, %2</source>
+        <translation>Draw: seed %1, %2</translation>
+    </message>
 </context>
 </TS>
