@@ -501,6 +501,20 @@ QString changePronunciation(int pilot, const QString& name, const QString& pronu
     return Catalogue::tr("pronuncia del pilota %1 (%2): \"%3\"").arg(pilot).arg(name, pronunciation);
 }
 
+QString setStartNotATime(const QString& typed) {
+    return Catalogue::tr("\"%1\" non è un'ora del giorno: si scrive come 09:00").arg(typed);
+}
+
+QString setStartPassed(QTime time, QTime now) {
+    return Catalogue::tr("le %1 di oggi sono già passate (sono le %2): l'inizio si fissa per oggi")
+        .arg(time.toString(QStringLiteral("HH:mm:ss")), now.toString(QStringLiteral("HH:mm:ss")));
+}
+
+QString daySetToStart(QTime time) {
+    return Catalogue::tr("INIZIO ALLE %1").arg(time.toString(time.second() == 0 ? QStringLiteral("HH:mm")
+                                                                                 : QStringLiteral("HH:mm:ss")));
+}
+
 QString drawRecordLine(const QString& seed, const QString& method) {
     if (seed.isEmpty() && method.isEmpty()) {
         return Catalogue::tr("Sorteggio fatto altrove: senza seme né metodo");

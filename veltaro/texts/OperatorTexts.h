@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QTime>
 #include <QStringList>
 
 // Every text the program says to the operator in Italian: status-line texts and notices,
@@ -390,5 +391,17 @@ QString importAlreadyEntered(int pilot, const QString& name);
 QString importPilotRefused(const QString& name, const QString& reason);
 QString importedContest(const QString& name);
 QString importedPilots(const QStringList& names);
+
+// --- The day set to start by itself at a time of day ---------------------------------------
+
+inline constexpr char kSetStartCaption[] = QT_TRANSLATE_NOOP("veltaro::texts", "INIZIO ALLE");
+inline constexpr char kSetStartSet[] = QT_TRANSLATE_NOOP("veltaro::texts", "FISSA");
+inline constexpr char kSetStartCancel[] = QT_TRANSLATE_NOOP("veltaro::texts", "ANNULLA");
+inline constexpr char kSetStartDayBegun[] = QT_TRANSLATE_NOOP("veltaro::texts", "la giornata è già iniziata");
+inline constexpr char kSetStartCancelled[] = QT_TRANSLATE_NOOP("veltaro::texts", "Inizio fissato annullato");
+QString setStartNotATime(const QString& typed);
+QString setStartPassed(QTime time, QTime now);
+// "INIZIO ALLE 09:00": the moment the day waits for, on the console and the contest panel.
+QString daySetToStart(QTime time);
 
 }  // namespace veltaro::texts

@@ -1329,5 +1329,37 @@ The present ones can be taken back (SORTEGGIO PREC.).</translation>
         <source>Sorteggio: seme %1, %2</source>
         <translation>Draw: seed %1, %2</translation>
     </message>
+    <message>
+        <source>INIZIO ALLE</source>
+        <translation>START AT</translation>
+    </message>
+    <message>
+        <source>FISSA</source>
+        <translation>SET</translation>
+    </message>
+    <message>
+        <source>ANNULLA</source>
+        <translation>CANCEL</translation>
+    </message>
+    <message>
+        <source>la giornata è già iniziata</source>
+        <translation>the day has begun already</translation>
+    </message>
+    <message>
+        <source>Inizio fissato annullato</source>
+        <translation>Set start cancelled</translation>
+    </message>
+    <message>
+        <source>"%1" non è un'ora del giorno: si scrive come 09:00</source>
+        <translation>"%1" is not a time of day: write it as 09:00</translation>
+    </message>
+    <message>
+        <source>le %1 di oggi sono già passate (sono le %2): l'inizio si fissa per oggi</source>
+        <translation>%1 today has passed already (it is %2): the start is set for today</translation>
+    </message>
+    <message>
+        <source>INIZIO ALLE %1</source>
+        <translation>START AT %1</translation>
+    </message>
 </context>
 </TS>
