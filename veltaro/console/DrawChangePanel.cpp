@@ -56,6 +56,8 @@ DrawChangePanel::DrawChangePanel(Hooks hooks, QWidget* parent)
     outcome_->setWordWrap(true);
     outcome_->setTextFormat(Qt::PlainText);
     trail_->setReadOnly(true);
+    // Read, never typed in: the keyboard goes round the fields and APPLICA only.
+    trail_->setFocusPolicy(Qt::NoFocus);
     trail_->setObjectName(QStringLiteral("drawTrail"));
 
     auto* form = new QFormLayout(this);
