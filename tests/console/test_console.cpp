@@ -145,7 +145,7 @@ TEST_F(ConsoleDayTest, ThePlanFollowsTheDayFromItsKeys) {
 // cancelled (the field left empty) the day stays ready.
 TEST_F(ConsoleDayTest, ADayStartSetFromTheKeyboardStartsTheDayByItselfThen) {
     const qint64 at1030 = wallStartMs + 30 * 60'000;
-    const auto answer = [&] { return console->findChild<QLabel*>(QStringLiteral("setStartAnswer"))->text(); };
+    const auto answer = [&] { return console->findChild<ElidedLabel*>(QStringLiteral("setStartAnswer"))->fullText(); };
     const auto endLine = [&] { return console->findChild<ElidedLabel*>(QStringLiteral("projectedEnd"))->fullText(); };
     key(Qt::Key_F12);
     ASSERT_NE(console->board(), nullptr);
@@ -162,11 +162,12 @@ TEST_F(ConsoleDayTest, ADayStartSetFromTheKeyboardStartsTheDayByItselfThen) {
 
     advanceMs(10 * 60'000);  // 10:10
     typeSetStart(QStringLiteral("9:00"));
-    EXPECT_TRUE(answer().startsWith(QStringLiteral("Rifiutato: le 09:00:00 di oggi sono già passate (sono le 10:10:00)")))
+    EXPECT_TRUE(answer().startsWith(QStringLiteral("Rifiutato: le 09:00 sono passate (ora 10:10)")))
         << answer().toStdString();
     EXPECT_EQ(day->setStart(), at1030);
     EXPECT_EQ(console->board()->view().timeLabel().text(), QStringLiteral("20:00"));
     EXPECT_EQ(console->view().timeLabel().text(), QStringLiteral("20:00"));
+    EXPECT_EQ(console->findChild<ElidedLabel*>(QStringLiteral("setStartAnswer"))->shownText(), answer());
 
     advanceMs(20 * 60'000 - 1);
     EXPECT_EQ(day->status(), veltaro::day::DayStatus::Ready);
@@ -186,7 +187,7 @@ TEST_F(ConsoleDayTest, ADayStartCancelledLeavesTheDayReady) {
     typeSetStart(QString());
     EXPECT_FALSE(day->setStart());
     EXPECT_FALSE(store->dayStart());
-    EXPECT_EQ(console->findChild<QLabel*>(QStringLiteral("setStartAnswer"))->text(),
+    EXPECT_EQ(console->findChild<ElidedLabel*>(QStringLiteral("setStartAnswer"))->fullText(),
               QStringLiteral("Inizio fissato annullato"));
     advanceMs(10 * 60'000);
     EXPECT_EQ(day->status(), veltaro::day::DayStatus::Ready);

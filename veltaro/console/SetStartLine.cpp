@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "platform/time/Runtime.h"
+#include "veltaro/console/ElidedLabel.h"
 #include "veltaro/day/DaySchedule.h"
 #include "veltaro/texts/OperatorTexts.h"
 
@@ -22,7 +23,7 @@ SetStartLine::SetStartLine(platform::Runtime& runtime, Set set, QWidget* parent)
       field_(new QLineEdit(this)),
       setButton_(new QPushButton(this)),
       cancelButton_(new QPushButton(this)),
-      answer_(new QLabel(this)) {
+      answer_(new ElidedLabel(this)) {
     setObjectName(QStringLiteral("setStart"));
     field_->setObjectName(QStringLiteral("setStartTime"));
     answer_->setObjectName(QStringLiteral("setStartAnswer"));
@@ -32,9 +33,9 @@ SetStartLine::SetStartLine(platform::Runtime& runtime, Set set, QWidget* parent)
     field_->setPlaceholderText(QStringLiteral("09:00"));
     // As wide as a time with its seconds, whatever the console's width.
     field_->setMinimumWidth(field_->fontMetrics().horizontalAdvance(QStringLiteral("00:00:000")));
-    answer_->setWordWrap(true);
+    // One line, always there, so that an answer never moves the console's other parts; a
+    // reason too long for it ends with an ellipsis, whole in its tooltip.
     answer_->setTextFormat(Qt::PlainText);
-    answer_->hide();
     for (QPushButton* button : {setButton_, cancelButton_}) {
         button->setFocusPolicy(Qt::NoFocus);
     }
@@ -65,7 +66,7 @@ void SetStartLine::showSet(std::optional<qint64> atMs) {
 }
 
 QString SetStartLine::answer() const {
-    return answer_->text();
+    return answer_->fullText();
 }
 
 void SetStartLine::apply(bool cancel) {
@@ -83,16 +84,15 @@ void SetStartLine::apply(bool cancel) {
         refused = set_(atMs);
     }
     if (!refused.isEmpty()) {
-        answer_->setText(texts::changeRefused(refused));
+        answer_->setFullText(texts::changeRefused(refused));
     } else {
-        answer_->setText(atMs ? texts::daySetToStart(QDateTime::fromMSecsSinceEpoch(*atMs).time())
-                              : texts::translated(texts::kSetStartCancelled));
+        answer_->setFullText(atMs ? texts::daySetToStart(QDateTime::fromMSecsSinceEpoch(*atMs).time())
+                                  : texts::translated(texts::kSetStartCancelled));
         // Done: the console's keys are the day's again.
         field_->clearFocus();
         shown_.reset();
         showSet(atMs);
     }
-    answer_->show();
 }
 
 void SetStartLine::retranslate() {

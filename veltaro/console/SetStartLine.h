@@ -48,7 +48,7 @@ private:
     QLineEdit* field_;
     QPushButton* setButton_;
     QPushButton* cancelButton_;
-    QLabel* answer_;
+    class ElidedLabel* answer_;
     std::optional<qint64> shown_;
 };
 

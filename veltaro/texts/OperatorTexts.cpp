@@ -502,12 +502,12 @@ QString changePronunciation(int pilot, const QString& name, const QString& pronu
 }
 
 QString setStartNotATime(const QString& typed) {
-    return Catalogue::tr("\"%1\" non è un'ora del giorno: si scrive come 09:00").arg(typed);
+    return Catalogue::tr("\"%1\" non è un'ora: si scrive 09:00").arg(typed);
 }
 
 QString setStartPassed(QTime time, QTime now) {
-    return Catalogue::tr("le %1 di oggi sono già passate (sono le %2): l'inizio si fissa per oggi")
-        .arg(time.toString(QStringLiteral("HH:mm:ss")), now.toString(QStringLiteral("HH:mm:ss")));
+    return Catalogue::tr("le %1 sono passate (ora %2)")
+        .arg(time.toString(QStringLiteral("HH:mm")), now.toString(QStringLiteral("HH:mm")));
 }
 
 QString daySetToStart(QTime time) {

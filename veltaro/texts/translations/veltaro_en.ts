@@ -1350,12 +1350,12 @@ The present ones can be taken back (SORTEGGIO PREC.).</translation>
         <translation>Set start cancelled</translation>
     </message>
     <message>
-        <source>"%1" non è un'ora del giorno: si scrive come 09:00</source>
-        <translation>"%1" is not a time of day: write it as 09:00</translation>
+        <source>"%1" non è un'ora: si scrive 09:00</source>
+        <translation>"%1" is not a time: write it as 09:00</translation>
     </message>
     <message>
-        <source>le %1 di oggi sono già passate (sono le %2): l'inizio si fissa per oggi</source>
-        <translation>%1 today has passed already (it is %2): the start is set for today</translation>
+        <source>le %1 sono passate (ora %2)</source>
+        <translation>%1 has passed (now %2)</translation>
     </message>
     <message>
         <source>INIZIO ALLE %1</source>
