@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QPushButton>
+#include <tuple>
 
 #include "platform/power/Inhibitor.h"
 #include "veltaro/engine/DayEngine.h"
@@ -116,6 +117,11 @@ void ContestRun::prepare(const day::DaySettings& settings) {
 void ContestRun::start(const day::DaySettings& settings) {
     prepare(settings);
     if (day_ && day_->view().status == DayStatus::Ready && !startPosted_) {
+        // Started now, the day waits for no set start. A store that cannot forget it loses
+        // nothing: a day with progress is never set to start again.
+        if (store_->dayStart()) {
+            std::ignore = store_->setDayStart(std::nullopt);
+        }
         startPosted_ = true;
         day_->post([](day::ContestDay& day) {
             if (day.status() == DayStatus::Ready) {
