@@ -110,6 +110,15 @@ constexpr SchemaStep kSteps[] = {
       " BEGIN SELECT RAISE(ABORT, 'a draw edit is kept as written'); END",
       "CREATE TRIGGER draw_edits_kept BEFORE DELETE ON draw_edits"
       " BEGIN SELECT RAISE(ABORT, 'a draw edit is kept'); END"}},
+    // The draw at random each edit of the draw made (its seed; a top-up's round, group and
+    // the pilot who declined it, as numbers with commas), and the moment the day is set to
+    // start by itself.
+    {6,
+     {"ALTER TABLE draw_edits ADD COLUMN seed TEXT NOT NULL DEFAULT ''",
+      "ALTER TABLE draw_edits ADD COLUMN drawn_round INTEGER NOT NULL DEFAULT 0",
+      "ALTER TABLE draw_edits ADD COLUMN drawn_group TEXT NOT NULL DEFAULT ''",
+      "ALTER TABLE draw_edits ADD COLUMN declined TEXT NOT NULL DEFAULT ''",
+      "CREATE TABLE day_start (id INTEGER PRIMARY KEY CHECK (id = 1), at_ms INTEGER NOT NULL)"}},
 };
 constexpr int kSchemaVersion = std::end(kSteps)[-1].version;
 
@@ -1140,6 +1149,13 @@ Result<std::shared_ptr<ContestStore>> ContestStore::make(const QString& path, co
             return Status::failure(read.reason());
         }
         store->contest_ = *read;
+        Result<Rows> start = connection->run(texts::kStoreReadDayStart, "SELECT at_ms FROM day_start");
+        if (!start) {
+            return Status::failure(start.reason());
+        }
+        if ((*start)->next()) {
+            store->dayStart_ = (*start)->value(0).toLongLong();
+        }
     }
     Result<std::unique_ptr<Writer>> writer = Writer::start(path);
     if (!writer) {
@@ -1231,11 +1247,17 @@ Result<ContestStore::DrawEdit> ContestStore::editDraw(const Contest& contest, Dr
             return Status::failure(kept.reason());
         }
         edit.version = (*kept)->next() ? (*kept)->value(0).toInt() : 0;
+        QStringList declined;
+        for (int pilot : edit.drawn.declined) {
+            declined.append(QString::number(pilot));
+        }
         if (Status recorded = connection_->each(
                 texts::kStoreRecordDrawEdit,
-                "INSERT INTO draw_edits (at_ms, edited_by, what, why, warnings, version) VALUES (?, ?, ?, ?, ?, ?)",
+                "INSERT INTO draw_edits (at_ms, edited_by, what, why, warnings, version, seed, drawn_round,"
+                " drawn_group, declined) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                 {edit.atMs, text(edit.by), text(edit.what), text(edit.why), text(edit.warnings.join(u'\n')),
-                 edit.version});
+                 edit.version, text(edit.drawn.seed), edit.drawn.round, text(edit.drawn.group),
+                 text(declined.join(u','))});
             !recorded) {
             return recorded;
         }
@@ -1256,18 +1278,39 @@ Result<ContestStore::DrawEdit> ContestStore::editDraw(const Contest& contest, Dr
 Result<QList<ContestStore::DrawEdit>> ContestStore::drawEdits() const {
     Result<Rows> query = connection_->run(
         texts::kStoreReadDrawEdits,
-        "SELECT id, at_ms, edited_by, what, why, warnings, version FROM draw_edits ORDER BY id");
+        "SELECT id, at_ms, edited_by, what, why, warnings, version, seed, drawn_round, drawn_group, declined"
+        " FROM draw_edits ORDER BY id");
     if (!query) {
         return Status::failure(query.reason());
     }
     QList<DrawEdit> edits;
     for (QSqlQuery& rows = **query; rows.next();) {
         const QString warnings = rows.value(5).toString();
+        RandomDraw drawn{rows.value(7).toString(), rows.value(8).toInt(), rows.value(9).toString(), {}};
+        for (const QString& pilot : rows.value(10).toString().split(u',', Qt::SkipEmptyParts)) {
+            drawn.declined.append(pilot.toInt());
+        }
         edits.append({rows.value(0).toLongLong(), rows.value(1).toLongLong(), rows.value(2).toString(),
                       rows.value(3).toString(), rows.value(4).toString(),
-                      warnings.isEmpty() ? QStringList() : warnings.split(u'\n'), rows.value(6).toInt()});
+                      warnings.isEmpty() ? QStringList() : warnings.split(u'\n'), rows.value(6).toInt(),
+                      std::move(drawn)});
     }
     return edits;
+}
+
+Status ContestStore::setDayStart(std::optional<qint64> atMs) {
+    Status written = connection_->transaction(texts::kStoreWriteDayStart, [&]() {
+        if (Status cleared = connection_->each(texts::kStoreWriteDayStart, "DELETE FROM day_start"); !cleared) {
+            return cleared;
+        }
+        return atMs ? connection_->each(texts::kStoreWriteDayStart, "INSERT INTO day_start (id, at_ms) VALUES (1, ?)",
+                                        {*atMs})
+                    : Status::success();
+    });
+    if (written) {
+        dayStart_ = atMs;
+    }
+    return written;
 }
 
 Result<QList<ContestStore::DrawVersion>> ContestStore::drawVersions() const {

@@ -1,7 +1,9 @@
 #include "veltaro/day/ContestRun.h"
 
+#include <QDateTime>
 #include <QLabel>
 #include <QPushButton>
+#include <tuple>
 
 #include "platform/power/Inhibitor.h"
 #include "veltaro/engine/DayEngine.h"
@@ -88,7 +90,7 @@ void ContestRun::prepare(const day::DaySettings& settings) {
         fai::VoicePack::forLanguage(settings.language, s_.voices.packs, s_.voices.recorded),
         s_.profile, settings);
     day_->setListener([this] {
-        if (day_->view().status != DayStatus::Ready) {
+        if (day_->view().status != DayStatus::Ready || day_->view().setStart) {
             startPosted_ = false;
         }
         dayChanged();
@@ -115,6 +117,11 @@ void ContestRun::prepare(const day::DaySettings& settings) {
 void ContestRun::start(const day::DaySettings& settings) {
     prepare(settings);
     if (day_ && day_->view().status == DayStatus::Ready && !startPosted_) {
+        // Started now, the day waits for no set start. A store that cannot forget it loses
+        // nothing: a day with progress is never set to start again.
+        if (store_->dayStart()) {
+            std::ignore = store_->setDayStart(std::nullopt);
+        }
         startPosted_ = true;
         day_->post([](day::ContestDay& day) {
             if (day.status() == DayStatus::Ready) {
@@ -123,6 +130,48 @@ void ContestRun::start(const day::DaySettings& settings) {
         });
         dayChanged();
     }
+}
+
+QString ContestRun::startAt(const day::DaySettings& settings, qint64 atMs) {
+    if (!store_) {
+        return texts::translated(texts::kChangeNoContest);
+    }
+    // Waiting for a set start the day may be set again; begun, it has started.
+    if (running() && !setStart()) {
+        return texts::translated(texts::kSetStartDayBegun);
+    }
+    if (platform::Status kept = store_->setDayStart(atMs); !kept) {
+        return kept.reason();
+    }
+    prepare(settings);
+    if (!day_) {
+        return texts::translated(texts::kChangeNoContest);
+    }
+    startPosted_ = true;
+    day_->post([atMs](day::ContestDay& day) {
+        if (day.status() == DayStatus::Ready) {
+            day.startAt(atMs);
+        }
+    });
+    dayChanged();
+    return {};
+}
+
+QString ContestRun::cancelStart() {
+    if (!store_) {
+        return texts::translated(texts::kChangeNoContest);
+    }
+    if (platform::Status forgotten = store_->setDayStart(std::nullopt); !forgotten) {
+        return forgotten.reason();
+    }
+    if (day_) {
+        day_->post([](day::ContestDay& day) { day.cancelStart(); });
+    }
+    return {};
+}
+
+std::optional<qint64> ContestRun::setStart() const {
+    return day_ ? day_->view().setStart : std::nullopt;
 }
 
 void ContestRun::resume(const day::DaySettings& settings, const day::DayPosition& position) {
@@ -189,7 +238,7 @@ bool ContestRun::running() const {
         return false;
     }
     const DayStatus status = day_->view().status;
-    return startPosted_ || (status != DayStatus::Ready && status != DayStatus::Over);
+    return startPosted_ || day_->view().setStart || (status != DayStatus::Ready && status != DayStatus::Over);
 }
 
 bool ContestRun::over() const {
@@ -277,7 +326,8 @@ void ContestRun::showButtons() {
     }
     const int slot = view->currentSlot;
     const QList<day::DaySlot>& daySlots = view->daySlots;
-    QString where = texts::kWaitingForFirstGroup;
+    QString where = view->setStart ? texts::daySetToStart(QDateTime::fromMSecsSinceEpoch(*view->setStart).time())
+                                   : QString(texts::kWaitingForFirstGroup);
     if (slot >= 0 && slot < daySlots.size()) {
         const contest::Round& round = store_->contest().rounds()[daySlots[slot].round - 1];
         where = texts::dayWhere(daySlots[slot].round, round.taskId,

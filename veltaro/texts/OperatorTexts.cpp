@@ -459,8 +459,38 @@ QString reflightInFollowingGroup(const QString& groups) {
     return Catalogue::tr("in un gruppo seguente (%1)").arg(groups);
 }
 
-QString reflightInNewGroup(const QString& group) {
-    return Catalogue::tr("in un nuovo gruppo %1 completato per sorteggio").arg(group);
+QString reflightInNewGroup(const QString& group, const QList<int>& drawn, const QString& seed) {
+    QStringList numbers;
+    for (int pilot : drawn) {
+        numbers.append(QString::number(pilot));
+    }
+    return Catalogue::tr("in un nuovo gruppo %1 completato per sorteggio con %2 (seme %3)")
+        .arg(group, numbers.isEmpty() ? QStringLiteral("-") : numbers.join(QStringLiteral(", ")), seed);
+}
+
+QString changeNotDrawnToTopUp(int pilot, int round, const QString& group) {
+    return Catalogue::tr("F3K.9.6: il pilota %1 non è tra i sorteggiati per completare il volo ripetuto %2 del round %3")
+        .arg(pilot)
+        .arg(group)
+        .arg(round);
+}
+
+QString changeTopUpDeclined(int pilot, int round, const QString& group, int drawn, const QString& seed) {
+    if (drawn == 0) {
+        return Catalogue::tr("il pilota %1 rinuncia al volo ripetuto %2 del round %3: nessun altro da sorteggiare, "
+                             "il gruppo vola con un pilota in meno (seme %4)")
+            .arg(pilot)
+            .arg(group)
+            .arg(round)
+            .arg(seed);
+    }
+    return Catalogue::tr("il pilota %1 rinuncia al volo ripetuto %2 del round %3: sorteggiato al suo posto il pilota %4 "
+                         "(seme %5)")
+        .arg(pilot)
+        .arg(group)
+        .arg(round)
+        .arg(drawn)
+        .arg(seed);
 }
 
 QString reflightWithOriginalGroup(const QString& group) {
@@ -469,6 +499,27 @@ QString reflightWithOriginalGroup(const QString& group) {
 
 QString changePronunciation(int pilot, const QString& name, const QString& pronunciation) {
     return Catalogue::tr("pronuncia del pilota %1 (%2): \"%3\"").arg(pilot).arg(name, pronunciation);
+}
+
+QString setStartNotATime(const QString& typed) {
+    return Catalogue::tr("\"%1\" non è un'ora: si scrive 09:00").arg(typed);
+}
+
+QString setStartPassed(QTime time, QTime now) {
+    return Catalogue::tr("le %1 sono passate (ora %2)")
+        .arg(time.toString(QStringLiteral("HH:mm")), now.toString(QStringLiteral("HH:mm")));
+}
+
+QString daySetToStart(QTime time) {
+    return Catalogue::tr("INIZIO ALLE %1").arg(time.toString(time.second() == 0 ? QStringLiteral("HH:mm")
+                                                                                 : QStringLiteral("HH:mm:ss")));
+}
+
+QString drawRecordLine(const QString& seed, const QString& method) {
+    if (seed.isEmpty() && method.isEmpty()) {
+        return Catalogue::tr("Sorteggio fatto altrove: senza seme né metodo");
+    }
+    return Catalogue::tr("Sorteggio: seme %1, %2").arg(seed, method);
 }
 
 QString changeDone(const QString& what) {

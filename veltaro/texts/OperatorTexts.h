@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QTime>
 #include <QStringList>
 
 // Every text the program says to the operator in Italian: status-line texts and notices,
@@ -300,6 +301,8 @@ inline constexpr char kStoreReadReplacedDraws[] = QT_TRANSLATE_NOOP("veltaro::te
 inline constexpr char kStoreTakeDrawBack[] = QT_TRANSLATE_NOOP("veltaro::texts", "riprendere il sorteggio");
 inline constexpr char kStoreRecordDrawEdit[] = QT_TRANSLATE_NOOP("veltaro::texts", "registrare la modifica del sorteggio");
 inline constexpr char kStoreReadDrawEdits[] = QT_TRANSLATE_NOOP("veltaro::texts", "leggere le modifiche del sorteggio");
+inline constexpr char kStoreWriteDayStart[] = QT_TRANSLATE_NOOP("veltaro::texts", "salvare l'ora di inizio della giornata");
+inline constexpr char kStoreReadDayStart[] = QT_TRANSLATE_NOOP("veltaro::texts", "leggere l'ora di inizio della giornata");
 inline constexpr char kStoreWriteDay[] = QT_TRANSLATE_NOOP("veltaro::texts", "scrivere la giornata");
 inline constexpr char kStoreReadScore[] = QT_TRANSLATE_NOOP("veltaro::texts", "leggere un punteggio");
 inline constexpr char kStoreSaveScore[] = QT_TRANSLATE_NOOP("veltaro::texts", "salvare un punteggio");
@@ -376,13 +379,20 @@ QString changeWithdrawal(int pilot, const QString& name, int fromRound);
 QString changeReflight(const QList<int>& pilots, int round, const QString& group, const QString& placed);
 QString changeRedraw(int fromRound, const QString& seed);
 QString reflightInFollowingGroup(const QString& groups);
-QString reflightInNewGroup(const QString& group);
+QString reflightInNewGroup(const QString& group, const QList<int>& drawn, const QString& seed);
+QString changeNotDrawnToTopUp(int pilot, int round, const QString& group);
+// The pilot who declined, and the one drawn in their place (0: nobody left to draw).
+QString changeTopUpDeclined(int pilot, int round, const QString& group, int drawn, const QString& seed);
 QString reflightWithOriginalGroup(const QString& group);
 QString changePronunciation(int pilot, const QString& name, const QString& pronunciation);
 QString changeDone(const QString& what);
 QString changeRefused(const QString& reason);
 inline constexpr char kChangeNoContest[] = QT_TRANSLATE_NOOP("veltaro::texts", "nessuna gara aperta");
 inline constexpr char kChangePanelTitle[] = QT_TRANSLATE_NOOP("veltaro::texts", "Modifiche del sorteggio durante la giornata");
+inline constexpr char kChangeKindDeclined[] = QT_TRANSLATE_NOOP("veltaro::texts", "Rinuncia di un sorteggiato al volo ripetuto");
+inline constexpr char kDrawTrailTitle[] = QT_TRANSLATE_NOOP("veltaro::texts", "Registro del sorteggio");
+// "Sorteggio: seme 42, veltaro-draw 1 ..." ("fatto altrove" without a seed).
+QString drawRecordLine(const QString& seed, const QString& method);
 inline constexpr char kImportAfterStart[] = QT_TRANSLATE_NOOP(
     "veltaro::texts", "la gara e il sorteggio si sostituiscono solo prima che voli o sia chiamato il primo gruppo");
 QString importWholeContest(const QString& name, qsizetype pilots, qsizetype rounds, int groups);
@@ -391,5 +401,17 @@ QString importAlreadyEntered(int pilot, const QString& name);
 QString importPilotRefused(const QString& name, const QString& reason);
 QString importedContest(const QString& name);
 QString importedPilots(const QStringList& names);
+
+// --- The day set to start by itself at a time of day ---------------------------------------
+
+inline constexpr char kSetStartCaption[] = QT_TRANSLATE_NOOP("veltaro::texts", "INIZIO ALLE");
+inline constexpr char kSetStartSet[] = QT_TRANSLATE_NOOP("veltaro::texts", "FISSA");
+inline constexpr char kSetStartCancel[] = QT_TRANSLATE_NOOP("veltaro::texts", "ANNULLA");
+inline constexpr char kSetStartDayBegun[] = QT_TRANSLATE_NOOP("veltaro::texts", "la giornata è già iniziata");
+inline constexpr char kSetStartCancelled[] = QT_TRANSLATE_NOOP("veltaro::texts", "Inizio fissato annullato");
+QString setStartNotATime(const QString& typed);
+QString setStartPassed(QTime time, QTime now);
+// "INIZIO ALLE 09:00": the moment the day waits for, on the console and the contest panel.
+QString daySetToStart(QTime time);
 
 }  // namespace veltaro::texts

@@ -42,12 +42,14 @@ ContestDesk::ContestDesk(Parts parts, QWidget& window) : p_(parts), window_(wind
     };
     commands_ = {[this] { startDay(); },           [&run] { run.pauseOrProceed(); },
                  operate(&day::ContestDay::interrupt), operate(&day::ContestDay::refly),
-                 operate(&day::ContestDay::skip),      operate(&day::ContestDay::back)};
+                 operate(&day::ContestDay::skip),      operate(&day::ContestDay::back),
+                 [this](std::optional<qint64> atMs) { return setDayStart(atMs); }};
     p_.contestPanel.setDayCommands(commands_, [this] { openConsole(); });
     p_.contestPanel.setOnLoaded([this] {
         run_->setStore(p_.contestPanel.store());
         p_.livePanel.showResultsOf(p_.contestPanel.store());
         prepareDay();
+        keepSetStart();
         openConsole();
     });
     // The next day is made as its settings are chosen, so that its clock is set by the
@@ -94,6 +96,34 @@ void ContestDesk::startDay() {
     const day::DaySettings settings = chosenSettings();
     p_.contestPanel.files().rememberDaySettings(settings);
     run_->start(settings);
+}
+
+QString ContestDesk::setDayStart(std::optional<qint64> atMs) {
+    if (!atMs) {
+        return run_->cancelStart();
+    }
+    // The console asks nothing in a box: a classic round on the window is said in words.
+    if (p_.face.startButton().isHidden()) {
+        return texts::translated(texts::kRoundRunning);
+    }
+    p_.faiRound.settle();
+    const day::DaySettings settings = chosenSettings();
+    p_.contestPanel.files().rememberDaySettings(settings);
+    return run_->startAt(settings, *atMs);
+}
+
+// A contest opened whose store keeps a set start still to come, its day not begun: the day
+// waits for it again, every display counting down.
+void ContestDesk::keepSetStart() {
+    const std::shared_ptr<contest::ContestStore>& store = p_.contestPanel.store();
+    const std::optional<qint64> atMs = store ? store->dayStart() : std::nullopt;
+    if (!atMs || *atMs <= p_.services.runtime.localNow().toMSecsSinceEpoch()) {
+        return;
+    }
+    const auto last = store->lastProgress();
+    if (last && !*last) {
+        setDayStart(atMs);
+    }
 }
 
 day::DaySettings ContestDesk::chosenSettings() const {

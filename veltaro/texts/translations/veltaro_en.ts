@@ -1309,5 +1309,213 @@ The present ones can be taken back (SORTEGGIO PREC.).</translation>
         <source>leggere le modifiche dei punteggi</source>
         <translation>read the changes of the scores</translation>
     </message>
+    <message>
+        <source>salvare l'ora di inizio della giornata</source>
+        <translation>save the day's start time</translation>
+    </message>
+    <message>
+        <source>leggere l'ora di inizio della giornata</source>
+        <translation>read the day's start time</translation>
+    </message>
+    <message>
+        <source>in un nuovo gruppo %1 completato per sorteggio con %2 (seme %3)</source>
+        <translation>in a new group %1 topped up by draw with %2 (seed %3)</translation>
+    </message>
+    <message>
+        <source>F3K.9.6: il pilota %1 non è tra i sorteggiati per completare il volo ripetuto %2 del round %3</source>
+        <translation>F3K.9.6: pilot %1 is not among those drawn to top up re-flight %2 of round %3</translation>
+    </message>
+    <message>
+        <source>il pilota %1 rinuncia al volo ripetuto %2 del round %3: nessun altro da sorteggiare, il gruppo vola con un pilota in meno (seme %4)</source>
+        <translation>pilot %1 declines re-flight %2 of round %3: nobody else to draw, the group flies one pilot short (seed %4)</translation>
+    </message>
+    <message>
+        <source>il pilota %1 rinuncia al volo ripetuto %2 del round %3: sorteggiato al suo posto il pilota %4 (seme %5)</source>
+        <translation>pilot %1 declines re-flight %2 of round %3: pilot %4 drawn in their place (seed %5)</translation>
+    </message>
+    <message>
+        <source>Rinuncia di un sorteggiato al volo ripetuto</source>
+        <translation>A pilot drawn for a re-flight declines</translation>
+    </message>
+    <message>
+        <source>Registro del sorteggio</source>
+        <translation>Draw record</translation>
+    </message>
+    <message>
+        <source>Sorteggio fatto altrove: senza seme né metodo</source>
+        <translation>Draw made elsewhere: no seed or method</translation>
+    </message>
+    <message>
+        <source>Sorteggio: seme %1, %2</source>
+        <translation>Draw: seed %1, %2</translation>
+    </message>
+    <message>
+        <source>INIZIO ALLE</source>
+        <translation>START AT</translation>
+    </message>
+    <message>
+        <source>FISSA</source>
+        <translation>SET</translation>
+    </message>
+    <message>
+        <source>ANNULLA</source>
+        <translation>CANCEL</translation>
+    </message>
+    <message>
+        <source>la giornata è già iniziata</source>
+        <translation>the day has begun already</translation>
+    </message>
+    <message>
+        <source>Inizio fissato annullato</source>
+        <translation>Set start cancelled</translation>
+    </message>
+    <message>
+        <source>"%1" non è un'ora: si scrive 09:00</source>
+        <translation>"%1" is not a time: write it as 09:00</translation>
+    </message>
+    <message>
+        <source>le %1 sono passate (ora %2)</source>
+        <translation>%1 has passed (now %2)</translation>
+    </message>
+    <message>
+        <source>INIZIO ALLE %1</source>
+        <translation>START AT %1</translation>
+    </message>
+    <message>
+        <source>il pilota %1 ripete il volo nel gruppo %2 del round %3 senza averlo volato in un gruppo precedente</source>
+        <translation>pilot %1 re-flies in group %2 of round %3 without having flown in an earlier group</translation>
+    </message>
+    <message>
+        <source>il seme, il metodo e la qualità del sorteggio hanno al massimo %1 caratteri</source>
+        <translation>the draw's seed, method and quality have at most %1 characters</translation>
+    </message>
+    <message>
+        <source>"%1" non è un tipo di riga (contest, draw, pilot, round, group, reflight)</source>
+        <translation>"%1" is not a kind of row (contest, draw, pilot, round, group, reflight)</translation>
+    </message>
+    <message>
+        <source>il gruppo %1 del round %2 è in volo, chiamato o ha volato: non cambia</source>
+        <translation>group %1 of round %2 is in the air, called or has flown: it does not change</translation>
+    </message>
+    <message>
+        <source>F3K.9.1: i gruppi del round %1 differirebbero di più di un pilota</source>
+        <translation>F3K.9.1: the groups of round %1 would differ by more than one pilot</translation>
+    </message>
+    <message>
+        <source>F3K.2.5: il gruppo %1 del round %2 avrebbe due piloti su %3</source>
+        <translation>F3K.2.5: group %1 of round %2 would have two pilots on %3</translation>
+    </message>
+    <message>
+        <source>F3K.9.1: il gruppo %1 del round %2 volerebbe come un gruppo del round %3</source>
+        <translation>F3K.9.1: group %1 of round %2 would fly as a group of round %3 did</translation>
+    </message>
+    <message>
+        <source>F3K.9.1: almeno 5 piloti per gruppo, ma il gruppo %1 del round %2 ne ha %3</source>
+        <translation>F3K.9.1: at least 5 pilots a group, but group %1 of round %2 has %3</translation>
+    </message>
+    <message>
+        <source>CIAM C.16.2.6: compagni di squadra (%1) insieme nel gruppo %2 del round %3</source>
+        <translation>CIAM C.16.2.6: team-mates (%1) together in group %2 of round %3</translation>
+    </message>
+    <message>
+        <source>F3K.9.1: nel round %1 i gruppi da volare differiscono di più di un pilota da quelli volati</source>
+        <translation>F3K.9.1: in round %1 the groups to fly differ by more than one pilot from those flown</translation>
+    </message>
+    <message>
+        <source>F3K.2.5: nel round %1 nessun gruppo da volare prende il pilota %2 senza due piloti sulla stessa frequenza</source>
+        <translation>F3K.2.5: in round %1 no group to fly takes pilot %2 without two pilots on one frequency</translation>
+    </message>
+    <message>
+        <source>il round %1 non ha più gruppi da volare</source>
+        <translation>round %1 has no groups left to fly</translation>
+    </message>
+    <message>
+        <source>F3K.9.6: il gruppo %1 del round %2 non ha ancora volato</source>
+        <translation>F3K.9.6: group %1 of round %2 has not flown yet</translation>
+    </message>
+    <message>
+        <source>il round %1 non ha un gruppo %2</source>
+        <translation>round %1 has no group %2</translation>
+    </message>
+    <message>
+        <source>il round %1 ha gruppi in volo, chiamati o volati: si sorteggiano solo i round da volare</source>
+        <translation>round %1 has groups in the air, called or flown: only rounds still to fly are drawn again</translation>
+    </message>
+    <message>
+        <source>iscritto in ritardo il pilota %1 (%2): %3</source>
+        <translation>late entry of pilot %1 (%2): %3</translation>
+    </message>
+    <message>
+        <source>ritirato il pilota %1 (%2) dal round %3</source>
+        <translation>pilot %1 (%2) withdrawn from round %3</translation>
+    </message>
+    <message>
+        <source>volo ripetuto per %1 del gruppo %2 del round %3: %4</source>
+        <translation>re-flight for %1 of group %2 of round %3: %4</translation>
+    </message>
+    <message>
+        <source>sorteggiati di nuovo i round dal %1, con i round volati fermi (seme %2)</source>
+        <translation>rounds from %1 drawn again, the rounds flown kept (seed %2)</translation>
+    </message>
+    <message>
+        <source>in un gruppo seguente (%1)</source>
+        <translation>in a following group (%1)</translation>
+    </message>
+    <message>
+        <source>con il proprio gruppo alla fine del round (%1)</source>
+        <translation>with their own group at the round's end (%1)</translation>
+    </message>
+    <message>
+        <source>pronuncia del pilota %1 (%2): "%3"</source>
+        <translation>pronunciation of pilot %1 (%2): "%3"</translation>
+    </message>
+    <message>
+        <source>Fatto: </source>
+        <translation>Done: </translation>
+    </message>
+    <message>
+        <source>Rifiutato: </source>
+        <translation>Refused: </translation>
+    </message>
+    <message>
+        <source>gara "%1": %2 piloti, %3 round, %4 gruppi in tutto, al posto della gara aperta</source>
+        <translation>contest "%1": %2 pilots, %3 rounds, %4 groups in all, in place of the open contest</translation>
+    </message>
+    <message>
+        <source>già iscritto: %1 %2</source>
+        <translation>already entered: %1 %2</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>importata la gara "%1"</source>
+        <translation>contest "%1" imported</translation>
+    </message>
+    <message>
+        <source>importati %1 piloti: %2</source>
+        <translation>%1 pilots imported: %2</translation>
+    </message>
+    <message>
+        <source>registrare la modifica del sorteggio</source>
+        <translation>record the change of the draw</translation>
+    </message>
+    <message>
+        <source>leggere le modifiche del sorteggio</source>
+        <translation>read the changes of the draw</translation>
+    </message>
+    <message>
+        <source>nessun pilota per cui ripetere il volo</source>
+        <translation>no pilot to re-fly for</translation>
+    </message>
+    <message>
+        <source>Modifiche del sorteggio durante la giornata</source>
+        <translation>Changes of the draw during the day</translation>
+    </message>
+    <message>
+        <source>la gara e il sorteggio si sostituiscono solo prima che voli o sia chiamato il primo gruppo</source>
+        <translation>the contest and its draw are replaced only before the first group flies or is called</translation>
+    </message>
 </context>
 </TS>
