@@ -113,7 +113,7 @@ void ResultsPanel::refresh() {
     QString problem;
     const std::optional<RankedContest> ranked = store ? rankedOf(*store, &problem) : std::nullopt;
     if (!ranked) {
-        validity_->setFullText(store ? problem : QString::fromUtf8(texts::kNoContestOpen));
+        validity_->setFullText(store ? problem : texts::translated(texts::kNoContestOpen));
         fillTable(*ranking_, {}, {});
         fillTable(*classes_, {}, {});
         return;
@@ -131,8 +131,8 @@ void ResultsPanel::refresh() {
             tasks.insert(contest.rounds()[results.preliminary.rounds[column]].taskId.left(1));
         }
     }
-    validity_->setFullText(results.roundsFlown == 0 ? QString::fromUtf8(texts::kNothingScoredYet)
-                           : results.valid ? QString::fromUtf8(texts::kContestValid)
+    validity_->setFullText(results.roundsFlown == 0 ? texts::translated(texts::kNothingScoredYet)
+                           : results.valid ? texts::translated(texts::kContestValid)
                                            : texts::contestNotValidYet(results.roundsFlown, int(tasks.size()),
                                                                        kLeastRounds));
     // What decides first, in view without scrolling: the place, the pilot, the total and
@@ -205,7 +205,7 @@ std::optional<QString> ResultsPanel::written(const QString& path, const platform
 
 std::optional<QString> ResultsPanel::exportAs(Form form) {
     const std::shared_ptr<contest::ContestStore> store = store_ ? store_() : nullptr;
-    QString problem = QString::fromUtf8(texts::kNoContestOpenReason);
+    QString problem = texts::translated(texts::kNoContestOpenReason);
     const std::optional<RankedContest> ranked = store ? rankedOf(*store, &problem) : std::nullopt;
     if (!ranked) {
         return written({}, platform::Status::failure(problem));
@@ -231,7 +231,7 @@ std::optional<QString> ResultsPanel::exportAs(Form form) {
 std::optional<QString> ResultsPanel::printCards(int round) {
     const std::shared_ptr<contest::ContestStore> store = store_ ? store_() : nullptr;
     if (!store) {
-        return written({}, platform::Status::failure(QString::fromUtf8(texts::kNoContestOpenReason)));
+        return written({}, platform::Status::failure(texts::translated(texts::kNoContestOpenReason)));
     }
     const QString path = besideStore(QStringLiteral("cartellini-R%1.pdf").arg(round));
     return written(path, results::writeScoreCards(path, store->contest(), round));
