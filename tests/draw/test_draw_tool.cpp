@@ -232,6 +232,11 @@ TEST(DrawTool, RefusesInWordsAndWritesNothing) {
           QStringLiteral("--pdf"), dir.filePath(QStringLiteral("missing/draw.pdf"))},
          1,
          "cannot write"},
+        // A refusal of the contest's own rules, in the tool's English too.
+        {{many, QStringLiteral("--rounds"), QStringLiteral("2"), QStringLiteral("--largest-group"), QStringLiteral("10"),
+          QStringLiteral("--tasks"), QStringLiteral("Z9")},
+         1,
+         "\"Z9\" is not a task of the catalogue"},
     };
     for (const Case& c : cases) {
         const ToolRun run = runTool(c.arguments + QStringList{QStringLiteral("--output"), drawn});
