@@ -1746,5 +1746,125 @@ The present ones can be taken back (SORTEGGIO PREC.).</translation>
         <source>la gara e il sorteggio si sostituiscono solo prima che voli o sia chiamato il primo gruppo</source>
         <translation>the contest and its draw are replaced only before the first group flies or is called</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; non è una colonna (name, FAI ID, nation, class, team, frequency, bib)</source>
+        <translation>&quot;%1&quot; is not a column (name, FAI ID, nation, class, team, frequency, bib)</translation>
+    </message>
+    <message>
+        <source>la colonna &quot;%1&quot; è data due volte</source>
+        <translation>the column &quot;%1&quot; is named twice</translation>
+    </message>
+    <message>
+        <source>il pettorale &quot;%1&quot; non è un numero da 1 a %2</source>
+        <translation>bib &quot;%1&quot; is not a number from 1 to %2</translation>
+    </message>
+    <message>
+        <source>nessun gruppo</source>
+        <translation>no group</translation>
+    </message>
+    <message>
+        <source>un gruppo da %1</source>
+        <translation>1 group of %1</translation>
+    </message>
+    <message>
+        <source>%1 gruppi da %2</source>
+        <translation>%1 groups of %2</translation>
+    </message>
+    <message>
+        <source>%1 gruppi (%2 da %3, %4 da %5)</source>
+        <translation>%1 groups (%2 of %3, %4 of %5)</translation>
+    </message>
+    <message>
+        <source>una gara vola da 1 a %1 round, non %2</source>
+        <translation>a contest flies 1 to %1 rounds, not %2</translation>
+    </message>
+    <message>
+        <source>un sorteggio prende al massimo %1 piloti, non %2</source>
+        <translation>a draw takes at most %1 pilots, not %2</translation>
+    </message>
+    <message>
+        <source>F3K.9.1: un gruppo vola con almeno 5 piloti; iscritti: %1, per un gruppo ne mancano %2</source>
+        <translation>F3K.9.1: a group flies at least 5 pilots; entered: %1, a group needs %2 more</translation>
+    </message>
+    <message>
+        <source>il gruppo più grande deve avere almeno un pilota, non %1</source>
+        <translation>the largest group must hold at least one pilot, not %1</translation>
+    </message>
+    <message>
+        <source>un solo gruppo</source>
+        <translation>a single group</translation>
+    </message>
+    <message>
+        <source>F3K.2.5: mai due piloti su una frequenza in un gruppo, ma %1 piloti volano su %2 (%3) e %4 piloti fanno %5; il gruppo più grande al massimo da %6 (%7), o un&apos;altra frequenza per %8 di loro, renderebbe possibile il sorteggio</source>
+        <translation>F3K.2.5: no two pilots on one frequency in a group, but %1 pilots fly on %2 (%3) and %4 pilots make %5; a largest group of at most %6 (%7), or another frequency for %8 of them, would make the draw possible</translation>
+    </message>
+    <message>
+        <source>dei %1 round ne restano fermi %2: nessuno da sorteggiare</source>
+        <translation>of %1 rounds, %2 are kept: none is left to draw</translation>
+    </message>
+    <message>
+        <source>i round fermi violano una regola: %1</source>
+        <translation>the rounds kept break a rule: %1</translation>
+    </message>
+    <message>
+        <source>%1: nessun sorteggio trovato rispetta le regole; meno round o gruppi più piccoli gli lascerebbero più spazio</source>
+        <translation>%1: no draw was found that keeps the rules; fewer rounds or a smaller largest group would leave it more room</translation>
+    </message>
+    <message>
+        <source>F3K.9.1: gruppi di almeno 5 piloti, ma %1 piloti in gruppi di al massimo %2 fanno %3; il gruppo più grande da %4 rispetterebbe la regola</source>
+        <translation>F3K.9.1: groups of at least 5 pilots, but %1 pilots in groups of at most %2 make %3; a largest group of %4 would keep the rule</translation>
+    </message>
+    <message>
+        <source>F3K.9.1: una composizione diversa a ogni round, ma %1 piloti in gruppi di al massimo %2 volano come un solo gruppo a ogni round; il gruppo più grande da %3 farebbe due gruppi</source>
+        <translation>F3K.9.1: a different composition each round, but %1 pilots in groups of at most %2 fly as one group every round; a largest group of %3 would make two groups</translation>
+    </message>
+    <message>
+        <source>F3K.9.1: una composizione diversa a ogni round, ma %1 piloti in gruppi di al massimo %2 volano come un solo gruppo a ogni round; due gruppi da 5 vogliono 10 piloti</source>
+        <translation>F3K.9.1: a different composition each round, but %1 pilots in groups of at most %2 fly as one group every round; two groups of 5 need 10 pilots</translation>
+    </message>
+    <message>
+        <source>%1 round sorteggiati su %2</source>
+        <translation>%1 rounds drawn of %2</translation>
+    </message>
+    <message>
+        <source>il round %1 nomina un pilota non iscritto</source>
+        <translation>round %1 names a pilot who is not entered</translation>
+    </message>
+    <message>
+        <source>F3K.2.5: round %1, il gruppo %2 ha due piloti su %3</source>
+        <translation>F3K.2.5: round %1, group %2 has two pilots on %3</translation>
+    </message>
+    <message>
+        <source>F3K.9.1: round %1, il gruppo %2 vola come un gruppo di un round precedente</source>
+        <translation>F3K.9.1: round %1, group %2 flies as a group flew in an earlier round</translation>
+    </message>
+    <message>
+        <source>F3K.9.1: il round %1 non è sorteggiato in %2</source>
+        <translation>F3K.9.1: round %1 is not drawn in %2</translation>
+    </message>
+    <message>
+        <source>il round %1 non fa volare ogni pilota una volta</source>
+        <translation>round %1 does not fly every pilot once</translation>
+    </message>
+    <message>
+        <source>il file non è in UTF-8</source>
+        <translation>the file is not UTF-8</translation>
+    </message>
+    <message>
+        <source>l&apos;intestazione non ha la colonna &quot;name&quot;</source>
+        <translation>the header names no column &quot;name&quot;</translation>
+    </message>
+    <message>
+        <source>la riga ha più campi delle colonne dell&apos;intestazione</source>
+        <translation>the row has more fields than the header has columns</translation>
+    </message>
+    <message>
+        <source>il pilota non ha nome</source>
+        <translation>the pilot has no name</translation>
+    </message>
+    <message>
+        <source>il file non ha la riga d&apos;intestazione</source>
+        <translation>the file has no header row</translation>
+    </message>
 </context>
 </TS>
