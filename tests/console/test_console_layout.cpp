@@ -42,7 +42,8 @@ using veltaro::fai::RoundStatus;
 
 // A contest of 120 pilots with names longer than any column, ten groups of twelve a
 // round; group A in its working time while B's preparation overlaps it. At a laptop's and
-// a TV's size, in each language the program speaks.
+// a TV's size (1280x720 is a 1080p laptop's at a scale factor of 1.5), in each language
+// the program speaks.
 class ConsoleLayoutTest : public ::testing::TestWithParam<std::tuple<QSize, Language>> {
 public:
     static QSize size() { return std::get<0>(GetParam()); }
@@ -100,7 +101,9 @@ public:
     void TearDown() override { veltaro::texts::useLanguage(Language::Italian); }
 
     // As the event loop leaves it: a font fitted to a new size asks for another layout
-    // pass, run until no widget moves.
+    // pass, run until no widget moves. A pass can leave a layout request posted for the
+    // next (a column's lines hidden ask their column, which then asks the view), so the
+    // window stands settled only after a pass that moved nothing and left nothing posted.
     static void settle(QWidget& window) {
         const auto places = [&window] {
             QList<QRect> all;
@@ -109,11 +112,14 @@ public:
             }
             return all;
         };
-        QList<QRect> before;
-        for (int pass = 0; pass < 10 && places() != before; ++pass) {
-            before = places();
+        int stillPasses = 0;
+        for (int pass = 0; pass < 50 && stillPasses < 2; ++pass) {
+            const QList<QRect> before = places();
             QApplication::processEvents();
+            QCoreApplication::sendPostedEvents();
+            stillPasses = places() == before ? stillPasses + 1 : 0;
         }
+        ASSERT_EQ(stillPasses, 2) << "the layout never settled";
     }
 
     // Every label whole and inside the window; every table's cells whole in their
@@ -286,6 +292,21 @@ TEST_P(ConsoleLayoutTest, TheConsoleReadsWholeAtItsSize) {
     EXPECT_EQ(console.findChild<QLabel*>("roundPhase")->text(), english ? "WORKING TIME" : "TEMPO OPERATIVO");
 }
 
+// Groups of four from the first state the console shows (twelve pilots fly so): the
+// pilots' lines take the larger type their fewer lines leave room for, and the columns'
+// headings, the longest of them the next group's with its start, stay whole in it.
+TEST_P(ConsoleLayoutTest, TheConsoleReadsWholeWithGroupsOfFour) {
+    for (GroupClock* clock : {&state.current, &*state.overlapping, &state.next}) {
+        clock->pilots = clock->pilots.mid(0, 4);
+    }
+    feed.publish(state);
+    ConsoleWindow console({}, {feed, runtime, [this] { return store; },
+                               [] { return veltaro::day::DaySettings{}; },
+                               veltaro::fai::CueProfile::standard(), health, {}});
+    console.refresh();
+    expectReadable(console);
+}
+
 TEST_P(ConsoleLayoutTest, TheBoardReadsWholeAtItsSize) {
     FieldBoard board;
     board.view().setPilots(store->contest().pilots());
@@ -377,7 +398,7 @@ std::string sizeAndLanguage(const ::testing::TestParamInfo<std::tuple<QSize, Lan
 }
 
 INSTANTIATE_TEST_SUITE_P(SizesAndLanguages, ConsoleLayoutTest,
-                         ::testing::Combine(::testing::Values(QSize(1366, 768), QSize(1920, 1080)),
+                         ::testing::Combine(::testing::Values(QSize(1280, 720), QSize(1366, 768), QSize(1920, 1080)),
                                             ::testing::Values(Language::Italian, Language::English)),
                          sizeAndLanguage);
 

@@ -93,7 +93,7 @@ TEST(Draw, HardRuleChecksSeeEachBreak) {
         {"two on one frequency", {{{0, 1, 2, 3, 4}, {5, 6, 7, 8, 9}}, {{0, 5, 6, 7, 8}, {1, 2, 3, 4, 9}}}, "F3K.2.5"},
         {"a group flown again", {{{0, 2, 3, 4, 5}, {1, 6, 7, 8, 9}}, {{1, 6, 7, 8, 9}, {0, 2, 3, 4, 5}}}, "F3K.9.1"},
         {"sizes apart by two", {{{0, 2, 3, 4, 5, 6}, {1, 7, 8, 9}}, {{0, 2, 3, 4, 9}, {1, 5, 6, 7, 8}}}, "F3K.9.1"},
-        {"a pilot twice", {{{0, 2, 3, 4, 5}, {1, 6, 7, 8, 8}}, {{0, 2, 3, 4, 9}, {1, 5, 6, 7, 8}}}, "once"},
+        {"a pilot twice", {{{0, 2, 3, 4, 5}, {1, 6, 7, 8, 8}}, {{0, 2, 3, 4, 9}, {1, 5, 6, 7, 8}}}, "una volta"},
     };
     for (const Case& c : cases) {
         Draw draw;
@@ -144,7 +144,7 @@ TEST(Draw, KeepsTheRoundsFlownAndDrawsTheRestAroundThem) {
     badKept.fixedRounds[1][1].pop_back();
     const DrawOutcome refused = makeDraw(badKept);
     ASSERT_FALSE(refused.ok());
-    EXPECT_NE(refused.problem.find("The rounds kept break a rule: F3K.9.1"), std::string::npos) << refused.problem;
+    EXPECT_NE(refused.problem.find("i round fermi violano una regola: F3K.9.1"), std::string::npos) << refused.problem;
 }
 
 TEST(Draw, KeepsTheRulesCompetitorsAskForWhereTheyCanBeKept) {
@@ -210,12 +210,12 @@ TEST(Draw, RefusesWhatCannotBeDrawnAndSaysWhatWould) {
         threeOnOne.pilots[i].frequency = "40.665";
     }
     const Case cases[] = {
-        {"four pilots", plainRequest(4, 3, 10), {"F3K.9.1", "1 more pilot"}},
+        {"four pilots", plainRequest(4, 3, 10), {"F3K.9.1", "iscritti: 4, per un gruppo ne mancano 1"}},
         {"two on one frequency in a single group",
          sharedFrequency,
-         {"F3K.2.5", "Pilot 3, Pilot 6", "a single group", "largest group of at most 7"}},
-        {"three on one frequency in two groups", threeOnOne, {"F3K.2.5", "2 groups of 10", "at most 9 (3 groups"}},
-        {"no rounds", plainRequest(12, 0, 6), {"1 to 99 rounds"}},
+         {"F3K.2.5", "Pilot 3, Pilot 6", "un solo gruppo", "il gruppo più grande al massimo da 7"}},
+        {"three on one frequency in two groups", threeOnOne, {"F3K.2.5", "2 gruppi da 10", "al massimo da 9 (3 gruppi"}},
+        {"no rounds", plainRequest(12, 0, 6), {"da 1 a 99 round"}},
     };
     for (const Case& c : cases) {
         const DrawOutcome outcome = makeDraw(c.request);
@@ -239,8 +239,8 @@ TEST(Draw, DrawsTheRulesClubsBendWithAWarningNamingTheRule) {
     ASSERT_TRUE(small.ok()) << small.problem;
     ASSERT_EQ(small.draw->warnings.size(), 1U);
     EXPECT_EQ(small.draw->warnings[0],
-              "F3K.9.1: groups of at least 5 pilots, but 12 pilots in groups of at most 4 make 3 groups of 4; "
-              "a largest group of 6 would keep the rule.");
+              "F3K.9.1: gruppi di almeno 5 piloti, ma 12 piloti in gruppi di al massimo 4 fanno 3 gruppi da 4; "
+              "il gruppo più grande da 6 rispetterebbe la regola");
     for (const DrawRound& round : small.draw->rounds) {
         ASSERT_EQ(round.size(), 3U);
     }
@@ -248,7 +248,7 @@ TEST(Draw, DrawsTheRulesClubsBendWithAWarningNamingTheRule) {
     const DrawOutcome single = makeDraw(plainRequest(8, 3, 10));
     ASSERT_TRUE(single.ok()) << single.problem;
     ASSERT_EQ(single.draw->warnings.size(), 1U);
-    EXPECT_NE(single.draw->warnings[0].find("fly as one group every round; two groups of 5 need 10 pilots"),
+    EXPECT_NE(single.draw->warnings[0].find("volano come un solo gruppo a ogni round; due gruppi da 5 vogliono 10 piloti"),
               std::string::npos)
         << single.draw->warnings[0];
     EXPECT_EQ(makeDraw(plainRequest(30, 5, 10)).draw->warnings, std::vector<std::string>{});

@@ -41,7 +41,7 @@ PilotScores::PilotScores(std::function<std::shared_ptr<contest::ContestStore>()>
     history_->setFont(font);
     font.setBold(true);
     title_->setFont(font);
-    title_->setFullText(QString::fromUtf8(texts::kAskPilot));
+    title_->setFullText(texts::translated(texts::kAskPilot));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(title_);
@@ -61,7 +61,7 @@ void PilotScores::refresh() {
     const contest::Contest& contest = ranked ? ranked->scored.contest : contest::Contest();
     const contest::Pilot* pilot = ranked ? contest.pilot(pilot_) : nullptr;
     if (pilot == nullptr) {
-        title_->setFullText(ranked ? QString::fromUtf8(texts::kAskPilot) : problem);
+        title_->setFullText(ranked ? texts::translated(texts::kAskPilot) : problem);
         fillTable(*rounds_, {}, {});
         history_->clear();
         return;
@@ -113,7 +113,7 @@ void PilotScores::refresh() {
         return;
     }
     const auto text = [&contest](int round, const std::optional<scoring::PilotEntry>& entry) {
-        return entry ? entryFieldsText(taskOfRound(contest, round), *entry) : QString::fromUtf8(texts::kNoEntry);
+        return entry ? entryFieldsText(taskOfRound(contest, round), *entry) : texts::translated(texts::kNoEntry);
     };
     for (const contest::ScoreChange& change : *changes) {
         if (change.key.pilot != pilot_) {

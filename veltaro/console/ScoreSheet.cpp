@@ -213,7 +213,7 @@ void ScoreSheet::buildSheet() {
     const std::optional<SheetId> sheet = current();
     if (!sheet) {
         task_ = nullptr;
-        title_->setFullText(QString::fromUtf8(texts::kNoSheets));
+        title_->setFullText(texts::translated(texts::kNoSheets));
         hint_->clear();
         return;
     }
@@ -537,7 +537,7 @@ void ScoreSheet::undo() {
     if (!store) {
         return;
     }
-    say(QString::fromUtf8(texts::kUndoing));
+    say(texts::translated(texts::kUndoing));
     store->undoLastChange(s_.enteredBy, nowMs(), this, [this](const Result<contest::ScoreChange>& change) {
         if (!change) {
             say(change.reason());
@@ -566,25 +566,25 @@ void ScoreSheet::showRow(Row& row) {
         state = row.stored ? QString() : QStringLiteral("-");
         break;
     case RowState::Typing:
-        state = QString::fromUtf8(texts::kScoreTyping);
+        state = texts::translated(texts::kScoreTyping);
         break;
     case RowState::Refused:
-        state = QString::fromUtf8(texts::kScoreRefused) + QStringLiteral(": ") + row.reason;
+        state = texts::translated(texts::kScoreRefused) + QStringLiteral(": ") + row.reason;
         break;
     case RowState::Saving: {
         // The store tries again until it is written: meanwhile the director is told why not.
         const std::shared_ptr<contest::ContestStore> store = s_.store ? s_.store() : nullptr;
         const QString problem = store ? store->writeState().problem : QString();
-        state = problem.isEmpty() ? QString::fromUtf8(texts::kScoreSaving)
-                                  : QString::fromUtf8(texts::kScoreNotSaved) + QStringLiteral(": ") + problem;
+        state = problem.isEmpty() ? texts::translated(texts::kScoreSaving)
+                                  : texts::translated(texts::kScoreNotSaved) + QStringLiteral(": ") + problem;
         row.state->setToolTip(problem);
         break;
     }
     case RowState::Saved:
-        state = QString::fromUtf8(texts::kScoreSaved);
+        state = texts::translated(texts::kScoreSaved);
         break;
     case RowState::NotSaved:
-        state = QString::fromUtf8(texts::kScoreNotSaved) + QStringLiteral(": ") + row.reason;
+        state = texts::translated(texts::kScoreNotSaved) + QStringLiteral(": ") + row.reason;
         break;
     }
     row.state->setFullText(state);
@@ -592,7 +592,7 @@ void ScoreSheet::showRow(Row& row) {
         row.state->setToolTip(row.reason);
     }
     const bool bad = row.rowState == RowState::Refused || row.rowState == RowState::NotSaved ||
-                     state.startsWith(QString::fromUtf8(texts::kScoreNotSaved));
+                     state.startsWith(texts::translated(texts::kScoreNotSaved));
     restyle(*row.state, bad ? QStringLiteral("font-weight: bold; text-decoration: underline;") : QString());
 }
 
@@ -654,7 +654,7 @@ void ScoreSheet::showMissing() {
         }
     }
     missingList_->clear();
-    missingList_->addItems(missing_.isEmpty() ? QStringList{QString::fromUtf8(texts::kNoScoreMissing)} : missing_);
+    missingList_->addItems(missing_.isEmpty() ? QStringList{texts::translated(texts::kNoScoreMissing)} : missing_);
 }
 
 void ScoreSheet::showSaving() {

@@ -43,7 +43,13 @@ ContestRun::ContestRun(Controls controls, Services services)
     : c_(controls),
       s_(std::move(services)),
       classicStatusFont_(c_.statusLine.font()),
-      endHold_(s_.runtime.createTicker()) {
+      endHold_(s_.runtime.createTicker()),
+      dayInLanguage_(c_.dayLine, [this] {
+          if (active() && day_ && day_->view().status != DayStatus::Ready) {
+              show(s_.feed.current());
+          }
+          showButtons();
+      }) {
     endHold_->setInterval(FaiRound::kEndHoldMs);
     endHold_->setOnTick([this] {
         endHold_->setEnabled(false);
@@ -264,7 +270,7 @@ void ContestRun::dayChanged() {
         c_.statusLine.setFont(nowActive ? statusFont() : classicStatusFont_);
         if (!nowActive) {
             showClassicRound(c_.statusLine, c_.bigDisplay, c_.roundClock,
-                             over() ? texts::kContestOver : texts::kReady);
+                             texts::translated(over() ? texts::kContestOver : texts::kReady));
         }
         if (onActiveChanged_) {
             onActiveChanged_(nowActive);
@@ -282,7 +288,7 @@ void ContestRun::show(const display::DisplayState& state) {
     // A store that cannot write yet is said on every line the status shows, the reason
     // beside it; the day goes on, and what is kept is written once the store takes it.
     const QString unsaved =
-        storeProblem_.isEmpty() ? QString() : QString(texts::kNotSaved);
+        storeProblem_.isEmpty() ? QString() : texts::translated(texts::kNotSaved);
     c_.statusLine.setToolTip(storeProblem_.isEmpty()
                                  ? QString()
                                  : texts::notSaved(storeProblem_));
@@ -297,10 +303,11 @@ void ContestRun::show(const display::DisplayState& state) {
     uncolourStatusLine(c_.statusLine);
     c_.bigDisplay.setText(clockText(state.current.round.secondsLeft));
     if (state.next.roundNumber == 0) {
-        c_.statusLine.setText(texts::kContestOver + unsaved + noticeLine());
+        c_.statusLine.setText(texts::translated(texts::kContestOver) + unsaved + noticeLine());
     } else {
-        c_.statusLine.setText(QString(day_->view().paused ? texts::kDayPaused : texts::kDayNext) +
-                              groupText(state.next) + unsaved + noticeLine());
+        c_.statusLine.setText(
+            texts::translated(day_->view().paused ? texts::kDayPaused : texts::kDayNext) +
+            groupText(state.next) + unsaved + noticeLine());
     }
 }
 
@@ -319,22 +326,24 @@ void ContestRun::showButtons() {
         button->setEnabled(running);
     }
     const engine::DayEngine::View* view = day_ ? &day_->view() : nullptr;
-    c_.pauseButton.setText(running && view->paused ? texts::kDayResume : texts::kDayPause);
+    c_.pauseButton.setText(
+        texts::translated(running && view->paused ? texts::kDayResume : texts::kDayPause));
     if (!day_ || !running) {
-        c_.dayLine.setText(over() ? texts::kDayOver : texts::kDayNotStarted);
+        c_.dayLine.setText(texts::translated(over() ? texts::kDayOver : texts::kDayNotStarted));
         return;
     }
     const int slot = view->currentSlot;
     const QList<day::DaySlot>& daySlots = view->daySlots;
     QString where = view->setStart ? texts::daySetToStart(QDateTime::fromMSecsSinceEpoch(*view->setStart).time())
-                                   : QString(texts::kWaitingForFirstGroup);
+                                   : texts::translated(texts::kWaitingForFirstGroup);
     if (slot >= 0 && slot < daySlots.size()) {
         const contest::Round& round = store_->contest().rounds()[daySlots[slot].round - 1];
         where = texts::dayWhere(daySlots[slot].round, round.taskId,
                                 round.groups[daySlots[slot].group].name, round.groups.size());
     }
-    c_.dayLine.setText(where + QStringLiteral(" — ") + texts::kDayStatuses[int(view->status)] +
-                       (view->paused ? texts::kDayPausedSuffix : ""));
+    c_.dayLine.setText(where + QStringLiteral(" — ") +
+                       texts::translated(texts::kDayStatuses[int(view->status)]) +
+                       (view->paused ? texts::translated(texts::kDayPausedSuffix) : QString()));
 }
 
 }  // namespace veltaro

@@ -7,6 +7,7 @@
 
 // Declares the window's controls and the platform's services the round shows and uses.
 #include "veltaro/window/FaiRound.h"
+#include "veltaro/widgets/InLanguage.h"
 #include "veltaro/day/ContestDay.h"
 
 namespace veltaro {
@@ -125,6 +126,7 @@ private:
     quint32 noticeAtTick_ = 0;
     std::unique_ptr<platform::Ticker> endHold_;  // the window back after the last 00:00
     bool endHeld_ = false;                       // this day's end is held, or was
+    LanguageFollowing dayInLanguage_;            // the day's lines and buttons shown again
 };
 
 }  // namespace veltaro

@@ -482,7 +482,7 @@ DrawChange placeReflight(const Contest& contest, int round, const QString& group
         return refusal(texts::changeNotFlown(round, groupName));
     }
     if (reflyers.isEmpty()) {
-        return refusal(texts::kChangeNoReflyers);
+        return refusal(texts::translated(texts::kChangeNoReflyers));
     }
     for (int pilot : reflyers) {
         if (!groups[original].pilots.contains(pilot)) {

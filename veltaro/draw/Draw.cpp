@@ -9,6 +9,7 @@
 
 #include "veltaro/draw/DrawQuality.h"
 #include "veltaro/draw/DrawSearch.h"
+#include "veltaro/texts/OperatorTexts.h"
 
 namespace veltaro::draw {
 namespace {
@@ -27,18 +28,10 @@ constexpr std::int64_t kMostMoves = 20000000;
 constexpr int kSmallContest = 400;
 constexpr int kSmallContestAttempts = 4;
 
-std::string plural(int count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
-std::string sizesText(const std::vector<int>& sizes) {
-    const std::string groups = plural(static_cast<int>(sizes.size()), "group", "groups");
-    if (sizes.front() == sizes.back()) {
-        return groups + " of " + std::to_string(sizes.front());
-    }
-    const auto larger = std::count(sizes.begin(), sizes.end(), sizes.front());
-    return groups + " (" + std::to_string(larger) + " of " + std::to_string(sizes.front()) + ", " +
-           std::to_string(static_cast<long>(sizes.size()) - larger) + " of " + std::to_string(sizes.back()) + ")";
+// A refusal or a warning from the catalogue, in the language the program speaks, as the
+// draw's texts are kept (UTF-8).
+std::string said(const QString& words) {
+    return words.toStdString();
 }
 
 // Small ids for the keys that two pilots or more share; -1 for the others, which no
@@ -74,19 +67,16 @@ std::map<std::string, std::vector<int>> frequencyClasses(const DrawRequest& requ
 std::string problemOf(const DrawRequest& request) {
     const int pilots = static_cast<int>(request.pilots.size());
     if (request.rounds < 1 || request.rounds > kMostDrawRounds) {
-        return "A contest flies 1 to " + std::to_string(kMostDrawRounds) + " rounds, not " +
-               std::to_string(request.rounds) + ".";
+        return said(texts::drawRoundsOutOfRange(kMostDrawRounds, request.rounds));
     }
     if (pilots > kMostDrawPilots) {
-        return "A draw takes at most " + std::to_string(kMostDrawPilots) + " pilots, not " +
-               std::to_string(pilots) + ".";
+        return said(texts::drawTooManyPilots(kMostDrawPilots, pilots));
     }
     if (pilots < kLeastGroup) {
-        return "F3K.9.1: a group flies at least 5 pilots, and " + plural(pilots, "pilot is", "pilots are") +
-               " entered; " + plural(kLeastGroup - pilots, "more pilot", "more pilots") + " would make a group.";
+        return said(texts::drawTooFewPilots(pilots, kLeastGroup - pilots));
     }
     if (request.largestGroup < 1) {
-        return "The largest group must hold at least one pilot, not " + std::to_string(request.largestGroup) + ".";
+        return said(texts::drawLargestGroupTooSmall(request.largestGroup));
     }
     const std::vector<int> sizes = groupSizes(pilots, request.largestGroup);
     const int groups = static_cast<int>(sizes.size());
@@ -101,16 +91,13 @@ std::string problemOf(const DrawRequest& request) {
         }
         // The largest group that still makes a group for each of them.
         const int largest = (pilots - 1) / (count - 1);
-        return "F3K.2.5: no two pilots on one frequency in a group, but " + std::to_string(count) +
-               " pilots fly on " + frequency + " (" + names + ") and " + std::to_string(pilots) + " pilots make " +
-               (groups == 1 ? std::string("a single group") : sizesText(sizes)) + ". A largest group of at most " +
-               std::to_string(largest) + " (" + sizesText(groupSizes(pilots, largest)) + "), or another frequency for " +
-               std::to_string(count - groups) + " of them, would make the draw possible.";
+        return said(texts::drawSharedFrequency(count, QString::fromStdString(frequency),
+                                               QString::fromStdString(names), pilots, sizes, largest,
+                                               groupSizes(pilots, largest), count - groups));
     }
     if (!request.fixedRounds.empty()) {
         if (static_cast<int>(request.fixedRounds.size()) >= request.rounds) {
-            return "Of " + plural(request.rounds, "round", "rounds") + ", " +
-                   std::to_string(request.fixedRounds.size()) + " are kept: none is left to draw.";
+            return said(texts::drawNoRoundLeft(request.rounds, qsizetype(request.fixedRounds.size())));
         }
         DrawRequest kept = request;
         kept.rounds = static_cast<int>(request.fixedRounds.size());
@@ -118,7 +105,7 @@ std::string problemOf(const DrawRequest& request) {
         Draw fixed;
         fixed.rounds = request.fixedRounds;
         if (const std::vector<std::string> breaks = hardRuleBreaks(kept, fixed); !breaks.empty()) {
-            return "The rounds kept break a rule: " + breaks.front();
+            return said(texts::drawKeptRoundsBreak(QString::fromStdString(breaks.front())));
         }
     }
     return {};
@@ -130,20 +117,12 @@ std::vector<std::string> warningsOf(const DrawRequest& request, const std::vecto
     const int pilots = static_cast<int>(request.pilots.size());
     if (sizes.back() < kLeastGroup) {
         const int most = pilots / kLeastGroup;
-        warnings.push_back("F3K.9.1: groups of at least 5 pilots, but " + std::to_string(pilots) +
-                           " pilots in groups of at most " + std::to_string(request.largestGroup) + " make " +
-                           sizesText(sizes) + "; a largest group of " +
-                           std::to_string(groupSizes(pilots, (pilots + most - 1) / most).front()) +
-                           " would keep the rule.");
+        warnings.push_back(said(texts::drawGroupsUnderFive(
+            pilots, request.largestGroup, sizes, groupSizes(pilots, (pilots + most - 1) / most).front())));
     }
     if (sizes.size() == 1 && request.rounds > 1) {
-        warnings.push_back(
-            "F3K.9.1: a different composition each round, but " + std::to_string(pilots) +
-            " pilots in groups of at most " + std::to_string(request.largestGroup) +
-            " fly as one group every round" +
-            (pilots >= 2 * kLeastGroup ? "; a largest group of " + std::to_string((pilots + 1) / 2) +
-                                             " would make two groups."
-                                       : "; two groups of 5 need 10 pilots."));
+        warnings.push_back(said(texts::drawOneGroup(pilots, request.largestGroup,
+                                                    pilots >= 2 * kLeastGroup ? (pilots + 1) / 2 : 0)));
     }
     return warnings;
 }
@@ -435,8 +414,7 @@ DrawOutcome makeDraw(const DrawRequest& request) {
 
     const std::vector<std::string> breaks = hardRuleBreaks(request, draw);
     if (!breaks.empty()) {
-        outcome.problem = breaks.front() + " No draw was found that keeps the rules: fewer rounds or a smaller "
-                                           "largest group would leave it more room.";
+        outcome.problem = said(texts::drawNotFound(QString::fromStdString(breaks.front())));
         return outcome;
     }
     outcome.draw = std::move(draw);
@@ -448,13 +426,12 @@ std::vector<std::string> hardRuleBreaks(const DrawRequest& request, const Draw& 
     const int pilots = static_cast<int>(request.pilots.size());
     const std::vector<int> sizes = groupSizes(pilots, request.largestGroup);
     if (static_cast<int>(draw.rounds.size()) != request.rounds) {
-        breaks.push_back(plural(static_cast<int>(draw.rounds.size()), "round", "rounds") + " drawn of " +
-                         std::to_string(request.rounds) + ".");
+        breaks.push_back(said(texts::drawRoundsDrawn(qsizetype(draw.rounds.size()), request.rounds)));
     }
     std::set<std::vector<int>> flown;
     for (std::size_t r = 0; r < draw.rounds.size(); ++r) {
         const DrawRound& round = draw.rounds[r];
-        const std::string where = "Round " + std::to_string(r + 1);
+        const auto where = qsizetype(r + 1);
         std::vector<int> sizesHere;
         std::vector<int> times(static_cast<std::size_t>(pilots), 0);
         for (std::size_t j = 0; j < round.size(); ++j) {
@@ -463,28 +440,27 @@ std::vector<std::string> hardRuleBreaks(const DrawRequest& request, const Draw& 
             std::map<std::string, int> onFrequency;
             for (int pilot : members) {
                 if (pilot < 0 || pilot >= pilots) {
-                    breaks.push_back(where + " names a pilot who is not entered.");
+                    breaks.push_back(said(texts::drawPilotNotEntered(where)));
                     return breaks;
                 }
                 ++times[static_cast<std::size_t>(pilot)];
                 const std::string fixed = fixedFrequency(request.pilots[static_cast<std::size_t>(pilot)].frequency);
                 if (!fixed.empty() && ++onFrequency[fixed] == 2) {
-                    breaks.push_back("F3K.2.5: " + where + ", group " + std::to_string(j + 1) +
-                                     " has two pilots on " + fixed + ".");
+                    breaks.push_back(
+                        said(texts::drawTwoOnFrequency(where, qsizetype(j + 1), QString::fromStdString(fixed))));
                 }
             }
             std::sort(members.begin(), members.end());
             if (round.size() > 1 && !flown.insert(members).second) {
-                breaks.push_back("F3K.9.1: " + where + ", group " + std::to_string(j + 1) +
-                                 " flies as a group flew in an earlier round.");
+                breaks.push_back(said(texts::drawGroupFlownBefore(where, qsizetype(j + 1))));
             }
         }
         std::sort(sizesHere.rbegin(), sizesHere.rend());
         if (sizesHere != sizes) {
-            breaks.push_back("F3K.9.1: " + where + " is not drawn in " + sizesText(sizes) + ".");
+            breaks.push_back(said(texts::drawSizesNotDrawn(where, sizes)));
         }
         if (std::any_of(times.begin(), times.end(), [](int t) { return t != 1; })) {
-            breaks.push_back(where + " does not fly every pilot once.");
+            breaks.push_back(said(texts::drawPilotNotOnce(where)));
         }
     }
     return breaks;

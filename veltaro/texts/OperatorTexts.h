@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTime>
 #include <QStringList>
+#include <vector>
 
 // Every text the program says to the operator in Italian: status-line texts and notices,
 // message boxes and their titles, prompts, and the reasons of every refusal (a table
@@ -346,6 +347,42 @@ inline constexpr char kCsvNotUtf8[] = QT_TRANSLATE_NOOP("veltaro::texts", "la ri
 inline constexpr char kCsvNotUtf16[] = QT_TRANSLATE_NOOP("veltaro::texts", "il file non è in UTF-16");
 QString csvWrongVersion(const QString& version);
 QString csvCannotRead(const QString& path, const QString& why);
+
+// --- Reasons a list of pilots is refused (the draw's and the imports' pilots) -------------
+
+inline constexpr char kPilotListNotUtf8[] = QT_TRANSLATE_NOOP("veltaro::texts", "il file non è in UTF-8");
+QString pilotListNoSuchColumn(const QString& column);
+QString pilotListColumnTwice(const QString& column);
+inline constexpr char kPilotListNoNameColumn[] = QT_TRANSLATE_NOOP("veltaro::texts", "l'intestazione non ha la colonna \"name\"");
+inline constexpr char kPilotListRowTooLong[] = QT_TRANSLATE_NOOP("veltaro::texts", "la riga ha più campi delle colonne dell'intestazione");
+inline constexpr char kPilotListNoName[] = QT_TRANSLATE_NOOP("veltaro::texts", "il pilota non ha nome");
+QString pilotListBadBib(const QString& bib, int most);
+inline constexpr char kPilotListNoHeader[] = QT_TRANSLATE_NOOP("veltaro::texts", "il file non ha la riga d'intestazione");
+
+// --- Reasons no draw can be made, and the rules a draw bends or breaks ---------------------
+
+// A round's groups by their sizes, the larger first ("3 gruppi (2 da 6, 1 da 5)").
+QString drawGroupSizes(const std::vector<int>& sizes);
+QString drawRoundsOutOfRange(int most, int rounds);
+QString drawTooManyPilots(int most, int pilots);
+QString drawTooFewPilots(int pilots, int missing);
+QString drawLargestGroupTooSmall(int largest);
+// Pilots on one frequency than there are groups: what would make the draw possible.
+QString drawSharedFrequency(qsizetype count, const QString& frequency, const QString& names,
+                            int pilots, const std::vector<int>& sizes, int largest,
+                            const std::vector<int>& largestSizes, qsizetype others);
+QString drawNoRoundLeft(int rounds, qsizetype kept);
+QString drawKeptRoundsBreak(const QString& rule);
+QString drawNotFound(const QString& rule);
+QString drawGroupsUnderFive(int pilots, int largest, const std::vector<int>& sizes, int keeping);
+// twoGroups: the largest group that makes two, or 0 when the pilots are too few for two.
+QString drawOneGroup(int pilots, int largest, int twoGroups);
+QString drawRoundsDrawn(qsizetype drawn, int asked);
+QString drawPilotNotEntered(qsizetype round);
+QString drawTwoOnFrequency(qsizetype round, qsizetype group, const QString& frequency);
+QString drawGroupFlownBefore(qsizetype round, qsizetype group);
+QString drawSizesNotDrawn(qsizetype round, const std::vector<int>& sizes);
+QString drawPilotNotOnce(qsizetype round);
 
 // --- Reasons a cue profile is refused -------------------------------------------------------
 

@@ -87,7 +87,7 @@ void ContestDesk::setOnActiveChanged(std::function<void(bool active)> onActiveCh
 void ContestDesk::startDay() {
     // STOP or RESET in START's place: a round runs, or stands stopped.
     if (p_.face.startButton().isHidden()) {
-        p_.services.dialogs.openMessageBox(&window_, texts::kRoundRunning, texts::kContestTitle,
+        p_.services.dialogs.openMessageBox(&window_, texts::translated(texts::kRoundRunning), texts::translated(texts::kContestTitle),
                                            platform::MessageButtons::Ok,
                                            platform::MessageIcon::Exclamation);
         return;
@@ -176,13 +176,13 @@ void ContestDesk::openConsole() {
 // it is offered that backup, the damaged file kept aside.
 void ContestDesk::offerRestore(const QString& path, const QString& reason) {
     platform::Dialogs& dialogs = p_.services.dialogs;
-    const bool heldElsewhere = reason.contains(QString::fromUtf8(texts::kStoreHeldElsewhere));
+    const bool heldElsewhere = reason.contains(texts::translated(texts::kStoreHeldElsewhere));
     const QString fileName = QFileInfo(path).fileName();
     p_.notices.add(texts::contestNotOpenedShort(heldElsewhere, fileName),
                    fileName + QStringLiteral(": ") + reason);
     const QStringList backups = contest::ContestStore::backupsOf(path);
     if (backups.isEmpty() || !QFileInfo(path).isFile() || heldElsewhere) {
-        dialogs.openMessageBox(&window_, texts::contestNotOpened(reason), texts::kContestTitle,
+        dialogs.openMessageBox(&window_, texts::contestNotOpened(reason), texts::translated(texts::kContestTitle),
                                platform::MessageButtons::Ok, platform::MessageIcon::Exclamation);
         return;
     }
@@ -191,7 +191,7 @@ void ContestDesk::offerRestore(const QString& path, const QString& reason) {
         &window_,
         texts::offerBackup(reason,
                            QFileInfo(backup).lastModified().toString(QStringLiteral("HH:mm:ss"))),
-        texts::kContestTitle, platform::MessageButtons::YesNo, platform::MessageIcon::Question,
+        texts::translated(texts::kContestTitle), platform::MessageButtons::YesNo, platform::MessageIcon::Question,
         [this, path, backup](platform::MessageAnswer answer) {
             if (answer != platform::MessageAnswer::Yes) {
                 return;
@@ -242,7 +242,7 @@ void ContestDesk::offerResume() {
     // Made while the box is open, so that its clock is set by the time of the answer.
     run_->prepare(settings);
     p_.services.dialogs.openMessageBox(
-        &window_, texts::resumePrompt(panel.store()->contest().name()), texts::kContestTitle,
+        &window_, texts::resumePrompt(panel.store()->contest().name()), texts::translated(texts::kContestTitle),
         platform::MessageButtons::YesNo, platform::MessageIcon::Question,
         [this, settings, position](platform::MessageAnswer answer) {
             if (answer != platform::MessageAnswer::Yes) {
