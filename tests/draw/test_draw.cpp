@@ -121,6 +121,33 @@ TEST(Draw, GivesThePerfectDrawsOfTheAffinePlanes) {
     }
 }
 
+// With a round fewer than the plane has classes, pilots of one frequency and team-mates
+// are placed on the lines of the class left over: the draw keeps every pair to one
+// meeting, the frequencies and the teams apart, and the team-mates out of consecutive
+// groups by the flying order alone.
+TEST(Draw, PlacesFrequenciesAndTeamsApartOnTheAffinePlanes) {
+    for (const auto& [pilots, groupSize] : {std::pair(25, 5), std::pair(49, 7)}) {
+        SCOPED_TRACE(std::to_string(pilots) + " pilots");
+        DrawRequest request = plainRequest(pilots, groupSize, groupSize);
+        request.restAcrossRounds = false;
+        for (int i = 0; i < groupSize; ++i) {
+            request.pilots[static_cast<std::size_t>(3 * i)].frequency = "35.100";
+        }
+        for (int i = 0; i < groupSize - 1; ++i) {
+            request.pilots[static_cast<std::size_t>(3 * i + 1)].team = "T" + std::to_string(i / 2);
+        }
+        const DrawOutcome outcome = makeDraw(request);
+        ASSERT_TRUE(outcome.ok()) << outcome.problem;
+        EXPECT_EQ(hardRuleBreaks(request, *outcome.draw), std::vector<std::string>{});
+        const DrawQuality quality = drawQuality(request, *outcome.draw);
+        EXPECT_EQ(quality.mostMeetings, 1);
+        EXPECT_EQ(quality.sumOfSquares, quality.bound.leastSumOfSquares);
+        EXPECT_EQ(quality.teamMatesTogether, 0);
+        EXPECT_EQ(quality.teamMatesNext, 0);
+        EXPECT_NE(outcome.draw->method.find("affine plane of order " + std::to_string(groupSize)), std::string::npos);
+    }
+}
+
 // Rounds flown kept as given, and counted: the rounds drawn after them still reach the
 // least most meetings of the whole, with every rule kept across both.
 TEST(Draw, KeepsTheRoundsFlownAndDrawsTheRestAroundThem) {

@@ -21,6 +21,8 @@ constexpr int kExcessWeight = 8;
 // The weights of team-mates together, team-mates next and back to back, times the
 // largest group squared, against the spread's 1.
 constexpr double kRuleWeights[] = {8, 4, 2};
+// The moves of the order alone before the swaps, a share of theirs.
+constexpr std::int64_t kOrderOnlyShare = 16;
 // Pilots drawn at most for a swap's first, to find one who meets someone too often.
 constexpr int kPilotsDrawnForAMove = 4;
 
@@ -102,22 +104,29 @@ public:
         // A swap changes about twice a group's size of pair meetings: the first
         // temperature lets most of those through, the last hardly one more meeting.
         const double first = kFirstTemperaturePerPilot * p_.sizes.front();
-        anneal(moves, first, kLastTemperature, random);
+        // The flying order first, which changes no meeting: a start that meets the
+        // bound already (the plane's) keeps it where the order alone mends the rules.
+        if (orderMatters_) {
+            anneal(moves / kOrderOnlyShare, first, kLastTemperature, true, random);
+        }
+        if (!ideal()) {
+            anneal(moves, first, kLastTemperature, false, random);
+        }
     }
 
-    void anneal(std::int64_t moves, double first, double last, DrawRandom& random) {
+    void anneal(std::int64_t moves, double first, double last, bool orderOnly, DrawRandom& random) {
         double temperature = first;
         const double cooling = std::pow(last / first, 1024.0 / static_cast<double>(moves));
         for (std::int64_t move = 0; move < moves; ++move) {
             if ((move & 1023) == 0 && move > 0) {
                 temperature *= cooling;
             }
-            const bool moved = orderMatters_ && (move & 7) == 0 ? tryGroupExchange(temperature, random)
+            const bool moved = orderMatters_ && (orderOnly || (move & 7) == 0) ? tryGroupExchange(temperature, random)
                                                                 : tryMove(temperature, random);
             if (!moved) {
                 continue;
             }
-            if (cost_ < best_ && (move >= moves / 2 || ideal())) {
+            if (cost_ < best_ && (orderOnly || move >= moves / 2 || ideal())) {
                 best_ = cost_;
                 bestGroupOf_ = groupOf_;
                 if (ideal()) {
@@ -543,7 +552,158 @@ private:
     std::vector<int> bestGroupOf_;
 };
 
+bool isPrime(int value) {
+    if (value < 2) {
+        return false;
+    }
+    for (int d = 2; d * d <= value; ++d) {
+        if (value % d == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The pilots who should share no line of the plane, each with its own: those of its
+// fixed frequency and its team-mates.
+struct Apart {
+    std::vector<std::vector<int>> frequencyMates;
+    std::vector<std::vector<int>> teamMates;
+};
+
+Apart apartOf(const SearchProblem& problem) {
+    Apart apart{std::vector<std::vector<int>>(static_cast<std::size_t>(problem.pilots)),
+                std::vector<std::vector<int>>(static_cast<std::size_t>(problem.pilots))};
+    for (int a = 0; a < problem.pilots; ++a) {
+        for (int b = 0; b < problem.pilots; ++b) {
+            const int fa = problem.frequency[static_cast<std::size_t>(a)];
+            const int ta = problem.team[static_cast<std::size_t>(a)];
+            if (a != b && fa >= 0 && problem.frequency[static_cast<std::size_t>(b)] == fa) {
+                apart.frequencyMates[static_cast<std::size_t>(a)].push_back(b);
+            }
+            if (a != b && ta >= 0 && problem.team[static_cast<std::size_t>(b)] == ta) {
+                apart.teamMates[static_cast<std::size_t>(a)].push_back(b);
+            }
+        }
+    }
+    return apart;
+}
+
+// Pilots placed on the points of the affine plane of prime order q (point x q + y is
+// (x, y)), so that those who should stay apart share no line of the first `classes`
+// parallel classes: slope m < q for the lines y = m x + c, q for x = c.
+class PlanePlacement {
+public:
+    PlanePlacement(const SearchProblem& problem, int order, int classes)
+        : order_(order), classes_(classes), apart_(apartOf(problem)), point_(static_cast<std::size_t>(problem.pilots)) {
+        for (int x = 1; x < order; ++x) {
+            int inverse = 1;
+            while (inverse * x % order != 1) {
+                ++inverse;
+            }
+            inverses_.push_back(inverse);
+        }
+    }
+
+    // A placement at random, mended by swaps of two pilots' points that make no pair
+    // meet that should not: the pairs of one frequency weigh more than all team-mates.
+    // False when pilots of one frequency still meet.
+    bool place(DrawRandom& random, std::int64_t swaps) {
+        for (std::size_t i = 0; i < point_.size(); ++i) {
+            point_[i] = static_cast<int>(i);
+        }
+        random.shuffle(point_);
+        const int pilots = static_cast<int>(point_.size());
+        std::int64_t cost = 0;
+        for (int a = 0; a < pilots; ++a) {
+            cost += costOf(a);
+        }
+        for (std::int64_t i = 0; i < swaps && cost > 0; ++i) {
+            const int a = random.below(pilots);
+            const int b = random.below(pilots);
+            if (a == b) {
+                continue;
+            }
+            const std::int64_t before = costOf(a) + costOf(b);
+            std::swap(point_[static_cast<std::size_t>(a)], point_[static_cast<std::size_t>(b)]);
+            const std::int64_t change = costOf(a) + costOf(b) - before;
+            if (change > 0) {
+                std::swap(point_[static_cast<std::size_t>(a)], point_[static_cast<std::size_t>(b)]);
+            } else {
+                cost += 2 * change;
+            }
+        }
+        return cost < kFrequencyWeight;
+    }
+
+    std::vector<DrawRound> rounds() const {
+        std::vector<DrawRound> rounds;
+        for (int slope = 0; slope < classes_; ++slope) {
+            DrawRound round(static_cast<std::size_t>(order_));
+            for (std::size_t pilot = 0; pilot < point_.size(); ++pilot) {
+                round[static_cast<std::size_t>(lineOf(point_[pilot], slope))].push_back(static_cast<int>(pilot));
+            }
+            rounds.push_back(std::move(round));
+        }
+        return rounds;
+    }
+
+private:
+    // More than twice all pairs of team-mates there can be (the total counts each pair twice).
+    static constexpr std::int64_t kFrequencyWeight = std::int64_t{1} << 40;
+
+    int lineOf(int point, int slope) const {
+        const int x = point / order_;
+        const int y = point % order_;
+        return slope == order_ ? x : ((y - slope * x) % order_ + order_) % order_;
+    }
+
+    // Whether the points share a line of a class flown.
+    bool meet(int p, int q) const {
+        const int dx = (p / order_ - q / order_ + order_) % order_;
+        const int dy = (p % order_ - q % order_ + order_) % order_;
+        const int slope = dx == 0 ? order_ : dy * inverses_[static_cast<std::size_t>(dx - 1)] % order_;
+        return slope < classes_;
+    }
+
+    // The weighed pairs the pilot is in that meet and should not (each pair counted
+    // from both of its pilots).
+    std::int64_t costOf(int a) const {
+        const int here = point_[static_cast<std::size_t>(a)];
+        std::int64_t cost = 0;
+        for (int b : apart_.frequencyMates[static_cast<std::size_t>(a)]) {
+            cost += meet(here, point_[static_cast<std::size_t>(b)]) ? kFrequencyWeight : 0;
+        }
+        for (int b : apart_.teamMates[static_cast<std::size_t>(a)]) {
+            cost += meet(here, point_[static_cast<std::size_t>(b)]) ? 1 : 0;
+        }
+        return cost;
+    }
+
+    const int order_;
+    const int classes_;
+    const Apart apart_;
+    std::vector<int> inverses_;
+    // By pilot.
+    std::vector<int> point_;
+};
+
+// Swaps tried per pilot to place the pilots on a plane.
+constexpr std::int64_t kPlacementSwapsPerPilot = 400;
+
 }  // namespace
+
+std::vector<DrawRound> planeRounds(const SearchProblem& problem, DrawRandom& random) {
+    const int order = static_cast<int>(problem.sizes.size());
+    if (order * order != problem.pilots || !isPrime(order)) {
+        return {};
+    }
+    PlanePlacement placement(problem, order, std::min(problem.rounds, order + 1));
+    if (!placement.place(random, kPlacementSwapsPerPilot * problem.pilots)) {
+        return {};
+    }
+    return placement.rounds();
+}
 
 std::vector<DrawRound> anneal(const SearchProblem& problem, const std::vector<DrawRound>& start,
                               std::int64_t moves, DrawRandom& random) {

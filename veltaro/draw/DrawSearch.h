@@ -28,6 +28,14 @@ struct SearchProblem {
     int leastMostMeetings = 0;
 };
 
+// With q groups of q pilots, q prime, the parallel classes of the affine plane of order
+// q as the first min(R, q + 1) rounds: two lines of different classes share one point,
+// so every pair of pilots meets at most once. The pilots are placed on its points so
+// that those of one fixed frequency, and then team-mates, share no line of a class
+// flown (with R <= q a class is left over, whose lines such pilots can share). Empty
+// where there is no plane, or no placement keeps the frequencies apart.
+std::vector<DrawRound> planeRounds(const SearchProblem& problem, DrawRandom& random);
+
 // Simulated annealing of swaps of two pilots of one round between their groups, and of
 // exchanges of two groups of a round in the flying order, from a start that keeps the
 // frequencies apart; a swap that would put two pilots of one frequency together is
