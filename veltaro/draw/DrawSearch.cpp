@@ -21,8 +21,9 @@ constexpr int kExcessWeight = 8;
 // The weights of team-mates together, team-mates next and back to back, times the
 // largest group squared, against the spread's 1.
 constexpr double kRuleWeights[] = {8, 4, 2};
-// The moves of the order alone before the swaps, a share of theirs.
-constexpr std::int64_t kOrderOnlyShare = 16;
+// Exchanges of groups in the flying order tried alone before the swaps, per group and
+// round: enough for the order of a plane's rounds, and cheap beside the swaps.
+constexpr std::int64_t kOrderOnlyMovesPerGroup = 200;
 // Pilots drawn at most for a swap's first, to find one who meets someone too often.
 constexpr int kPilotsDrawnForAMove = 4;
 
@@ -107,7 +108,7 @@ public:
         // The flying order first, which changes no meeting: a start that meets the
         // bound already (the plane's) keeps it where the order alone mends the rules.
         if (orderMatters_) {
-            anneal(moves / kOrderOnlyShare, first, kLastTemperature, true, random);
+            anneal(std::min(moves, kOrderOnlyMovesPerGroup * slots_), first, kLastTemperature, true, random);
         }
         if (!ideal()) {
             anneal(moves, first, kLastTemperature, false, random);
