@@ -307,6 +307,22 @@ TEST(MeetingBound, SpreadsTheMeetingsAsEvenlyAsTheyGo) {
     // The affine planes meet every bound.
     const MeetingBound plane = meetingBound(49, std::vector<int>(7, 7), 8);
     EXPECT_EQ(std::tuple(plane.leastMostMeetings, plane.leastSumOfSquares), std::tuple(1, 1176));
+    // Ten groups of ten meeting at most once for 9 rounds or more would complete to an
+    // affine plane of order 10, which does not exist; for 8 rounds it is not known. No
+    // two orthogonal Latin squares of order 6: 36 pilots in six groups of 6 cannot all
+    // meet at most once in 4 rounds.
+    const struct {
+        int order;
+        int rounds;
+        int leastMost;
+    } nets[] = {{10, 8, 1}, {10, 9, 2}, {10, 10, 2}, {6, 3, 1}, {6, 4, 2}, {11, 12, 1}, {7, 8, 1}};
+    for (const auto& net : nets) {
+        EXPECT_EQ(meetingBound(net.order * net.order, std::vector<int>(static_cast<std::size_t>(net.order), net.order),
+                               net.rounds)
+                      .leastMostMeetings,
+                  net.leastMost)
+            << net.order << " groups of " << net.order << " for " << net.rounds << " rounds";
+    }
     // 150 pilots in fifteen groups of 10 for 5 rounds: fewer meetings than pairs.
     const MeetingBound sparse = meetingBound(150, std::vector<int>(15, 10), 5);
     EXPECT_EQ(sparse.ceiling, 1);
