@@ -104,8 +104,10 @@ TEST(Draw, HardRuleChecksSeeEachBreak) {
     }
 }
 
+// Of prime orders and of prime powers (the fields of 4, 8 and 9 elements).
 TEST(Draw, GivesThePerfectDrawsOfTheAffinePlanes) {
-    for (const auto& [pilots, groupSize] : {std::pair(25, 5), std::pair(49, 7)}) {
+    for (const auto& [pilots, groupSize] :
+         {std::pair(25, 5), std::pair(49, 7), std::pair(16, 4), std::pair(64, 8), std::pair(81, 9)}) {
         DrawRequest request = plainRequest(pilots, groupSize + 1, groupSize);
         request.restAcrossRounds = false;
         const DrawOutcome outcome = makeDraw(request);

@@ -553,17 +553,126 @@ private:
     std::vector<int> bestGroupOf_;
 };
 
-bool isPrime(int value) {
-    if (value < 2) {
-        return false;
+// The field of q elements, q a prime power p^k: element i is the polynomial over the
+// integers modulo p whose coefficients are the base-p digits of i, multiplied modulo
+// the first monic polynomial of degree k that makes a field. In tables: q is small.
+class FiniteField {
+public:
+    // None when q is not a prime power.
+    static std::optional<FiniteField> ofOrder(int q) {
+        int p = 2;
+        while (p <= q && q % p != 0) {
+            ++p;
+        }
+        int degree = 0;
+        for (int rest = q; rest > 1; rest /= p) {
+            if (rest % p != 0) {
+                return std::nullopt;
+            }
+            ++degree;
+        }
+        if (degree == 0) {
+            return std::nullopt;
+        }
+        // The polynomial's lower coefficients, as an element: x^k is reduced to minus them.
+        for (int lower = 0; lower < q; ++lower) {
+            FiniteField field(q, p, degree, lower);
+            if (field.isField()) {
+                return field;
+            }
+        }
+        return std::nullopt;
     }
-    for (int d = 2; d * d <= value; ++d) {
-        if (value % d == 0) {
-            return false;
+
+    int add(int a, int b) const { return add_[index(a, b)]; }
+    int subtract(int a, int b) const { return add(a, negative_[static_cast<std::size_t>(b)]); }
+    int multiply(int a, int b) const { return multiply_[index(a, b)]; }
+    // Of a nonzero element.
+    int inverse(int a) const { return inverse_[static_cast<std::size_t>(a)]; }
+
+private:
+    FiniteField(int q, int p, int degree, int lower)
+        : q_(q),
+          add_(static_cast<std::size_t>(q * q)),
+          multiply_(static_cast<std::size_t>(q * q)),
+          negative_(static_cast<std::size_t>(q)),
+          inverse_(static_cast<std::size_t>(q), 0) {
+        const std::vector<int> reduction = digits(lower, p, degree);
+        for (int a = 0; a < q; ++a) {
+            const std::vector<int> da = digits(a, p, degree);
+            for (int b = 0; b < q; ++b) {
+                const std::vector<int> db = digits(b, p, degree);
+                std::vector<int> sum(static_cast<std::size_t>(degree));
+                for (std::size_t i = 0; i < sum.size(); ++i) {
+                    sum[i] = (da[i] + db[i]) % p;
+                }
+                add_[index(a, b)] = number(sum, p);
+                std::vector<int> product(static_cast<std::size_t>(2 * degree), 0);
+                for (std::size_t i = 0; i < da.size(); ++i) {
+                    for (std::size_t j = 0; j < db.size(); ++j) {
+                        product[i + j] = (product[i + j] + da[i] * db[j]) % p;
+                    }
+                }
+                // x^(k + i) = -(lower) x^i, from the top down.
+                for (int top = 2 * degree - 1; top >= degree; --top) {
+                    const int c = product[static_cast<std::size_t>(top)];
+                    product[static_cast<std::size_t>(top)] = 0;
+                    for (int i = 0; i < degree; ++i) {
+                        int& at = product[static_cast<std::size_t>(top - degree + i)];
+                        at = ((at - c * reduction[static_cast<std::size_t>(i)]) % p + p) % p;
+                    }
+                }
+                product.resize(static_cast<std::size_t>(degree));
+                multiply_[index(a, b)] = number(product, p);
+            }
+        }
+        for (int a = 0; a < q; ++a) {
+            for (int b = 0; b < q; ++b) {
+                if (add(a, b) == 0) {
+                    negative_[static_cast<std::size_t>(a)] = b;
+                }
+                if (multiply(a, b) == 1) {
+                    inverse_[static_cast<std::size_t>(a)] = b;
+                }
+            }
         }
     }
-    return true;
-}
+
+    static std::vector<int> digits(int value, int p, int degree) {
+        std::vector<int> result(static_cast<std::size_t>(degree));
+        for (int& digit : result) {
+            digit = value % p;
+            value /= p;
+        }
+        return result;
+    }
+
+    static int number(const std::vector<int>& digits, int p) {
+        int value = 0;
+        for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit) {
+            value = value * p + *digit;
+        }
+        return value;
+    }
+
+    // Every nonzero element has an inverse.
+    bool isField() const {
+        for (int a = 1; a < q_; ++a) {
+            if (multiply(a, inverse(a)) != 1) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    std::size_t index(int a, int b) const { return static_cast<std::size_t>(a * q_ + b); }
+
+    int q_;
+    std::vector<int> add_;
+    std::vector<int> multiply_;
+    std::vector<int> negative_;
+    std::vector<int> inverse_;
+};
 
 // The pilots who should share no line of the plane, each with its own: those of its
 // fixed frequency and its team-mates.
@@ -590,21 +699,17 @@ Apart apartOf(const SearchProblem& problem) {
     return apart;
 }
 
-// Pilots placed on the points of the affine plane of prime order q (point x q + y is
-// (x, y)), so that those who should stay apart share no line of the first `classes`
-// parallel classes: slope m < q for the lines y = m x + c, q for x = c.
+// Pilots placed on the points of the affine plane of order q over the field (point
+// x q + y is (x, y)), so that those who should stay apart share no line of the first
+// `classes` parallel classes: slope m < q for the lines y = m x + c, q for x = c.
 class PlanePlacement {
 public:
-    PlanePlacement(const SearchProblem& problem, int order, int classes)
-        : order_(order), classes_(classes), apart_(apartOf(problem)), point_(static_cast<std::size_t>(problem.pilots)) {
-        for (int x = 1; x < order; ++x) {
-            int inverse = 1;
-            while (inverse * x % order != 1) {
-                ++inverse;
-            }
-            inverses_.push_back(inverse);
-        }
-    }
+    PlanePlacement(const SearchProblem& problem, FiniteField field, int order, int classes)
+        : field_(std::move(field)),
+          order_(order),
+          classes_(classes),
+          apart_(apartOf(problem)),
+          point_(static_cast<std::size_t>(problem.pilots)) {}
 
     // A placement at random, mended by swaps of two pilots' points that make no pair
     // meet that should not: the pairs of one frequency weigh more than all team-mates.
@@ -656,14 +761,14 @@ private:
     int lineOf(int point, int slope) const {
         const int x = point / order_;
         const int y = point % order_;
-        return slope == order_ ? x : ((y - slope * x) % order_ + order_) % order_;
+        return slope == order_ ? x : field_.subtract(y, field_.multiply(slope, x));
     }
 
     // Whether the points share a line of a class flown.
     bool meet(int p, int q) const {
-        const int dx = (p / order_ - q / order_ + order_) % order_;
-        const int dy = (p % order_ - q % order_ + order_) % order_;
-        const int slope = dx == 0 ? order_ : dy * inverses_[static_cast<std::size_t>(dx - 1)] % order_;
+        const int dx = field_.subtract(p / order_, q / order_);
+        const int dy = field_.subtract(p % order_, q % order_);
+        const int slope = dx == 0 ? order_ : field_.multiply(dy, field_.inverse(dx));
         return slope < classes_;
     }
 
@@ -681,10 +786,10 @@ private:
         return cost;
     }
 
+    const FiniteField field_;
     const int order_;
     const int classes_;
     const Apart apart_;
-    std::vector<int> inverses_;
     // By pilot.
     std::vector<int> point_;
 };
@@ -696,10 +801,11 @@ constexpr std::int64_t kPlacementSwapsPerPilot = 400;
 
 std::vector<DrawRound> planeRounds(const SearchProblem& problem, DrawRandom& random) {
     const int order = static_cast<int>(problem.sizes.size());
-    if (order * order != problem.pilots || !isPrime(order)) {
+    std::optional<FiniteField> field = order * order == problem.pilots ? FiniteField::ofOrder(order) : std::nullopt;
+    if (!field) {
         return {};
     }
-    PlanePlacement placement(problem, order, std::min(problem.rounds, order + 1));
+    PlanePlacement placement(problem, std::move(*field), order, std::min(problem.rounds, order + 1));
     if (!placement.place(random, kPlacementSwapsPerPilot * problem.pilots)) {
         return {};
     }

@@ -28,7 +28,7 @@ struct SearchProblem {
     int leastMostMeetings = 0;
 };
 
-// With q groups of q pilots, q prime, the parallel classes of the affine plane of order
+// With q groups of q pilots, q a prime power, the parallel classes of the affine plane of order
 // q as the first min(R, q + 1) rounds: two lines of different classes share one point,
 // so every pair of pilots meets at most once. The pilots are placed on its points so
 // that those of one fixed frequency, and then team-mates, share no line of a class
