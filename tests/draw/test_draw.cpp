@@ -123,6 +123,30 @@ TEST(Draw, GivesThePerfectDrawsOfTheAffinePlanes) {
     }
 }
 
+// q groups, q a prime power, of at most q pilots: the pilots on the first columns of the
+// plane of order q, every pair meeting at most once for q rounds, the rest across a
+// round's end kept (the lines of two rounds that meet in a column left empty fly last
+// and first).
+TEST(Draw, MeetsAtMostOnceOnPartOfAPlane) {
+    struct Case {
+        int pilots;
+        int rounds;
+        int largestGroup;
+    };
+    for (const Case& c : {Case{110, 11, 10}, Case{60, 8, 8}, Case{100, 10, 8}}) {
+        SCOPED_TRACE(std::to_string(c.pilots) + " pilots in groups of at most " + std::to_string(c.largestGroup));
+        const DrawRequest request = plainRequest(c.pilots, c.rounds, c.largestGroup);
+        const DrawOutcome outcome = makeDraw(request);
+        ASSERT_TRUE(outcome.ok()) << outcome.problem;
+        EXPECT_EQ(hardRuleBreaks(request, *outcome.draw), std::vector<std::string>{});
+        const DrawQuality quality = drawQuality(request, *outcome.draw);
+        EXPECT_EQ(quality.mostMeetings, 1);
+        EXPECT_EQ(quality.backToBack, 0);
+        EXPECT_EQ(quality.sumOfSquares, quality.bound.leastSumOfSquaresWithRest);
+        EXPECT_EQ(quality.neverMet, quality.bound.leastNeverMet);
+    }
+}
+
 // With a round fewer than the plane has classes, pilots of one frequency and team-mates
 // are placed on the lines of the class left over: the draw keeps every pair to one
 // meeting, the frequencies and the teams apart, and the team-mates out of consecutive

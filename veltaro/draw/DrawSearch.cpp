@@ -699,9 +699,10 @@ Apart apartOf(const SearchProblem& problem) {
     return apart;
 }
 
-// Pilots placed on the points of the affine plane of order q over the field (point
-// x q + y is (x, y)), so that those who should stay apart share no line of the first
-// `classes` parallel classes: slope m < q for the lines y = m x + c, q for x = c.
+// Pilots placed on points of the affine plane of order q over the field (point x q + y
+// is (x, y): the first columns, the last of them perhaps short), so that those who
+// should stay apart share no line of the first `classes` parallel classes: slope m < q
+// for the lines y = m x + c, q for x = c (only on the whole plane).
 class PlanePlacement {
 public:
     PlanePlacement(const SearchProblem& problem, FiniteField field, int order, int classes)
@@ -800,12 +801,16 @@ constexpr std::int64_t kPlacementSwapsPerPilot = 400;
 }  // namespace
 
 std::vector<DrawRound> planeRounds(const SearchProblem& problem, DrawRandom& random) {
+    // The pilots fill the first columns of q points each, so a line of slope m < q,
+    // which crosses every column once, holds a group of the sizes the round asks for.
     const int order = static_cast<int>(problem.sizes.size());
-    std::optional<FiniteField> field = order * order == problem.pilots ? FiniteField::ofOrder(order) : std::nullopt;
+    std::optional<FiniteField> field =
+        problem.sizes.front() <= order ? FiniteField::ofOrder(order) : std::nullopt;
     if (!field) {
         return {};
     }
-    PlanePlacement placement(problem, std::move(*field), order, std::min(problem.rounds, order + 1));
+    const int classes = problem.pilots == order * order ? order + 1 : order;
+    PlanePlacement placement(problem, std::move(*field), order, std::min(problem.rounds, classes));
     if (!placement.place(random, kPlacementSwapsPerPilot * problem.pilots)) {
         return {};
     }

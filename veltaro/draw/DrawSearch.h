@@ -28,12 +28,15 @@ struct SearchProblem {
     int leastMostMeetings = 0;
 };
 
-// With q groups of q pilots, q a prime power, the parallel classes of the affine plane of order
-// q as the first min(R, q + 1) rounds: two lines of different classes share one point,
-// so every pair of pilots meets at most once. The pilots are placed on its points so
-// that those of one fixed frequency, and then team-mates, share no line of a class
-// flown (with R <= q a class is left over, whose lines such pilots can share). Empty
-// where there is no plane, or no placement keeps the frequencies apart.
+// With q groups, q a prime power, of at most q pilots, the parallel classes of the
+// affine plane of order q as the first rounds: two lines of different classes share a
+// point at most, so every pair of pilots meets at most once. On the whole plane (q
+// groups of q) there are q + 1 classes; otherwise the pilots fill the first columns of
+// the plane, pilots of one column never meet, and the q classes that cross the columns
+// make q rounds. The pilots are placed on the points so that those of one fixed
+// frequency, and then team-mates, share no line of a class flown (a column, or the
+// lines of a class left over). Empty where there is no such plane, or no placement
+// keeps the frequencies apart.
 std::vector<DrawRound> planeRounds(const SearchProblem& problem, DrawRandom& random);
 
 // Simulated annealing of swaps of two pilots of one round between their groups, and of
