@@ -126,14 +126,15 @@ TEST(Draw, GivesThePerfectDrawsOfTheAffinePlanes) {
 // q groups, q a prime power, of at most q pilots: the pilots on the first columns of the
 // plane of order q, every pair meeting at most once for q rounds, the rest across a
 // round's end kept (the lines of two rounds that meet in a column left empty fly last
-// and first).
+// and first). And q - 1 groups of fewer: 150 pilots in 15 groups of 10, on the field of
+// 16 elements, for 16 - 10 + 1 rounds.
 TEST(Draw, MeetsAtMostOnceOnPartOfAPlane) {
     struct Case {
         int pilots;
         int rounds;
         int largestGroup;
     };
-    for (const Case& c : {Case{110, 11, 10}, Case{60, 8, 8}, Case{100, 10, 8}}) {
+    for (const Case& c : {Case{110, 11, 10}, Case{60, 8, 8}, Case{100, 10, 8}, Case{150, 7, 10}, Case{145, 7, 10}}) {
         SCOPED_TRACE(std::to_string(c.pilots) + " pilots in groups of at most " + std::to_string(c.largestGroup));
         const DrawRequest request = plainRequest(c.pilots, c.rounds, c.largestGroup);
         const DrawOutcome outcome = makeDraw(request);

@@ -267,16 +267,18 @@ void addMeetings(const DrawRound& round, int pilots, std::vector<int>& meetings)
 }
 
 // The rounds the search starts from: the affine plane's where there is one, the others
-// drawn greedily.
+// drawn greedily; with `kept` the first rounds whose groups the search should keep (the
+// plane's, when its placement keeps the team-mates apart too).
 std::vector<DrawRound> startRounds(const SearchProblem& problem, const std::vector<DrawRound>& fixed,
-                                   DrawRandom& random, std::string& method) {
-    const int groups = static_cast<int>(problem.sizes.size());
+                                   DrawRandom& random, std::string& method, int& kept) {
     std::vector<DrawRound> start = fixed;
     method = fixed.empty() ? "greedy start" : "the first " + std::to_string(fixed.size()) + " kept, greedy start";
+    kept = static_cast<int>(fixed.size());
     if (fixed.empty()) {
-        if (std::vector<DrawRound> plane = planeRounds(problem, random); !plane.empty()) {
-            start = std::move(plane);
-            method = "affine plane of order " + std::to_string(groups);
+        if (PlaneStart plane = planeRounds(problem, random); !plane.rounds.empty()) {
+            start = std::move(plane.rounds);
+            kept = plane.teamsApart ? static_cast<int>(start.size()) : 0;
+            method = plane.name;
         }
     }
     std::vector<int> meetings(static_cast<std::size_t>(problem.pilots * problem.pilots), 0);
@@ -386,8 +388,9 @@ DrawOutcome makeDraw(const DrawRequest& request) {
     std::string startMethod;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         std::string method;
-        std::vector<DrawRound> rounds =
-            anneal(problem, startRounds(problem, request.fixedRounds, random, method), moves, random);
+        SearchProblem started = problem;
+        std::vector<DrawRound> start = startRounds(problem, request.fixedRounds, random, method, started.keptGroups);
+        std::vector<DrawRound> rounds = anneal(started, start, moves, random);
         draw.rounds.swap(rounds);
         const DrawScore score = scoreOf(request, problem, draw);
         if (!best || score < *best) {

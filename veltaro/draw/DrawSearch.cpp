@@ -102,6 +102,7 @@ public:
         if (groups_ < 2 || p_.fixedRounds >= p_.rounds || ideal()) {
             return;
         }
+        const int swapped = p_.rounds - std::max(p_.fixedRounds, p_.keptGroups);
         // A swap changes about twice a group's size of pair meetings: the first
         // temperature lets most of those through, the last hardly one more meeting.
         const double first = kFirstTemperaturePerPilot * p_.sizes.front();
@@ -110,7 +111,7 @@ public:
         if (orderMatters_) {
             anneal(std::min(moves, kOrderOnlyMovesPerGroup * slots_), first, kLastTemperature, true, random);
         }
-        if (!ideal()) {
+        if (!ideal() && swapped > 0) {
             anneal(moves, first, kLastTemperature, false, random);
         }
     }
@@ -139,6 +140,11 @@ public:
             best_ = cost_;
             bestGroupOf_ = groupOf_;
         }
+    }
+
+    // Whether the best draw seen keeps every rule before the spread.
+    bool keepsTheRules() const {
+        return best_[kRepeats] == 0 && best_[kTogether] == 0 && best_[kNext] == 0 && best_[kBackToBack] == 0;
     }
 
     std::vector<DrawRound> best() const {
@@ -494,7 +500,8 @@ private:
     // one: in a large field most pilots have nothing to mend, and swaps of theirs are
     // mostly wasted.
     bool tryMove(double temperature, DrawRandom& random) {
-        const int r = p_.fixedRounds + random.below(p_.rounds - p_.fixedRounds);
+        const int kept = std::max(p_.fixedRounds, p_.keptGroups);
+        const int r = kept + random.below(p_.rounds - kept);
         int a = random.below(n_);
         for (int tries = 1; tries < kPilotsDrawnForAMove && !overMet(r, a); ++tries) {
             a = random.below(n_);
@@ -705,10 +712,12 @@ Apart apartOf(const SearchProblem& problem) {
 // for the lines y = m x + c, q for x = c (only on the whole plane).
 class PlanePlacement {
 public:
-    PlanePlacement(const SearchProblem& problem, FiniteField field, int order, int classes)
+    PlanePlacement(const SearchProblem& problem, FiniteField field, int order, int classes, bool onTheLine)
         : field_(std::move(field)),
           order_(order),
           classes_(classes),
+          onTheLine_(onTheLine),
+          columns_(problem.sizes.front()),
           apart_(apartOf(problem)),
           point_(static_cast<std::size_t>(problem.pilots)) {}
 
@@ -740,13 +749,16 @@ public:
                 cost += 2 * change;
             }
         }
+        teamsApart_ = cost == 0;
         return cost < kFrequencyWeight;
     }
+
+    bool teamsApart() const { return teamsApart_; }
 
     std::vector<DrawRound> rounds() const {
         std::vector<DrawRound> rounds;
         for (int slope = 0; slope < classes_; ++slope) {
-            DrawRound round(static_cast<std::size_t>(order_));
+            DrawRound round(static_cast<std::size_t>(onTheLine_ ? order_ - 1 : order_));
             for (std::size_t pilot = 0; pilot < point_.size(); ++pilot) {
                 round[static_cast<std::size_t>(lineOf(point_[pilot], slope))].push_back(static_cast<int>(pilot));
             }
@@ -760,6 +772,12 @@ private:
     static constexpr std::int64_t kFrequencyWeight = std::int64_t{1} << 40;
 
     int lineOf(int point, int slope) const {
+        if (onTheLine_) {
+            const int x = point / (order_ - 1);
+            const int y = point % (order_ - 1) + 1;
+            const int m = columns_ + slope;
+            return (m == order_ ? y : field_.multiply(y, field_.subtract(x, m))) - 1;
+        }
         const int x = point / order_;
         const int y = point % order_;
         return slope == order_ ? x : field_.subtract(y, field_.multiply(slope, x));
@@ -767,6 +785,21 @@ private:
 
     // Whether the points share a line of a class flown.
     bool meet(int p, int q) const {
+        if (onTheLine_) {
+            // y1 (x1 - m) = y2 (x2 - m) for one m at most, or y1 = y2 for m infinite.
+            const int x1 = p / (order_ - 1);
+            const int x2 = q / (order_ - 1);
+            const int y1 = p % (order_ - 1) + 1;
+            const int y2 = q % (order_ - 1) + 1;
+            if (x1 == x2) {
+                return false;
+            }
+            const int dy = field_.subtract(y1, y2);
+            const int m = dy == 0 ? order_
+                                  : field_.multiply(field_.subtract(field_.multiply(y1, x1), field_.multiply(y2, x2)),
+                                                    field_.inverse(dy));
+            return m >= columns_ && m - columns_ < classes_;
+        }
         const int dx = field_.subtract(p / order_, q / order_);
         const int dy = field_.subtract(p % order_, q % order_);
         const int slope = dx == 0 ? order_ : field_.multiply(dy, field_.inverse(dx));
@@ -790,9 +823,14 @@ private:
     const FiniteField field_;
     const int order_;
     const int classes_;
+    // The groups are the field's nonzero elements (one group fewer than the order):
+    // pilot y of column x flies group y (x - m) for each m not a column, and y.
+    const bool onTheLine_;
+    const int columns_;
     const Apart apart_;
     // By pilot.
     std::vector<int> point_;
+    bool teamsApart_ = false;
 };
 
 // Swaps tried per pilot to place the pilots on a plane.
@@ -800,28 +838,44 @@ constexpr std::int64_t kPlacementSwapsPerPilot = 400;
 
 }  // namespace
 
-std::vector<DrawRound> planeRounds(const SearchProblem& problem, DrawRandom& random) {
+PlaneStart planeRounds(const SearchProblem& problem, DrawRandom& random) {
     // The pilots fill the first columns of q points each, so a line of slope m < q,
     // which crosses every column once, holds a group of the sizes the round asks for.
-    const int order = static_cast<int>(problem.sizes.size());
-    std::optional<FiniteField> field =
-        problem.sizes.front() <= order ? FiniteField::ofOrder(order) : std::nullopt;
-    if (!field) {
+    const int groups = static_cast<int>(problem.sizes.size());
+    const int columns = problem.sizes.front();
+    // Else q - 1 groups: the pilots on the first columns of the points (x, y), y not
+    // zero, grouped by y (x - m) for each m that is not a column, and by y (m
+    // infinite): two pilots of two columns meet for the one m, if any, that solves
+    // y1 (x1 - m) = y2 (x2 - m), and not at all with x1 = x2.
+    const bool onTheLine = columns > groups || !FiniteField::ofOrder(groups);
+    const int order = onTheLine ? groups + 1 : groups;
+    std::optional<FiniteField> field = columns <= order ? FiniteField::ofOrder(order) : std::nullopt;
+    if (!field || (onTheLine && columns >= order)) {
         return {};
     }
-    const int classes = problem.pilots == order * order ? order + 1 : order;
-    PlanePlacement placement(problem, std::move(*field), order, std::min(problem.rounds, classes));
+    const int classes = onTheLine ? order - columns + 1 : problem.pilots == order * order ? order + 1 : order;
+    PlanePlacement placement(problem, std::move(*field), order, std::min(problem.rounds, classes), onTheLine);
     if (!placement.place(random, kPlacementSwapsPerPilot * problem.pilots)) {
         return {};
     }
-    return placement.rounds();
+    return {placement.rounds(), (onTheLine ? "field of order " : "affine plane of order ") + std::to_string(order),
+            placement.teamsApart()};
 }
 
 std::vector<DrawRound> anneal(const SearchProblem& problem, const std::vector<DrawRound>& start,
                               std::int64_t moves, DrawRandom& random) {
     Annealer annealer(problem, start);
     annealer.run(moves, random);
-    return annealer.best();
+    if (problem.keptGroups <= problem.fixedRounds || annealer.keepsTheRules()) {
+        return annealer.best();
+    }
+    // The rules come before the spread: where the kept rounds' order alone cannot keep
+    // them, their groups are searched too.
+    SearchProblem free = problem;
+    free.keptGroups = 0;
+    Annealer again(free, annealer.best());
+    again.run(moves, random);
+    return again.best();
 }
 
 }  // namespace veltaro::draw

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "veltaro/draw/Draw.h"
@@ -21,6 +22,9 @@ struct SearchProblem {
     bool restAcrossRounds = true;
     // The first rounds, flown already: the search keeps them as they start.
     int fixedRounds = 0;
+    // The first rounds whose groups the search keeps (a plane's, on which no pair meets
+    // twice): only their flying order may change. At least fixedRounds.
+    int keptGroups = 0;
     // The least sum of squared meetings: the search stops when it gets there with
     // nothing else to mend.
     std::int64_t leastSumOfSquares = 0;
@@ -37,7 +41,14 @@ struct SearchProblem {
 // frequency, and then team-mates, share no line of a class flown (a column, or the
 // lines of a class left over). Empty where there is no such plane, or no placement
 // keeps the frequencies apart.
-std::vector<DrawRound> planeRounds(const SearchProblem& problem, DrawRandom& random);
+struct PlaneStart {
+    std::vector<DrawRound> rounds;
+    // For the draw's method: "affine plane of order 11", "field of order 16".
+    std::string name;
+    // Whether no team-mates share a group in them.
+    bool teamsApart = false;
+};
+PlaneStart planeRounds(const SearchProblem& problem, DrawRandom& random);
 
 // Simulated annealing of swaps of two pilots of one round between their groups, and of
 // exchanges of two groups of a round in the flying order, from a start that keeps the
