@@ -833,6 +833,8 @@ private:
     bool teamsApart_ = false;
 };
 
+// The fewest rounds a plane or field start is worth.
+constexpr int kLeastPlaneRounds = 3;
 // Swaps tried per pilot to place the pilots on a plane.
 constexpr std::int64_t kPlacementSwapsPerPilot = 400;
 
@@ -854,6 +856,11 @@ PlaneStart planeRounds(const SearchProblem& problem, DrawRandom& random) {
         return {};
     }
     const int classes = onTheLine ? order - columns + 1 : problem.pilots == order * order ? order + 1 : order;
+    // Two rounds in which no pair meets twice the search finds by itself; kept, they
+    // would only bind it.
+    if (classes < kLeastPlaneRounds) {
+        return {};
+    }
     PlanePlacement placement(problem, std::move(*field), order, std::min(problem.rounds, classes), onTheLine);
     if (!placement.place(random, kPlacementSwapsPerPilot * problem.pilots)) {
         return {};
