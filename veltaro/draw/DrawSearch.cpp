@@ -106,9 +106,9 @@ public:
         // A swap changes about twice a group's size of pair meetings: the first
         // temperature lets most of those through, the last hardly one more meeting.
         const double first = kFirstTemperaturePerPilot * p_.sizes.front();
-        // The flying order first, which changes no meeting: a start that meets the
-        // bound already (the plane's) keeps it where the order alone mends the rules.
-        if (orderMatters_) {
+        // The flying order of kept rounds first, which changes no meeting: a plane's
+        // rounds stay perfect where the order alone mends the rules.
+        if (orderMatters_ && p_.keptGroups > p_.fixedRounds) {
             anneal(std::min(moves, kOrderOnlyMovesPerGroup * slots_), first, kLastTemperature, true, random);
         }
         if (!ideal() && swapped > 0) {
