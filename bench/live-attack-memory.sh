@@ -29,9 +29,8 @@ readonly binary=$build/bin/veltaro
 # shellcheck source-path=SCRIPTDIR source=../tests/support/headless-session.sh
 source "$root/tests/support/headless-session.sh"
 session_begin
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-mkdir -p "$SESSION_DIR/config/veltaro"
-printf '[live]\non=true\nport=%s\n' "$port" >"$SESSION_DIR/config/veltaro/settings.ini"
+serve_live_page
+port=$SESSION_PORT
 open_main_window_on_serial_line "$binary"
 wait_for 100 python3 -c "import socket; socket.create_connection(('127.0.0.1', $port))" ||
     { echo "the page was not served"; exit 2; }

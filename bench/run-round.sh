@@ -95,6 +95,7 @@ realtime_recorders
 start_serial_pair || set_up_failed "socat did not create the pseudo-terminals"
 record_serial_line "$SESSION_DIR/serial.txt" || set_up_failed "the serial line's recorder did not start"
 program_environment "$SESSION_DIR/tones"
+reserve_port || set_up_failed "no free port for the live page"
 export VELTARO_FAI_VOICE_DIR=$SESSION_DIR/fai-tones
 
 status=0

@@ -28,7 +28,7 @@ start_serial_pair || fail "socat did not create the pseudo-terminals"
 record_serial_line "$SESSION_DIR/serial.txt" || fail "the serial line's recorder did not start"
 start_pulse_null_sink || fail "the sound server did not start"
 open_console_on_sample_contest "$BINARY"
-xdotool key --window "$CONSOLE_WINDOW" F5
+send_keys "$CONSOLE_WINDOW" F5
 sleep 2
 kill -TERM "$VELTARO_PID"
 wait "$VELTARO_PID" || true
@@ -45,12 +45,12 @@ about=$(wait_for_window 150 --name "^Informazioni su") || fail "the about box di
 press "$about" about-ok
 prompt=$(wait_for_window 100 --name "^Gara$") || fail "the program did not offer to resume the day"
 sleep 0.5
-xdotool key --window "$prompt" Return
+send_keys "$prompt" Return
 console=$(wait_for_window 100 --name "^Veltaro - console di gara$") || fail "the console did not open"
 sleep 3
 import -window root "$OUT/console.png"
 xdotool windowactivate --sync "$console" 2>/dev/null || xdotool windowfocus --sync "$console"
-xdotool key --window "$console" F12
+send_keys "$console" F12
 wait_for_window 50 --name "^Veltaro - tabellone$" >/dev/null || fail "the board did not open"
 sleep 2
 import -window root "$OUT/board.png"

@@ -15,7 +15,6 @@ import math
 import os
 import shlex
 import signal
-import socket
 import subprocess
 import sys
 import time
@@ -204,11 +203,9 @@ def choose_fai_task(env, main, task, preparation_min, audio_lead_ms):
 
 
 def serve_live_page(env):
-    """Turns the live page on in the program's settings file, on a free loopback port,
-    before the program starts; returns the port."""
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        port = probe.getsockname()[1]
+    """Turns the live page on in the program's settings file, on the port run-round.sh
+    reserved for the session (SESSION_PORT), before the program starts; returns the port."""
+    port = int(env["SESSION_PORT"])
     folder = os.path.join(env["XDG_CONFIG_HOME"], "veltaro")
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "settings.ini"), "w") as f:

@@ -31,7 +31,7 @@ start_accessibility_bus || fail "the accessibility bus did not start"
 start_pulse_null_sink || fail "the sound server did not start"
 open_console_on_sample_contest "$BINARY"
 console=$CONSOLE_WINDOW
-xdotool key --window "$console" F5 F12
+send_keys "$console" F5 F12
 wait_for_window 50 --name "^Veltaro - tabellone$" >/dev/null || fail "the board did not open"
 
 readings=$SESSION_DIR/board.txt
@@ -42,9 +42,9 @@ session_track "$watcher"
 sleep "$BEFORE_REFLY"
 # The keys go to the console, which the board may have covered.
 xdotool windowactivate --sync "$console" 2>/dev/null || xdotool windowfocus --sync "$console"
-xdotool key --window "$console" F8
+send_keys "$console" F8
 sleep 0.5
-xdotool key --window "$console" F8
+send_keys "$console" F8
 wait "$watcher" || fail "the board's time could not be read: $(cat "$readings")"
 headless_python board_check "$readings" "$XDG_DATA_HOME/veltaro/contests/sample-contest.veltaro" ||
     fail "the board's seconds"

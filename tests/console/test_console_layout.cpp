@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QShortcut>
 #include <QTableWidget>
@@ -15,6 +16,7 @@
 #include "veltaro/console/ElidedLabel.h"
 #include "veltaro/console/FieldBoard.h"
 #include "veltaro/console/RoundView.h"
+#include "veltaro/console/ScoresPages.h"
 #include "veltaro/contest/ContestStore.h"
 #include "veltaro/display/SerialDisplay.h"
 #include "veltaro/live/LiveDisplayServer.h"
@@ -110,7 +112,10 @@ public:
         }
     }
 
-    void expectReadable(QWidget& window) {
+    // Every label whole and inside the window; every table's cells whole in their
+    // columns, within the table's width, or for the tables named in `scrolling` within
+    // what its scroll bars reach.
+    void expectReadable(QWidget& window, const QStringList& scrolling = {}) {
         window.resize(size());
         window.show();
         settle(window);
@@ -171,8 +176,20 @@ public:
                     EXPECT_LE(QFontMetrics(item->font()).horizontalAdvance(item->text()),
                               at.width() - 4)
                         << item->text().toStdString();
-                    EXPECT_LE(at.right(), table->viewport()->width()) << item->text().toStdString();
+                    if (!scrolling.contains(table->objectName())) {
+                        EXPECT_LE(at.right(), table->viewport()->width()) << item->text().toStdString();
+                    }
                 }
+            }
+            // A table that scrolls reaches its last column whole.
+            if (scrolling.contains(table->objectName()) && table->rowCount() > 0) {
+                QScrollBar* bar = table->horizontalScrollBar();
+                EXPECT_NE(table->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+                bar->setValue(bar->maximum());
+                const QRect last = table->visualItemRect(table->item(0, table->columnCount() - 1));
+                EXPECT_LE(last.right(), table->viewport()->width()) << table->objectName().toStdString();
+                EXPECT_GE(last.left(), 0) << table->objectName().toStdString();
+                bar->setValue(0);
             }
         }
         for (QPushButton* button : window.findChildren<QPushButton*>()) {
@@ -309,13 +326,108 @@ TEST_P(ConsoleLayoutTest, TheLanguageChosenInTheConsoleIsSpokenAndKept) {
     speaks(before);
 }
 
+std::string sizeAndLanguage(const ::testing::TestParamInfo<std::tuple<QSize, Language>>& info) {
+    const QSize size = std::get<0>(info.param);
+    return std::to_string(size.width()) + "x" + std::to_string(size.height()) +
+           (std::get<1>(info.param) == Language::English ? "English" : "Italian");
+}
+
 INSTANTIATE_TEST_SUITE_P(SizesAndLanguages, ConsoleLayoutTest,
                          ::testing::Combine(::testing::Values(QSize(1366, 768), QSize(1920, 1080)),
                                             ::testing::Values(Language::Italian, Language::English)),
-                         [](const auto& info) {
-                             const QSize size = std::get<0>(info.param);
-                             return std::to_string(size.width()) + "x" + std::to_string(size.height()) +
-                                    (std::get<1>(info.param) == Language::English ? "English" : "Italian");
-                         });
+                         sizeAndLanguage);
+
+// The ranking page (F4) of a long day: 120 pilots with names longer than any column, in
+// two classes and ten teams, twelve rounds scored and a fly-off of ten over three, at a
+// laptop's size and at 1280x720 (1920x1080 at a scale of 1.5). What decides (place,
+// pilot, total, penalties) is in view without scrolling; the rounds are reached by
+// scrolling the table, each cell whole; the headings whole; every table shows rows.
+class RankingConsoleLayoutTest : public ConsoleLayoutTest {};
+
+TEST_P(RankingConsoleLayoutTest, TheRankingReadsWholeAtItsSize) {
+    Contest contest("Campionato Italiano F3K - Trofeo delle Dolomiti e delle Alpi Giulie");
+    for (int i = 1; i <= 120; ++i) {
+        veltaro::contest::Pilot pilot(i, QStringLiteral("Bartolomeo Alessandro Montecuccoli-Wolfenstein %1").arg(i));
+        pilot.pilotClass = i % 4 == 0 ? QStringLiteral("Junior") : QStringLiteral("Senior");
+        pilot.team = QStringLiteral("Gruppo Aeromodellistico Valle %1").arg(i % 10);
+        ASSERT_TRUE(contest.addPilot(pilot));
+    }
+    constexpr int kRounds = 12;
+    constexpr int kFlyOffRounds = 3;
+    for (int round = 1; round <= kRounds + kFlyOffRounds; ++round) {
+        ASSERT_TRUE(contest.addRound(round <= kRounds ? "A10" : "M15"));
+        for (int group = 0; group < (round <= kRounds ? 10 : 1); ++group) {
+            QList<int> pilots;
+            for (int p = 1; p <= (round <= kRounds ? 12 : 10); ++p) {
+                // Each round its own groups; the fly-off's ten the same in each of its rounds.
+                pilots.append(round <= kRounds ? (group + (p - 1) * 10 + round) % 120 + 1 : p * 3);
+            }
+            ASSERT_TRUE(contest.addGroup(round, {QString(QChar('A' + group)), pilots}));
+        }
+    }
+    auto created = ContestStore::create(dir.filePath("ranked.veltaro"), contest);
+    ASSERT_TRUE(created) << created.reason().toStdString();
+    store = *created;
+    for (const veltaro::contest::Round& round : contest.rounds()) {
+        const int number = int(&round - contest.rounds().data()) + 1;
+        for (const veltaro::contest::Group& group : round.groups) {
+            for (int pilot : group.pilots) {
+                veltaro::scoring::PilotEntry entry;
+                entry.pilot = pilot;
+                entry.entry.flights = {{(120 + (pilot * 7 + number * 13) % 170) * 10}};
+                if (pilot % 17 == 0) {
+                    entry.penalties = {{veltaro::scoring::PenaltyKind::SafetyArea, 300, 1, {}}};
+                }
+                ASSERT_TRUE(store->saveEntry(number, group.name, entry, QStringLiteral("CD"), 1000));
+            }
+        }
+    }
+    ASSERT_TRUE(store->waitUntilWritten(60'000));
+
+    ConsoleWindow console({}, {feed, runtime, [this] { return store; },
+                               [] { return veltaro::day::DaySettings{}; },
+                               veltaro::fai::CueProfile::standard(), health, {}});
+    console.refresh();
+    auto* pages = static_cast<veltaro::console::ScoresPages*>(console.findChild<QWidget*>("scoresPages"));
+    ASSERT_NE(pages, nullptr);
+    pages->showPage(veltaro::console::ScoresPages::Page::Ranking);
+    const QStringList scrolling{"flyOffRanking", "ranking", "classesAndTeams"};
+    expectReadable(console, scrolling);
+    const auto* flyOff = console.findChild<QTableWidget*>("flyOffRanking");
+    ASSERT_NE(flyOff, nullptr);
+    ASSERT_TRUE(flyOff->isVisible()) << "the fly-off apart";
+    EXPECT_EQ(flyOff->rowCount(), 10);
+    for (const QString& name : scrolling) {
+        const auto* table = console.findChild<QTableWidget*>(name);
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(table->isVisible());
+        // Two rows at least in view; the rest scrolled to.
+        EXPECT_GE(table->viewport()->height(), 2 * table->rowHeight(0));
+        if (table->rowCount() * table->rowHeight(0) > table->viewport()->height()) {
+            EXPECT_NE(table->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+            EXPECT_GT(table->verticalScrollBar()->maximum(), 0);
+        }
+    }
+    for (const char* name : {"flyOffRanking", "ranking"}) {
+        const auto* table = console.findChild<QTableWidget*>(name);
+        SCOPED_TRACE(name);
+        EXPECT_EQ(table->columnCount(), 4 + (QByteArray(name) == "ranking" ? kRounds : kFlyOffRounds) + 2);
+        // The place, the total and the penalties in view without scrolling, and the pilot's
+        // number at the start of the name.
+        for (int column = 0; column < 3; ++column) {
+            EXPECT_LE(table->visualItemRect(table->item(0, column)).right(), table->viewport()->width())
+                << table->horizontalHeaderItem(column)->text().toStdString();
+        }
+        ASSERT_EQ(table->horizontalHeaderItem(3)->text(), QStringLiteral("PILOTA"));
+        const QRect pilot = table->visualItemRect(table->item(0, 3));
+        EXPECT_LE(pilot.left() + table->fontMetrics().horizontalAdvance(QStringLiteral("120 Bartolomeo")),
+                  table->viewport()->width());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SizesAndLanguages, RankingConsoleLayoutTest,
+                         ::testing::Combine(::testing::Values(QSize(1366, 768), QSize(1280, 720)),
+                                            ::testing::Values(Language::Italian, Language::English)),
+                         sizeAndLanguage);
 
 }  // namespace

@@ -280,13 +280,7 @@ std::string lines(const QList<QStringList>& rows) {
     return text.join(u'\n').toStdString();
 }
 
-// pdftotext writes "fi" as its ligature.
-QString pdfText(const QString& path) {
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral(VELTARO_PDFTOTEXT), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    EXPECT_TRUE(pdftotext.waitForFinished(60000));
-    return QString::fromUtf8(pdftotext.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-}
+QString pdfText(const QString& path) { return ::pdfText(QStringLiteral(VELTARO_PDFTOTEXT), path); }
 
 TEST(DrawTool, WritesTheDrawToPrintAndExchange) {
     QTemporaryDir dir;

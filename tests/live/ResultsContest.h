@@ -1,7 +1,8 @@
 #pragma once
 
-// A small contest for the live page's results: four pilots in two classes, in groups A
-// and B of each of six A10 rounds, the names holding markup that must stay text.
+// A small contest for the live page's results: four pilots in two classes and two teams,
+// in groups A and B of each of six A10 rounds, the names holding markup that must stay
+// text.
 #include <QString>
 
 #include "veltaro/contest/Contest.h"
@@ -15,13 +16,15 @@ inline contest::Contest resultsContest(int rounds = 6) {
         int number;
         const char* name;
         const char* pilotClass;
-    } pilots[] = {{1, "Anna <b>Rossi</b>", "Senior"},
-                  {2, "<script>document.title='x'</script>", "Junior"},
-                  {3, "Carla Neri", "Senior"},
-                  {4, "Dario Bianchi", "Junior"}};
+        const char* team;
+    } pilots[] = {{1, "Anna <b>Rossi</b>", "Senior", "Squadra <u>Nord</u>"},
+                  {2, "<script>document.title='x'</script>", "Junior", "Sud"},
+                  {3, "Carla Neri", "Senior", "Squadra <u>Nord</u>"},
+                  {4, "Dario Bianchi", "Junior", "Sud"}};
     for (const auto& p : pilots) {
         contest::Pilot pilot(p.number, QString::fromUtf8(p.name));
         pilot.pilotClass = QString::fromLatin1(p.pilotClass);
+        pilot.team = QString::fromUtf8(p.team);
         pilot.nation = QStringLiteral("ITA");
         (void)contest.addPilot(pilot);
     }

@@ -5,7 +5,9 @@
 //   save ROUND GROUP PILOT SECONDS [penalty]   answered "saved ROUND GROUP PILOT" once
 //                                             the entry is committed
 //   quit
-// The port served is the first line written ("port N").
+// The port served is the first line written ("port N"). The contest has one round, or
+// with arguments ROUNDS FLY_OFF_ROUNDS that many, then that many fly-off rounds (task M,
+// group F of pilots 1 and 3).
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
@@ -24,8 +26,14 @@ using namespace veltaro;
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     QTemporaryDir dir;
-    auto created = contest::ContestStore::create(dir.filePath(QStringLiteral("day.veltaro")),
-                                                 live::testing::resultsContest(1));
+    const int rounds = argc > 2 ? QByteArray(argv[1]).toInt() : 1;
+    const int flyOffRounds = argc > 2 ? QByteArray(argv[2]).toInt() : 0;
+    contest::Contest contest = live::testing::resultsContest(rounds);
+    for (int round = rounds + 1; round <= rounds + flyOffRounds; ++round) {
+        (void)contest.addRound(QStringLiteral("M15"));
+        (void)contest.addGroup(round, {QStringLiteral("F"), {1, 3}});
+    }
+    auto created = contest::ContestStore::create(dir.filePath(QStringLiteral("day.veltaro")), contest);
     if (!created) {
         std::fprintf(stderr, "fixture: %s\n", qPrintable(created.reason()));
         return 1;

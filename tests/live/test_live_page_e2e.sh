@@ -29,10 +29,8 @@ skip_unless_tools Xvfb socat xdotool python3 node npm chromium
 "$HERE/browser/install.sh" "$NPM_FOLDER" || fail "npm ci of the browser test's packages failed"
 session_begin
 
-PORT=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-readonly PORT
-mkdir -p "$SESSION_DIR/config/veltaro"
-printf '[live]\non=true\nport=%s\n' "$PORT" >"$SESSION_DIR/config/veltaro/settings.ini"
+serve_live_page
+readonly PORT=$SESSION_PORT
 
 # run_a10_round <main window>: A10 chosen in the F3K panel, START, the first seconds,
 # STOP; sets START_AT and STOP_AT.
@@ -54,12 +52,26 @@ run_a10_round() {
     sleep 1.5
 }
 
+# serving: the program listens on the page's port.
+serving() {
+    python3 -c 'import socket, sys; socket.create_connection(("127.0.0.1", int(sys.argv[1])), 5).close()' \
+        "$PORT" 2>/dev/null
+}
+
 open_main_window_on_serial_line "$BINARY"
+# The program listens before it shows its window.
+serving || fail "the program does not serve the page on port $PORT"
 node "$HERE/browser/watch-page.cjs" "$NPM_FOLDER/node_modules" "$(command -v chromium)" \
     "http://127.0.0.1:$PORT/" "$SESSION_DIR/page.jsonl" 240 2>"$SESSION_DIR/browser.log" &
-session_track $!
-wait_for 900 grep -q '"link":"open"' "$SESSION_DIR/page.jsonl" 2>/dev/null ||
-    fail "the page did not connect: $(tail -3 "$SESSION_DIR/browser.log")"
+watcher=$!
+session_track "$watcher"
+# connected_or_watcher_ended: the page's link open, or the browser given up (its log says why).
+connected_or_watcher_ended() {
+    grep -q '"link":"open"' "$SESSION_DIR/page.jsonl" 2>/dev/null || ! kill -0 "$watcher" 2>/dev/null
+}
+if ! wait_for 900 connected_or_watcher_ended || ! grep -q '"link":"open"' "$SESSION_DIR/page.jsonl"; then
+    fail "the page did not connect: $(grep -m1 -v '^ *at ' "$SESSION_DIR/browser.log")"
+fi
 
 run_a10_round "$MAIN_WINDOW"
 readonly FIRST_START=$START_AT FIRST_STOP=$STOP_AT
@@ -80,6 +92,7 @@ start_program "$BINARY"
 about=$(wait_for_window 150 --name "^Informazioni su") || fail "the about box did not appear again"
 press "$about" about-ok
 main=$(wait_for_window 100 --pid "$VELTARO_PID") || fail "the main window did not appear again"
+serving || fail "the program does not serve the page again on port $PORT"
 # reconnected: the page's link open again in what it reported since the end
 reconnected() {
     tail -n +$((lines_before_end + 1)) "$SESSION_DIR/page.jsonl" | grep -q '"link":"open"'

@@ -16,6 +16,7 @@
 #include "veltaro/contest/ContestStore.h"
 #include "veltaro/display/DisplayFeed.h"
 #include "veltaro/live/LiveDisplayServer.h"
+#include "veltaro/live/LiveResultsJson.h"
 
 namespace veltaro::live {
 namespace {
@@ -128,6 +129,15 @@ TEST_F(LiveResultsTest, AGroupShowsOnceEveryScoreOfItIsInAndAHalfEnteredOneShows
                   classes.last().isEmpty() ? 4 : 2);
     }
     EXPECT_EQ(classes, (QStringList{QString(), QStringLiteral("Senior"), QStringLiteral("Junior")}));
+    // Two teams, as the console ranks them: each the sum of its best members' totals.
+    const QJsonArray teams = results.last().toObject().value(QStringLiteral("teams")).toArray();
+    ASSERT_EQ(teams.size(), 2);
+    const QJsonObject nord = teams.at(0).toObject();
+    EXPECT_EQ(nord.value(QStringLiteral("team")).toString(), QStringLiteral("Squadra <u>Nord</u>"));
+    EXPECT_EQ(nord.value(QStringLiteral("place")).toInt(), 1);
+    EXPECT_EQ(nord.value(QStringLiteral("members")).toArray(), (QJsonArray{kAnna, kCarla}));
+    EXPECT_EQ(nord.value(QStringLiteral("total")).toString(), QStringLiteral("1900.0"));
+    EXPECT_EQ(teams.at(1).toObject().value(QStringLiteral("total")).toString(), QStringLiteral("1000.0"));
 }
 
 // Six rounds flown: each pilot's lowest round is dropped and marked, its penalty kept.
@@ -152,6 +162,67 @@ TEST_F(LiveResultsTest, TheDroppedRoundIsMarkedOnceSixAreFlown) {
     // No contest followed: the pages are told there are no results.
     server->showResultsOf(nullptr);
     ASSERT_TRUE(runEventsUntil([&] { return results.last().isNull(); }));
+}
+
+// F3K.10.3: once the contest has fly-off rounds (task M) the page is sent the fly-off's
+// ranking first, on its own rounds, and whether it decides: with 2 rounds the
+// preliminary ranking stands, with 3 the fly-off decides places 1 and 2.
+TEST(LiveResultsJson, TheFlyOffComesFirstOnItsOwnRoundsSayingWhetherItDecides) {
+    for (const int flyOffRounds : {2, 3}) {
+        SCOPED_TRACE(flyOffRounds);
+        contest::ContestStore::Snapshot stored{testing::resultsContest(5), {}};
+        for (int round = 1; round <= 5; ++round) {
+            for (int pilot = 1; pilot <= 4; ++pilot) {
+                stored.entries.append({{round, pilot <= 2 ? QStringLiteral("A") : QStringLiteral("B"), pilot},
+                                       flightOf(pilot, 300 - 20 * pilot), {}, 0});
+            }
+        }
+        for (int round = 6; round < 6 + flyOffRounds; ++round) {
+            ASSERT_TRUE(stored.contest.addRound(QStringLiteral("M15")));
+            ASSERT_TRUE(stored.contest.addGroup(round, {QStringLiteral("F"), {1, 3}}));
+            stored.entries.append({{round, QStringLiteral("F"), 1}, flightOf(1, 100), {}, 0});
+            stored.entries.append({{round, QStringLiteral("F"), 3}, flightOf(3, 150), {}, 0});
+        }
+        const QJsonObject sent =
+            QJsonDocument::fromJson(liveResultsJson(stored)).object().value(QStringLiteral("results")).toObject();
+        const QJsonObject flyOff = sent.value(QStringLiteral("flyOff")).toObject();
+        EXPECT_EQ(flyOff.value(QStringLiteral("decides")).toBool(), flyOffRounds >= 3);
+        EXPECT_EQ(flyOff.value(QStringLiteral("roundsFlown")).toInt(), flyOffRounds);
+        EXPECT_EQ(flyOff.value(QStringLiteral("least")).toInt(), 3);
+        EXPECT_EQ(flyOff.value(QStringLiteral("finalists")).toInt(), 2);
+        const QJsonArray rankings = sent.value(QStringLiteral("rankings")).toArray();
+        ASSERT_GE(rankings.size(), 2);
+        const auto pilots = [](const QJsonObject& ranking) {
+            QStringList names;
+            for (const QJsonValue& row : ranking.value(QStringLiteral("rows")).toArray()) {
+                names.append(row.toObject().value(QStringLiteral("pilot")).toString());
+            }
+            return names;
+        };
+        const QJsonObject first = rankings.at(0).toObject();
+        EXPECT_TRUE(first.value(QStringLiteral("flyOff")).toBool());
+        EXPECT_EQ(first.value(QStringLiteral("rounds")).toArray().size(), flyOffRounds);
+        EXPECT_EQ(pilots(first), (QStringList{kCarla, kAnna}));
+        EXPECT_EQ(first.value(QStringLiteral("rows")).toArray().at(0).toObject().value(QStringLiteral("total")).toString(),
+                  QStringLiteral("%1.0").arg(1000 * flyOffRounds));
+        // The preliminary ranking below it, on its own five rounds and in its own order.
+        const QJsonObject preliminary = rankings.at(1).toObject();
+        EXPECT_FALSE(preliminary.value(QStringLiteral("flyOff")).toBool());
+        EXPECT_EQ(preliminary.value(QStringLiteral("rounds")).toArray().size(), 5);
+        EXPECT_EQ(pilots(preliminary).mid(0, 2), (QStringList{kAnna, kCarla}));
+        EXPECT_EQ(preliminary.value(QStringLiteral("rows")).toArray().at(0).toObject().value(QStringLiteral("total")).toString(),
+                  QStringLiteral("5000.0"));
+        // The Seniors (both finalists) in their final order, on the preliminary rounds, a
+        // finalist's fly-off total beside once it decides.
+        const QJsonObject seniors = rankings.at(2).toObject();
+        ASSERT_EQ(seniors.value(QStringLiteral("class")).toString(), QStringLiteral("Senior"));
+        const QJsonObject winner = seniors.value(QStringLiteral("rows")).toArray().at(0).toObject();
+        EXPECT_EQ(winner.value(QStringLiteral("pilot")).toString(), flyOffRounds >= 3 ? kCarla : kAnna);
+        EXPECT_EQ(winner.value(QStringLiteral("points")).toArray().size(), 5);
+        EXPECT_EQ(winner.value(QStringLiteral("total")).toString(), QStringLiteral("5000.0"));
+        EXPECT_EQ(winner.value(QStringLiteral("flyOffTotal")).toString(),
+                  flyOffRounds >= 3 ? QStringLiteral("3000.0") : QString());
+    }
 }
 
 }  // namespace

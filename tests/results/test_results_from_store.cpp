@@ -1,11 +1,13 @@
 // veltaro-results reading a contest store: the same contest, its entries saved in a
-// store and given in the vault's import form, ranks the same through the tool.
+// store and given in the vault's import form, ranks the same through the tool; and a
+// fly-off round's results as the tool publishes them.
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "veltaro/results/ResultsReport.h"
 #include "veltaro/results/VaultCsv.h"
 
 namespace veltaro::results {
@@ -56,6 +58,36 @@ TEST(ResultsFromStore, AContestRanksTheSameFromItsStoreAsFromTheVaultsImportForm
     }
     // And once the program has closed it.
     EXPECT_EQ(resultsOf({path, QStringLiteral("--csv")}), resultsOf({QStringLiteral(SMALL_CONTEST_VAULT), QStringLiteral("--csv")}));
+}
+
+// A fly-off round's results are published group by group as any round's, before the
+// fly-off has the three rounds that make it decide.
+TEST(ResultsReport, AFlyOffRoundIsPublishedBeforeTheFlyOffDecides) {
+    ScoredContest scored;
+    for (int number = 1; number <= 3; ++number) {
+        ASSERT_TRUE(scored.contest.addPilot({number, QStringLiteral("Pilota %1").arg(number)}));
+    }
+    for (int round = 1; round <= 7; ++round) {
+        const bool flyOff = round > 5;
+        ASSERT_TRUE(scored.contest.addRound(flyOff ? QStringLiteral("M15") : QStringLiteral("A10")));
+        const QList<int> pilots = flyOff ? QList<int>{1, 2} : QList<int>{1, 2, 3};
+        ASSERT_TRUE(scored.contest.addGroup(round, {flyOff ? QStringLiteral("F") : QStringLiteral("A"), pilots}));
+        QHash<int, scoring::PilotEntry> entries;
+        for (int pilot : pilots) {
+            scoring::PilotEntry entry;
+            entry.pilot = pilot;
+            entry.entry.flights = {scoring::Flight{(100 + 10 * pilot) * 10}};
+            entries.insert(pilot, entry);
+        }
+        scored.entries.append(entries);
+    }
+    const scoring::Results results = scoring::rankContest(scoresOf(scored));
+    ASSERT_FALSE(results.flyOffDecides);
+    const QString text = reportText({scored, results, 7});
+    EXPECT_TRUE(text.contains(QStringLiteral("Round 7, task M15, group F"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("published once all are in"))) << text.toStdString();
+    const QString json = QString::fromUtf8(reportJson({scored, results, 7}));
+    EXPECT_TRUE(json.contains(QStringLiteral("\"published\": true"))) << json.toStdString();
 }
 
 }  // namespace

@@ -115,8 +115,11 @@ TEST(VaultCsv, TheImportFormReadsBackToTheSameScoresAndRanking) {
         }
     }
     EXPECT_EQ(scoring::rankContest(scoresOf(again)).roundsFlown, 17);
+    // The last round (task M) is the fly-off's, its penalty on the fly-off's ranking.
     const auto third = std::ranges::find(after.final, 3, &scoring::Standing::pilot);
-    EXPECT_EQ(third->penalties, 18 * 300) << "the higher safety penalty of each round";
+    EXPECT_EQ(third->penalties, 17 * 300) << "the higher safety penalty of each round";
+    ASSERT_TRUE(after.flyOff.has_value());
+    EXPECT_EQ(std::ranges::find(after.flyOff->standings, 3, &scoring::Standing::pilot)->penalties, 300);
 }
 
 TEST(VaultCsv, ATaskTheVaultHasNoCodeForOrAnEventWithoutDaysIsNotWritten) {

@@ -186,7 +186,11 @@ TEST(Ranking, AFlyOffOfThreeRoundsRanksItsFinalistsOnItsOwnPointsWithoutADrop) {
         contest.rounds.append(flyOff);
     }
     Results results = rankContest(contest);
-    EXPECT_FALSE(results.flyOff.has_value()) << "two fly-off rounds do not decide";
+    // Two fly-off rounds are ranked on their own, and decide nothing yet.
+    ASSERT_TRUE(results.flyOff.has_value());
+    EXPECT_FALSE(results.flyOffDecides) << "two fly-off rounds do not decide";
+    EXPECT_EQ(order(results.flyOff->standings), (QList<int>{2, 1}));
+    EXPECT_EQ(results.flyOff->standings[0].total, 20000);
     EXPECT_EQ(order(results.final), (QList<int>{1, 2, 3}));
     EXPECT_TRUE(results.notes.join(u' ').contains(QStringLiteral("the preliminary ranking stands")));
 
@@ -195,6 +199,7 @@ TEST(Ranking, AFlyOffOfThreeRoundsRanksItsFinalistsOnItsOwnPointsWithoutADrop) {
     contest.rounds.append(third);
     results = rankContest(contest);
     ASSERT_TRUE(results.flyOff.has_value());
+    EXPECT_TRUE(results.flyOffDecides);
     EXPECT_EQ(order(results.final), (QList<int>{2, 1, 3}));
     const Standing& winner = results.final[0];
     EXPECT_EQ(winner.total, 10000 + 10000 + 1000);

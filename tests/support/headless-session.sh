@@ -101,14 +101,50 @@ wait_for() {
 }
 
 # start_xvfb <width>x<height>x<depth>: a display of our own and exports DISPLAY. Xvfb picks
-# a free number itself and writes it to fd 3, so parallel sessions never collide.
+# a free number itself and writes it to fd 3, so parallel sessions never collide. An X
+# server resets when its last client leaves, and drops every client still connecting then:
+# a program started as the one before it ends, or as a window search disconnects, would
+# find no display. keeps it up for the whole session.
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp \
+    Xvfb -displayfd 3 -noreset -screen 0 "$1" -nolisten tcp \
         3>"$SESSION_DIR/display" >"$SESSION_DIR/xvfb.log" 2>&1 &
     session_track $!
     wait_for 100 test -s "$SESSION_DIR/display" || return 1
     DISPLAY=":$(head -1 "$SESSION_DIR/display")"
     export DISPLAY
+}
+
+# reserve_port: a TCP port for a server of this session to listen on (the live page's),
+# exported as SESSION_PORT and held for this session until it ends, across restarts of the
+# program. Never one the kernel hands out to outgoing connections (ip_local_port_range):
+# a port picked there can be taken between the pick and the server's listen by any
+# connection on the machine, and a client's TIME_WAIT on it refuses the listen for a
+# minute. A lock file per port, held open by this shell, keeps the sessions of every
+# checkout on the machine off each other's port. False when no free port is found.
+reserve_port() {
+    local locks=/tmp/veltaro-session-ports ephemeral_from tries=200 port
+    read -r ephemeral_from _ </proc/sys/net/ipv4/ip_local_port_range
+    ((ephemeral_from > 11000)) || return 1
+    mkdir -p "$locks"
+    while ((tries-- > 0)); do
+        port=$((10000 + RANDOM % (ephemeral_from - 10000)))
+        exec {SESSION_PORT_LOCK}>>"$locks/$port"
+        if flock -n "$SESSION_PORT_LOCK" && headless_python ports free "$port"; then
+            export SESSION_PORT=$port
+            return 0
+        fi
+        exec {SESSION_PORT_LOCK}>&-
+    done
+    return 1
+}
+
+# serve_live_page: the live page turned on in the program's settings file (in the
+# configuration store program_environment gives it), on a port reserved for this session
+# (reserve_port, SESSION_PORT).
+serve_live_page() {
+    reserve_port || fail "no free port for the live page"
+    mkdir -p "$SESSION_DIR/config/veltaro"
+    printf '[live]\non=true\nport=%s\n' "$SESSION_PORT" >"$SESSION_DIR/config/veltaro/settings.ini"
 }
 
 # start_accessibility_bus: a session message bus of our own with the accessibility bus
@@ -334,6 +370,15 @@ press() {
     point=$(headless_python controls "$2")
     # shellcheck disable=SC2086  # "x y"
     xdotool mousemove --window "$1" $point click 1
+}
+
+# send_keys <window> <key>...: the keys typed into the window, focused first. Through XTest
+# alone: xdotool's --window sends a key's release as a synthetic event once the window has
+# lost the focus (a box the key closes, a window it opens), which leaves the key held down
+# in the server, and the server then repeats it into whatever window comes next.
+send_keys() {
+    xdotool windowfocus --sync "$1" 2>/dev/null || true
+    xdotool key "${@:2}"
 }
 
 # request_close <window>: the window manager's close request (a WM_PROTOCOLS client

@@ -42,9 +42,8 @@ kill -0 "$VELTARO_PID" 2>/dev/null || fail "the program ended after OK"
 request_close "$main" || fail "could not send the close request"
 prompt=$(wait_for_window 50 --name "^Veltaro $") ||
     fail "the close request did not open the prompt"
-# Yes is the prompt's default button; the key's release finds the box gone, which xdotool
-# reports.
-xdotool key --window "$prompt" Return 2>/dev/null || true
+# Yes is the prompt's default button.
+send_keys "$prompt" Return
 wait_for 50 eval '! kill -0 "$VELTARO_PID" 2>/dev/null' || fail "the program did not end after Yes"
 status=0
 wait "$VELTARO_PID" || status=$?

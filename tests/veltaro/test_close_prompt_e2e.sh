@@ -39,8 +39,8 @@ request_close "$main" || fail "could not send the close request"
 prompt=$(wait_for_window 50 --name "^Veltaro $") || fail "the close request did not open the prompt"
 readonly PROMPT_AT=$(date +%s.%N)
 sleep "$PROMPT_OPEN_SECONDS"
-# No is the prompt's escape button; the key's release finds the box gone, which xdotool reports.
-xdotool key --window "$prompt" Escape 2>/dev/null || true
+# No is the prompt's escape button.
+send_keys "$prompt" Escape
 wait_for 50 eval '[[ -z $(xdotool search --onlyvisible --name "^Veltaro $" 2>/dev/null) ]]' ||
     fail "the prompt did not close on No"
 readonly ANSWERED_AT=$(date +%s.%N)

@@ -43,7 +43,7 @@ resume_and_kill() {
     # Watched from the answer on, however long the box is then seen to take to close: the
     # first message after Yes must be the resumed time.
     SHOWN_FROM=$(date +%s.%N)
-    xdotool key --window "$box" Return 2>/dev/null || true
+    send_keys "$box" Return
     wait_for 50 eval '[[ -z $(xdotool search --onlyvisible --name "^Gara$" 2>/dev/null) ]]' ||
         fail "the offer to resume did not close on Yes"
     sleep "$SECONDS_SHOWN"

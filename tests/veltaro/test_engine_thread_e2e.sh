@@ -81,8 +81,7 @@ readonly START_AT
 if [[ $MODE == round ]]; then
     press "$main" start
 else
-    xdotool windowfocus --sync "$console" 2>/dev/null || true
-    xdotool key --window "$console" F5
+    send_keys "$console" F5
 fi
 sleep 1.5
 kill -USR2 "$VELTARO_PID"

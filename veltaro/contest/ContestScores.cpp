@@ -1,5 +1,7 @@
 #include "veltaro/contest/ContestScores.h"
 
+#include "veltaro/fai/TaskCatalogue.h"
+
 namespace veltaro::contest {
 
 scoring::ContestScores scoresOf(const Contest& contest,
@@ -11,7 +13,9 @@ scoring::ContestScores scoresOf(const Contest& contest,
     for (qsizetype r = 0; r < contest.rounds().size(); ++r) {
         const Round& round = contest.rounds()[r];
         const QHash<int, scoring::PilotEntry> roundEntries = entries.value(r);
-        scoring::RoundScores roundScores{round.taskId, false, {}};
+        // A round of the task flown only in a fly-off (task M) is one of the fly-off's.
+        const fai::Task* task = fai::TaskCatalogue::find(round.taskId);
+        scoring::RoundScores roundScores{round.taskId, task != nullptr && task->flyOff, {}};
         for (const Group& group : round.groups) {
             scoring::GroupScores groupScores;
             groupScores.name = group.name;

@@ -42,8 +42,7 @@ QString placeText(const Standing& standing) {
                                  : QString::number(standing.place);
 }
 
-QJsonObject rowJson(const contest::Contest& contest, const Standing& placed,
-                    const Standing& scores) {
+QJsonObject rowJson(const contest::Contest& contest, const Standing& scores) {
     const contest::Pilot* pilot = contest.pilot(scores.pilot);
     QJsonArray points;
     QJsonArray penalty;
@@ -56,7 +55,7 @@ QJsonObject rowJson(const contest::Contest& contest, const Standing& placed,
             dropped = int(i);
         }
     }
-    return QJsonObject{{QStringLiteral("place"), placeText(placed)},
+    return QJsonObject{{QStringLiteral("place"), placeText(scores)},
                        {QStringLiteral("pilot"), pilot ? pilot->name : QString()},
                        {QStringLiteral("nation"), pilot ? pilot->nation : QString()},
                        {QStringLiteral("points"), points},
@@ -83,43 +82,68 @@ QJsonObject rankingJson(const QString& pilotClass, bool flyOff, QJsonArray round
                        {QStringLiteral("rows"), std::move(rows)}};
 }
 
+// F3K.10.3: once the contest has fly-off rounds, the fly-off's ranking first, then the
+// preliminary one (which stands until the fly-off decides); then each class's.
 QJsonArray rankingsJson(const contest::Contest& contest, const scoring::Results& ranked) {
     const QJsonArray preliminaryRounds = roundsJson(contest, ranked.preliminary.rounds);
-    // The contest's ranking in its final order, each row with its preliminary rounds.
-    QJsonArray rows;
-    for (const Standing& placed : ranked.final) {
-        const auto preliminary =
-            std::ranges::find(ranked.preliminary.standings, placed.pilot, &Standing::pilot);
-        if (preliminary == ranked.preliminary.standings.end()) {
-            continue;
+    const auto rowsOf = [&contest](const QList<Standing>& standings) {
+        QJsonArray rows;
+        for (const Standing& standing : standings) {
+            rows.append(rowJson(contest, standing));
         }
-        QJsonObject row = rowJson(contest, placed, *preliminary);
-        if (ranked.flyOff && std::ranges::any_of(ranked.flyOff->standings, [&](const Standing& s) {
-                return s.pilot == placed.pilot;
-            })) {
-            row.insert(QStringLiteral("flyOffTotal"), results::formatPoints(placed.total));
-        }
-        rows.append(row);
-    }
-    QJsonArray rankings{rankingJson({}, false, preliminaryRounds, rows)};
+        return rows;
+    };
+    QJsonArray rankings;
     if (ranked.flyOff) {
-        QJsonArray flyOffRows;
-        for (const Standing& standing : ranked.flyOff->standings) {
-            flyOffRows.append(rowJson(contest, standing, standing));
-        }
-        rankings.append(
-            rankingJson({}, true, roundsJson(contest, ranked.flyOff->rounds), flyOffRows));
+        rankings.append(rankingJson({}, true, roundsJson(contest, ranked.flyOff->rounds),
+                                    rowsOf(ranked.flyOff->standings)));
     }
+    rankings.append(rankingJson({}, false, preliminaryRounds, rowsOf(ranked.preliminary.standings)));
+    // A class in its final order, each row with its pilot's preliminary rounds, and a
+    // finalist's fly-off total once the fly-off decides.
     if (ranked.classes.size() > 1) {
         for (const scoring::ClassRanking& ranking : ranked.classes) {
-            QJsonArray classRows;
-            for (const Standing& standing : ranking.standings) {
-                classRows.append(rowJson(contest, standing, standing));
+            QJsonArray rows;
+            for (const Standing& placed : ranking.standings) {
+                QJsonObject row = rowJson(contest, *scoring::standingOf(ranked.preliminary, placed.pilot));
+                row.insert(QStringLiteral("place"), placeText(placed));
+                if (const QString flyOff = results::flyOffTotal(ranked, placed.pilot); !flyOff.isEmpty()) {
+                    row.insert(QStringLiteral("flyOffTotal"), flyOff);
+                }
+                rows.append(row);
             }
-            rankings.append(rankingJson(ranking.pilotClass, false, preliminaryRounds, classRows));
+            rankings.append(rankingJson(ranking.pilotClass, false, preliminaryRounds, rows));
         }
     }
     return rankings;
+}
+
+// Whether the fly-off decides yet, for the headings; null without fly-off rounds.
+QJsonValue flyOffJson(const scoring::Results& ranked) {
+    if (!ranked.flyOff) {
+        return QJsonValue::Null;
+    }
+    return QJsonObject{{QStringLiteral("decides"), ranked.flyOffDecides},
+                       {QStringLiteral("roundsFlown"), ranked.flyOffRoundsFlown},
+                       {QStringLiteral("least"), scoring::kLeastFlyOffRounds},
+                       {QStringLiteral("finalists"), int(ranked.flyOff->standings.size())}};
+}
+
+// The teams' ranking as the scoring library makes it, each team's counted members by name.
+QJsonArray teamsJson(const contest::Contest& contest, const scoring::Results& ranked) {
+    QJsonArray teams;
+    for (const scoring::TeamStanding& team : ranked.teams) {
+        QJsonArray members;
+        for (int member : team.members) {
+            const contest::Pilot* pilot = contest.pilot(member);
+            members.append(pilot ? pilot->name : QString());
+        }
+        teams.append(QJsonObject{{QStringLiteral("place"), team.place},
+                                 {QStringLiteral("team"), team.team},
+                                 {QStringLiteral("members"), members},
+                                 {QStringLiteral("total"), results::formatPoints(team.total)}});
+    }
+    return teams;
 }
 
 }  // namespace
@@ -135,6 +159,8 @@ QByteArray liveResultsJson(const contest::ContestStore::Snapshot& stored) {
         {QStringLiteral("groupsPublished"), published},
         {QStringLiteral("rankings"),
          published > 0 ? rankingsJson(scored.contest, ranked) : QJsonArray()},
+        {QStringLiteral("flyOff"), published > 0 ? flyOffJson(ranked) : QJsonValue::Null},
+        {QStringLiteral("teams"), published > 0 ? teamsJson(scored.contest, ranked) : QJsonArray()},
     };
     return QJsonDocument(QJsonObject{{QStringLiteral("results"), object}})
         .toJson(QJsonDocument::Compact);

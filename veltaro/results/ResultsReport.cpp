@@ -68,27 +68,48 @@ Table standingsTable(const Report& report, const QString& title, const scoring::
     return table;
 }
 
-// The ranking to the last place: the fly-off's finalists first when it decides.
+// The ranking to the last place, as results are exchanged: the fly-off's finalists first
+// once it decides, with their fly-off totals.
 Table finalTable(const Report& report) {
     const scoring::Results& results = report.results;
     Table table = standingsTable(report, QStringLiteral("Ranking"), results.preliminary);
-    if (!results.flyOff) {
+    if (!results.flyOffDecides) {
         return table;
     }
     table.headers.insert(1, QStringLiteral("Fly-off"));
     QList<QStringList> rows;
     for (const Standing& standing : results.final) {
-        const auto preliminary = std::ranges::find(results.preliminary.standings, standing.pilot, &Standing::pilot);
-        QStringList row = table.rows[preliminary - results.preliminary.standings.begin()];
+        const Standing* preliminary = scoring::standingOf(results.preliminary, standing.pilot);
+        QStringList row = table.rows[preliminary - results.preliminary.standings.data()];
         row[0] = placeText(standing);
-        const bool finalist = std::ranges::any_of(results.flyOff->standings, [&](const Standing& s) {
-            return s.pilot == standing.pilot;
-        });
-        row.insert(1, finalist ? formatPoints(standing.total) : QString());
+        row.insert(1, flyOffTotal(results, standing.pilot));
         rows.append(row);
     }
     table.rows = rows;
     return table;
+}
+
+// The ranking as it is read: the fly-off apart and first once the contest has fly-off
+// rounds, saying whether it decides, then the preliminary ranking, saying whether it stands.
+QList<Table> rankingTables(const Report& report) {
+    const scoring::Results& results = report.results;
+    if (!results.flyOff) {
+        return {standingsTable(report, QStringLiteral("Ranking"), results.preliminary)};
+    }
+    const QString flyOff =
+        results.flyOffDecides
+            ? QStringLiteral("Fly-off: %1 rounds complete; it decides places 1 to %2")
+                  .arg(results.flyOffRoundsFlown)
+                  .arg(results.flyOff->standings.size())
+            : QStringLiteral("Fly-off: %1 of its rounds complete, at least %2 are needed; it does not decide yet")
+                  .arg(results.flyOffRoundsFlown)
+                  .arg(scoring::kLeastFlyOffRounds);
+    const QString preliminary =
+        results.flyOffDecides
+            ? QStringLiteral("Preliminary ranking: the places after the finalists in its order")
+            : QStringLiteral("Preliminary ranking: it stands as the contest's ranking");
+    return {standingsTable(report, flyOff, *results.flyOff),
+            standingsTable(report, preliminary, results.preliminary)};
 }
 
 // The pilots drawn in the report's round, in the order of their ranking, with their result.
@@ -193,14 +214,25 @@ QList<Table> tablesOf(const Report& report) {
     if (report.round > 0) {
         return roundTables(report);
     }
-    QList<Table> tables{finalTable(report)};
-    for (const scoring::ClassRanking& ranking : report.results.classes) {
+    QList<Table> tables = rankingTables(report);
+    // A class in its final order, each pilot's preliminary total, and a finalist's
+    // fly-off total beside it once the fly-off decides.
+    const scoring::Results& results = report.results;
+    for (const scoring::ClassRanking& ranking : results.classes) {
         Table table{QStringLiteral("Class %1").arg(ranking.pilotClass),
                     {QStringLiteral("Place"), QStringLiteral("Name"), QStringLiteral("Nation"), QStringLiteral("Total")},
                     {}};
+        if (results.flyOffDecides) {
+            table.headers.insert(3, QStringLiteral("Fly-off"));
+        }
         for (const Standing& standing : ranking.standings) {
             const contest::Pilot& pilot = pilotOf(report, standing.pilot);
-            table.rows.append({placeText(standing), pilot.name, pilot.nation, formatPoints(standing.total)});
+            QStringList row{placeText(standing), pilot.name, pilot.nation,
+                            formatPoints(scoring::standingOf(results.preliminary, standing.pilot)->total)};
+            if (results.flyOffDecides) {
+                row.insert(3, flyOffTotal(results, standing.pilot));
+            }
+            table.rows.append(row);
         }
         tables.append(table);
     }
@@ -282,9 +314,14 @@ QString formatPoints(scoring::Tenths tenths) {
     return sign + QStringLiteral("%1.%2").arg(magnitude / 10).arg(magnitude % 10);
 }
 
+QString flyOffTotal(const scoring::Results& results, int pilot) {
+    const Standing* flyOff = results.flyOffDecides ? scoring::standingOf(*results.flyOff, pilot) : nullptr;
+    return flyOff != nullptr ? formatPoints(flyOff->total) : QString();
+}
+
 QByteArray reportCsv(const Report& report) {
     // A round's groups under one header: the group is a column of their rows.
-    const QList<Table> tables = report.round > 0 ? tablesOf(report) : QList<Table>{tablesOf(report).front()};
+    const QList<Table> tables = report.round > 0 ? tablesOf(report) : QList<Table>{finalTable(report)};
     QByteArray out = contest::csvLine(report.round > 0 ? kRoundHeaders : tables.front().headers, u',');
     for (const Table& table : tables) {
         for (const QStringList& row : table.rows) {
@@ -331,6 +368,7 @@ QByteArray reportJson(const Report& report) {
         object.insert(QStringLiteral("ranking"), standingsJson(report, results.final));
         object.insert(QStringLiteral("preliminary"), standingsJson(report, results.preliminary.standings));
         if (results.flyOff) {
+            object.insert(QStringLiteral("flyOffDecides"), results.flyOffDecides);
             object.insert(QStringLiteral("flyOffRounds"), roundsJson(report, results.flyOff->rounds));
             object.insert(QStringLiteral("flyOff"), standingsJson(report, results.flyOff->standings));
         }

@@ -25,12 +25,17 @@ bool anyGroupPublished(const Report& report);
 
 // Points as they are published: "812.5", "1000.0", "-100.0".
 QString formatPoints(scoring::Tenths tenths);
+// A finalist's fly-off total as published once the fly-off decides; "" for anyone else,
+// and before.
+QString flyOffTotal(const scoring::Results& results, int pilot);
 
 // CSV with commas: the place and the fields results are exchanged with (FAI ID, name,
 // nation, class, team, bib), each round's points (the dropped one in brackets), the
 // penalties and the total; for a round, the groups whose scores are all in, each
 // pilot's group, task score, points in the group and penalty, the group's best first.
-// The other forms say which groups of a round are not published yet.
+// The other forms say which groups of a round are not published yet, and show the
+// fly-off's ranking apart and first once the contest has fly-off rounds, titled with
+// whether it decides yet, then the preliminary ranking titled with whether it stands.
 QByteArray reportCsv(const Report& report);
 // A page of its own, with a style sheet for the screen and one for print.
 QString reportHtml(const Report& report);

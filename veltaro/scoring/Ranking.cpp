@@ -13,8 +13,6 @@ using platform::Status;
 
 constexpr int kLeastRounds = 5;
 constexpr int kRoundsForADrop = 6;
-constexpr int kLeastFlyOffRounds = 3;
-constexpr int kMostFlyOffRounds = 6;
 constexpr int kTeamMembersCounted = 3;
 
 QString penaltyName(PenaltyKind kind) {
@@ -337,6 +335,11 @@ Tenths entryTaskScore(const TaskRules* task, const PilotEntry& entry) {
     return taskScore(*task, entry.entry);
 }
 
+const Standing* standingOf(const Ranking& ranking, int pilot) {
+    const auto found = std::ranges::find(ranking.standings, pilot, &Standing::pilot);
+    return found == ranking.standings.end() ? nullptr : &*found;
+}
+
 QString classOf(const Competitor& pilot) {
     return pilot.pilotClass.isEmpty() ? QStringLiteral("Senior") : pilot.pilotClass;
 }
@@ -431,8 +434,9 @@ Results rankContest(const ContestScores& contest) {
                                      .arg(flyOffRounds.size())
                                      .arg(kMostFlyOffRounds));
         }
-        if (results.flyOffRoundsFlown >= kLeastFlyOffRounds) {
-            results.flyOff = rank(outcomes, flyOffRounds, finalists, false);
+        results.flyOff = rank(outcomes, flyOffRounds, finalists, false);
+        results.flyOffDecides = results.flyOffRoundsFlown >= kLeastFlyOffRounds;
+        if (results.flyOffDecides) {
             results.final = results.flyOff->standings;
             QList<Standing> rest;
             for (const Standing& standing : results.preliminary.standings) {

@@ -138,10 +138,19 @@ struct TeamStanding {
     int place = 0;
 };
 
+// F3K.10.3: a fly-off decides once this many of its rounds are complete, and has at most
+// kMostFlyOffRounds.
+inline constexpr int kLeastFlyOffRounds = 3;
+inline constexpr int kMostFlyOffRounds = 6;
+
 struct Results {
     Ranking preliminary;
-    // The fly-off ranking, once at least 3 fly-off rounds are complete (F3K.10.3).
+    // The fly-off's own ranking whenever the contest has fly-off rounds: the pilots drawn
+    // in them on those rounds alone, with no drop (F3K.10.3). It decides the finalists'
+    // places only once kLeastFlyOffRounds of its rounds are complete; until then the
+    // preliminary ranking stands.
     std::optional<Ranking> flyOff;
+    bool flyOffDecides = false;
     // Every pilot: the fly-off's finalists first when it decides, then the rest.
     QList<Standing> final;
     int roundsFlown = 0;
@@ -154,6 +163,9 @@ struct Results {
 };
 
 Results rankContest(const ContestScores& contest);
+
+// The pilot's standing in the ranking, or null when it has none of theirs.
+const Standing* standingOf(const Ranking& ranking, int pilot);
 
 // "Senior" when a pilot has no class.
 QString classOf(const Competitor& pilot);

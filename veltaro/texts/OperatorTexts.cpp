@@ -688,6 +688,14 @@ QString contestNotValidYet(int rounds, int tasks, int least) {
         .arg(least);
 }
 
+QString flyOffDecides(int rounds, int finalists) {
+    return Catalogue::tr("FLY-OFF: %1 ROUND COMPLETI, DECIDE I POSTI DA 1 A %2").arg(rounds).arg(finalists);
+}
+
+QString flyOffDoesNotDecide(int rounds, int least) {
+    return Catalogue::tr("FLY-OFF: %1 ROUND COMPLETI, NE SERVONO %2: NON DECIDE ANCORA").arg(rounds).arg(least);
+}
+
 QString exportWritten(const QString& path) {
     return Catalogue::tr("SCRITTO: ") + path;
 }

@@ -188,6 +188,14 @@ QString scoreChangeLine(const QString& at, int round, const QString& group, cons
 inline constexpr char kContestValid[] = QT_TRANSLATE_NOOP("veltaro::texts", "GARA VALIDA");
 QString contestNotValidYet(int rounds, int tasks, int least);
 inline constexpr char kNothingScoredYet[] = QT_TRANSLATE_NOOP("veltaro::texts", "NESSUN ROUND COMPLETO");
+// The fly-off's ranking apart, above the preliminary one: whether it decides yet, and so
+// what the preliminary ranking below it is.
+QString flyOffDecides(int rounds, int finalists);
+QString flyOffDoesNotDecide(int rounds, int least);
+inline constexpr char kPreliminaryAfterFinalists[] =
+    QT_TRANSLATE_NOOP("veltaro::texts", "CLASSIFICA PRELIMINARE: DOPO I FINALISTI VALE IL SUO ORDINE");
+inline constexpr char kPreliminaryStands[] =
+    QT_TRANSLATE_NOOP("veltaro::texts", "CLASSIFICA PRELIMINARE: VALE COME CLASSIFICA DELLA GARA");
 QString exportWritten(const QString& path);
 QString exportNotWritten(const QString& reason);
 

@@ -12,12 +12,22 @@ const words = english
       lost: "NOT CONNECTED", waiting: "Ready", results: "Results", ranking: "Ranking",
       flyOff: "Fly-off", place: "Place", pilot: "Pilot", penalties: "Pen.", total: "Total",
       toRound: "Time", noneYet: "No group has all its scores yet.",
-      notValid: "Not a valid contest yet", roundsFlown: "rounds flown:" }
+      notValid: "Not a valid contest yet", roundsFlown: "rounds flown:",
+      teams: "Teams", team: "Team", members: "Pilots",
+      flyOffDecides: "Fly-off: {roundsFlown} rounds complete, it decides places 1 to {finalists}",
+      flyOffOpen: "Fly-off: {roundsFlown} rounds complete, {least} needed: it does not decide yet",
+      preliminaryAfter: "Preliminary ranking: after the finalists its order stands",
+      preliminaryStands: "Preliminary ranking: it stands as the contest's ranking" }
   : { round: "Round", group: "Gruppo", next: "Prossimo", connecting: "Connessione…",
       lost: "NON CONNESSO", waiting: "Pronto", results: "Classifica", ranking: "Classifica",
       flyOff: "Fly-off", place: "Pos.", pilot: "Pilota", penalties: "Pen.", total: "Totale",
       toRound: "Tempo", noneYet: "Nessun gruppo ha ancora tutti i punteggi.",
-      notValid: "Gara non ancora valida", roundsFlown: "round completati:" };
+      notValid: "Gara non ancora valida", roundsFlown: "round completati:",
+      teams: "Squadre", team: "Squadra", members: "Piloti",
+      flyOffDecides: "Fly-off: {roundsFlown} round completi, decide i posti da 1 a {finalists}",
+      flyOffOpen: "Fly-off: {roundsFlown} round completi, ne servono {least}: non decide ancora",
+      preliminaryAfter: "Classifica preliminare: dopo i finalisti vale il suo ordine",
+      preliminaryStands: "Classifica preliminare: vale come classifica della gara" };
 // The results view's address: a television can be pointed at it directly.
 const resultsHash = "#classifica";
 const colours = new Set(["blue", "yellow", "red", "green", "orange", "grey"]);
@@ -83,13 +93,46 @@ function cell(tag, value, className) {
   return element;
 }
 
+// A ranking's heading: the fly-off's says whether it decides yet, and the preliminary
+// ranking under it whether it stands.
+function rankingTitle(ranking, flyOff) {
+  if (ranking.flyOff) {
+    // The numbers the program sent, each in its place: "{least}" is flyOff.least.
+    return (flyOff.decides ? words.flyOffDecides : words.flyOffOpen)
+      .replace(/\{(\w+)\}/g, (whole, name) => String(flyOff[name]));
+  }
+  if (ranking.class) {
+    return words.ranking + " " + ranking.class;
+  }
+  if (flyOff) {
+    return flyOff.decides ? words.preliminaryAfter : words.preliminaryStands;
+  }
+  return words.ranking;
+}
+
+function rankingSection(title, head, body, className) {
+  const thead = document.createElement("thead");
+  thead.append(head);
+  const table = document.createElement("table");
+  table.append(thead, body);
+  const section = document.createElement("section");
+  section.className = className;
+  section.append(cell("h2", title), table);
+  return section;
+}
+
 // One ranking as a table: place, pilot, each round's points (the dropped one marked, a
 // round's penalty beside its points), the penalties and the total. Names are text.
-function rankingTable(ranking) {
+function rankingTable(ranking, flyOff) {
   const head = document.createElement("tr");
   head.append(cell("th", words.place), cell("th", words.pilot, "name"));
   for (const round of ranking.rounds) {
     head.append(cell("th", "R" + round.round + " " + round.task));
+  }
+  // A class after the fly-off has decided: its finalists' fly-off totals beside.
+  const flyOffColumn = ranking.rows.some((row) => row.flyOffTotal);
+  if (flyOffColumn) {
+    head.append(cell("th", words.flyOff));
   }
   head.append(cell("th", words.penalties), cell("th", words.total));
   const body = document.createElement("tbody");
@@ -105,20 +148,30 @@ function rankingTable(ranking) {
       }
       line.append(td);
     });
+    if (flyOffColumn) {
+      line.append(cell("td", row.flyOffTotal || ""));
+    }
     line.append(cell("td", row.penalties > 0 ? String(row.penalties) : ""),
-                cell("td", row.flyOffTotal || row.total, "total"));
+                cell("td", row.total, "total"));
     body.append(line);
   }
-  const thead = document.createElement("thead");
-  thead.append(head);
-  const table = document.createElement("table");
-  table.append(thead, body);
-  const section = document.createElement("section");
-  section.className = "ranking";
-  section.append(cell("h2", ranking.flyOff ? words.flyOff
-                      : ranking.class ? words.ranking + " " + ranking.class : words.ranking),
-                 table);
-  return section;
+  return rankingSection(rankingTitle(ranking, flyOff), head, body, "ranking");
+}
+
+// The teams' ranking: place, team, the members counted (wrapped on a phone), total.
+function teamsTable(teams) {
+  const head = document.createElement("tr");
+  head.append(cell("th", words.place), cell("th", words.team, "name"),
+              cell("th", words.members, "members"), cell("th", words.total));
+  const body = document.createElement("tbody");
+  for (const team of teams) {
+    const line = document.createElement("tr");
+    line.append(cell("td", String(team.place)), cell("td", team.team, "name"),
+                cell("td", team.members.join(", "), "members"), cell("td", team.total, "total"));
+    line.children[1].title = team.team;
+    body.append(line);
+  }
+  return rankingSection(words.teams, head, body, "ranking teams");
 }
 
 let results = null;
@@ -134,7 +187,11 @@ function showResults(shown) {
   text("resultsHeading", results.contest || words.results);
   text("resultsNote", results.rankings.length === 0 ? words.noneYet
        : results.valid ? "" : words.notValid + " (" + words.roundsFlown + " " + results.roundsFlown + ")");
-  rankings.replaceChildren(...results.rankings.map(rankingTable));
+  const sections = results.rankings.map((ranking) => rankingTable(ranking, results.flyOff));
+  if (results.teams && results.teams.length > 0) {
+    sections.push(teamsTable(results.teams));
+  }
+  rankings.replaceChildren(...sections);
   showView();
 }
 

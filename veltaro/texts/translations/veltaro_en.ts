@@ -1170,6 +1170,14 @@ The present ones can be taken back (SORTEGGIO PREC.).</translation>
         <translation> (undoes #%1)</translation>
     </message>
     <message>
+        <source>FLY-OFF: %1 ROUND COMPLETI, DECIDE I POSTI DA 1 A %2</source>
+        <translation>FLY-OFF: %1 ROUNDS COMPLETE, IT DECIDES PLACES 1 TO %2</translation>
+    </message>
+    <message>
+        <source>FLY-OFF: %1 ROUND COMPLETI, NE SERVONO %2: NON DECIDE ANCORA</source>
+        <translation>FLY-OFF: %1 ROUNDS COMPLETE, %2 NEEDED: IT DOES NOT DECIDE YET</translation>
+    </message>
+    <message>
         <source>GARA NON ANCORA VALIDA: %1 round di %2 task diversi, ne servono %3</source>
         <translation>CONTEST NOT YET VALID: %1 rounds of %2 different tasks, %3 needed</translation>
     </message>
@@ -1232,6 +1240,14 @@ The present ones can be taken back (SORTEGGIO PREC.).</translation>
     <message>
         <source>GARA VALIDA</source>
         <translation>CONTEST VALID</translation>
+    </message>
+    <message>
+        <source>CLASSIFICA PRELIMINARE: DOPO I FINALISTI VALE IL SUO ORDINE</source>
+        <translation>PRELIMINARY RANKING: AFTER THE FINALISTS ITS ORDER STANDS</translation>
+    </message>
+    <message>
+        <source>CLASSIFICA PRELIMINARE: VALE COME CLASSIFICA DELLA GARA</source>
+        <translation>PRELIMINARY RANKING: IT STANDS AS THE CONTEST&apos;S RANKING</translation>
     </message>
     <message>
         <source>NESSUN ROUND COMPLETO</source>
