@@ -104,8 +104,10 @@ TEST(Draw, HardRuleChecksSeeEachBreak) {
     }
 }
 
+// Of prime orders and of prime powers (the fields of 4, 8 and 9 elements).
 TEST(Draw, GivesThePerfectDrawsOfTheAffinePlanes) {
-    for (const auto& [pilots, groupSize] : {std::pair(25, 5), std::pair(49, 7)}) {
+    for (const auto& [pilots, groupSize] :
+         {std::pair(25, 5), std::pair(49, 7), std::pair(16, 4), std::pair(64, 8), std::pair(81, 9)}) {
         DrawRequest request = plainRequest(pilots, groupSize + 1, groupSize);
         request.restAcrossRounds = false;
         const DrawOutcome outcome = makeDraw(request);
@@ -117,6 +119,58 @@ TEST(Draw, GivesThePerfectDrawsOfTheAffinePlanes) {
                 ASSERT_EQ(meetings[static_cast<std::size_t>(a * pilots + b)], 1) << a << " and " << b;
             }
         }
+        EXPECT_NE(outcome.draw->method.find("affine plane of order " + std::to_string(groupSize)), std::string::npos);
+    }
+}
+
+// q groups, q a prime power, of at most q pilots: the pilots on the first columns of the
+// plane of order q, every pair meeting at most once for q rounds, the rest across a
+// round's end kept (the lines of two rounds that meet in a column left empty fly last
+// and first). And q - 1 groups of fewer: 150 pilots in 15 groups of 10, on the field of
+// 16 elements, for 16 - 10 + 1 rounds.
+TEST(Draw, MeetsAtMostOnceOnPartOfAPlane) {
+    struct Case {
+        int pilots;
+        int rounds;
+        int largestGroup;
+    };
+    for (const Case& c : {Case{110, 11, 10}, Case{60, 8, 8}, Case{100, 10, 8}, Case{150, 7, 10}, Case{145, 7, 10}}) {
+        SCOPED_TRACE(std::to_string(c.pilots) + " pilots in groups of at most " + std::to_string(c.largestGroup));
+        const DrawRequest request = plainRequest(c.pilots, c.rounds, c.largestGroup);
+        const DrawOutcome outcome = makeDraw(request);
+        ASSERT_TRUE(outcome.ok()) << outcome.problem;
+        EXPECT_EQ(hardRuleBreaks(request, *outcome.draw), std::vector<std::string>{});
+        const DrawQuality quality = drawQuality(request, *outcome.draw);
+        EXPECT_EQ(quality.mostMeetings, 1);
+        EXPECT_EQ(quality.backToBack, 0);
+        EXPECT_EQ(quality.sumOfSquares, quality.bound.leastSumOfSquaresWithRest);
+        EXPECT_EQ(quality.neverMet, quality.bound.leastNeverMet);
+    }
+}
+
+// With a round fewer than the plane has classes, pilots of one frequency and team-mates
+// are placed on the lines of the class left over: the draw keeps every pair to one
+// meeting, the frequencies and the teams apart, and the team-mates out of consecutive
+// groups by the flying order alone.
+TEST(Draw, PlacesFrequenciesAndTeamsApartOnTheAffinePlanes) {
+    for (const auto& [pilots, groupSize] : {std::pair(25, 5), std::pair(49, 7)}) {
+        SCOPED_TRACE(std::to_string(pilots) + " pilots");
+        DrawRequest request = plainRequest(pilots, groupSize, groupSize);
+        request.restAcrossRounds = false;
+        for (int i = 0; i < groupSize; ++i) {
+            request.pilots[static_cast<std::size_t>(3 * i)].frequency = "35.100";
+        }
+        for (int i = 0; i < groupSize - 1; ++i) {
+            request.pilots[static_cast<std::size_t>(3 * i + 1)].team = "T" + std::to_string(i / 2);
+        }
+        const DrawOutcome outcome = makeDraw(request);
+        ASSERT_TRUE(outcome.ok()) << outcome.problem;
+        EXPECT_EQ(hardRuleBreaks(request, *outcome.draw), std::vector<std::string>{});
+        const DrawQuality quality = drawQuality(request, *outcome.draw);
+        EXPECT_EQ(quality.mostMeetings, 1);
+        EXPECT_EQ(quality.sumOfSquares, quality.bound.leastSumOfSquares);
+        EXPECT_EQ(quality.teamMatesTogether, 0);
+        EXPECT_EQ(quality.teamMatesNext, 0);
         EXPECT_NE(outcome.draw->method.find("affine plane of order " + std::to_string(groupSize)), std::string::npos);
     }
 }
@@ -280,6 +334,22 @@ TEST(MeetingBound, SpreadsTheMeetingsAsEvenlyAsTheyGo) {
     // The affine planes meet every bound.
     const MeetingBound plane = meetingBound(49, std::vector<int>(7, 7), 8);
     EXPECT_EQ(std::tuple(plane.leastMostMeetings, plane.leastSumOfSquares), std::tuple(1, 1176));
+    // Ten groups of ten meeting at most once for 9 rounds or more would complete to an
+    // affine plane of order 10, which does not exist; for 8 rounds it is not known. No
+    // two orthogonal Latin squares of order 6: 36 pilots in six groups of 6 cannot all
+    // meet at most once in 4 rounds.
+    const struct {
+        int order;
+        int rounds;
+        int leastMost;
+    } nets[] = {{10, 8, 1}, {10, 9, 2}, {10, 10, 2}, {6, 3, 1}, {6, 4, 2}, {11, 12, 1}, {7, 8, 1}};
+    for (const auto& net : nets) {
+        EXPECT_EQ(meetingBound(net.order * net.order, std::vector<int>(static_cast<std::size_t>(net.order), net.order),
+                               net.rounds)
+                      .leastMostMeetings,
+                  net.leastMost)
+            << net.order << " groups of " << net.order << " for " << net.rounds << " rounds";
+    }
     // 150 pilots in fifteen groups of 10 for 5 rounds: fewer meetings than pairs.
     const MeetingBound sparse = meetingBound(150, std::vector<int>(15, 10), 5);
     EXPECT_EQ(sparse.ceiling, 1);

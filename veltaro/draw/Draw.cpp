@@ -15,7 +15,7 @@ namespace veltaro::draw {
 namespace {
 
 constexpr int kLeastGroup = 5;  // F3K.9.1
-constexpr const char* kMethodVersion = "veltaro-draw 1";
+constexpr const char* kMethodVersion = "veltaro-draw 2";
 // Swaps tried per pilot and round, and at least, so that a small contest is searched
 // well too (it is quick anyway).
 constexpr std::int64_t kMovesPerPilotRound = 2500;
@@ -235,39 +235,6 @@ DrawRound dealtRound(const SearchProblem& problem, DrawRandom& random) {
     return round;
 }
 
-bool isPrime(int value) {
-    if (value < 2) {
-        return false;
-    }
-    for (int d = 2; d * d <= value; ++d) {
-        if (value % d == 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The parallel classes of the affine plane of prime order q on q * q pilots, placed on
-// its points at random: the lines y = m x + c for each slope m, and x = c. Two lines of
-// different classes meet in one point, so with at most q + 1 rounds every pair of
-// pilots meets at most once (and so two pilots on one frequency would meet too).
-std::vector<DrawRound> planeRounds(const SearchProblem& problem, int order, DrawRandom& random) {
-    std::vector<int> placement = everyPilot(problem.pilots);
-    random.shuffle(placement);
-    std::vector<DrawRound> rounds;
-    for (int slope = 0; slope < std::min(problem.rounds, order + 1); ++slope) {
-        DrawRound round(static_cast<std::size_t>(order));
-        for (int x = 0; x < order; ++x) {
-            for (int y = 0; y < order; ++y) {
-                const int line = slope == order ? x : ((y - slope * x) % order + order) % order;
-                round[static_cast<std::size_t>(line)].push_back(placement[static_cast<std::size_t>(x * order + y)]);
-            }
-        }
-        rounds.push_back(std::move(round));
-    }
-    return rounds;
-}
-
 void addMeetings(const DrawRound& round, int pilots, std::vector<int>& meetings) {
     for (const DrawGroup& group : round) {
         for (int a : group) {
@@ -278,16 +245,20 @@ void addMeetings(const DrawRound& round, int pilots, std::vector<int>& meetings)
     }
 }
 
-// The rounds the search starts from: the affine plane's where there is one (q groups
-// of q pilots, q prime, no two on one frequency), the others drawn greedily.
+// The rounds the search starts from: the affine plane's where there is one, the others
+// drawn greedily; with `kept` the first rounds whose groups the search should keep (the
+// plane's, when its placement keeps the team-mates apart too).
 std::vector<DrawRound> startRounds(const SearchProblem& problem, const std::vector<DrawRound>& fixed,
-                                   DrawRandom& random, std::string& method) {
-    const int groups = static_cast<int>(problem.sizes.size());
+                                   DrawRandom& random, std::string& method, int& kept) {
     std::vector<DrawRound> start = fixed;
     method = fixed.empty() ? "greedy start" : "the first " + std::to_string(fixed.size()) + " kept, greedy start";
-    if (fixed.empty() && groups * groups == problem.pilots && isPrime(groups) && problem.frequencies == 0) {
-        start = planeRounds(problem, groups, random);
-        method = "affine plane of order " + std::to_string(groups);
+    kept = static_cast<int>(fixed.size());
+    if (fixed.empty()) {
+        if (PlaneStart plane = planeRounds(problem, random); !plane.rounds.empty()) {
+            start = std::move(plane.rounds);
+            kept = plane.teamsApart ? static_cast<int>(start.size()) : 0;
+            method = plane.name;
+        }
     }
     std::vector<int> meetings(static_cast<std::size_t>(problem.pilots * problem.pilots), 0);
     for (const DrawRound& round : start) {
@@ -396,8 +367,9 @@ DrawOutcome makeDraw(const DrawRequest& request) {
     std::string startMethod;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         std::string method;
-        std::vector<DrawRound> rounds =
-            anneal(problem, startRounds(problem, request.fixedRounds, random, method), moves, random);
+        SearchProblem started = problem;
+        std::vector<DrawRound> start = startRounds(problem, request.fixedRounds, random, method, started.keptGroups);
+        std::vector<DrawRound> rounds = anneal(started, start, moves, random);
         draw.rounds.swap(rounds);
         const DrawScore score = scoreOf(request, problem, draw);
         if (!best || score < *best) {
