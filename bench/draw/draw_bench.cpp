@@ -1,6 +1,7 @@
 // The draw against its lower bound, and against the best of 100 random draws (what the
 // contest programs in use do), for fields from 12 to 150 pilots and 5 to 15 rounds; and
-// the perfect draws of the affine planes. Prints a Markdown table.
+// the perfect draws of the planes and the field (every pair meeting at most once, at
+// the bound). Prints a Markdown table.
 //
 //   draw-bench [--largest-group S] [--seed N]
 #include <algorithm>
@@ -25,6 +26,8 @@ struct Case {
     int rounds;
     int largestGroup;
     bool restAcrossRounds;
+    // One of the draws that meet the bound (not counted in the table's averages).
+    bool perfect = false;
 };
 
 DrawRequest requestFor(const Case& c, std::uint64_t seed) {
@@ -93,8 +96,13 @@ int main(int argc, char** argv) {
             cases.push_back({pilots, rounds, largestGroup, true});
         }
     }
-    cases.push_back({25, 6, 5, false});
-    cases.push_back({49, 8, 7, false});
+    // The affine planes (without the rest, which a whole plane cannot keep), a part of
+    // one, and the field of 16 elements.
+    cases.push_back({25, 6, 5, false, true});
+    cases.push_back({49, 8, 7, false, true});
+    cases.push_back({64, 9, 8, false, true});
+    cases.push_back({110, 11, 10, true, true});
+    cases.push_back({150, 7, 10, true, true});
 
     std::printf("| pilots | rounds | groups | most (ceiling, least) | sum of squares (even, least) | over even | over least "
                 "| never met (least) | random: most | random: sum of squares | random: never met | ms "
@@ -102,8 +110,12 @@ int main(int argc, char** argv) {
     std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     double overSum = 0;
     double overEvenSum = 0;
+    int counted = 0;
     int reached = 0;
     int reachedLeast = 0;
+    int perfect = 0;
+    int perfectCases = 0;
+    double largestMs = 0;
     for (const Case& c : cases) {
         const DrawRequest request = requestFor(c, seed);
         const auto began = std::chrono::steady_clock::now();
@@ -133,10 +145,17 @@ int main(int argc, char** argv) {
             std::snprintf(text, sizeof text, "%d, %.2f %%", f.mostMeetings, overLeast(f, leastFor(free, f)));
             withoutRest = text;
         }
-        overSum += over;
-        overEvenSum += overEven;
-        reached += q.mostMeetings == q.bound.ceiling ? 1 : 0;
-        reachedLeast += q.mostMeetings == q.bound.leastMostMeetings ? 1 : 0;
+        if (c.perfect) {
+            ++perfectCases;
+            perfect += q.sumOfSquares == leastFor(request, q) && q.mostMeetings == q.bound.ceiling ? 1 : 0;
+        } else {
+            ++counted;
+            overSum += over;
+            overEvenSum += overEven;
+            reached += q.mostMeetings == q.bound.ceiling ? 1 : 0;
+            reachedLeast += q.mostMeetings == q.bound.leastMostMeetings ? 1 : 0;
+            largestMs = c.pilots == 150 && c.rounds == 15 ? ms : largestMs;
+        }
         const std::vector<int> sizes = groupSizes(c.pilots, c.largestGroup);
         std::string groups = std::to_string(sizes.size()) + " of " + std::to_string(sizes.back());
         if (sizes.front() != sizes.back()) {
@@ -152,9 +171,10 @@ int main(int argc, char** argv) {
                     static_cast<long long>(bestRandom.sumOfSquares), static_cast<long long>(bestRandom.neverMet),
                     ms, withoutRest.c_str());
     }
-    const auto count = static_cast<double>(cases.size());
-    std::printf("\nmost meetings at the even spread's ceiling: %d of %zu, at the least most: %d; sum of squares "
-                "over the even spread's: %.2f %%, over the least: %.2f %% on average\n",
-                reached, cases.size(), reachedLeast, overEvenSum / count, overSum / count);
+    const auto count = static_cast<double>(std::max(1, counted));
+    std::printf("\nOf the %d fields: most meetings at the even spread's ceiling in %d, at the least most in %d; sum "
+                "of squares over the even spread's: %.2f %%, over the least: %.2f %% on average; 150 pilots for 15 "
+                "rounds drawn in %.0f ms. Perfect draws: %d of %d.\n",
+                counted, reached, reachedLeast, overEvenSum / count, overSum / count, largestMs, perfect, perfectCases);
     return 0;
 }

@@ -38,7 +38,15 @@ public:
             ConsoleWindow::Commands{[&d] { d.start(); },
                                     [&d] { d.paused() ? d.proceed() : d.pause(); },
                                     [&d] { d.interrupt(); }, [&d] { d.refly(); },
-                                    [&d] { d.skip(); }, [&d] { d.back(); }},
+                                    [&d] { d.skip(); }, [&d] { d.back(); },
+                                    // Kept in the store and handed to the day, as the program does.
+                                    [this, &d](std::optional<qint64> atMs) {
+                                        const platform::Status kept = store->setDayStart(atMs);
+                                        if (kept) {
+                                            atMs ? d.startAt(*atMs) : d.cancelStart();
+                                        }
+                                        return kept.reason();
+                                    }},
             ConsoleWindow::Sources{feed, runtime, [this] { return store; },
                                    [this] { return settings; },
                                    veltaro::fai::CueProfile::standard(), {}, {}});
@@ -54,6 +62,21 @@ public:
     }
     void advanceMs(qint64 ms) {
         runtime.advance(ms);
+        console->refresh();
+    }
+    // The day's start typed as a director does: Shift+F5, the field cleared, the time, F5
+    // (which stays in the field, never the day's INIZIA), Enter.
+    void typeSetStart(const QString& text) {
+        QTest::keyClick(console.get(), Qt::Key_F5, Qt::ShiftModifier);
+        QWidget* field = QApplication::focusWidget();
+        ASSERT_TRUE(qobject_cast<QLineEdit*>(field));
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+        const veltaro::day::DayStatus before = day->status();
+        QTest::keyClick(field, Qt::Key_F5);
+        EXPECT_EQ(day->status(), before);
+        QTest::keyClick(field, Qt::Key_Return);
         console->refresh();
     }
     qint64 nowMs() const { return runtime.localNow().toMSecsSinceEpoch(); }
@@ -113,6 +136,62 @@ TEST_F(ConsoleDayTest, ThePlanFollowsTheDayFromItsKeys) {
     const qint64 heldEnd = *console->plan().projectedEndMs;
     advanceMs(10 * 60'000);
     EXPECT_EQ(*console->plan().projectedEndMs - heldEnd, 10 * 60'000);
+}
+
+// The day set to start at 10:30 from the keyboard (Shift+F5, the time typed, Enter): F5
+// typed meanwhile stays in the field; the plan, the projected end and the board count down
+// to it, and at 10:30 to the millisecond the first group's preparation starts by itself. A
+// time already past is refused with its reason, the start set stays; set again it moves, and
+// cancelled (the field left empty) the day stays ready.
+TEST_F(ConsoleDayTest, ADayStartSetFromTheKeyboardStartsTheDayByItselfThen) {
+    const qint64 at1030 = wallStartMs + 30 * 60'000;
+    const auto answer = [&] { return console->findChild<ElidedLabel*>(QStringLiteral("setStartAnswer"))->fullText(); };
+    const auto endLine = [&] { return console->findChild<ElidedLabel*>(QStringLiteral("projectedEnd"))->fullText(); };
+    key(Qt::Key_F12);
+    ASSERT_NE(console->board(), nullptr);
+
+    typeSetStart(QStringLiteral("10:20"));
+    typeSetStart(QStringLiteral("10:30"));  // moved
+    EXPECT_EQ(day->setStart(), at1030);
+    EXPECT_EQ(store->dayStart(), at1030);
+    EXPECT_EQ(answer(), QStringLiteral("INIZIO ALLE 10:30"));
+    EXPECT_FALSE(qobject_cast<QLineEdit*>(QApplication::focusWidget()));  // the keys are the day's again
+    EXPECT_TRUE(endLine().startsWith(QStringLiteral("INIZIO ALLE 10:30 · FINE PREVISTA"))) << endLine().toStdString();
+    EXPECT_EQ(console->plan().rows[0].state, SlotState::Next);
+    EXPECT_EQ(console->plan().rows[0].startMs, at1030);
+
+    advanceMs(10 * 60'000);  // 10:10
+    typeSetStart(QStringLiteral("9:00"));
+    EXPECT_TRUE(answer().startsWith(QStringLiteral("Rifiutato: le 09:00 sono passate (ora 10:10)")))
+        << answer().toStdString();
+    EXPECT_EQ(day->setStart(), at1030);
+    EXPECT_EQ(console->board()->view().timeLabel().text(), QStringLiteral("20:00"));
+    EXPECT_EQ(console->view().timeLabel().text(), QStringLiteral("20:00"));
+    EXPECT_EQ(console->findChild<ElidedLabel*>(QStringLiteral("setStartAnswer"))->shownText(), answer());
+
+    advanceMs(20 * 60'000 - 1);
+    EXPECT_EQ(day->status(), veltaro::day::DayStatus::Ready);
+    EXPECT_EQ(console->board()->view().timeLabel().text(), QStringLiteral("00:01"));
+    advanceMs(1);
+    EXPECT_EQ(day->status(), veltaro::day::DayStatus::Flying);
+    EXPECT_EQ(console->plan().rows[0].state, SlotState::Preparation);
+    EXPECT_EQ(console->plan().rows[0].startMs, at1030);
+    EXPECT_FALSE(day->setStart());
+    // Begun, the day keeps no set start on the console.
+    EXPECT_TRUE(endLine().startsWith(QStringLiteral("FINE PREVISTA"))) << endLine().toStdString();
+}
+
+TEST_F(ConsoleDayTest, ADayStartCancelledLeavesTheDayReady) {
+    typeSetStart(QStringLiteral("10:05"));
+    ASSERT_TRUE(day->setStart());
+    typeSetStart(QString());
+    EXPECT_FALSE(day->setStart());
+    EXPECT_FALSE(store->dayStart());
+    EXPECT_EQ(console->findChild<ElidedLabel*>(QStringLiteral("setStartAnswer"))->fullText(),
+              QStringLiteral("Inizio fissato annullato"));
+    advanceMs(10 * 60'000);
+    EXPECT_EQ(day->status(), veltaro::day::DayStatus::Ready);
+    EXPECT_TRUE(player.requests().empty());
 }
 
 // A second press after the confirmation's time has passed only arms again, even before

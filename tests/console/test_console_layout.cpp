@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QShortcut>
 #include <QTableWidget>
+#include <QTest>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -20,6 +23,7 @@
 #include "veltaro/contest/ContestStore.h"
 #include "veltaro/display/SerialDisplay.h"
 #include "veltaro/live/LiveDisplayServer.h"
+#include "veltaro/scoring/TaskScore.h"
 #include "veltaro/texts/ProgramLanguage.h"
 
 namespace {
@@ -38,7 +42,8 @@ using veltaro::fai::RoundStatus;
 
 // A contest of 120 pilots with names longer than any column, ten groups of twelve a
 // round; group A in its working time while B's preparation overlaps it. At a laptop's and
-// a TV's size, in each language the program speaks.
+// a TV's size (1280x720 is a 1080p laptop's at a scale factor of 1.5), in each language
+// the program speaks.
 class ConsoleLayoutTest : public ::testing::TestWithParam<std::tuple<QSize, Language>> {
 public:
     static QSize size() { return std::get<0>(GetParam()); }
@@ -96,7 +101,9 @@ public:
     void TearDown() override { veltaro::texts::useLanguage(Language::Italian); }
 
     // As the event loop leaves it: a font fitted to a new size asks for another layout
-    // pass, run until no widget moves.
+    // pass, run until no widget moves. A pass can leave a layout request posted for the
+    // next (a column's lines hidden ask their column, which then asks the view), so the
+    // window stands settled only after a pass that moved nothing and left nothing posted.
     static void settle(QWidget& window) {
         const auto places = [&window] {
             QList<QRect> all;
@@ -105,11 +112,14 @@ public:
             }
             return all;
         };
-        QList<QRect> before;
-        for (int pass = 0; pass < 10 && places() != before; ++pass) {
-            before = places();
+        int stillPasses = 0;
+        for (int pass = 0; pass < 50 && stillPasses < 2; ++pass) {
+            const QList<QRect> before = places();
             QApplication::processEvents();
+            QCoreApplication::sendPostedEvents();
+            stillPasses = places() == before ? stillPasses + 1 : 0;
         }
+        ASSERT_EQ(stillPasses, 2) << "the layout never settled";
     }
 
     // Every label whole and inside the window; every table's cells whole in their
@@ -140,7 +150,8 @@ public:
         const int least = veltaro::console::leastPixels(window);
         QList<std::pair<QRect, QString>> placed;
         for (QLabel* label : window.findChildren<QLabel*>()) {
-            if (!label->isVisibleTo(&window) || label->text().isEmpty()) {
+            // A scrolled view's own are checked against its viewport (expectInView).
+            if (!label->isVisibleTo(&window) || label->text().isEmpty() || scrolledIn(*label)) {
                 continue;
             }
             const QRect at(label->mapTo(&window, QPoint(0, 0)), label->size());
@@ -157,6 +168,8 @@ public:
                                 elided->shownText().endsWith(QChar(0x2026)))
                         << name.toStdString();
                 }
+            } else if (label->wordWrap()) {
+                EXPECT_GE(label->height(), label->heightForWidth(label->width())) << name.toStdString();
             } else {
                 const QRect digits = label->fontMetrics().tightBoundingRect(label->text());
                 EXPECT_GE(label->contentsRect().width(), digits.width()) << name.toStdString();
@@ -200,6 +213,43 @@ public:
             }
         }
     }
+    static bool scrolledIn(const QWidget& widget) {
+        for (const QWidget* parent = widget.parentWidget(); parent != nullptr; parent = parent->parentWidget()) {
+            if (const auto* scroll = qobject_cast<const QAbstractScrollArea*>(parent->parentWidget());
+                scroll != nullptr && scroll->viewport() == parent) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // Every widget of the scrolled view in view across (rows may scroll up and down, never
+    // sideways), at 12 pt or more, its text whole; no two over each other.
+    void expectInView(QScrollArea& scroll) {
+        EXPECT_EQ(scroll.horizontalScrollBar()->maximum(), 0) << "scrolled sideways";
+        const int least = veltaro::console::leastPixels(scroll);
+        QList<std::pair<QRect, QString>> placed;
+        for (QWidget* shown : scroll.widget()->findChildren<QWidget*>()) {
+            if (!shown->isVisible()) {
+                continue;
+            }
+            const QString name = shown->objectName() + ": " +
+                                 (qobject_cast<QLabel*>(shown) ? qobject_cast<QLabel*>(shown)->text() : QString());
+            const QRect at(shown->mapTo(scroll.viewport(), QPoint(0, 0)), shown->size());
+            EXPECT_GE(at.left(), 0) << name.toStdString();
+            EXPECT_LE(at.right(), scroll.viewport()->width() - 1) << name.toStdString();
+            EXPECT_GE(QFontInfo(shown->font()).pixelSize(), least) << name.toStdString();
+            if (auto* elided = dynamic_cast<ElidedLabel*>(shown)) {
+                EXPECT_EQ(elided->shownText(), elided->fullText()) << name.toStdString();
+            } else if (auto* label = qobject_cast<QLabel*>(shown)) {
+                EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()))
+                    << name.toStdString();
+            }
+            for (const auto& [other, otherName] : placed) {
+                EXPECT_FALSE(at.intersects(other)) << name.toStdString() << " over " << otherName.toStdString();
+            }
+            placed.append({at, name});
+        }
+    }
     void expectLargeTime(RoundView& view, const QWidget& window) {
         const QLabel& time = view.timeLabel();
         EXPECT_GE(time.fontMetrics().tightBoundingRect(QStringLiteral("0")).height(),
@@ -240,6 +290,21 @@ TEST_P(ConsoleLayoutTest, TheConsoleReadsWholeAtItsSize) {
     const bool english = std::get<1>(GetParam()) == Language::English;
     EXPECT_EQ(console.windowTitle(), english ? "Veltaro - contest console" : "Veltaro - console di gara");
     EXPECT_EQ(console.findChild<QLabel*>("roundPhase")->text(), english ? "WORKING TIME" : "TEMPO OPERATIVO");
+}
+
+// Groups of four from the first state the console shows (twelve pilots fly so): the
+// pilots' lines take the larger type their fewer lines leave room for, and the columns'
+// headings, the longest of them the next group's with its start, stay whole in it.
+TEST_P(ConsoleLayoutTest, TheConsoleReadsWholeWithGroupsOfFour) {
+    for (GroupClock* clock : {&state.current, &*state.overlapping, &state.next}) {
+        clock->pilots = clock->pilots.mid(0, 4);
+    }
+    feed.publish(state);
+    ConsoleWindow console({}, {feed, runtime, [this] { return store; },
+                               [] { return veltaro::day::DaySettings{}; },
+                               veltaro::fai::CueProfile::standard(), health, {}});
+    console.refresh();
+    expectReadable(console);
 }
 
 TEST_P(ConsoleLayoutTest, TheBoardReadsWholeAtItsSize) {
@@ -333,7 +398,7 @@ std::string sizeAndLanguage(const ::testing::TestParamInfo<std::tuple<QSize, Lan
 }
 
 INSTANTIATE_TEST_SUITE_P(SizesAndLanguages, ConsoleLayoutTest,
-                         ::testing::Combine(::testing::Values(QSize(1366, 768), QSize(1920, 1080)),
+                         ::testing::Combine(::testing::Values(QSize(1280, 720), QSize(1366, 768), QSize(1920, 1080)),
                                             ::testing::Values(Language::Italian, Language::English)),
                          sizeAndLanguage);
 
@@ -427,6 +492,79 @@ TEST_P(RankingConsoleLayoutTest, TheRankingReadsWholeAtItsSize) {
 
 INSTANTIATE_TEST_SUITE_P(SizesAndLanguages, RankingConsoleLayoutTest,
                          ::testing::Combine(::testing::Values(QSize(1366, 768), QSize(1280, 720)),
+                                            ::testing::Values(Language::Italian, Language::English)),
+                         sizeAndLanguage);
+
+// The score sheet in the console beside the day's plan, a round of every task of the
+// catalogue, each group of twelve long names; at a small laptop's size too (1280×720, a
+// 1920×1080 screen at scale 1.5). Every field, score and state of a row is in view, none
+// scrolled out of the sheet, and the state's longest word fits its column.
+class ScoreSheetLayoutTest : public ConsoleLayoutTest {};
+
+TEST_P(ScoreSheetLayoutTest, TheScoreSheetReadsWholeForEveryTask) {
+    Contest contest = store->contest();
+    for (const veltaro::scoring::TaskRules& task : veltaro::scoring::allTaskRules()) {
+        ASSERT_TRUE(contest.addRound(task.id));
+        ASSERT_TRUE(contest.addGroup(int(contest.rounds().size()), {"A", contest.rounds()[0].groups[0].pilots}));
+    }
+    ASSERT_TRUE(store->replaceContest(contest));
+    ConsoleWindow console({}, {feed, runtime, [this] { return store; },
+                               [] { return veltaro::day::DaySettings{}; },
+                               veltaro::fai::CueProfile::standard(), health, {}});
+    console.refresh();
+    console.resize(size());
+    console.show();
+    auto* pages = dynamic_cast<veltaro::console::ScoresPages*>(console.findChild<QWidget*>("scoresPages"));
+    ASSERT_NE(pages, nullptr);
+    pages->showPage(veltaro::console::ScoresPages::Page::Sheet);
+    veltaro::console::ScoreSheet& sheet = pages->sheet();
+    // The shown sheet's: one left is deleted once its events are over.
+    const auto shownChild = [&sheet]<typename T>(T*, const char* name) -> T* {
+        for (T* child : sheet.findChildren<T*>(name)) {
+            if (child->isVisible()) {
+                return child;
+            }
+        }
+        return nullptr;
+    };
+    for (int round = 2; round <= contest.rounds().size(); ++round) {
+        const QString task = contest.rounds()[round - 1].taskId;
+        SCOPED_TRACE(task.toStdString());
+        sheet.showSheet({round, "A"});
+        console.setObjectName("scoreSheet-" + task);
+        // A pilot's entry being typed: its state in words.
+        QLineEdit* marks = shownChild(static_cast<QLineEdit*>(nullptr), "marks-1");
+        ASSERT_NE(marks, nullptr);
+        QTest::keyClicks(marks, "G");
+        expectReadable(console);
+        auto* rows = sheet.findChild<QScrollArea*>();
+        ASSERT_NE(rows, nullptr);
+        expectInView(*rows);
+        // Enter from field to field down the sheet: the field typed into is always in view.
+        QLineEdit* first = shownChild(static_cast<QLineEdit*>(nullptr), "marks-2");
+        ASSERT_NE(first, nullptr);
+        first->setFocus();
+        // An empty box straight to the marks, the marks to the next pilot.
+        for (int pilot = 3; pilot <= 12; ++pilot) {
+            for (const QString& next : {QStringLiteral("box-%1-1").arg(pilot), QStringLiteral("marks-%1").arg(pilot)}) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QApplication::processEvents();
+                const QWidget* field = QApplication::focusWidget();
+                ASSERT_EQ(field->objectName(), next);
+                EXPECT_EQ(field->visibleRegion(), QRegion(field->rect())) << next.toStdString();
+            }
+        }
+        const ElidedLabel* state = shownChild(static_cast<ElidedLabel*>(nullptr), "state-1");
+        ASSERT_NE(state, nullptr);
+        for (const char* word : {"SALVATAGGIO…", "NON SALVATO", "DA SALVARE", "RIFIUTATO"}) {
+            EXPECT_GE(state->contentsRect().width(), state->fontMetrics().horizontalAdvance(QString::fromUtf8(word)))
+                << word;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SizesAndLanguages, ScoreSheetLayoutTest,
+                         ::testing::Combine(::testing::Values(QSize(1280, 720), QSize(1366, 768), QSize(1920, 1080)),
                                             ::testing::Values(Language::Italian, Language::English)),
                          sizeAndLanguage);
 

@@ -111,5 +111,62 @@ TEST(DrawChangePanel, PreviewsAnImportAndTakesItWhenApplied) {
     EXPECT_EQ(told, 1);
 }
 
+// A re-flight of four topped up by a draw, its drawn pilot declining again and again from
+// the panel: each audit row keeps the seed drawn with and who declined, the register shows
+// the seeds, and nobody who declined is drawn for the group again, down to the last.
+TEST(DrawChangePanel, RecordsEachTopUpsSeedAndNeverDrawsAgainAPilotWhoDeclined) {
+    QTemporaryDir dir;
+    Contest drawn = fieldOfFifteen();
+    ASSERT_TRUE(drawn.setDrawRecord({QStringLiteral("42"), QStringLiteral("veltaro-draw 1"), QString()}));
+    auto created = contest::ContestStore::create(dir.filePath(QStringLiteral("c.veltaro")), drawn);
+    ASSERT_TRUE(created) << created.reason().toStdString();
+    std::shared_ptr<contest::ContestStore> store = *created;
+    int told = 0;
+    DrawChangePanel panel({[&] { return store; }, [] { return 3; }, [&] { ++told; }, [] { return 70'000; }});
+    EXPECT_TRUE(panel.trailText().startsWith(QStringLiteral("Sorteggio: seme 42, veltaro-draw 1"))) << panel.trailText().toStdString();
+    panel.choose(DrawChangePanel::Kind::Reflight);
+    panel.round().setValue(1);
+    panel.group().setText(QStringLiteral("A"));
+    panel.reflyers().setText(QStringLiteral("1 2 3 4"));
+    panel.apply();
+    ASSERT_TRUE(panel.outcome().startsWith(QStringLiteral("Fatto: "))) << panel.outcome().toStdString();
+    const auto reflight = [&] { return store->contest().rounds()[0].groups.last(); };
+    ASSERT_EQ(reflight().name, QStringLiteral("AR"));
+    ASSERT_EQ(reflight().pilots.size(), 5);
+    const contest::RandomDraw topUp = store->drawEdits()->last().drawn;
+    EXPECT_FALSE(topUp.seed.isEmpty());
+    EXPECT_EQ(topUp.round, 1);
+    EXPECT_EQ(topUp.group, QStringLiteral("AR"));
+    EXPECT_TRUE(panel.trailText().contains(QStringLiteral("(seme %1)").arg(topUp.seed))) << panel.trailText().toStdString();
+
+    panel.choose(DrawChangePanel::Kind::Declined);
+    panel.round().setValue(1);
+    panel.group().setText(QStringLiteral("AR"));
+    QList<int> declined;
+    // Ten pilots of B and C may top it up: each declines in turn.
+    for (int turn = 0; turn < 10; ++turn) {
+        SCOPED_TRACE(turn);
+        const int declining = reflight().pilots.last();
+        ASSERT_FALSE(declined.contains(declining));
+        ASSERT_GT(declining, 5);
+        panel.pilotNumber().setValue(declining);
+        panel.apply();
+        ASSERT_TRUE(panel.outcome().startsWith(QStringLiteral("Fatto: il pilota %1 rinuncia").arg(declining)))
+            << panel.outcome().toStdString();
+        declined.append(declining);
+        const contest::RandomDraw again = store->drawEdits()->last().drawn;
+        EXPECT_EQ(again.declined, QList<int>{declining});
+        EXPECT_EQ(again.group, QStringLiteral("AR"));
+        EXPECT_TRUE(panel.trailText().contains(QStringLiteral("(seme %1)").arg(again.seed)));
+    }
+    EXPECT_EQ(reflight().pilots, (QList<int>{1, 2, 3, 4}));
+    EXPECT_EQ(store->drawEdits()->size(), 11);
+    EXPECT_EQ(told, 11);
+    // A re-flyer is not among those drawn.
+    panel.pilotNumber().setValue(2);
+    panel.apply();
+    EXPECT_TRUE(panel.outcome().startsWith(QStringLiteral("Rifiutato: F3K.9.6"))) << panel.outcome().toStdString();
+}
+
 }  // namespace
 }  // namespace veltaro::console

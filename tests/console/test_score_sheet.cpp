@@ -117,9 +117,8 @@ TEST(ScoreTyping, TheCardsMarksArePenaltiesAndTheVerdict) {
 // runtime, shown and active, the keys typed into them as the director types.
 class ScoreSheetTest : public ::testing::Test {
 public:
-    void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        Contest contest(QStringLiteral("Coppa di prova"));
+    // The contest's pilots and draw.
+    virtual void draw(Contest& contest) {
         const char* names[] = {"Anna Neri", "Bruno Conti", "Carla Ferri", "Dario Gallo"};
         for (int number = 1; number <= 4; ++number) {
             veltaro::contest::Pilot pilot(number, QString::fromUtf8(names[number - 1]));
@@ -134,6 +133,15 @@ public:
         ASSERT_TRUE(contest.addGroup(2, {QStringLiteral("A"), {1, 2, 3, 4}}));
         ASSERT_TRUE(contest.addRound(QStringLiteral("E10")));
         ASSERT_TRUE(contest.addGroup(3, {QStringLiteral("A"), {4, 3, 2, 1}}));
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        Contest contest(QStringLiteral("Coppa di prova"));
+        draw(contest);
+        if (HasFatalFailure()) {
+            return;
+        }
         auto created = ContestStore::create(folder.filePath(QStringLiteral("coppa.veltaro")), contest);
         ASSERT_TRUE(created) << created.reason().toStdString();
         store = *created;
@@ -442,6 +450,140 @@ TEST_F(ScoreSheetTest, TheRankingFollowsEachCompleteGroupAndIsExportedWhole) {
               QStringLiteral("SCRITTO: ") + folder.filePath(QStringLiteral("coppa-cartellini-R1.pdf")));
     // No file beside them half written.
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).filter(QStringLiteral("classifica")).size(), 3);
+}
+
+// Re-flights as the draw places them (F3K.9.6), each round task A (the last flight, up to
+// 300 s): round 1 pilot 1 of group A again in the following group B; round 2 pilots 1 to 4
+// of A in a new group AR topped up with pilot 6; round 3 pilot 1 with the whole group A
+// again in AR. Their cards are typed like any other's, and the ranking read from the store
+// keeps for each re-flyer the re-flight's result, even when worse, and for the other
+// pilots of a re-flight group the better of their two.
+class ReflightSheetTest : public ScoreSheetTest {
+public:
+    void draw(Contest& contest) override {
+        for (int number = 1; number <= 10; ++number) {
+            ASSERT_TRUE(contest.addPilot({number, QStringLiteral("Pilota %1").arg(number)}));
+        }
+        const QList<int> groupA{1, 2, 3, 4, 5};
+        const QList<int> groupB{6, 7, 8, 9, 10};
+        for (int round = 1; round <= 3; ++round) {
+            ASSERT_TRUE(contest.addRound(QStringLiteral("A10")));
+            ASSERT_TRUE(contest.addGroup(round, {QStringLiteral("A"), groupA}));
+        }
+        ASSERT_TRUE(contest.addGroup(1, {QStringLiteral("B"), groupB + QList<int>{1}, {1}}));
+        ASSERT_TRUE(contest.addGroup(2, {QStringLiteral("B"), groupB}));
+        ASSERT_TRUE(contest.addGroup(2, {QStringLiteral("AR"), {1, 2, 3, 4, 6}, {1, 2, 3, 4}}));
+        ASSERT_TRUE(contest.addGroup(3, {QStringLiteral("B"), groupB}));
+        ASSERT_TRUE(contest.addGroup(3, {QStringLiteral("AR"), groupA, {1}}));
+    }
+};
+
+TEST_F(ReflightSheetTest, AReflightGroupIsTypedLikeAnyOtherAndRankedByTheRule) {
+    // The cards in the draw's order, the re-flights among them.
+    EXPECT_EQ(sheet().sheets(), (QList<SheetId>{{1, "A"}, {1, "B"}, {2, "A"}, {2, "B"}, {2, "AR"},
+                                                {3, "A"}, {3, "B"}, {3, "AR"}}));
+    // Each sheet's seconds, pilot by pilot in the order of its cards.
+    const struct {
+        const char* sheet;
+        QList<int> seconds;
+    } cards[] = {
+        {"1 A", {300, 150, 120, 90, 60}},      {"1b", {200, 100, 80, 50, 40, 100}},
+        {"R2 A", {300, 240, 200, 100, 150}},   {"2 B", {60, 120, 100, 90, 30}},
+        {"2 ar", {120, 250, 100, 200, 240}},   {"3 A", {50, 200, 100, 150, 80}},
+        {"3 B", {100, 90, 80, 70, 60}},        {"3 AR", {200, 100, 250, 150, 80}},
+    };
+    flown = {{2, "AR"}};
+    sheet().refresh();
+    for (const auto& card : cards) {
+        SCOPED_TRACE(card.sheet);
+        find<QLineEdit>(QStringLiteral("jumpField")).setFocus();
+        type(QString::fromLatin1(card.sheet));
+        ASSERT_TRUE(focused().startsWith(QStringLiteral("box-"))) << focused().toStdString();
+        if (card.sheet == std::string_view("2 ar")) {
+            EXPECT_EQ(sheet().current(), (SheetId{2, "AR"}));
+            EXPECT_TRUE(find<QLabel>(QStringLiteral("sheetHint")).text().startsWith(QStringLiteral("VOLO RIPETUTO per 1, 2, 3, 4")));
+            // A flown re-flight with no card typed yet is on the call-up.
+            EXPECT_TRUE(sheet().missing().contains(QStringLiteral("R2 AR: 1 Pilota 1, 2 Pilota 2, 3 Pilota 3, 4 Pilota 4, 6 Pilota 6")))
+                << sheet().missing().join(u'|').toStdString();
+        }
+        for (int seconds : card.seconds) {
+            type(QString::number(seconds));
+            type({});
+            type({});
+        }
+    }
+    ASSERT_TRUE(runEventsUntil([&] { return entries().size() == 41; })) << entries().size();
+    // The last commits' answers, as the event loop brings them.
+    EXPECT_TRUE(runEventsUntil([&] { return sheet().missing().isEmpty(); })) << sheet().missing().join(u'|').toStdString();
+
+    const auto ranked = veltaro::console::rankedOf(*store);
+    ASSERT_TRUE(ranked);
+    const auto result = [&](int pilot, int round) {
+        const auto standing = std::ranges::find(ranked->results.preliminary.standings, pilot,
+                                                &veltaro::scoring::Standing::pilot);
+        return standing->rounds.value(round - 1);
+    };
+    const struct {
+        int round;
+        int pilot;
+        const char* group;
+        veltaro::scoring::Tenths points;
+    } kept[] = {
+        // Re-flown in the following group: the re-flight's 100 s of 200 s counts, not the
+        // 300 s that was the best of A, whose others are scored without it.
+        {1, 1, "B", 5000}, {1, 2, "A", 10000}, {1, 5, "A", 4000}, {1, 6, "B", 10000},
+        // The re-flyers' results of the new group, worse (1) or better (4) than their
+        // first; the pilot who tops it up keeps its better 240 s of 250 s over 60 s of 120 s.
+        {2, 1, "AR", 4800}, {2, 2, "AR", 10000}, {2, 3, "AR", 4000}, {2, 4, "AR", 8000},
+        {2, 6, "AR", 9600}, {2, 5, "A", 10000}, {2, 7, "B", 10000},
+        // The group flown again: the re-flyer's second result; the others' better of two.
+        {3, 1, "AR", 8000}, {3, 2, "A", 10000}, {3, 3, "AR", 10000}, {3, 4, "A", 7500}, {3, 5, "A", 4000},
+    };
+    for (const auto& k : kept) {
+        const veltaro::scoring::RoundResult counted = result(k.pilot, k.round);
+        EXPECT_TRUE(counted.scored) << "round " << k.round << " pilot " << k.pilot;
+        EXPECT_EQ(counted.group, QString::fromLatin1(k.group)) << "round " << k.round << " pilot " << k.pilot;
+        EXPECT_EQ(counted.points, k.points) << "round " << k.round << " pilot " << k.pilot;
+    }
+    // The pilot's own page shows both cards of a round, the score on the one that counts.
+    find<QLineEdit>(QStringLiteral("jumpField")).setFocus();
+    type(QStringLiteral("6"));
+    const QTableWidget& rounds = pages->pilot().rounds();
+    ASSERT_EQ(rounds.rowCount(), 4);
+    EXPECT_EQ(rounds.item(1, 2)->text(), QStringLiteral("B"));
+    EXPECT_EQ(rounds.item(1, 5)->text(), QStringLiteral("-"));
+    EXPECT_EQ(rounds.item(2, 2)->text(), QStringLiteral("AR"));
+    EXPECT_EQ(rounds.item(2, 5)->text(), QStringLiteral("960.0"));
+}
+
+// A sheet typed into the jump field as the draw names its group: letters or a number, a
+// re-flight's R after it; a group that begins with a digit after a space, so that a number
+// alone stays a pilot's.
+TEST_F(ReflightSheetTest, TheJumpFieldTakesASheetAsTheDrawNamesItsGroup) {
+    Contest contest = store->contest();
+    ASSERT_TRUE(contest.addRound(QStringLiteral("A10")));
+    ASSERT_TRUE(contest.addGroup(4, {QStringLiteral("1"), {1, 2, 3, 4, 5}}));
+    ASSERT_TRUE(contest.addGroup(4, {QStringLiteral("2"), {6, 7, 8, 9, 10}}));
+    ASSERT_TRUE(contest.addGroup(4, {QStringLiteral("1R"), {1, 2, 3, 4, 5}, {2}}));
+    ASSERT_TRUE(store->replaceContest(contest));
+    sheet().refresh();
+    const struct {
+        const char* typed;
+        std::optional<SheetId> sheet;
+    } cases[] = {
+        {"2 AR", SheetId{2, "AR"}}, {"r3ar", SheetId{3, "AR"}}, {"R3 - ar", SheetId{3, "AR"}},
+        {"4 1R", SheetId{4, "1R"}}, {"4/2", SheetId{4, "2"}},    {"4 3", std::nullopt},
+        {"41R", std::nullopt},      {"2 BR", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        sheet().showSheet({1, "A"});
+        EXPECT_EQ(sheet().jumpTo(QString::fromLatin1(c.typed)), c.sheet.has_value());
+        EXPECT_EQ(sheet().current(), c.sheet.value_or(SheetId{1, "A"}));
+    }
+    // A number alone is a pilot's.
+    ASSERT_TRUE(sheet().jumpTo(QStringLiteral("10")));
+    EXPECT_EQ(pages->page(), ScoresPages::Page::Pilot);
 }
 
 }  // namespace

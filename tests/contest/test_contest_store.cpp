@@ -56,6 +56,12 @@ bool runOn(const QString& path, const QStringList& statements, bool expectDone =
 // tables and columns taken away, and its version marked.
 void makeVersion(const QString& path, int version) {
     QStringList statements;
+    if (version < 6) {
+        statements << QStringLiteral("DROP TABLE day_start");
+        for (const char* column : {"seed", "drawn_round", "drawn_group", "declined"}) {
+            statements << QStringLiteral("ALTER TABLE draw_edits DROP COLUMN %1").arg(QLatin1String(column));
+        }
+    }
     if (version < 5) {
         statements << QStringLiteral("DROP TABLE draw_edits") << QStringLiteral("ALTER TABLE draw DROP COLUMN reflyer");
         for (const char* column : {"draw_seed", "draw_method", "draw_quality"}) {
@@ -159,7 +165,7 @@ TEST_F(ContestStoreTest, RefusesAFileThatIsNotAContestStore) {
     created(sampleContest()).reset();
     const QString newer = path(QStringLiteral("newer.veltaro"));
     ASSERT_TRUE(QFile::copy(path(), newer));
-    runOn(newer, {QStringLiteral("PRAGMA user_version=6")});
+    runOn(newer, {QStringLiteral("PRAGMA user_version=7")});
     const QString invalid = path(QStringLiteral("invalid.veltaro"));
     ASSERT_TRUE(QFile::copy(path(), invalid));
     runOn(invalid, {QStringLiteral("UPDATE rounds SET task = 'Z9' WHERE number = 2")});
@@ -173,7 +179,7 @@ TEST_F(ContestStoreTest, RefusesAFileThatIsNotAContestStore) {
         {text, "non è un archivio di gara"},
         {empty, "non è un archivio di gara"},
         {otherDatabase, "non è un archivio di gara"},
-        {newer, "versione 6, dove questo programma legge la 5"},
+        {newer, "versione 7, dove questo programma legge la 6"},
         {invalid, "gara non valida: \"Z9\" non è una prova"},
     };
     for (const Case& row : cases) {
@@ -255,7 +261,7 @@ TEST_F(ContestStoreTest, KeepsTheOperatorsActionsAmongTheProgressAndOpensAFirstV
         ASSERT_TRUE(db.open());
         QSqlQuery version(QStringLiteral("PRAGMA user_version"), db);
         ASSERT_TRUE(version.next());
-        EXPECT_EQ(version.value(0).toInt(), 5);
+        EXPECT_EQ(version.value(0).toInt(), 6);
     }
     QSqlDatabase::removeDatabase(QStringLiteral("mark"));
     auto reopened = opened(path());
@@ -532,9 +538,12 @@ TEST_F(ContestStoreTest, AStoreOfEachOlderVersionOpensKeepingEverythingAndTakesS
     const Contest sample = sampleContest();
     const Progress progress{1, QStringLiteral("A"), PhaseKind::Preparation, 5'000, OperatorAction::Pause};
     const Signal horn{4'000, SignalKind::Cue, QStringLiteral("horn")};
-    for (int version : {1, 2, 3, 4}) {
+    const ContestStore::DrawEdit edit{0, 4'800, QStringLiteral("CD"), QStringLiteral("ritirato il pilota 3"),
+                                      QStringLiteral("malato"), {}, 0};
+    for (int version : {1, 2, 3, 4, 5}) {
         SCOPED_TRACE(version);
         const QString file = path(QStringLiteral("v%1.veltaro").arg(version));
+        std::optional<ContestStore::DrawEdit> edited;
         {
             auto store = ContestStore::create(file, sample);
             ASSERT_TRUE(store) << store.reason().toStdString();
@@ -543,7 +552,13 @@ TEST_F(ContestStoreTest, AStoreOfEachOlderVersionOpensKeepingEverythingAndTakesS
             Contest other = sample;
             ASSERT_TRUE(other.setRoundTask(2, QStringLiteral("F10")));
             ASSERT_TRUE((*store)->replaceContest(other, 4'500));
-            ASSERT_TRUE((*store)->replaceContest(sample));
+            if (version >= 5) {
+                const auto recorded = (*store)->editDraw(sample, edit);
+                ASSERT_TRUE(recorded) << recorded.reason().toStdString();
+                edited = *recorded;
+            } else {
+                ASSERT_TRUE((*store)->replaceContest(sample));
+            }
         }
         makeVersion(file, version);
         const auto unscored = ContestStore::read(file);
@@ -556,7 +571,11 @@ TEST_F(ContestStoreTest, AStoreOfEachOlderVersionOpensKeepingEverythingAndTakesS
         EXPECT_EQ(store->contest(), sample);
         EXPECT_EQ(*store->recentProgress(5), QList<Progress>{progress});
         EXPECT_EQ(*store->signalsBetween(0, 10'000), QList<Signal>{horn});
-        EXPECT_EQ(store->drawVersions()->size(), version >= 3 ? 1 : 0);
+        EXPECT_EQ(store->drawVersions()->size(), version >= 5 ? 2 : version >= 3 ? 1 : 0);
+        // The edits of the draw kept, as drawing nothing at random; no set start yet.
+        EXPECT_EQ(*store->drawEdits(), edited ? QList<ContestStore::DrawEdit>{*edited} : QList<ContestStore::DrawEdit>{});
+        EXPECT_FALSE(store->dayStart());
+        EXPECT_TRUE(store->setDayStart(9'000'000));
         EXPECT_TRUE(store->entries()->isEmpty());
         bool saved = false;
         QObject context;
@@ -581,7 +600,8 @@ TEST_F(ContestStoreTest, KeepsTheDrawsRecordAndEveryEditOfTheDraw) {
     groups.append({QStringLiteral("R"), {reflyer, groups[1].pilots[0]}, {reflyer}});
     ASSERT_TRUE(edited.setRoundGroups(1, groups));
     ContestStore::DrawEdit edit{0, 9'000, QStringLiteral("CD"), QStringLiteral("re-flight for pilot 1"),
-                                QStringLiteral("collisione in volo"), {QStringLiteral("F3K.9.6: ...")}, 0};
+                                QStringLiteral("collisione in volo"), {QStringLiteral("F3K.9.6: ...")}, 0,
+                                {QStringLiteral("18446744073709551615"), 1, QStringLiteral("R"), {7, 12}}};
     const auto recorded = store->editDraw(edited, edit);
     ASSERT_TRUE(recorded) << recorded.reason().toStdString();
     EXPECT_GT(recorded->id, 0);
@@ -600,6 +620,26 @@ TEST_F(ContestStoreTest, KeepsTheDrawsRecordAndEveryEditOfTheDraw) {
     const auto read = ContestStore::read(path());
     ASSERT_TRUE(read) << read.reason().toStdString();
     EXPECT_EQ(read->contest, edited);
+}
+
+// The moment the day is set to start by itself is kept across a reopen, moved, and gone
+// once cancelled; a replaced contest keeps it.
+TEST_F(ContestStoreTest, KeepsTheDaysSetStartUntilItIsCancelled) {
+    auto store = created(sampleContest());
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(store->dayStart());
+    ASSERT_TRUE(store->setDayStart(1'766'134'800'000));
+    ASSERT_TRUE(store->setDayStart(1'766'136'600'000));
+    ASSERT_TRUE(store->replaceContest(sampleContest(), 5'000));
+    store.reset();
+    store = opened(path());
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->dayStart(), std::optional<qint64>(1'766'136'600'000));
+    ASSERT_TRUE(store->setDayStart(std::nullopt));
+    store.reset();
+    store = opened(path());
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(store->dayStart());
 }
 
 TEST_F(ContestStoreTest, KeepsThePilotsFieldsForTheResults) {

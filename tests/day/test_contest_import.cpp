@@ -50,7 +50,7 @@ TEST(ContestImport, PreviewsEachFormDirectorsHave) {
          "F3K.9.1: almeno 5 piloti per gruppo"},
         {"a pilots' list, late entries", "name;frequency\nanna\nZeno;2.4GHz\n", 1, ImportForm::PilotList, "",
          "già iscritto: 1 Anna", ""},
-        {"a bad pilots' list", "name;bib\nZeno;x\n", 0, ImportForm::PilotList, "line 2", "", ""},
+        {"a bad pilots' list", "name;bib\nZeno;x\n", 0, ImportForm::PilotList, "riga 2: il pettorale", "", ""},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.what);

@@ -71,4 +71,38 @@ TEST(FollowingGroupLate, OverlapsOnlyWhileTheGroupInTheAirStillFlies) {
               (GroupStart{1, origin + 760'000, 360}));
 }
 
+// A set start is typed as a time of today, with or without its leading zero or seconds;
+// one not a time, or already past (its very second included), is refused with the reason.
+TEST(SetStart, IsATimeOfTodayStillToCome) {
+    const QDateTime now(QDate(2026, 6, 1), QTime(8, 40, 0));
+    const auto at = [&](int h, int m, int s) { return QDateTime(now.date(), QTime(h, m, s)).toMSecsSinceEpoch(); };
+    struct Case {
+        const char* typed;
+        qint64 atMs;  // 0: refused
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"09:00", at(9, 0, 0), ""},
+        {" 9:00 ", at(9, 0, 0), ""},
+        {"09:00:30", at(9, 0, 30), ""},
+        {"23:59:59", at(23, 59, 59), ""},
+        {"08:40", 0, "le 08:40 sono passate (ora 08:40)"},
+        {"7:15", 0, "le 07:15 sono passate (ora 08:40)"},
+        {"24:00", 0, "non è un'ora"},
+        {"9.00", 0, "non è un'ora"},
+        {"", 0, "non è un'ora"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const platform::Result<qint64> set = veltaro::day::setStartOf(QString::fromLatin1(c.typed), now);
+        if (c.atMs != 0) {
+            ASSERT_TRUE(set) << set.reason().toStdString();
+            EXPECT_EQ(*set, c.atMs);
+        } else {
+            ASSERT_FALSE(set);
+            EXPECT_TRUE(set.reason().contains(QString::fromUtf8(c.reason))) << set.reason().toStdString();
+        }
+    }
+}
+
 }  // namespace

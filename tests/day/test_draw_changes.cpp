@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <tuple>
 
 #include "veltaro/contest/ContestScores.h"
 #include "veltaro/day/DaySchedule.h"
@@ -255,6 +256,85 @@ TEST(DrawChanges, AReflightIsPlacedInTheRulesOrderOfPreference) {
     const DrawChange notOfIt = placeReflight(contest, 1, QStringLiteral("A"), {contest.rounds()[0].groups[1].pilots[0]},
                                              1, false, 3);
     EXPECT_FALSE(notOfIt.ok());
+}
+
+// A re-flight of four topped up by the seed's draw, then its drawn pilots declining one by
+// one (F3K.9.6): each time another is drawn in their place among the round's pilots who
+// have flown, never one of the re-flyers' own group, one on a re-flyer's frequency or team,
+// or one who declined before; with nobody left the group flies one short. The same seed
+// draws the same pilot, and each change says its seed and who declined.
+TEST(DrawChanges, APilotDrawnToTopUpAReflightWhoDeclinesIsDrawnAgain) {
+    // Ten pilots in A and B of five; pilot 6 on a re-flyer's fixed frequency, 7 of one's team.
+    const Contest drawn = drawnContest(10, 2, 5);
+    const QList<int> groupA = drawn.rounds()[0].groups[0].pilots;
+    const QList<int> groupB = drawn.rounds()[0].groups[1].pilots;
+    Contest contest = drawn;
+    for (const auto& [pilot, frequency, team] : {std::tuple(groupA[0], "35.010", ""), std::tuple(groupB[0], "35.010", ""),
+                                                 std::tuple(groupA[1], "", "Italia"), std::tuple(groupB[1], "", "Italia")}) {
+        Pilot changed = *contest.pilot(pilot);
+        changed.frequency = QString::fromLatin1(frequency);
+        changed.team = QString::fromLatin1(team);
+        ASSERT_TRUE(contest.replacePilot(contest.pilot(pilot) - contest.pilots().constData(), changed));
+    }
+    const QList<int> reflyers = groupA.mid(0, 4);
+    const DrawChange placed = placeReflight(contest, 1, QStringLiteral("A"), reflyers, 2, false, 11);
+    ASSERT_TRUE(placed.ok()) << placed.refused.toStdString();
+    EXPECT_EQ(placed.drawn, (contest::RandomDraw{QStringLiteral("11"), 1, QStringLiteral("AR"), {}}));
+    const auto reflightOf = [](const Contest& c) { return c.rounds()[0].groups.last(); };
+    const Group topped = reflightOf(*placed.contest);
+    ASSERT_EQ(topped.pilots.size(), 5);
+    const int first = topped.pilots.last();
+    // Only B's pilots that clash with no re-flyer can be drawn.
+    const QList<int> drawable = groupB.mid(2);
+    EXPECT_TRUE(drawable.contains(first)) << first;
+    EXPECT_TRUE(placed.what.contains(QStringLiteral("seme 11"))) << placed.what.toStdString();
+    EXPECT_EQ(placeReflight(contest, 1, QStringLiteral("A"), reflyers, 2, false, 11).contest, placed.contest);
+
+    Contest current = *placed.contest;
+    QList<int> declined;
+    for (qsizetype turn = 0; turn < drawable.size(); ++turn) {
+        SCOPED_TRACE(turn);
+        const int declining = reflightOf(current).pilots.last();
+        const DrawChange change = declineTopUp(current, 1, QStringLiteral("AR"), declining, declined, 2, 20 + turn);
+        ASSERT_TRUE(change.ok()) << change.refused.toStdString();
+        declined.append(declining);
+        EXPECT_EQ(change.drawn, (contest::RandomDraw{QString::number(20 + turn), 1, QStringLiteral("AR"), {declining}}));
+        const Group again = reflightOf(*change.contest);
+        EXPECT_EQ(again.reflyers, reflyers);
+        EXPECT_EQ(again.pilots.mid(0, 4), reflyers);
+        EXPECT_EQ(frozenOf(*change.contest, 2), frozenOf(contest, 2));
+        if (turn + 1 < drawable.size()) {
+            ASSERT_EQ(again.pilots.size(), 5);
+            EXPECT_TRUE(drawable.contains(again.pilots.last()));
+            EXPECT_FALSE(declined.contains(again.pilots.last()));
+            EXPECT_TRUE(change.what.contains(QStringLiteral("sorteggiato al suo posto il pilota %1").arg(again.pilots.last())))
+                << change.what.toStdString();
+        } else {
+            EXPECT_EQ(again.pilots, reflyers);
+            EXPECT_TRUE(change.what.contains(QStringLiteral("nessun altro da sorteggiare"))) << change.what.toStdString();
+        }
+        current = *change.contest;
+    }
+
+    struct Refused {
+        const char* what;
+        int pilot;
+        int firstOpen;
+        const char* group;
+        const char* reason;
+    };
+    const Refused refused[] = {
+        {"a re-flyer is not drawn", reflyers[0], 2, "AR", "F3K.9.6"},
+        {"a group not a re-flight", groupB[2], 1, "B", "F3K.9.6"},
+        {"the re-flight called already", first, 3, "AR", "round 1"},
+    };
+    for (const Refused& row : refused) {
+        SCOPED_TRACE(row.what);
+        const DrawChange change =
+            declineTopUp(*placed.contest, 1, QString::fromLatin1(row.group), row.pilot, {}, row.firstOpen, 5);
+        EXPECT_FALSE(change.ok());
+        EXPECT_TRUE(change.refused.contains(QString::fromLatin1(row.reason))) << change.refused.toStdString();
+    }
 }
 
 // The rounds still to fly drawn again with the rounds flown kept as they flew: the draw

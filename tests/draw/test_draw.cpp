@@ -93,7 +93,7 @@ TEST(Draw, HardRuleChecksSeeEachBreak) {
         {"two on one frequency", {{{0, 1, 2, 3, 4}, {5, 6, 7, 8, 9}}, {{0, 5, 6, 7, 8}, {1, 2, 3, 4, 9}}}, "F3K.2.5"},
         {"a group flown again", {{{0, 2, 3, 4, 5}, {1, 6, 7, 8, 9}}, {{1, 6, 7, 8, 9}, {0, 2, 3, 4, 5}}}, "F3K.9.1"},
         {"sizes apart by two", {{{0, 2, 3, 4, 5, 6}, {1, 7, 8, 9}}, {{0, 2, 3, 4, 9}, {1, 5, 6, 7, 8}}}, "F3K.9.1"},
-        {"a pilot twice", {{{0, 2, 3, 4, 5}, {1, 6, 7, 8, 8}}, {{0, 2, 3, 4, 9}, {1, 5, 6, 7, 8}}}, "once"},
+        {"a pilot twice", {{{0, 2, 3, 4, 5}, {1, 6, 7, 8, 8}}, {{0, 2, 3, 4, 9}, {1, 5, 6, 7, 8}}}, "una volta"},
     };
     for (const Case& c : cases) {
         Draw draw;
@@ -104,8 +104,10 @@ TEST(Draw, HardRuleChecksSeeEachBreak) {
     }
 }
 
+// Of prime orders and of prime powers (the fields of 4, 8 and 9 elements).
 TEST(Draw, GivesThePerfectDrawsOfTheAffinePlanes) {
-    for (const auto& [pilots, groupSize] : {std::pair(25, 5), std::pair(49, 7)}) {
+    for (const auto& [pilots, groupSize] :
+         {std::pair(25, 5), std::pair(49, 7), std::pair(16, 4), std::pair(64, 8), std::pair(81, 9)}) {
         DrawRequest request = plainRequest(pilots, groupSize + 1, groupSize);
         request.restAcrossRounds = false;
         const DrawOutcome outcome = makeDraw(request);
@@ -117,6 +119,58 @@ TEST(Draw, GivesThePerfectDrawsOfTheAffinePlanes) {
                 ASSERT_EQ(meetings[static_cast<std::size_t>(a * pilots + b)], 1) << a << " and " << b;
             }
         }
+        EXPECT_NE(outcome.draw->method.find("affine plane of order " + std::to_string(groupSize)), std::string::npos);
+    }
+}
+
+// q groups, q a prime power, of at most q pilots: the pilots on the first columns of the
+// plane of order q, every pair meeting at most once for q rounds, the rest across a
+// round's end kept (the lines of two rounds that meet in a column left empty fly last
+// and first). And q - 1 groups of fewer: 150 pilots in 15 groups of 10, on the field of
+// 16 elements, for 16 - 10 + 1 rounds.
+TEST(Draw, MeetsAtMostOnceOnPartOfAPlane) {
+    struct Case {
+        int pilots;
+        int rounds;
+        int largestGroup;
+    };
+    for (const Case& c : {Case{110, 11, 10}, Case{60, 8, 8}, Case{100, 10, 8}, Case{150, 7, 10}, Case{145, 7, 10}}) {
+        SCOPED_TRACE(std::to_string(c.pilots) + " pilots in groups of at most " + std::to_string(c.largestGroup));
+        const DrawRequest request = plainRequest(c.pilots, c.rounds, c.largestGroup);
+        const DrawOutcome outcome = makeDraw(request);
+        ASSERT_TRUE(outcome.ok()) << outcome.problem;
+        EXPECT_EQ(hardRuleBreaks(request, *outcome.draw), std::vector<std::string>{});
+        const DrawQuality quality = drawQuality(request, *outcome.draw);
+        EXPECT_EQ(quality.mostMeetings, 1);
+        EXPECT_EQ(quality.backToBack, 0);
+        EXPECT_EQ(quality.sumOfSquares, quality.bound.leastSumOfSquaresWithRest);
+        EXPECT_EQ(quality.neverMet, quality.bound.leastNeverMet);
+    }
+}
+
+// With a round fewer than the plane has classes, pilots of one frequency and team-mates
+// are placed on the lines of the class left over: the draw keeps every pair to one
+// meeting, the frequencies and the teams apart, and the team-mates out of consecutive
+// groups by the flying order alone.
+TEST(Draw, PlacesFrequenciesAndTeamsApartOnTheAffinePlanes) {
+    for (const auto& [pilots, groupSize] : {std::pair(25, 5), std::pair(49, 7)}) {
+        SCOPED_TRACE(std::to_string(pilots) + " pilots");
+        DrawRequest request = plainRequest(pilots, groupSize, groupSize);
+        request.restAcrossRounds = false;
+        for (int i = 0; i < groupSize; ++i) {
+            request.pilots[static_cast<std::size_t>(3 * i)].frequency = "35.100";
+        }
+        for (int i = 0; i < groupSize - 1; ++i) {
+            request.pilots[static_cast<std::size_t>(3 * i + 1)].team = "T" + std::to_string(i / 2);
+        }
+        const DrawOutcome outcome = makeDraw(request);
+        ASSERT_TRUE(outcome.ok()) << outcome.problem;
+        EXPECT_EQ(hardRuleBreaks(request, *outcome.draw), std::vector<std::string>{});
+        const DrawQuality quality = drawQuality(request, *outcome.draw);
+        EXPECT_EQ(quality.mostMeetings, 1);
+        EXPECT_EQ(quality.sumOfSquares, quality.bound.leastSumOfSquares);
+        EXPECT_EQ(quality.teamMatesTogether, 0);
+        EXPECT_EQ(quality.teamMatesNext, 0);
         EXPECT_NE(outcome.draw->method.find("affine plane of order " + std::to_string(groupSize)), std::string::npos);
     }
 }
@@ -144,7 +198,7 @@ TEST(Draw, KeepsTheRoundsFlownAndDrawsTheRestAroundThem) {
     badKept.fixedRounds[1][1].pop_back();
     const DrawOutcome refused = makeDraw(badKept);
     ASSERT_FALSE(refused.ok());
-    EXPECT_NE(refused.problem.find("The rounds kept break a rule: F3K.9.1"), std::string::npos) << refused.problem;
+    EXPECT_NE(refused.problem.find("i round fermi violano una regola: F3K.9.1"), std::string::npos) << refused.problem;
 }
 
 TEST(Draw, KeepsTheRulesCompetitorsAskForWhereTheyCanBeKept) {
@@ -210,12 +264,12 @@ TEST(Draw, RefusesWhatCannotBeDrawnAndSaysWhatWould) {
         threeOnOne.pilots[i].frequency = "40.665";
     }
     const Case cases[] = {
-        {"four pilots", plainRequest(4, 3, 10), {"F3K.9.1", "1 more pilot"}},
+        {"four pilots", plainRequest(4, 3, 10), {"F3K.9.1", "iscritti: 4, per un gruppo ne mancano 1"}},
         {"two on one frequency in a single group",
          sharedFrequency,
-         {"F3K.2.5", "Pilot 3, Pilot 6", "a single group", "largest group of at most 7"}},
-        {"three on one frequency in two groups", threeOnOne, {"F3K.2.5", "2 groups of 10", "at most 9 (3 groups"}},
-        {"no rounds", plainRequest(12, 0, 6), {"1 to 99 rounds"}},
+         {"F3K.2.5", "Pilot 3, Pilot 6", "un solo gruppo", "il gruppo più grande al massimo da 7"}},
+        {"three on one frequency in two groups", threeOnOne, {"F3K.2.5", "2 gruppi da 10", "al massimo da 9 (3 gruppi"}},
+        {"no rounds", plainRequest(12, 0, 6), {"da 1 a 99 round"}},
     };
     for (const Case& c : cases) {
         const DrawOutcome outcome = makeDraw(c.request);
@@ -239,8 +293,8 @@ TEST(Draw, DrawsTheRulesClubsBendWithAWarningNamingTheRule) {
     ASSERT_TRUE(small.ok()) << small.problem;
     ASSERT_EQ(small.draw->warnings.size(), 1U);
     EXPECT_EQ(small.draw->warnings[0],
-              "F3K.9.1: groups of at least 5 pilots, but 12 pilots in groups of at most 4 make 3 groups of 4; "
-              "a largest group of 6 would keep the rule.");
+              "F3K.9.1: gruppi di almeno 5 piloti, ma 12 piloti in gruppi di al massimo 4 fanno 3 gruppi da 4; "
+              "il gruppo più grande da 6 rispetterebbe la regola");
     for (const DrawRound& round : small.draw->rounds) {
         ASSERT_EQ(round.size(), 3U);
     }
@@ -248,7 +302,7 @@ TEST(Draw, DrawsTheRulesClubsBendWithAWarningNamingTheRule) {
     const DrawOutcome single = makeDraw(plainRequest(8, 3, 10));
     ASSERT_TRUE(single.ok()) << single.problem;
     ASSERT_EQ(single.draw->warnings.size(), 1U);
-    EXPECT_NE(single.draw->warnings[0].find("fly as one group every round; two groups of 5 need 10 pilots"),
+    EXPECT_NE(single.draw->warnings[0].find("volano come un solo gruppo a ogni round; due gruppi da 5 vogliono 10 piloti"),
               std::string::npos)
         << single.draw->warnings[0];
     EXPECT_EQ(makeDraw(plainRequest(30, 5, 10)).draw->warnings, std::vector<std::string>{});
@@ -280,6 +334,22 @@ TEST(MeetingBound, SpreadsTheMeetingsAsEvenlyAsTheyGo) {
     // The affine planes meet every bound.
     const MeetingBound plane = meetingBound(49, std::vector<int>(7, 7), 8);
     EXPECT_EQ(std::tuple(plane.leastMostMeetings, plane.leastSumOfSquares), std::tuple(1, 1176));
+    // Ten groups of ten meeting at most once for 9 rounds or more would complete to an
+    // affine plane of order 10, which does not exist; for 8 rounds it is not known. No
+    // two orthogonal Latin squares of order 6: 36 pilots in six groups of 6 cannot all
+    // meet at most once in 4 rounds.
+    const struct {
+        int order;
+        int rounds;
+        int leastMost;
+    } nets[] = {{10, 8, 1}, {10, 9, 2}, {10, 10, 2}, {6, 3, 1}, {6, 4, 2}, {11, 12, 1}, {7, 8, 1}};
+    for (const auto& net : nets) {
+        EXPECT_EQ(meetingBound(net.order * net.order, std::vector<int>(static_cast<std::size_t>(net.order), net.order),
+                               net.rounds)
+                      .leastMostMeetings,
+                  net.leastMost)
+            << net.order << " groups of " << net.order << " for " << net.rounds << " rounds";
+    }
     // 150 pilots in fifteen groups of 10 for 5 rounds: fewer meetings than pairs.
     const MeetingBound sparse = meetingBound(150, std::vector<int>(15, 10), 5);
     EXPECT_EQ(sparse.ceiling, 1);

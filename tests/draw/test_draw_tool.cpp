@@ -76,19 +76,21 @@ TEST(PilotList, ReadsTheListsDirectorsKeep) {
     }
 }
 
+// In the language the program speaks, Italian unless English is chosen, every part of a
+// refusal in it.
 TEST(PilotList, RefusesAListAtTheLineAtFault) {
     const std::pair<QByteArray, const char*> cases[] = {
-        {"name;frequence\nZoè;35.1\n", "line 1: \"frequence\" is not a column"},
-        {"team;bib\nITA;1\n", "line 1: the header names no column \"name\""},
-        {"name;Name\nZoè;Ugo\n", "line 1: the column \"Name\" is named twice"},
-        {"name;bib\nZoè;1\nUgo;x\n", "line 3: bib \"x\" is not a number from 1 to 9999"},
-        {"name;bib\nZoè;0\n", "line 2: bib \"0\" is not a number"},
-        {"name;team\n;ITA\n", "line 2: the pilot has no name"},
-        {"name\nZo\"è\n", "line 2: una virgoletta dentro un campo senza virgolette"},
-        {"name\n\"Zoè\n", "line 2: un campo tra virgolette non è chiuso"},
-        {"name;team\nZoè;ITA;35.1\n", "line 2: the row has more fields than the header has columns"},
-        {"", "the file has no header row"},
-        {"name\n\xFF\n", "the file is not UTF-8"},
+        {"name;frequence\nZoè;35.1\n", "riga 1: \"frequence\" non è una colonna"},
+        {"team;bib\nITA;1\n", "riga 1: l'intestazione non ha la colonna \"name\""},
+        {"name;Name\nZoè;Ugo\n", "riga 1: la colonna \"Name\" è data due volte"},
+        {"name;bib\nZoè;1\nUgo;x\n", "riga 3: il pettorale \"x\" non è un numero da 1 a 9999"},
+        {"name;bib\nZoè;0\n", "riga 2: il pettorale \"0\" non è un numero"},
+        {"name;team\n;ITA\n", "riga 2: il pilota non ha nome"},
+        {"name\nZo\"è\n", "riga 2: una virgoletta dentro un campo senza virgolette"},
+        {"name\n\"Zoè\n", "riga 2: un campo tra virgolette non è chiuso"},
+        {"name;team\nZoè;ITA;35.1\n", "riga 2: la riga ha più campi delle colonne dell'intestazione"},
+        {"", "il file non ha la riga d'intestazione"},
+        {"name\n\xFF\n", "il file non è in UTF-8"},
     };
     for (const auto& [text, said] : cases) {
         const contest::PilotList list = contest::parsePilotList(text);
@@ -157,7 +159,7 @@ TEST(DrawTool, WritesAContestTheContestReaderTakes) {
     EXPECT_EQ(contest.name(), QStringLiteral("Trofeo; di prova"));
     // What shows the draw fair goes with it into the store.
     EXPECT_EQ(contest.drawRecord().seed, QStringLiteral("42"));
-    EXPECT_TRUE(contest.drawRecord().method.startsWith(QStringLiteral("veltaro-draw 1: ")));
+    EXPECT_TRUE(contest.drawRecord().method.startsWith(QStringLiteral("veltaro-draw 2: ")));
     EXPECT_TRUE(contest.drawRecord().quality.startsWith(QStringLiteral("most "))) << contest.drawRecord().quality.toStdString();
     ASSERT_EQ(contest.pilots().size(), 15);
     // Bibs kept; the pilots without one numbered from the lowest number no bib takes.
@@ -202,6 +204,8 @@ TEST(DrawTool, RefusesInWordsAndWritesNothing) {
     }
     const QString many = dir.filePath(QStringLiteral("many.csv"));
     writeTestFile(many, field);
+    const QString noName = dir.filePath(QStringLiteral("noname.csv"));
+    writeTestFile(noName, "name;team\n;ITA\n");
     const QString drawn = dir.filePath(QStringLiteral("contest.csv"));
     struct Case {
         QStringList arguments;
@@ -213,8 +217,8 @@ TEST(DrawTool, RefusesInWordsAndWritesNothing) {
           QStringLiteral("10")},
          1,
          "F3K.2.5: no two pilots on one frequency in a group, but 2 pilots fly on 35.1 (A, B) and 6 pilots make a "
-         "single group. A largest group of at most 5 (2 groups of 3), or another frequency for 1 of them, would "
-         "make the draw possible."},
+         "single group; a largest group of at most 5 (2 groups of 3), or another frequency for 1 of them, would "
+         "make the draw possible"},
         {{pilots, QStringLiteral("--largest-group"), QStringLiteral("10")}, 2, "--rounds takes a whole number"},
         {{pilots, QStringLiteral("--rounds"), QStringLiteral("3"), QStringLiteral("--largest-group"),
           QStringLiteral("0")},
@@ -232,6 +236,15 @@ TEST(DrawTool, RefusesInWordsAndWritesNothing) {
           QStringLiteral("--pdf"), dir.filePath(QStringLiteral("missing/draw.pdf"))},
          1,
          "cannot write"},
+        // The reader's and the contest's own refusals, in the tool's English too.
+        {{noName, QStringLiteral("--rounds"), QStringLiteral("2"), QStringLiteral("--largest-group"),
+          QStringLiteral("10")},
+         1,
+         "noname.csv: line 2: the pilot has no name"},
+        {{many, QStringLiteral("--rounds"), QStringLiteral("2"), QStringLiteral("--largest-group"), QStringLiteral("10"),
+          QStringLiteral("--tasks"), QStringLiteral("Z9")},
+         1,
+         "\"Z9\" is not a task of the catalogue"},
     };
     for (const Case& c : cases) {
         const ToolRun run = runTool(c.arguments + QStringList{QStringLiteral("--output"), drawn});
@@ -304,7 +317,7 @@ TEST(DrawTool, WritesTheDrawToPrintAndExchange) {
 
     const SheetRead sheet = readSheet(fileBytes(sheetCsv));
     EXPECT_EQ(sheet.facts.value(QStringLiteral("Seed")), QStringList{QStringLiteral("9")});
-    EXPECT_TRUE(sheet.facts.value(QStringLiteral("Method")).value(0).startsWith(u"veltaro-draw 1: "));
+    EXPECT_TRUE(sheet.facts.value(QStringLiteral("Method")).value(0).startsWith(u"veltaro-draw 2: "));
     const QStringList warnings = sheet.facts.value(QStringLiteral("Warning"));
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings[0].startsWith(u"F3K.9.1: groups of at least 5 pilots")) << warnings[0].toStdString();

@@ -104,11 +104,12 @@ rm "$work"/partial*
 refused 1 "round 3 cannot be published: no group of it has every pilot's score yet" "$partial" --round 3
 
 python3 -c "import sqlite3, sys; sqlite3.connect(sys.argv[1]).execute('create table t(x)')" "$work/store.veltaro"
-refused 1 "non è un archivio di gara" "$work/store.veltaro"
+# The catalogue's refusals in the tool's English, as its own words are.
+refused 1 "contest store $work/store.veltaro: not a contest store" "$work/store.veltaro"
 printf 'veltaro-contest;1\npilot;1;Anna\n' > "$work/contest.csv"
 refused 1 "is a contest file, which holds no scores" "$work/contest.csv"
 sed 's/,A,120,120,120,120,60,/,A,120,1x0,120,120,60,/' "$contest" > "$work/bad.csv"
-refused 1 "line 4: round 4: \"1x0\" non è un tempo di volo" "$work/bad.csv"
+refused 1 "line 4: round 4: \"1x0\" is not a flight time" "$work/bad.csv"
 head -2 "$contest" > "$work/unflown.csv"
 echo "0,Anna Bassi,Senior,,,A,,,A,,,," >> "$work/unflown.csv"
 refused 1 "cannot be scored: no round has every pilot's score yet" "$work/unflown.csv"

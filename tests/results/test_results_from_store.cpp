@@ -36,11 +36,10 @@ TEST(ResultsFromStore, AContestRanksTheSameFromItsStoreAsFromTheVaultsImportForm
         ASSERT_TRUE(store) << store.reason().toStdString();
         for (qsizetype r = 0; r < scored.entries.size(); ++r) {
             for (const contest::Group& group : scored.contest.rounds()[r].groups) {
-                for (int pilot : group.pilots) {
-                    if (scored.entries[r].contains(pilot)) {
-                        ASSERT_TRUE((*store)->saveEntry(static_cast<int>(r) + 1, group.name,
-                                                        scored.entries[r].value(pilot), QStringLiteral("CD"), 1'000));
-                    }
+                const QHash<int, scoring::PilotEntry> entries = scored.entries[r].value(group.name);
+                for (const scoring::PilotEntry& entry : entries) {
+                    ASSERT_TRUE((*store)->saveEntry(static_cast<int>(r) + 1, group.name, entry,
+                                                    QStringLiteral("CD"), 1'000));
                 }
             }
         }
@@ -79,7 +78,7 @@ TEST(ResultsReport, AFlyOffRoundIsPublishedBeforeTheFlyOffDecides) {
             entry.entry.flights = {scoring::Flight{(100 + 10 * pilot) * 10}};
             entries.insert(pilot, entry);
         }
-        scored.entries.append(entries);
+        scored.entries.append({{flyOff ? QStringLiteral("F") : QStringLiteral("A"), entries}});
     }
     const scoring::Results results = scoring::rankContest(scoresOf(scored));
     ASSERT_FALSE(results.flyOffDecides);

@@ -27,8 +27,8 @@ for row in open(contest, encoding="utf-8").read().splitlines()[1:]:
         pilots[f[1]] = f[2].strip('"').replace('""', '"')
     elif f[0] == "round":
         tasks[f[1]] = f[2]
-    elif f[0] == "group" and (only == 0 or int(f[1]) == only):
-        draw += [(f[1], f[2], tasks[f[1]], p, pilots[p]) for p in f[3:]]
+    elif f[0] in ("group", "reflight") and (only == 0 or int(f[1]) == only):
+        draw += [(f[1], f[2], tasks[f[1]], p.rstrip("*"), pilots[p.rstrip("*")], f[0] == "reflight") for p in f[3:]]
 # A card's text runs from its "Round R   Group G   Task T" line to the next card's.
 starts = [m for m in re.finditer(r"Round (\d+)\s+Group (\S+)\s+Task (\S+)", text)]
 cards = []
@@ -37,7 +37,10 @@ for i, m in enumerate(starts):
     pilot = re.search(r"Pilot (\d+)\s+(.+)", body)
     cards.append((m.group(1), m.group(2), m.group(3), pilot.group(1), pilot.group(2).strip(), body))
 got = [c[:5] for c in cards]
-assert got == draw, f"cards {got}\n!= draw {draw}"
+assert got == [d[:5] for d in draw], f"cards {got}\n!= draw {draw}"
+# A re-flight group's cards say so, and only theirs.
+for card, drawn in zip(cards, draw):
+    assert ("Re-flight" in card[5]) == drawn[5], (card[:5], drawn)
 limits = {"C4": ["Attempt"] + ["180 s"] * 4, "E10": ["Target called"] + ["599 s"] * 6,
           "K10": ["60 s", "90 s", "120 s", "150 s", "180 s"], "G10": ["120 s"] * 8}
 for card in cards:
@@ -50,7 +53,7 @@ for card in cards:
     boxes = max(int(n) for n in re.findall(r"^(\d)$", body, re.M))
     assert boxes == {"C4": 4, "E10": 6, "K10": 5, "G10": 8}[card[2]], (card[:5], boxes)
 decoded = sorted(open(codes).read().split())
-expected = sorted(f"veltaro-card:R{r}:G{g}:P{p}" for r, g, _, p, _ in draw)
+expected = sorted(f"veltaro-card:R{r}:G{g}:P{p}" for r, g, _, p, _, _ in draw)
 assert decoded == expected, f"QR codes {decoded}\n!= {expected}"
 PY
 }

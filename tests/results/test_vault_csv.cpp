@@ -56,10 +56,14 @@ ScoredContest everyVaultTask() {
         }
         entries[3].penalties = {{scoring::PenaltyKind::SafetyArea, 100, 1, {}},
                                 {scoring::PenaltyKind::SafetyArea, 300, 1, {}}};
-        scored.entries.append(entries);
+        contest::RoundEntries byGroup;
+        for (const auto& [pilot, entry] : entries.asKeyValueRange()) {
+            byGroup[pilot <= 2 ? QStringLiteral("A") : QStringLiteral("B")].insert(pilot, entry);
+        }
+        scored.entries.append(byGroup);
     }
-    scored.entries[1][4].verdict = scoring::Verdict::NotSigned;
-    scored.entries.last().remove(2);
+    scored.entries[1][QStringLiteral("B")][4].verdict = scoring::Verdict::NotSigned;
+    scored.entries.last()[QStringLiteral("A")].remove(2);
     return scored;
 }
 
@@ -99,7 +103,7 @@ TEST(VaultCsv, TheImportFormReadsBackToTheSameScoresAndRanking) {
     for (qsizetype r = 0; r < scored.contest.rounds().size(); ++r) {
         EXPECT_EQ(again.contest.rounds()[r], scored.contest.rounds()[r]);
     }
-    EXPECT_FALSE(again.entries.last().contains(2)) << "a pilot with no entry yet stays without one";
+    EXPECT_FALSE(again.entries.last().value(QStringLiteral("A")).contains(2)) << "a pilot with no entry yet stays without one";
 
     const scoring::Results before = scoring::rankContest(scoresOf(scored));
     const scoring::Results after = scoring::rankContest(scoresOf(again));

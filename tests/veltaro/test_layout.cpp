@@ -10,6 +10,8 @@
 #include "veltaro/day/ContestRun.h"
 #include "veltaro/fai/PhaseKind.h"
 #include "veltaro/fai/TaskCatalogue.h"
+#include "veltaro/texts/OperatorTexts.h"
+#include "veltaro/texts/ProgramLanguage.h"
 
 namespace veltaro::testing {
 namespace {
@@ -19,6 +21,10 @@ namespace {
 class LayoutTest : public VeltaroFixture {
 protected:
     LayoutTest() { pressAboutOk = false; }
+    void TearDown() override {
+        VeltaroFixture::TearDown();
+        texts::useLanguage(fai::Language::Italian);  // as a test that chose English found it
+    }
 
     static void expectFits(QWidget* control, const QString& text) {
         SCOPED_TRACE(control->objectName().toStdString() + " \"" + text.toStdString() + "\"");
@@ -57,21 +63,37 @@ protected:
             }
         }
     }
-};
 
-TEST_F(LayoutTest, EveryCaptionFitsItsControl) {
-    for (QWidget* parent : {static_cast<QWidget*>(&mainWindow()),
-                            static_cast<QWidget*>(control<QFrame>("setupPanelFrame")),
-                            static_cast<QWidget*>(control<QFrame>("contestPanelFrame")),
-                            static_cast<QWidget*>(mainWindow().aboutBox())}) {
-        for (QWidget* control : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (auto* label = qobject_cast<QLabel*>(control); label && !label->text().isEmpty()) {
-                expectFits(label, label->text());
-            } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-                expectFits(button, button->text());
+    void expectCaptionsFit() {
+        for (QWidget* parent : {static_cast<QWidget*>(&mainWindow()),
+                                static_cast<QWidget*>(control<QFrame>("setupPanelFrame")),
+                                static_cast<QWidget*>(control<QFrame>("contestPanelFrame")),
+                                static_cast<QWidget*>(mainWindow().aboutBox())}) {
+            for (QWidget* control : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (auto* label = qobject_cast<QLabel*>(control);
+                    label && !label->text().isEmpty()) {
+                    expectFits(label, label->text());
+                } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+                    expectFits(button, button->text());
+                }
             }
         }
     }
+};
+
+TEST_F(LayoutTest, EveryCaptionFitsItsControl) {
+    expectCaptionsFit();
+}
+
+// The window opened with English chosen: its captions, the panels' and the day's.
+TEST_F(LayoutTest, EveryCaptionFitsItsControlInEnglish) {
+    ASSERT_TRUE(texts::useLanguage(fai::Language::English));
+    restartProgram();
+    expectCaptionsFit();
+    for (const char* panel : {"faiPanelFrame", "displayPanelFrame", "livePanelFrame"}) {
+        expectPanelFits(panel);
+    }
+    expectFits(button("pauseDayButton"), texts::translated(texts::kDayResume));
 }
 
 TEST_F(LayoutTest, EveryTextOfTheDisplayAndTheButtonsFits) {

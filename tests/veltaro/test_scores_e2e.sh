@@ -3,13 +3,15 @@
 # real program, and the results read back. The sample contest is imported through the
 # contest panel, the console opened with its CONSOLE button; F3 opens the score sheet and
 # round 1's twelve cards are typed as a director types them (the times in each of their
-# forms, penalties and a card not signed), group after group with Page Down. Each group
+# forms, penalties and a card not signed), group after group with Page Down, and then the
+# four of a re-flight of pilot 1 with group A again (group AR, F3K.9.6). Each group
 # is waited for until the store holds it, as the console's own commits put it there.
 # Then the ranking is read with veltaro-results from the store the program holds, and
-# checked against the rules' arithmetic on what was typed; the console's own CSV export
+# checked against the rules' arithmetic on what was typed (the re-flyer's re-flight, the
+# others of AR the better of their two); the console's own CSV export
 # (F4, Alt+V) must be that same ranking byte for byte, its PDF (Alt+P) must read the
 # pilots in their places (pdftotext), and the score cards it prints (F3, Ctrl+P) must
-# be round 1's.
+# be round 1's, the re-flight's among them.
 #
 # Usage: test_scores_e2e.sh <veltaro binary> <veltaro-results binary> <contest csv>
 # Exit 77 (skipped) when a tool the check needs is missing.
@@ -17,7 +19,7 @@ set -euo pipefail
 
 readonly BINARY=${1:?veltaro binary}
 readonly RESULTS=${2:?veltaro-results binary}
-readonly CSV=${3:?contest CSV}
+readonly SAMPLE_CSV=${3:?contest CSV}
 
 # shellcheck source-path=SCRIPTDIR source=../support/headless-session.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/headless-session.sh"
@@ -26,6 +28,11 @@ skip_unless_tools Xvfb socat xdotool python3 pdftotext
 [[ -x $RESULTS ]] || { echo "FAIL: no results tool at $RESULTS"; exit 1; }
 session_begin
 export XDG_DATA_HOME=$SESSION_DIR/data XDG_CACHE_HOME=$SESSION_DIR/cache
+# The contest with a re-flight of round 1 in its draw: pilot 1 with group A again.
+mkdir -p "$SESSION_DIR/contest"
+CSV=$SESSION_DIR/contest/$(basename "$SAMPLE_CSV")
+readonly CSV
+sed '/^group;1;C;/a reflight;1;AR;1*;4;7;10' "$SAMPLE_CSV" >"$CSV"
 readonly CONTESTS=$XDG_DATA_HOME/veltaro/contests
 readonly STORE=$CONTESTS/$(basename "${CSV%.*}").veltaro
 readonly BESIDE=${STORE%.veltaro}
@@ -54,6 +61,7 @@ readonly -a CARDS_BY_GROUP=(
     "83.4=|1:23.4=G|1.40.0=|300="          # A: pilots 1 4 7 10
     "200=|150.55=|4:59.9=|0=NF"            # B: pilots 2 5 8 11
     "120=|240=300S1|60=|2:00="             # C: pilots 3 6 9 12
+    "250=|1:00=|2:30=|200="                # AR: pilots 1 4 7 10, 1 re-flying
 )
 TYPING_FROM_MS=$(($(date +%s%N) / 1000000))
 readonly TYPING_FROM_MS
@@ -101,16 +109,25 @@ problems = []
 typed = {1: (834, 0), 4: (834, 100), 7: (1000, 0), 10: (3000, 0),
          2: (2000, 0), 5: (1505, 0), 8: (2999, 0), 11: (0, 0),
          3: (1200, 0), 6: (2400, 300), 9: (600, 0), 12: (1200, 0)}
+reflight = {1: 2500, 4: 600, 7: 1500, 10: 2000}
+reflyers = {1}
 not_signed = {11}
 groups = [[1, 4, 7, 10], [2, 5, 8, 11], [3, 6, 9, 12]]
-# F3K.9.1: over the group's best × 1000, to the tenth, half up; the penalty off the total.
-expected = {}
-for group in groups:
-    scores = {p: 0 if p in not_signed else min(typed[p][0], 3000) for p in group}
+
+# F3K.9.1: over the group's best × 1000, to the tenth, half up.
+def normalised(scores):
     best = max(scores.values())
-    for p in group:
-        points = (20000 * scores[p] + best) // (2 * best)
-        expected[p] = points - 10 * typed[p][1]
+    return {p: (20000 * s + best) // (2 * best) for p, s in scores.items()}
+
+# F3K.9.6: the re-flyer's first flight is void (out of A's normalisation) and the
+# re-flight counts; the others of AR keep the better of their two. The penalty off the total.
+points = {}
+for group in groups:
+    points.update(normalised({p: 0 if p in not_signed else min(typed[p][0], 3000)
+                              for p in group if p not in reflyers}))
+for p, second in normalised(reflight).items():
+    points[p] = second if p in reflyers else max(points[p], second)
+expected = {p: points[p] - 10 * typed[p][1] for p in typed}
 
 with sqlite3.connect("file:%s?mode=ro" % store, uri=True) as db:
     names = dict(db.execute("SELECT number, name FROM pilots"))
@@ -148,6 +165,8 @@ cards = unicodedata.normalize("NFKC", open(cards_text, encoding="utf-8").read())
 for name in names.values():
     if name.split()[0] not in cards:
         problems.append("no score card of %s" % name)
+if cards.count("Group AR") != 4 or cards.count("Re-flight") != 4:
+    problems.append("not the re-flight's 4 cards, marked Re-flight")
 
 for problem in problems:
     print("FAIL:", problem)

@@ -28,8 +28,10 @@
 #include "veltaro/console/FieldBoard.h"
 #include "veltaro/console/RoundView.h"
 #include "veltaro/console/ScoresPages.h"
+#include "veltaro/console/SetStartLine.h"
 #include "veltaro/contest/ContestStore.h"
 #include "veltaro/fai/PhaseKind.h"
+#include "veltaro/texts/OperatorTexts.h"
 #include "veltaro/texts/ProgramLanguage.h"
 
 namespace veltaro::console {
@@ -89,6 +91,12 @@ ConsoleWindow::ConsoleWindow(Commands commands, Sources sources)
       view_(new RoundView(this)),
       planTable_(new QTableWidget(this)),
       endLine_(new ElidedLabel(this)),
+      setStart_(new SetStartLine(s_.runtime,
+                                 [this](std::optional<qint64> atMs) {
+                                     return commands_.startAt ? commands_.startAt(atMs)
+                                                              : texts::translated(texts::kChangeNoContest);
+                                 },
+                                 this)),
       logTail_(new QListWidget(this)),
       healthBar_(new QWidget(this)),
       screenChoice_(new QComboBox(this)),
@@ -122,11 +130,18 @@ ConsoleWindow::ConsoleWindow(Commands commands, Sources sources)
     logTail_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     planTable_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Set on each, as a platform theme may give buttons and tables a font of their own.
-    for (QWidget* widget : std::initializer_list<QWidget*>{planTable_, endLine_, screenChoice_,
+    for (QWidget* widget : std::initializer_list<QWidget*>{planTable_, endLine_, setStart_, screenChoice_,
                                                           boardButton_, themeButton_,
                                                           languageButton_}) {
         setPointSize(*widget, kPointSize);
     }
+    for (QWidget* part : setStart_->findChildren<QWidget*>()) {
+        setPointSize(*part, kPointSize);
+    }
+    connect(new QShortcut(QKeySequence(SetStartLine::kFocusKey), this), &QShortcut::activated, this, [this] {
+        setStart_->field().setFocus(Qt::ShortcutFocusReason);
+        setStart_->field().selectAll();
+    });
 
     closeQuestion_->setObjectName(QStringLiteral("closeQuestion"));
     closeAnyway_->setObjectName(QStringLiteral("closeAnyway"));
@@ -156,6 +171,7 @@ ConsoleWindow::ConsoleWindow(Commands commands, Sources sources)
     auto* side = new QVBoxLayout;
     side->addWidget(planTable_, 3);
     side->addWidget(endLine_);
+    side->addWidget(setStart_);
     side->addWidget(logTail_, 2);
     side->addLayout(boardRow);
     auto* middle = new QHBoxLayout;
@@ -398,6 +414,10 @@ void ConsoleWindow::refresh() {
     } else {
         plan_ = {};
     }
+    // The set start kept, while it is still to come.
+    const std::optional<qint64> kept = store ? store->dayStart() : std::nullopt;
+    setStartShown_ = kept && *kept > nowMs ? kept : std::nullopt;
+    setStart_->showSet(setStartShown_);
     showPlan();
     showLog(store, nowMs);
     showHealth(store);
@@ -434,9 +454,11 @@ void ConsoleWindow::showPlan() {
     if (board_) {
         board_->view().setNextStart(nextStart_);
     }
-    endLine_->setFullText(tr("FINE PREVISTA %1")
-                              .arg(plan_.projectedEndMs ? hourMinute(*plan_.projectedEndMs)
-                                                        : QStringLiteral("-")));
+    const QString end = tr("FINE PREVISTA %1")
+                            .arg(plan_.projectedEndMs ? hourMinute(*plan_.projectedEndMs) : QStringLiteral("-"));
+    endLine_->setFullText(setStartShown_ ? texts::daySetToStart(QDateTime::fromMSecsSinceEpoch(*setStartShown_).time()) +
+                                               QStringLiteral(" · ") + end
+                                         : end);
 }
 
 void ConsoleWindow::showLog(const std::shared_ptr<contest::ContestStore>& store, qint64 nowMs) {

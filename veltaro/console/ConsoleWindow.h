@@ -31,11 +31,12 @@ namespace veltaro::console {
 class ElidedLabel;
 class FieldBoard;
 class RoundView;
+class SetStartLine;
 
 // The contest console: the window a director runs the day from. It reads only the display
 // feed and the contest store, and drives the day only through the commands it is given.
-// Beside the round view: the day's plan with the projected end, the tail of the signal
-// log, the outputs' health; below, the day's controls, each with its key. The controls that
+// Beside the round view: the day's plan with the projected end and the day's set start
+// (SetStartLine), the tail of the signal log, the outputs' health; below, the day's controls, each with its key. The controls that
 // change what pilots fly act on a second press within kConfirmMs, so that nothing ever
 // asks in a box while a round runs; keys reach the day only while no text field has
 // focus. Closed while a day is in progress, it asks on a line of its own, never in a box:
@@ -125,6 +126,7 @@ private:
     RoundView* view_;
     QTableWidget* planTable_;
     ElidedLabel* endLine_;
+    SetStartLine* setStart_;
     QListWidget* logTail_;
     QWidget* healthBar_;
     QList<ElidedLabel*> healthLabels_;
@@ -147,6 +149,7 @@ private:
     contest::Contest contest_;
     DayPlan plan_;
     QTime nextStart_;  // the next group's, from the plan
+    std::optional<qint64> setStartShown_;  // the day's set start still to come, from the store
     display::DisplayState lastShown_;
     bool placed_ = false;  // a geometry of its own: restored, or given at the first open
     quint32 lastReadTick_ = 0;

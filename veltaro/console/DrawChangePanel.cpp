@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,11 +38,12 @@ DrawChangePanel::DrawChangePanel(Hooks hooks, QWidget* parent)
       preview_(new QPlainTextEdit),
       previewButton_(new QPushButton(QStringLiteral("ANTEPRIMA"))),
       applyButton_(new QPushButton(QStringLiteral("APPLICA"))),
-      outcome_(new QLabel) {
+      outcome_(new QLabel),
+      trail_(new QPlainTextEdit) {
     setWindowTitle(texts::translated(texts::kChangePanelTitle));
     kind_->addItems({QStringLiteral("Iscrizione tardiva"), QStringLiteral("Ritiro"), QStringLiteral("Volo ripetuto"),
                      QStringLiteral("Nuovo sorteggio dei round da volare"), QStringLiteral("Pronuncia"),
-                     QStringLiteral("Importa piloti o gara")});
+                     QStringLiteral("Importa piloti o gara"), texts::translated(texts::kChangeKindDeclined)});
     pilot_->setRange(1, contest::Contest::kMostPilotNumber);
     name_->setMaxLength(contest::Contest::kMostTextLength);
     round_->setRange(1, contest::Contest::kMostRounds);
@@ -53,6 +55,10 @@ DrawChangePanel::DrawChangePanel(Hooks hooks, QWidget* parent)
     preview_->setReadOnly(true);
     outcome_->setWordWrap(true);
     outcome_->setTextFormat(Qt::PlainText);
+    trail_->setReadOnly(true);
+    // Read, never typed in: the keyboard goes round the fields and APPLICA only.
+    trail_->setFocusPolicy(Qt::NoFocus);
+    trail_->setObjectName(QStringLiteral("drawTrail"));
 
     auto* form = new QFormLayout(this);
     form->addRow(QStringLiteral("Modifica"), kind_);
@@ -69,6 +75,7 @@ DrawChangePanel::DrawChangePanel(Hooks hooks, QWidget* parent)
     form->addRow(preview_);
     form->addRow(applyButton_);
     form->addRow(outcome_);
+    form->addRow(texts::translated(texts::kDrawTrailTitle), trail_);
 
     QObject::connect(kind_, &QComboBox::currentIndexChanged, this, [this] { showFields(); });
     QObject::connect(previewButton_, &QPushButton::clicked, this, [this] { preview(); });
@@ -91,9 +98,9 @@ QString DrawChangePanel::previewText() const {
 void DrawChangePanel::showFields() {
     const auto kind = Kind(kind_->currentIndex());
     name_->setEnabled(kind == Kind::LateEntry || kind == Kind::Pronunciation);
-    pilot_->setEnabled(kind != Kind::Reflight && kind != Kind::Redraw);
-    round_->setEnabled(kind == Kind::Reflight || kind == Kind::Redraw);
-    group_->setEnabled(kind == Kind::Reflight);
+    pilot_->setEnabled(kind != Kind::Reflight && kind != Kind::Redraw && kind != Kind::Import);
+    round_->setEnabled(kind == Kind::Reflight || kind == Kind::Redraw || kind == Kind::Declined);
+    group_->setEnabled(kind == Kind::Reflight || kind == Kind::Declined);
     reflyers_->setEnabled(kind == Kind::Reflight);
     flyOff_->setEnabled(kind == Kind::Reflight);
     largest_->setEnabled(kind == Kind::LateEntry || kind == Kind::Withdrawal || kind == Kind::Redraw ||
@@ -104,6 +111,35 @@ void DrawChangePanel::showFields() {
     if (const auto store = hooks_.store ? hooks_.store() : nullptr) {
         largest_->setValue(day::largestGroupOf(store->contest()));
     }
+    showTrail();
+}
+
+void DrawChangePanel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    showTrail();
+}
+
+QString DrawChangePanel::trailText() const {
+    return trail_->toPlainText();
+}
+
+void DrawChangePanel::showTrail() {
+    const std::shared_ptr<contest::ContestStore> store = hooks_.store ? hooks_.store() : nullptr;
+    if (!store) {
+        trail_->clear();
+        return;
+    }
+    const contest::DrawRecord& record = store->contest().drawRecord();
+    QStringList lines{texts::drawRecordLine(record.seed, record.method)};
+    if (const auto edits = store->drawEdits()) {
+        for (const contest::ContestStore::DrawEdit& edit : *edits) {
+            // Each change that draws says its seed in its words.
+            lines.append(QDateTime::fromMSecsSinceEpoch(edit.atMs).toString(QStringLiteral("HH:mm ")) + edit.what);
+        }
+    } else {
+        lines.append(edits.reason());
+    }
+    trail_->setPlainText(lines.join(u'\n'));
 }
 
 day::DrawChange DrawChangePanel::changeOf(const contest::Contest& contest, int firstOpen) const {
@@ -125,6 +161,21 @@ day::DrawChange DrawChangePanel::changeOf(const contest::Contest& contest, int f
             return day::redrawFrom(contest, round_->value(), firstOpen, largest_->value(), std::random_device{}());
         case Kind::Pronunciation:
             return day::fixPronunciation(contest, pilot_->value(), name_->text());
+        case Kind::Declined: {
+            // Who declined this group's top-up before is never drawn for it again.
+            const QString group = group_->text().trimmed();
+            QList<int> declined;
+            const auto store = hooks_.store ? hooks_.store() : nullptr;
+            if (const auto edits = store ? store->drawEdits() : QList<contest::ContestStore::DrawEdit>()) {
+                for (const contest::ContestStore::DrawEdit& edit : *edits) {
+                    if (edit.drawn.round == round_->value() && edit.drawn.group == group) {
+                        declined += edit.drawn.declined;
+                    }
+                }
+            }
+            return day::declineTopUp(contest, round_->value(), group, pilot_->value(), declined, firstOpen,
+                                     std::random_device{}());
+        }
         case Kind::Import: {
             const day::ImportPreview imported = importOf(contest, firstOpen);
             day::DrawChange change;
@@ -172,7 +223,7 @@ void DrawChangePanel::apply() {
     }
     const auto edit = store->editDraw(
         *change.contest, {0, hooks_.nowMs(), QStringLiteral("console"), change.what, reason_->text().trimmed(),
-                          change.warnings, 0});
+                          change.warnings, 0, change.drawn});
     if (!edit) {
         outcome_->setText(texts::changeRefused(edit.reason()));
         return;
@@ -181,6 +232,7 @@ void DrawChangePanel::apply() {
         hooks_.drawChanged();
     }
     outcome_->setText((QStringList{texts::changeDone(change.what)} + change.warnings).join(u'\n'));
+    showTrail();
 }
 
 }  // namespace veltaro::console

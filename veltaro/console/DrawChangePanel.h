@@ -24,14 +24,16 @@ namespace veltaro::console {
 // The draw changed while the day runs, from the console: a late entry, a withdrawal, a
 // re-flight, the rounds still to fly drawn again, a pronunciation fixed, a pilot list
 // imported (a contest CSV, the vault's F3K export or a plain pilots' list, with a preview
-// of what it will bring before it is taken). Each change is
+// of what it will bring before it is taken), a pilot drawn to top up a re-flight who
+// declines. Each change is
 // worked out by the day's rules (DrawChanges) and, when taken, kept in the store with its
 // audit row and handed to the day; the outcome (done with the rules it bends, or refused
-// with the rule) stands on the panel's own line. It never asks in a box: nothing it does
-// holds the round.
+// with the rule) stands on the panel's own line. Beneath, what shows the draw fair: its
+// seed and method, and each change with the seed it drew with. It never asks in a box:
+// nothing it does holds the round.
 class DrawChangePanel : public QWidget {
 public:
-    enum class Kind { LateEntry, Withdrawal, Reflight, Redraw, Pronunciation, Import };
+    enum class Kind { LateEntry, Withdrawal, Reflight, Redraw, Pronunciation, Import, Declined };
 
     struct Hooks {
         std::function<std::shared_ptr<contest::ContestStore>()> store;
@@ -62,11 +64,17 @@ public:
     void apply();
     // The last outcome, as shown.
     QString outcome() const;
+    // The draw's seed and method, then each change of the draw with its seed, as shown.
+    QString trailText() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     day::DrawChange changeOf(const contest::Contest& contest, int firstOpen) const;
     day::ImportPreview importOf(const contest::Contest& contest, int firstOpen) const;
     void showFields();
+    void showTrail();
 
     Hooks hooks_;
     QComboBox* kind_;
@@ -83,6 +91,7 @@ private:
     QPushButton* previewButton_;
     QPushButton* applyButton_;
     QLabel* outcome_;
+    QPlainTextEdit* trail_;
 };
 
 }  // namespace veltaro::console

@@ -41,7 +41,7 @@ PilotScores::PilotScores(std::function<std::shared_ptr<contest::ContestStore>()>
     history_->setFont(font);
     font.setBold(true);
     title_->setFont(font);
-    title_->setFullText(QString::fromUtf8(texts::kAskPilot));
+    title_->setFullText(texts::translated(texts::kAskPilot));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(title_);
@@ -61,7 +61,7 @@ void PilotScores::refresh() {
     const contest::Contest& contest = ranked ? ranked->scored.contest : contest::Contest();
     const contest::Pilot* pilot = ranked ? contest.pilot(pilot_) : nullptr;
     if (pilot == nullptr) {
-        title_->setFullText(ranked ? QString::fromUtf8(texts::kAskPilot) : problem);
+        title_->setFullText(ranked ? texts::translated(texts::kAskPilot) : problem);
         fillTable(*rounds_, {}, {});
         history_->clear();
         return;
@@ -73,27 +73,33 @@ void PilotScores::refresh() {
     QList<QStringList> rows;
     for (qsizetype r = 0; r < contest.rounds().size(); ++r) {
         const contest::Round& round = contest.rounds()[r];
-        QString group;
-        for (const contest::Group& drawn : round.groups) {
-            if (drawn.pilots.contains(pilot_)) {
-                group = drawn.name;
-            }
-        }
-        const scoring::PilotEntry* entry = nullptr;
-        if (const auto found = ranked->scored.entries.value(r).constFind(pilot_);
-            found != ranked->scored.entries.value(r).constEnd()) {
-            entry = &*found;
-        }
         const qsizetype column = ranked->results.preliminary.rounds.indexOf(int(r));
         const bool ranked_ = standing != ranked->results.preliminary.standings.end() && column >= 0;
         const scoring::RoundResult result = ranked_ ? standing->rounds[column] : scoring::RoundResult{};
-        const QString points = result.scored ? (result.dropped ? QStringLiteral("(%1)") : QStringLiteral("%1"))
-                                                   .arg(results::formatPoints(result.points))
-                                             : QStringLiteral("-");
-        rows.append({QString::number(r + 1), round.taskId, group.isEmpty() ? QStringLiteral("-") : group,
-                     entry ? entryFieldsText(scoring::taskRules(round.taskId), *entry) : QStringLiteral("-"),
-                     result.scored ? scoring::formatTenths(result.taskScore) : QStringLiteral("-"), points,
-                     entry ? cardMarksWords({entry->penalties, entry->verdict}) : QString()});
+        // A line for each group the pilot flies in (two with a re-flight); the score on the
+        // line of the group whose result counts.
+        QStringList groups;
+        for (const contest::Group& drawn : round.groups) {
+            if (drawn.pilots.contains(pilot_)) {
+                groups.append(drawn.name);
+            }
+        }
+        if (groups.isEmpty()) {
+            groups.append(QString());
+        }
+        for (const QString& group : groups) {
+            const QHash<int, scoring::PilotEntry> entries = ranked->scored.entries.value(r).value(group);
+            const auto found = entries.constFind(pilot_);
+            const scoring::PilotEntry* entry = found != entries.constEnd() ? &*found : nullptr;
+            const bool counts = result.scored && result.group == group;
+            const QString points = counts ? (result.dropped ? QStringLiteral("(%1)") : QStringLiteral("%1"))
+                                                .arg(results::formatPoints(result.points))
+                                          : QStringLiteral("-");
+            rows.append({QString::number(r + 1), round.taskId, group.isEmpty() ? QStringLiteral("-") : group,
+                         entry ? entryFieldsText(scoring::taskRules(round.taskId), *entry) : QStringLiteral("-"),
+                         counts ? scoring::formatTenths(result.taskScore) : QStringLiteral("-"), points,
+                         entry ? cardMarksWords({entry->penalties, entry->verdict}) : QString()});
+        }
     }
     fillTable(*rounds_, {QStringLiteral("ROUND"), QStringLiteral("TASK"), QStringLiteral("GRUPPO"),
                          QStringLiteral("VOLI | SEGNI"), QStringLiteral("TASK"), QStringLiteral("PUNTI"),
@@ -107,7 +113,7 @@ void PilotScores::refresh() {
         return;
     }
     const auto text = [&contest](int round, const std::optional<scoring::PilotEntry>& entry) {
-        return entry ? entryFieldsText(taskOfRound(contest, round), *entry) : QString::fromUtf8(texts::kNoEntry);
+        return entry ? entryFieldsText(taskOfRound(contest, round), *entry) : texts::translated(texts::kNoEntry);
     };
     for (const contest::ScoreChange& change : *changes) {
         if (change.key.pilot != pilot_) {

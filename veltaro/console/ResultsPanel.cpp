@@ -266,7 +266,7 @@ std::optional<QString> ResultsPanel::written(const QString& path, const platform
 
 std::optional<QString> ResultsPanel::exportAs(Form form) {
     const std::shared_ptr<contest::ContestStore> store = store_ ? store_() : nullptr;
-    QString problem = QString::fromUtf8(texts::kNoContestOpenReason);
+    QString problem = texts::translated(texts::kNoContestOpenReason);
     const std::optional<RankedContest> ranked = store ? rankedOf(*store, &problem) : std::nullopt;
     if (!ranked) {
         return written({}, platform::Status::failure(problem));
@@ -292,7 +292,7 @@ std::optional<QString> ResultsPanel::exportAs(Form form) {
 std::optional<QString> ResultsPanel::printCards(int round) {
     const std::shared_ptr<contest::ContestStore> store = store_ ? store_() : nullptr;
     if (!store) {
-        return written({}, platform::Status::failure(QString::fromUtf8(texts::kNoContestOpenReason)));
+        return written({}, platform::Status::failure(texts::translated(texts::kNoContestOpenReason)));
     }
     const QString path = besideStore(QStringLiteral("cartellini-R%1.pdf").arg(round));
     return written(path, results::writeScoreCards(path, store->contest(), round));

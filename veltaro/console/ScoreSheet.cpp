@@ -5,8 +5,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -32,8 +34,13 @@ constexpr int kPointSize = 14;
 constexpr int kGridPointSize = 12;
 // The pilot's number and name, cut beyond this many average characters.
 constexpr int kNameCharacters = 16;
-// The grid's columns: the pilot, the boxes, then these after them.
+// The grid's columns: the pilot, the boxes, then the marks, the task score, the points and
+// the state after them (or under them, on a row's second line).
 constexpr int kFirstBoxColumn = 1;
+constexpr int kTrailingColumns = 4;
+// The widest a row's task score and points take.
+constexpr char kWidestTaskScore[] = "9999.9";
+constexpr char kWidestPoints[] = "1000.0 -1000";
 
 QString pilotLabel(const contest::Contest& contest, int number) {
     const contest::Pilot* pilot = contest.pilot(number);
@@ -53,6 +60,7 @@ ScoreSheet::ScoreSheet(ScoreSources sources, QWidget* parent)
       title_(new ElidedLabel(this)),
       hint_(new QLabel(this)),
       message_(new ElidedLabel(this)),
+      scroll_(new QScrollArea(this)),
       grid_(new QWidget),
       gridLayout_(new QGridLayout(grid_)),
       missingList_(new QListWidget(this)) {
@@ -72,10 +80,13 @@ ScoreSheet::ScoreSheet(ScoreSources sources, QWidget* parent)
     title_->setFont(bold);
     jump_->installEventFilter(this);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidget(grid_);
-    scroll->setWidgetResizable(true);
-    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll_->setWidget(grid_);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll_->installEventFilter(this);
+    // However many rows, the sheet asks for no more height than the console has: the rows
+    // scroll, and the lines above and below keep theirs.
+    scroll_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     gridLayout_->setHorizontalSpacing(6);
     gridLayout_->setAlignment(Qt::AlignTop);
 
@@ -86,7 +97,7 @@ ScoreSheet::ScoreSheet(ScoreSources sources, QWidget* parent)
     missingColumn->addWidget(missingHeading);
     missingColumn->addWidget(missingList_, 1);
     auto* body = new QVBoxLayout;
-    body->addWidget(scroll, 3);
+    body->addWidget(scroll_, 3);
     body->addLayout(missingColumn, 1);
 
     auto* layout = new QVBoxLayout(this);
@@ -198,10 +209,11 @@ void ScoreSheet::buildSheet() {
         delete item;
     }
     rows_.clear();
+    headers_.clear();
     const std::optional<SheetId> sheet = current();
     if (!sheet) {
         task_ = nullptr;
-        title_->setFullText(QString::fromUtf8(texts::kNoSheets));
+        title_->setFullText(texts::translated(texts::kNoSheets));
         hint_->clear();
         return;
     }
@@ -210,33 +222,36 @@ void ScoreSheet::buildSheet() {
     const auto group = std::ranges::find(round.groups, sheet->group, &contest::Group::name);
     title_->setFullText(texts::sheetTitle(sheet->round, round.taskId, sheet->group,
                                           int(sheet_) + 1, int(sheets_.size())));
-    hint_->setText(task_ ? texts::taskFields(scoring::flightBoxes(*task_), int(task_->counting),
-                                                 task_->counted, scoring::formatTenths(task_->most),
-                                                 task_->workingSeconds / 60)
-                             : texts::noSuchTask(round.taskId));
+    QString hint = task_ ? texts::taskFields(scoring::flightBoxes(*task_), int(task_->counting), task_->counted,
+                                             scoring::formatTenths(task_->most), task_->workingSeconds / 60)
+                         : texts::noSuchTask(round.taskId);
+    if (group != round.groups.end() && !group->reflyers.isEmpty()) {
+        QStringList reflyers;
+        for (int pilot : group->reflyers) {
+            reflyers.append(QString::number(pilot));
+        }
+        hint = texts::reflightSheet(reflyers.join(QStringLiteral(", "))) + u'\n' + hint;
+    }
+    hint_->setText(hint);
     const int boxes = task_ ? scoring::flightBoxes(*task_) : 0;
-    const auto header = [this](int column, const QString& text) {
+    const auto header = [this](const QString& text) {
         auto* label = new QLabel(text, grid_);
         QFont font = label->font();
         font.setPointSize(kGridPointSize);
         font.setBold(true);
         label->setFont(font);
-        gridLayout_->addWidget(label, 0, column);
+        headers_.append(label);
     };
-    header(0, QStringLiteral("PILOTA"));
+    header(QStringLiteral("PILOTA"));
     for (int box = 0; box < boxes; ++box) {
-        const bool ladder = task_->counting == scoring::Counting::Ladder ||
-                            task_->counting == scoring::Counting::OneToFour;
-        header(kFirstBoxColumn + box,
-               ladder && task_->counting == scoring::Counting::Ladder
+        header(task_->counting == scoring::Counting::Ladder
                    ? QStringLiteral("%1 (%2)").arg(box + 1).arg(scoring::formatTenths(task_->targets.value(box)))
                    : QString::number(box + 1));
     }
-    header(kFirstBoxColumn + boxes, QStringLiteral("SEGNI"));
-    header(kFirstBoxColumn + boxes + 1, QStringLiteral("TASK"));
-    header(kFirstBoxColumn + boxes + 2, QStringLiteral("PUNTI"));
-    header(kFirstBoxColumn + boxes + 3, QStringLiteral("STATO"));
-    gridLayout_->setColumnStretch(kFirstBoxColumn + boxes + 3, 1);
+    header(QStringLiteral("SEGNI"));
+    header(QStringLiteral("TASK"));
+    header(QStringLiteral("PUNTI"));
+    header(QStringLiteral("STATO"));
     // Each field as wide as the longest it takes, so that the whole row is in view.
     const auto field = [this](const QString& name, const QString& widest) {
         auto* edit = new QLineEdit(grid_);
@@ -250,15 +265,27 @@ void ScoreSheet::buildSheet() {
     };
     const QString widestBox = task_ && task_->counting == scoring::Counting::Poker ? QStringLiteral("599/599.9")
                                                                                    : QStringLiteral("9:59.9");
-    const auto label = [this](const QString& name) {
+    const auto label = [this](const QString& name, const char* widest) {
         auto* text = new QLabel(grid_);
         text->setObjectName(name);
         QFont font = text->font();
         font.setPointSize(kGridPointSize);
         text->setFont(font);
         text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        text->setMinimumWidth(QFontMetrics(font).horizontalAdvance(QString::fromLatin1(widest)));
         return text;
     };
+    // The state's words whole, in the program's language and its own; a reason after them
+    // may end with an ellipsis (it is in full on the message line and the tooltip).
+    QFont gridFont = grid_->font();
+    gridFont.setPointSize(kGridPointSize);
+    int widestState = 0;
+    for (const char* word : {texts::kScoreTyping, texts::kScoreRefused, texts::kScoreSaving, texts::kScoreSaved,
+                             texts::kScoreNotSaved}) {
+        for (const QString& shown : {QString::fromUtf8(word), texts::translated(word)}) {
+            widestState = std::max(widestState, QFontMetrics(gridFont).horizontalAdvance(shown + u':'));
+        }
+    }
     const QList<int> pilots = group != round.groups.end() ? group->pilots : QList<int>{};
     for (int i = 0; i < pilots.size(); ++i) {
         Row row;
@@ -277,20 +304,12 @@ void ScoreSheet::buildSheet() {
             row.boxes.append(field(QStringLiteral("box-%1-%2").arg(id).arg(box + 1), widestBox));
         }
         row.marks = field(QStringLiteral("marks-") + id, QStringLiteral("300S2 G"));
-        row.task = label(QStringLiteral("task-") + id);
-        row.points = label(QStringLiteral("points-") + id);
+        row.task = label(QStringLiteral("task-") + id, kWidestTaskScore);
+        row.points = label(QStringLiteral("points-") + id, kWidestPoints);
         row.state = new ElidedLabel(grid_);
         row.state->setObjectName(QStringLiteral("state-") + id);
         row.state->setFont(font);
-        const int line = i + 1;
-        gridLayout_->addWidget(row.name, line, 0);
-        for (int box = 0; box < boxes; ++box) {
-            gridLayout_->addWidget(row.boxes[box], line, kFirstBoxColumn + box);
-        }
-        gridLayout_->addWidget(row.marks, line, kFirstBoxColumn + boxes);
-        gridLayout_->addWidget(row.task, line, kFirstBoxColumn + boxes + 1);
-        gridLayout_->addWidget(row.points, line, kFirstBoxColumn + boxes + 2);
-        gridLayout_->addWidget(row.state, line, kFirstBoxColumn + boxes + 3);
+        row.state->setMinimumWidth(widestState);
         rows_.append(row);
     }
     for (Row& row : rows_) {
@@ -313,10 +332,63 @@ void ScoreSheet::buildSheet() {
         }
     }
     // Shown now, not when the layout gets to it, so that a field can take the focus at once.
+    arrangeRows(false);
     for (int i = 0; i < gridLayout_->count(); ++i) {
         gridLayout_->itemAt(i)->widget()->show();
     }
+    oneLineWidth_ = gridLayout_->minimumSize().width();
+    fitRows();
+    scroll_->verticalScrollBar()->setValue(0);
     showScores();
+}
+
+void ScoreSheet::arrangeRows(bool twoLines) {
+    twoLines_ = twoLines;
+    while (QLayoutItem* item = gridLayout_->takeAt(0)) {
+        delete item;
+    }
+    for (int column = 0; column < gridLayout_->columnCount(); ++column) {
+        gridLayout_->setColumnStretch(column, 0);
+    }
+    if (headers_.isEmpty()) {
+        return;
+    }
+    // On one line the pilot, the boxes, then the marks, the task score, the points and the
+    // state; on two the pilot and the boxes, and under the boxes the rest, the points over
+    // two boxes' width. The state takes the width left, to a column of its own after the last.
+    const int boxes = int(headers_.size()) - 1 - kTrailingColumns;
+    const int lines = twoLines ? 2 : 1;
+    const int pointsSpan = twoLines ? 2 : 1;
+    const int trailingColumn = twoLines ? kFirstBoxColumn : kFirstBoxColumn + boxes;
+    const int stateColumn = trailingColumn + 2 + pointsSpan;
+    const int lastColumn = std::max(stateColumn, kFirstBoxColumn + boxes - 1) + 1;
+    const auto place = [&](int top, QWidget* name, const auto& boxWidgets, const QList<QWidget*>& trailing) {
+        gridLayout_->addWidget(name, top, 0);
+        for (int box = 0; box < boxes; ++box) {
+            gridLayout_->addWidget(boxWidgets[box], top, kFirstBoxColumn + box, Qt::AlignLeft);
+        }
+        const int line = top + lines - 1;
+        gridLayout_->addWidget(trailing[0], line, trailingColumn, Qt::AlignLeft);
+        gridLayout_->addWidget(trailing[1], line, trailingColumn + 1);
+        gridLayout_->addWidget(trailing[2], line, trailingColumn + 2, 1, pointsSpan);
+        gridLayout_->addWidget(trailing[3], line, stateColumn, 1, lastColumn - stateColumn + 1);
+    };
+    const QList<QLabel*> trailingHeaders = headers_.mid(1 + boxes);
+    place(0, headers_.first(), headers_.mid(1, boxes), {trailingHeaders.begin(), trailingHeaders.end()});
+    for (qsizetype i = 0; i < rows_.size(); ++i) {
+        const Row& row = rows_[i];
+        place(int(i + 1) * lines, row.name, row.boxes, {row.marks, row.task, row.points, row.state});
+    }
+    gridLayout_->setColumnStretch(lastColumn, 1);
+}
+
+void ScoreSheet::fitRows() {
+    // Against the width the rows have beside a scroll bar, shown or not, so that the bar
+    // coming and going with the rows' height never changes the choice back.
+    const int width = scroll_->width() - 2 * scroll_->frameWidth() - scroll_->verticalScrollBar()->sizeHint().width();
+    if (const bool twoLines = oneLineWidth_ > width; twoLines != twoLines_) {
+        arrangeRows(twoLines);
+    }
 }
 
 void ScoreSheet::fillRow(Row& row) {
@@ -465,7 +537,7 @@ void ScoreSheet::undo() {
     if (!store) {
         return;
     }
-    say(QString::fromUtf8(texts::kUndoing));
+    say(texts::translated(texts::kUndoing));
     store->undoLastChange(s_.enteredBy, nowMs(), this, [this](const Result<contest::ScoreChange>& change) {
         if (!change) {
             say(change.reason());
@@ -494,25 +566,25 @@ void ScoreSheet::showRow(Row& row) {
         state = row.stored ? QString() : QStringLiteral("-");
         break;
     case RowState::Typing:
-        state = QString::fromUtf8(texts::kScoreTyping);
+        state = texts::translated(texts::kScoreTyping);
         break;
     case RowState::Refused:
-        state = QString::fromUtf8(texts::kScoreRefused) + QStringLiteral(": ") + row.reason;
+        state = texts::translated(texts::kScoreRefused) + QStringLiteral(": ") + row.reason;
         break;
     case RowState::Saving: {
         // The store tries again until it is written: meanwhile the director is told why not.
         const std::shared_ptr<contest::ContestStore> store = s_.store ? s_.store() : nullptr;
         const QString problem = store ? store->writeState().problem : QString();
-        state = problem.isEmpty() ? QString::fromUtf8(texts::kScoreSaving)
-                                  : QString::fromUtf8(texts::kScoreNotSaved) + QStringLiteral(": ") + problem;
+        state = problem.isEmpty() ? texts::translated(texts::kScoreSaving)
+                                  : texts::translated(texts::kScoreNotSaved) + QStringLiteral(": ") + problem;
         row.state->setToolTip(problem);
         break;
     }
     case RowState::Saved:
-        state = QString::fromUtf8(texts::kScoreSaved);
+        state = texts::translated(texts::kScoreSaved);
         break;
     case RowState::NotSaved:
-        state = QString::fromUtf8(texts::kScoreNotSaved) + QStringLiteral(": ") + row.reason;
+        state = texts::translated(texts::kScoreNotSaved) + QStringLiteral(": ") + row.reason;
         break;
     }
     row.state->setFullText(state);
@@ -520,7 +592,7 @@ void ScoreSheet::showRow(Row& row) {
         row.state->setToolTip(row.reason);
     }
     const bool bad = row.rowState == RowState::Refused || row.rowState == RowState::NotSaved ||
-                     state.startsWith(QString::fromUtf8(texts::kScoreNotSaved));
+                     state.startsWith(texts::translated(texts::kScoreNotSaved));
     restyle(*row.state, bad ? QStringLiteral("font-weight: bold; text-decoration: underline;") : QString());
 }
 
@@ -582,7 +654,7 @@ void ScoreSheet::showMissing() {
         }
     }
     missingList_->clear();
-    missingList_->addItems(missing_.isEmpty() ? QStringList{QString::fromUtf8(texts::kNoScoreMissing)} : missing_);
+    missingList_->addItems(missing_.isEmpty() ? QStringList{texts::translated(texts::kNoScoreMissing)} : missing_);
 }
 
 void ScoreSheet::showSaving() {
@@ -631,7 +703,10 @@ bool ScoreSheet::jumpTo(QStringView typed) {
             return true;
         }
     }
-    static const QRegularExpression sheetForm(QStringLiteral("^[Rr]?([0-9]{1,2})\\s*[ :/-]?\\s*([A-Za-z][A-Za-z0-9]*)$"));
+    // The round, then the group as the draw names it ("3 B", "R3 BR", "3B", "2 4R"): a
+    // group whose name begins with a digit after a space, so that "13" stays a pilot.
+    static const QRegularExpression sheetForm(
+        QStringLiteral("^[Rr]?([0-9]{1,2})(?:\\s*[ :/-]\\s*|(?=[A-Za-z]))(\\S+)$"));
     if (const QRegularExpressionMatch match = sheetForm.match(text); match.hasMatch()) {
         for (const SheetId& sheet : sheets_) {
             if (sheet.round == match.captured(1).toInt() &&
@@ -699,6 +774,21 @@ void ScoreSheet::moveFrom(QLineEdit* field, int rows, bool next) {
 }
 
 bool ScoreSheet::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == scroll_ && event->type() == QEvent::Resize) {
+        fitRows();
+    }
+    if (event->type() == QEvent::FocusIn && rowOf(watched) != nullptr) {
+        // The field typed into in view, with its row's state, once the rows are laid out.
+        QMetaObject::invokeMethod(
+            this,
+            [this, field = QPointer<QWidget>(static_cast<QWidget*>(watched))] {
+                if (Row* row = field ? rowOf(field) : nullptr) {
+                    scroll_->ensureWidgetVisible(row->state, 0, 0);
+                    scroll_->ensureWidgetVisible(field, 0, 0);
+                }
+            },
+            Qt::QueuedConnection);
+    }
     if (event->type() != QEvent::KeyPress) {
         return QWidget::eventFilter(watched, event);
     }

@@ -17,6 +17,7 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QScrollArea;
 
 namespace platform {
 class Runtime;
@@ -105,6 +106,9 @@ private:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void buildSheet();
+    // The rows on one line, or on two where one does not fit the sheet's width.
+    void arrangeRows(bool twoLines);
+    void fitRows();
     void fillRow(Row& row);
     // The row's fields as an entry, or why not; none for fields all empty.
     platform::Result<std::optional<scoring::PilotEntry>> typedEntry(const Row& row, const SheetId& sheet) const;
@@ -143,8 +147,14 @@ private:
     ElidedLabel* title_;
     QLabel* hint_;
     ElidedLabel* message_;
+    QScrollArea* scroll_;
     QWidget* grid_;
     QGridLayout* gridLayout_;
+    // The columns' headings: the pilot, each box, the marks, task score, points and state.
+    QList<QLabel*> headers_;
+    bool twoLines_ = false;
+    // What the rows need on one line.
+    int oneLineWidth_ = 0;
     QListWidget* missingList_;
 };
 

@@ -48,7 +48,7 @@ Result<Flight> parseFlightBox(const scoring::TaskRules& task, QStringView typed)
     if (task.counting == scoring::Counting::Poker) {
         const qsizetype slash = text.indexOf(kTargetMark);
         if (slash < 0) {
-            return Status::failure(QString::fromUtf8(texts::kPokerBoxForm));
+            return Status::failure(texts::translated(texts::kPokerBoxForm));
         }
         const Result<scoring::Tenths> target = scoring::parseFlightTime(text.first(slash));
         if (!target) {
@@ -130,8 +130,8 @@ QString cardMarksWords(const CardMarks& marks) {
                                          penalty.kind == PenaltyKind::SafetyArea ? penalty.attempt : 0));
     }
     if (marks.verdict != Verdict::Scored) {
-        words.append(QString::fromUtf8(marks.verdict == Verdict::NotSigned ? texts::kCardNotSigned
-                                                                           : texts::kRoundDisqualified));
+        words.append(texts::translated(marks.verdict == Verdict::NotSigned ? texts::kCardNotSigned
+                                                                            : texts::kRoundDisqualified));
     }
     return words.join(QStringLiteral("; "));
 }

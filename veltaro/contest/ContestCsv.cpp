@@ -33,7 +33,7 @@ SplitRow splitRow(const QString& line, QChar separator, int mostFields) {
             ++at;
             while (true) {
                 if (at >= line.size()) {
-                    row.problem = texts::kCsvQuoteNotClosed;
+                    row.problem = texts::translated(texts::kCsvQuoteNotClosed);
                     return row;
                 }
                 if (line[at] == u'"') {
@@ -51,14 +51,14 @@ SplitRow splitRow(const QString& line, QChar separator, int mostFields) {
                 ++at;
             }
             if (at < line.size() && line[at] != separator) {
-                row.problem = texts::kCsvTextAfterQuote;
+                row.problem = texts::translated(texts::kCsvTextAfterQuote);
                 return row;
             }
         } else {
             const qsizetype end = line.indexOf(separator, at);
             field = line.mid(at, end < 0 ? -1 : end - at).trimmed();
             if (field.contains(u'"')) {
-                row.problem = texts::kCsvQuoteInside;
+                row.problem = texts::translated(texts::kCsvQuoteInside);
                 return row;
             }
             at = end < 0 ? line.size() : end;
@@ -69,7 +69,7 @@ SplitRow splitRow(const QString& line, QChar separator, int mostFields) {
         }
         for (QChar c : field) {
             if (c.category() == QChar::Other_Control) {
-                row.problem = texts::kCsvControlCharacter;
+                row.problem = texts::translated(texts::kCsvControlCharacter);
                 return row;
             }
         }
@@ -138,13 +138,13 @@ private:
             return count;
         }
         if (named_) {
-            return Status::failure(texts::kCsvNamedTwice);
+            return Status::failure(texts::translated(texts::kCsvNamedTwice));
         }
         if (fields[1].size() > Contest::kMostTextLength) {
             return Status::failure(texts::csvContestNameTooLong(Contest::kMostTextLength));
         }
         if (!contest_.pilots().isEmpty() || !contest_.rounds().isEmpty()) {
-            return Status::failure(texts::kCsvNameAfterRows);
+            return Status::failure(texts::translated(texts::kCsvNameAfterRows));
         }
         named_ = true;
         const DrawRecord record = contest_.drawRecord();
@@ -254,7 +254,7 @@ SplitRow readRow(QByteArrayView line, QChar separator, int mostFields) {
     const QString text = decode(line);
     if (decode.hasError()) {
         SplitRow refused;
-        refused.problem = texts::kCsvNotUtf8;
+        refused.problem = texts::translated(texts::kCsvNotUtf8);
         return refused;
     }
     return splitRow(text, separator, mostFields);
@@ -303,7 +303,7 @@ DecodedLines decodeLines(QByteArrayView bytes) {
     }
     // The line at fault: the first whose bytes do not decode alone (UTF-8 only; a UTF-16
     // file that does not decode is cut or not UTF-16 at all).
-    decoded.problem = QString::fromUtf8(encoding == QStringDecoder::Utf8 ? texts::kCsvNotUtf8 : texts::kCsvNotUtf16);
+    decoded.problem = texts::translated(encoding == QStringDecoder::Utf8 ? texts::kCsvNotUtf8 : texts::kCsvNotUtf16);
     decoded.badLine = 1;
     if (encoding == QStringDecoder::Utf8) {
         qsizetype start = 0;

@@ -4,15 +4,14 @@
 
 namespace veltaro::contest {
 
-scoring::ContestScores scoresOf(const Contest& contest,
-                                const QList<QHash<int, scoring::PilotEntry>>& entries) {
+scoring::ContestScores scoresOf(const Contest& contest, const QList<RoundEntries>& entries) {
     scoring::ContestScores scores;
     for (const Pilot& pilot : contest.pilots()) {
         scores.pilots.append({pilot.number, pilot.pilotClass, pilot.team});
     }
     for (qsizetype r = 0; r < contest.rounds().size(); ++r) {
         const Round& round = contest.rounds()[r];
-        const QHash<int, scoring::PilotEntry> roundEntries = entries.value(r);
+        const RoundEntries roundEntries = entries.value(r);
         // A round of the task flown only in a fly-off (task M) is one of the fly-off's.
         const fai::Task* task = fai::TaskCatalogue::find(round.taskId);
         scoring::RoundScores roundScores{round.taskId, task != nullptr && task->flyOff, {}};
@@ -22,8 +21,9 @@ scoring::ContestScores scoresOf(const Contest& contest,
             groupScores.pilots = group.pilots;
             groupScores.reflight = !group.reflyers.isEmpty();
             groupScores.reflyers = group.reflyers;
+            const QHash<int, scoring::PilotEntry> groupEntries = roundEntries.value(group.name);
             for (int pilot : group.pilots) {
-                if (const auto entry = roundEntries.constFind(pilot); entry != roundEntries.constEnd()) {
+                if (const auto entry = groupEntries.constFind(pilot); entry != groupEntries.constEnd()) {
                     groupScores.entries.append(*entry);
                 }
             }

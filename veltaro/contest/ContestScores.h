@@ -2,17 +2,21 @@
 
 #include <QHash>
 #include <QList>
+#include <QString>
 
 #include "veltaro/contest/Contest.h"
 #include "veltaro/scoring/Ranking.h"
 
 namespace veltaro::contest {
 
+// A round's entries by group name, then by pilot number: a re-flight's pilots have one in
+// each group they fly in.
+using RoundEntries = QHash<QString, QHash<int, scoring::PilotEntry>>;
+
 // The entries laid on the contest's draw, for the scoring library's checks and ranking:
-// each round's entries by pilot number (one a round, in the contest's order; missing or
-// fewer for none), each taken into the group the pilot is drawn in. A round of the task
-// flown only in a fly-off (task M) is a fly-off round.
-scoring::ContestScores scoresOf(const Contest& contest,
-                                const QList<QHash<int, scoring::PilotEntry>>& entries = {});
+// one RoundEntries a round, in the contest's order (missing or fewer for none), each
+// entry taken into its group when the pilot is drawn in it. A round of the task flown
+// only in a fly-off (task M) is a fly-off round.
+scoring::ContestScores scoresOf(const Contest& contest, const QList<RoundEntries>& entries = {});
 
 }  // namespace veltaro::contest

@@ -110,6 +110,15 @@ constexpr SchemaStep kSteps[] = {
       " BEGIN SELECT RAISE(ABORT, 'a draw edit is kept as written'); END",
       "CREATE TRIGGER draw_edits_kept BEFORE DELETE ON draw_edits"
       " BEGIN SELECT RAISE(ABORT, 'a draw edit is kept'); END"}},
+    // The draw at random each edit of the draw made (its seed; a top-up's round, group and
+    // the pilot who declined it, as numbers with commas), and the moment the day is set to
+    // start by itself.
+    {6,
+     {"ALTER TABLE draw_edits ADD COLUMN seed TEXT NOT NULL DEFAULT ''",
+      "ALTER TABLE draw_edits ADD COLUMN drawn_round INTEGER NOT NULL DEFAULT 0",
+      "ALTER TABLE draw_edits ADD COLUMN drawn_group TEXT NOT NULL DEFAULT ''",
+      "ALTER TABLE draw_edits ADD COLUMN declined TEXT NOT NULL DEFAULT ''",
+      "CREATE TABLE day_start (id INTEGER PRIMARY KEY CHECK (id = 1), at_ms INTEGER NOT NULL)"}},
 };
 constexpr int kSchemaVersion = std::end(kSteps)[-1].version;
 
@@ -309,7 +318,7 @@ struct ContestStore::Connection {
     }
 
     Result<QVariant> pragma(const char* statement) const {
-        Result<Rows> query = run(texts::kStoreReadSettings, statement);
+        Result<Rows> query = run(texts::translated(texts::kStoreReadSettings), statement);
         if (!query) {
             return Status::failure(query.reason());
         }
@@ -322,7 +331,7 @@ struct ContestStore::Connection {
 
     Status openFile() {
         QSqlDatabase db = database();
-        return db.open() ? Status::success() : failure(texts::kStoreOpen, db.lastError());
+        return db.open() ? Status::success() : failure(texts::translated(texts::kStoreOpen), db.lastError());
     }
 
     // Opens the file and reads its marks: a contest store of a version this program reads,
@@ -331,7 +340,7 @@ struct ContestStore::Connection {
         Result<QVariant> application =
             openFile() ? pragma("PRAGMA application_id") : Result<QVariant>(Status::failure({}));
         if (!application || application->toInt() != kApplicationId) {
-            return Status::failure(texts::inStore(path, texts::kStoreNotAStore));
+            return Status::failure(texts::inStore(path, texts::translated(texts::kStoreNotAStore)));
         }
         Result<QVariant> version = pragma("PRAGMA user_version");
         if (!version || version->toInt() < kOldestVersionRead || version->toInt() > kSchemaVersion) {
@@ -347,7 +356,7 @@ struct ContestStore::Connection {
     Status configure() {
         for (const char* setting : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
                                     "PRAGMA foreign_keys=ON"}) {
-            if (Status set = each(texts::kStoreSetUp, setting); !set) {
+            if (Status set = each(texts::translated(texts::kStoreSetUp), setting); !set) {
                 return set;
             }
         }
@@ -360,11 +369,11 @@ struct ContestStore::Connection {
         }
         durability = {mode->toString().toLower(), synchronous->toInt()};
         if (durability.journalMode != u"wal") {
-            return Status::failure(texts::inStore(path, texts::kStoreNoWriteAheadLog));
+            return Status::failure(texts::inStore(path, texts::translated(texts::kStoreNoWriteAheadLog)));
         }
         if (durability.synchronous != 2 || foreignKeys->toInt() != 1) {
             return Status::failure(
-                texts::inStore(path, texts::kStoreNotDurable));
+                texts::inStore(path, texts::translated(texts::kStoreNotDurable)));
         }
         return Status::success();
     }
@@ -406,14 +415,14 @@ struct ContestStore::Connection {
         }
         QSqlQuery mark(database());
         if (!mark.exec(QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion))) {
-            return failure(texts::kStoreMarkVersion, mark.lastError());
+            return failure(texts::translated(texts::kStoreMarkVersion), mark.lastError());
         }
         return Status::success();
     }
 
     Status writeSignals(const QList<Signal>& loggedSignals) const {
         for (const Signal& signal : loggedSignals) {
-            if (Status done = each(texts::kStoreLogSignals,
+            if (Status done = each(texts::translated(texts::kStoreLogSignals),
                                    "INSERT INTO signal_log (at_ms, kind, text) VALUES (?, ?, ?)",
                                    {signal.atMs, signalKindName(signal.kind), text(signal.text)});
                 !done) {
@@ -424,14 +433,14 @@ struct ContestStore::Connection {
     }
 
     Status writeProgress(const Progress& progress) const {
-        return each(texts::kStoreRecordProgress,
+        return each(texts::translated(texts::kStoreRecordProgress),
                     "INSERT INTO progress (round, group_name, phase, started_at_ms) VALUES (?, ?, ?, ?)",
                     {progress.round, text(progress.group), progressWhat(progress), progress.startedAtMs});
     }
 
     // The entry of key as committed, as stored: NULL for none.
     Result<QVariant> storedEntry(const ScoreKey& key) const {
-        Result<Rows> query = run(QString::fromUtf8(texts::kStoreReadScore),
+        Result<Rows> query = run(texts::translated(texts::kStoreReadScore),
                                  "SELECT entry FROM scores WHERE round = ? AND group_name = ? AND pilot = ?",
                                  {key.round, text(key.group), key.pilot});
         if (!query) {
@@ -459,7 +468,7 @@ struct ContestStore::Connection {
     // not read) changes nothing and holds nothing behind it.
     using Answer = Result<ScoreChange>;
     Result<Answer> applyScore(const ScoreJob& job) const {
-        const QString doing = QString::fromUtf8(texts::kStoreSaveScore);
+        const QString doing = texts::translated(texts::kStoreSaveScore);
         ScoreChange change{0, job.atMs, job.by, job.key, {}, job.entry, 0};
         if (job.kind == ScoreJob::Kind::Undo) {
             // The newest change that is no undo and has not been taken back.
@@ -473,7 +482,7 @@ struct ContestStore::Connection {
             }
             QSqlQuery& row = **last;
             if (!row.next()) {
-                return Answer(Status::failure(QString::fromUtf8(texts::kNoScoreChangeToUndo)));
+                return Answer(Status::failure(texts::translated(texts::kNoScoreChangeToUndo)));
             }
             change.undoes = row.value(0).toLongLong();
             change.key = {row.value(1).toInt(), row.value(2).toString(), row.value(3).toInt()};
@@ -493,7 +502,7 @@ struct ContestStore::Connection {
         }
         change.before = *before;
         if (job.kind == ScoreJob::Kind::Remove && !change.before) {
-            return Answer(Status::failure(QString::fromUtf8(texts::kNoEntryToRemove)));
+            return Answer(Status::failure(texts::translated(texts::kNoEntryToRemove)));
         }
         const auto asStored = [](const std::optional<scoring::PilotEntry>& entry) {
             return entry ? QVariant(entryText(*entry)) : QVariant(QMetaType::fromType<QString>());
@@ -525,7 +534,7 @@ struct ContestStore::Connection {
     }
 
     Result<QList<StoredEntry>> readEntries() const {
-        Result<Rows> query = run(QString::fromUtf8(texts::kStoreReadScores),
+        Result<Rows> query = run(texts::translated(texts::kStoreReadScores),
                                  "SELECT round, group_name, pilot, entry, entered_by, entered_at_ms FROM scores"
                                  " ORDER BY round, group_name, pilot");
         if (!query) {
@@ -549,9 +558,9 @@ struct ContestStore::Connection {
                                 " FROM score_changes ORDER BY id";
         const char* const one = "SELECT id, at_ms, entered_by, round, group_name, pilot, before, after, undoes"
                                 " FROM score_changes WHERE round = ? AND group_name = ? AND pilot = ? ORDER BY id";
-        Result<Rows> query = key ? run(QString::fromUtf8(texts::kStoreReadScoreChanges), one,
+        Result<Rows> query = key ? run(texts::translated(texts::kStoreReadScoreChanges), one,
                                        {key->round, text(key->group), key->pilot})
-                                 : run(QString::fromUtf8(texts::kStoreReadScoreChanges), all);
+                                 : run(texts::translated(texts::kStoreReadScoreChanges), all);
         if (!query) {
             return Status::failure(query.reason());
         }
@@ -577,7 +586,7 @@ struct ContestStore::Connection {
     Status replaceContest(const Contest& current, const Contest& next,
                           std::optional<qint64> keepAtMs) const {
         if (keepAtMs) {
-            if (Status kept = each(texts::kStoreKeepReplacedDraw,
+            if (Status kept = each(texts::translated(texts::kStoreKeepReplacedDraw),
                                    "INSERT INTO draw_versions (replaced_at_ms, contest_csv) VALUES (?, ?)",
                                    {*keepAtMs, QString::fromUtf8(exportContestCsv(current))});
                 !kept) {
@@ -587,7 +596,7 @@ struct ContestStore::Connection {
         // Children first, for the foreign keys.
         for (const char* statement : {"DELETE FROM draw", "DELETE FROM draw_groups", "DELETE FROM rounds",
                                       "DELETE FROM pilots", "DELETE FROM contest"}) {
-            if (Status done = each(texts::kStoreReplaceContest, statement); !done) {
+            if (Status done = each(texts::translated(texts::kStoreReplaceContest), statement); !done) {
                 return done;
             }
         }
@@ -595,7 +604,7 @@ struct ContestStore::Connection {
     }
 
     Status writeContest(const Contest& contest) const {
-        const QString doing = texts::kStoreWriteContest;
+        const QString doing = texts::translated(texts::kStoreWriteContest);
         auto each = [&](const char* statement, std::initializer_list<QVariant> values) {
             return this->each(doing, statement, values);
         };
@@ -646,7 +655,7 @@ struct ContestStore::Connection {
     // The contest as stored, through the same checks as any other, so a file edited by
     // hand into an invalid contest is refused.
     Result<Contest> readContest() const {
-        const QString doing = texts::kStoreReadContest;
+        const QString doing = texts::translated(texts::kStoreReadContest);
         Result<Rows> name = run(doing, "SELECT name, draw_seed, draw_method, draw_quality FROM contest WHERE id = 1");
         if (!name) {
             return Status::failure(name.reason());
@@ -941,7 +950,7 @@ private:
         // Each score change's outcome, told once the commit is on the disk.
         QList<std::pair<const ScoreJob*, Result<ScoreChange>>> outcomes;
         const Status written = const_cast<Connection&>(connection).transaction(
-            texts::kStoreWriteDay,
+            texts::translated(texts::kStoreWriteDay),
             [&] {
                 outcomes.clear();
                 for (const Job& job : batch) {
@@ -1071,14 +1080,14 @@ Result<std::shared_ptr<ContestStore>> ContestStore::make(const QString& path, co
 
     const QFileInfo file(path);
     if (contest != nullptr && file.exists()) {
-        return Status::failure(texts::inStore(path, texts::kStoreExists));
+        return Status::failure(texts::inStore(path, texts::translated(texts::kStoreExists)));
     }
     if (contest == nullptr) {
         if (!file.isFile()) {
-            return Status::failure(texts::inStore(path, texts::kStoreNoSuchFile));
+            return Status::failure(texts::inStore(path, texts::translated(texts::kStoreNoSuchFile)));
         }
         if (!file.isReadable() || !file.isWritable()) {
-            return Status::failure(texts::inStore(path, texts::kStoreNotReadWrite));
+            return Status::failure(texts::inStore(path, texts::translated(texts::kStoreNotReadWrite)));
         }
     }
     auto connection = std::make_unique<Connection>(path);
@@ -1091,13 +1100,13 @@ Result<std::shared_ptr<ContestStore>> ContestStore::make(const QString& path, co
                 return configured;
             }
             // One transaction: the file is a marked contest store with its contest, or nothing.
-            return connection->transaction(texts::kStoreCreate, [&]() {
+            return connection->transaction(texts::translated(texts::kStoreCreate), [&]() {
                 for (const char* statement : kSchema) {
-                    if (Status done = connection->each(texts::kStoreCreate, statement); !done) {
+                    if (Status done = connection->each(texts::translated(texts::kStoreCreate), statement); !done) {
                         return done;
                     }
                 }
-                if (Status marked = connection->each(texts::kStoreCreate, kApplicationMark); !marked) {
+                if (Status marked = connection->each(texts::translated(texts::kStoreCreate), kApplicationMark); !marked) {
                     return marked;
                 }
                 if (Status stepped = connection->stepsAfter(1); !stepped) {
@@ -1140,6 +1149,13 @@ Result<std::shared_ptr<ContestStore>> ContestStore::make(const QString& path, co
             return Status::failure(read.reason());
         }
         store->contest_ = *read;
+        Result<Rows> start = connection->run(texts::translated(texts::kStoreReadDayStart), "SELECT at_ms FROM day_start");
+        if (!start) {
+            return Status::failure(start.reason());
+        }
+        if ((*start)->next()) {
+            store->dayStart_ = (*start)->value(0).toLongLong();
+        }
     }
     Result<std::unique_ptr<Writer>> writer = Writer::start(path);
     if (!writer) {
@@ -1185,7 +1201,7 @@ Status ContestStore::restoreBackup(const QString& path, const QString& backup) {
     QLockFile lock(path + QStringLiteral(".lock"));
     lock.setStaleLockTime(0);
     if (!lock.tryLock(0)) {
-        return Status::failure(texts::inStore(path, texts::kStoreHeldElsewhere));
+        return Status::failure(texts::inStore(path, texts::translated(texts::kStoreHeldElsewhere)));
     }
     // The damaged file and its log aside, never applied to the backup.
     int n = 1;
@@ -1196,7 +1212,7 @@ Status ContestStore::restoreBackup(const QString& path, const QString& backup) {
     for (const char* suffix : {"", "-wal", "-shm"}) {
         const QString file = path + QLatin1String(suffix);
         if (QFileInfo::exists(file) && !QFile::rename(file, aside + QLatin1String(suffix))) {
-            return Status::failure(texts::inStore(path, texts::kStoreCannotMoveAside));
+            return Status::failure(texts::inStore(path, texts::translated(texts::kStoreCannotMoveAside)));
         }
     }
     if (!QFile::copy(backup, path)) {
@@ -1211,7 +1227,7 @@ const QString& ContestStore::path() const {
 }
 
 Status ContestStore::replaceContest(const Contest& contest, std::optional<qint64> keepReplacedAtMs) {
-    Status replaced = connection_->transaction(texts::kStoreReplaceContest, [&]() {
+    Status replaced = connection_->transaction(texts::translated(texts::kStoreReplaceContest), [&]() {
         return connection_->replaceContest(contest_, contest, keepReplacedAtMs);
     });
     if (replaced) {
@@ -1222,24 +1238,30 @@ Status ContestStore::replaceContest(const Contest& contest, std::optional<qint64
 }
 
 Result<ContestStore::DrawEdit> ContestStore::editDraw(const Contest& contest, DrawEdit edit) {
-    Status edited = connection_->transaction(texts::kStoreRecordDrawEdit, [&]() {
+    Status edited = connection_->transaction(texts::translated(texts::kStoreRecordDrawEdit), [&]() {
         if (Status replaced = connection_->replaceContest(contest_, contest, edit.atMs); !replaced) {
             return replaced;
         }
-        Result<Rows> kept = connection_->run(texts::kStoreRecordDrawEdit, "SELECT max(id) FROM draw_versions");
+        Result<Rows> kept = connection_->run(texts::translated(texts::kStoreRecordDrawEdit), "SELECT max(id) FROM draw_versions");
         if (!kept) {
             return Status::failure(kept.reason());
         }
         edit.version = (*kept)->next() ? (*kept)->value(0).toInt() : 0;
+        QStringList declined;
+        for (int pilot : edit.drawn.declined) {
+            declined.append(QString::number(pilot));
+        }
         if (Status recorded = connection_->each(
-                texts::kStoreRecordDrawEdit,
-                "INSERT INTO draw_edits (at_ms, edited_by, what, why, warnings, version) VALUES (?, ?, ?, ?, ?, ?)",
+                texts::translated(texts::kStoreRecordDrawEdit),
+                "INSERT INTO draw_edits (at_ms, edited_by, what, why, warnings, version, seed, drawn_round,"
+                " drawn_group, declined) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                 {edit.atMs, text(edit.by), text(edit.what), text(edit.why), text(edit.warnings.join(u'\n')),
-                 edit.version});
+                 edit.version, text(edit.drawn.seed), edit.drawn.round, text(edit.drawn.group),
+                 text(declined.join(u','))});
             !recorded) {
             return recorded;
         }
-        Result<Rows> row = connection_->run(texts::kStoreRecordDrawEdit, "SELECT last_insert_rowid()");
+        Result<Rows> row = connection_->run(texts::translated(texts::kStoreRecordDrawEdit), "SELECT last_insert_rowid()");
         if (!row) {
             return Status::failure(row.reason());
         }
@@ -1255,24 +1277,45 @@ Result<ContestStore::DrawEdit> ContestStore::editDraw(const Contest& contest, Dr
 
 Result<QList<ContestStore::DrawEdit>> ContestStore::drawEdits() const {
     Result<Rows> query = connection_->run(
-        texts::kStoreReadDrawEdits,
-        "SELECT id, at_ms, edited_by, what, why, warnings, version FROM draw_edits ORDER BY id");
+        texts::translated(texts::kStoreReadDrawEdits),
+        "SELECT id, at_ms, edited_by, what, why, warnings, version, seed, drawn_round, drawn_group, declined"
+        " FROM draw_edits ORDER BY id");
     if (!query) {
         return Status::failure(query.reason());
     }
     QList<DrawEdit> edits;
     for (QSqlQuery& rows = **query; rows.next();) {
         const QString warnings = rows.value(5).toString();
+        RandomDraw drawn{rows.value(7).toString(), rows.value(8).toInt(), rows.value(9).toString(), {}};
+        for (const QString& pilot : rows.value(10).toString().split(u',', Qt::SkipEmptyParts)) {
+            drawn.declined.append(pilot.toInt());
+        }
         edits.append({rows.value(0).toLongLong(), rows.value(1).toLongLong(), rows.value(2).toString(),
                       rows.value(3).toString(), rows.value(4).toString(),
-                      warnings.isEmpty() ? QStringList() : warnings.split(u'\n'), rows.value(6).toInt()});
+                      warnings.isEmpty() ? QStringList() : warnings.split(u'\n'), rows.value(6).toInt(),
+                      std::move(drawn)});
     }
     return edits;
 }
 
+Status ContestStore::setDayStart(std::optional<qint64> atMs) {
+    Status written = connection_->transaction(texts::translated(texts::kStoreWriteDayStart), [&]() {
+        if (Status cleared = connection_->each(texts::translated(texts::kStoreWriteDayStart), "DELETE FROM day_start"); !cleared) {
+            return cleared;
+        }
+        return atMs ? connection_->each(texts::translated(texts::kStoreWriteDayStart), "INSERT INTO day_start (id, at_ms) VALUES (1, ?)",
+                                        {*atMs})
+                    : Status::success();
+    });
+    if (written) {
+        dayStart_ = atMs;
+    }
+    return written;
+}
+
 Result<QList<ContestStore::DrawVersion>> ContestStore::drawVersions() const {
     Result<Rows> query = connection_->run(
-        texts::kStoreReadReplacedDraws,
+        texts::translated(texts::kStoreReadReplacedDraws),
         "SELECT id, replaced_at_ms, contest_csv FROM draw_versions ORDER BY id DESC");
     if (!query) {
         return Status::failure(query.reason());
@@ -1300,8 +1343,8 @@ Status ContestStore::takeBackDraw(int id, qint64 atMs) {
     }
     const Contest back = found->contest;
     // The one taken back leaves the kept ones; the one it replaces joins them.
-    Status taken = connection_->transaction(texts::kStoreTakeDrawBack, [&]() {
-        if (Status removed = connection_->each(texts::kStoreTakeDrawBack,
+    Status taken = connection_->transaction(texts::translated(texts::kStoreTakeDrawBack), [&]() {
+        if (Status removed = connection_->each(texts::translated(texts::kStoreTakeDrawBack),
                                                "DELETE FROM draw_versions WHERE id = ?", {id});
             !removed) {
             return removed;
@@ -1343,7 +1386,7 @@ Result<QList<Progress>> ContestStore::recentProgress(int most) const {
 Result<QList<Progress>> ContestStore::progressFromFile(int most) const {
     return writer_->withWaiting([&](const QList<Writer::Job>& waiting) -> Result<QList<Progress>> {
         Result<Rows> query = connection_->run(
-            texts::kStoreReadProgress,
+            texts::translated(texts::kStoreReadProgress),
             "SELECT round, group_name, phase, started_at_ms FROM progress ORDER BY id DESC LIMIT ?",
             {std::max(most, 0)});
         if (!query) {
@@ -1392,7 +1435,7 @@ Result<QList<Signal>> ContestStore::signalsBetween(qint64 fromMs, qint64 toMs) {
     QList<Signal> notHanded;
     return writer_->withWaiting([&](const QList<Writer::Job>& waiting) -> Result<QList<Signal>> {
         Result<Rows> query = connection_->run(
-            texts::kStoreReadLog,
+            texts::translated(texts::kStoreReadLog),
             "SELECT at_ms, kind, text FROM signal_log WHERE at_ms BETWEEN ? AND ? ORDER BY id",
             {fromMs, toMs});
         if (!query) {
@@ -1460,7 +1503,7 @@ Result<QList<ScoreChange>> ContestStore::scoreChanges(const std::optional<ScoreK
 
 Result<ContestStore::Snapshot> ContestStore::read(const QString& path) {
     if (!QFileInfo(path).isFile()) {
-        return Status::failure(texts::inStore(path, texts::kStoreNoSuchFile));
+        return Status::failure(texts::inStore(path, texts::translated(texts::kStoreNoSuchFile)));
     }
     Connection connection(path, true);
     const Result<int> version = connection.openMarked();
@@ -1472,12 +1515,12 @@ Result<ContestStore::Snapshot> ContestStore::read(const QString& path) {
         return Status::failure(texts::inStore(path, texts::storeOlderVersion(*version)));
     }
     // One read transaction: the contest and the scores of one moment.
-    if (Status begun = connection.each(texts::kStoreReadContest, "BEGIN"); !begun) {
+    if (Status begun = connection.each(texts::translated(texts::kStoreReadContest), "BEGIN"); !begun) {
         return Status::failure(begun.reason());
     }
     Result<Contest> contest = connection.readContest();
     Result<QList<StoredEntry>> entries = connection.readEntries();
-    (void)connection.each(texts::kStoreReadContest, "COMMIT");
+    (void)connection.each(texts::translated(texts::kStoreReadContest), "COMMIT");
     if (!contest || !entries) {
         return Status::failure(!contest ? contest.reason() : entries.reason());
     }

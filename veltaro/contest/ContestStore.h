@@ -78,6 +78,19 @@ struct ScoreChange {
     friend bool operator==(const ScoreChange&, const ScoreChange&) = default;
 };
 
+// A draw at random that a change of the draw made while the day runs (a re-flight's
+// top-up, that top-up drawn again when a drawn pilot declines, the rounds still to fly
+// drawn again), kept so that it can be shown fair: the seed it drew with (empty when the
+// change drew nothing) and, for a top-up, the round and group it filled and the pilot who
+// declined (none when nobody did).
+struct RandomDraw {
+    QString seed;
+    int round = 0;
+    QString group;
+    QList<int> declined;
+    friend bool operator==(const RandomDraw&, const RandomDraw&) = default;
+};
+
 // One contest in one SQLite file: the contest and its draw, the progress of the day, the
 // log of every signal, and the scores with every change made to them. No write ever
 // holds the caller: progress rows, signals and score changes go to a writer thread of
@@ -141,8 +154,8 @@ public:
 
     // A change of the draw while the day runs (a late entry, a withdrawal, a re-flight, a
     // round drawn again), as the audit trail keeps it for good: what was done and why, by
-    // whom and when, the rules it bends, and the draw version that keeps the draw it
-    // replaced.
+    // whom and when, the rules it bends, the draw version that keeps the draw it
+    // replaced, and the draw at random it made.
     struct DrawEdit {
         qint64 id = 0;
         qint64 atMs = 0;
@@ -151,6 +164,7 @@ public:
         QString why;
         QStringList warnings;
         int version = 0;
+        RandomDraw drawn = {};
         friend bool operator==(const DrawEdit&, const DrawEdit&) = default;
     };
     // The contest edited in place of the stored one, the one replaced kept as a draw
@@ -159,6 +173,11 @@ public:
     platform::Result<DrawEdit> editDraw(const Contest& contest, DrawEdit edit);
     // Oldest first.
     platform::Result<QList<DrawEdit>> drawEdits() const;
+
+    // The moment the day is set to start by itself (wall clock, ms since the epoch), kept
+    // so that a program started again sets it again; none cancels it. Written at once.
+    platform::Status setDayStart(std::optional<qint64> atMs);
+    const std::optional<qint64>& dayStart() const { return dayStart_; }
 
     // The day's writes (recordProgress, log, flush, backUp) and its reads of the recent
     // progress may come from another thread than the rest (the engine's): they only take a
@@ -259,6 +278,7 @@ private:
     std::unique_ptr<Connection> connection_;
     std::unique_ptr<Writer> writer_;
     Contest contest_;
+    std::optional<qint64> dayStart_;
     // Guards pending_ and recent_: held only to copy them or to hand them over.
     mutable std::mutex pendingMutex_;
     QList<Signal> pending_;

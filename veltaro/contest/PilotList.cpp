@@ -8,6 +8,7 @@
 
 #include "veltaro/contest/Contest.h"
 #include "veltaro/contest/ContestCsv.h"
+#include "veltaro/texts/OperatorTexts.h"
 
 namespace veltaro::contest {
 namespace {
@@ -37,12 +38,12 @@ PilotList refused(int line, QString reason) {
 }  // namespace
 
 QString PilotList::message() const {
-    return line > 0 ? QStringLiteral("line %1: %2").arg(line).arg(reason) : reason;
+    return line > 0 ? texts::atLine(line, reason) : reason;
 }
 
 PilotList parsePilotList(QByteArrayView bytes) {
     if (bytes.size() > kMostPilotListBytes) {
-        return refused(0, QStringLiteral("the file is larger than %1 bytes").arg(kMostPilotListBytes));
+        return refused(0, texts::csvTooLarge(kMostPilotListBytes));
     }
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         bytes = bytes.sliced(3);
@@ -50,7 +51,7 @@ PilotList parsePilotList(QByteArrayView bytes) {
     QStringDecoder decode(QStringDecoder::Utf8);
     const QString text = decode(bytes);
     if (decode.hasError()) {
-        return refused(0, QStringLiteral("the file is not UTF-8"));
+        return refused(0, texts::translated(texts::kPilotListNotUtf8));
     }
     const QStringList rows = text.split(u'\n');
     const QChar separator = rows.value(0).contains(u';') ? u';' : u',';
@@ -81,23 +82,21 @@ PilotList parsePilotList(QByteArrayView bytes) {
                 const QString key = columnKey(fields[i]);
                 const auto known = std::find(kColumnNames.begin(), kColumnNames.end(), key.toStdString());
                 if (known == kColumnNames.end()) {
-                    return refused(line, QStringLiteral("\"%1\" is not a column (name, FAI ID, nation, class, "
-                                                        "team, frequency, bib)")
-                                             .arg(fields[i]));
+                    return refused(line, texts::pilotListNoSuchColumn(fields[i]));
                 }
                 int& at = columnAt[static_cast<std::size_t>(known - kColumnNames.begin())];
                 if (at >= 0) {
-                    return refused(line, QStringLiteral("the column \"%1\" is named twice").arg(fields[i]));
+                    return refused(line, texts::pilotListColumnTwice(fields[i]));
                 }
                 at = static_cast<int>(i);
             }
             if (columnAt[kName] < 0) {
-                return refused(line, QStringLiteral("the header names no column \"name\""));
+                return refused(line, texts::translated(texts::kPilotListNoNameColumn));
             }
             continue;
         }
         if (fields.size() > headerColumns) {
-            return refused(line, QStringLiteral("the row has more fields than the header has columns"));
+            return refused(line, texts::translated(texts::kPilotListRowTooLong));
         }
         auto value = [&](Column column) { return columnAt[column] < 0 ? QString() : fields.value(columnAt[column]); };
         Pilot pilot(0, value(kName));
@@ -107,25 +106,23 @@ PilotList parsePilotList(QByteArrayView bytes) {
         pilot.team = value(kTeam);
         pilot.frequency = value(kFrequency);
         if (pilot.name.isEmpty()) {
-            return refused(line, QStringLiteral("the pilot has no name"));
+            return refused(line, texts::translated(texts::kPilotListNoName));
         }
         const QString bib = value(kBib);
         if (!bib.isEmpty()) {
             bool number = false;
             pilot.bib = bib.toInt(&number);
             if (!number || pilot.bib < 1 || pilot.bib > Contest::kMostPilotNumber) {
-                return refused(line, QStringLiteral("bib \"%1\" is not a number from 1 to %2")
-                                         .arg(bib)
-                                         .arg(Contest::kMostPilotNumber));
+                return refused(line, texts::pilotListBadBib(bib, Contest::kMostPilotNumber));
             }
         }
         if (list.pilots.size() >= Contest::kMostPilots) {
-            return refused(line, QStringLiteral("more than %1 pilots").arg(Contest::kMostPilots));
+            return refused(line, texts::tooManyPilots(Contest::kMostPilots));
         }
         list.pilots.append(pilot);
     }
     if (!headerRead) {
-        return refused(0, QStringLiteral("the file has no header row"));
+        return refused(0, texts::translated(texts::kPilotListNoHeader));
     }
     return list;
 }
@@ -133,7 +130,7 @@ PilotList parsePilotList(QByteArrayView bytes) {
 PilotList readPilotList(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return refused(0, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+        return refused(0, texts::csvCannotRead(path, file.errorString()));
     }
     // One byte past the bound, so that a larger file is refused rather than cut.
     return parsePilotList(file.read(kMostPilotListBytes + 1));

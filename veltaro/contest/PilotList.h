@@ -23,7 +23,7 @@ struct PilotList {
     QString reason;
 
     bool ok() const { return reason.isEmpty(); }
-    // "line 4: bib "x" is not a number from 1 to 9999"
+    // "riga 4: il pettorale \"x\" non è un numero da 1 a 9999", in the language spoken
     QString message() const;
 };
 

@@ -1,5 +1,6 @@
 #include "veltaro/day/ContestDay.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <algorithm>
 
@@ -786,8 +787,29 @@ void ContestDay::startAt(qint64 atMs) {
     const GroupStart first{0, atMs, alonePreparationSeconds(d.settings)};
     d.following = first;
     d.scheduleStart(first);
+    d.logNotice(QStringLiteral("the day set to start by itself at %1")
+                    .arg(QDateTime::fromMSecsSinceEpoch(atMs).toString(QStringLiteral("HH:mm:ss"))));
     d.publish();
     d.notify();
+}
+
+void ContestDay::cancelStart() {
+    Impl& d = *impl_;
+    const std::optional<qint64> set = setStart();
+    if (!set) {
+        return;
+    }
+    d.stopAll();
+    d.logNotice(QStringLiteral("the day's start at %1 cancelled")
+                    .arg(QDateTime::fromMSecsSinceEpoch(*set).toString(QStringLiteral("HH:mm:ss"))));
+    // The window has the displays back, as after the day's end: no more minutes of the day's.
+    d.timeOfDay.stop();
+    d.notify();
+}
+
+std::optional<qint64> ContestDay::setStart() const {
+    const Impl& d = *impl_;
+    return d.status == DayStatus::Ready && d.following ? std::optional<qint64>(d.following->atMs) : std::nullopt;
 }
 
 std::optional<DayPosition> ContestDay::resumable() const {

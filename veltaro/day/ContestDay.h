@@ -78,7 +78,7 @@ public:
     // How often the wall clock is read until its second changes.
     static constexpr int kClockWatchMs = 10;
 
-    // Called whenever status(), paused(), currentSlot() or clockSet() change.
+    // Called whenever status(), paused(), currentSlot(), clockSet() or setStart() change.
     using Listener = std::function<void()>;
 
     // The store's contest as it is now is the day's (drawChanged gives it a new one). The voice pack sounds the rounds' cues, in the
@@ -112,8 +112,14 @@ public:
     void start(int slot = 0);
     // The day starts by itself at atMs (wall clock, ms since the epoch: 09:00), its first
     // group's preparation then, and every display counts down to it meanwhile; at once
-    // when that moment has passed. start() still starts it now.
+    // when that moment has passed. start() still starts it now; startAt() again moves it.
     void startAt(qint64 atMs);
+    // The set start not yet come, cancelled: the day is ready as it was made, and the
+    // displays are the window's again.
+    void cancelStart();
+    // The moment the day waits for, set by startAt(); none once it has started or when
+    // it was not set.
+    std::optional<qint64> setStart() const;
     // Where the day stands now by the store's progress, had the program run on: what a
     // restarted program offers to resume (resumePosition on the store's recent rows). None
     // when the store holds no progress or cannot be read.

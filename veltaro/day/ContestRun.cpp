@@ -1,7 +1,9 @@
 #include "veltaro/day/ContestRun.h"
 
+#include <QDateTime>
 #include <QLabel>
 #include <QPushButton>
+#include <tuple>
 
 #include "platform/power/Inhibitor.h"
 #include "veltaro/engine/DayEngine.h"
@@ -41,7 +43,13 @@ ContestRun::ContestRun(Controls controls, Services services)
     : c_(controls),
       s_(std::move(services)),
       classicStatusFont_(c_.statusLine.font()),
-      endHold_(s_.runtime.createTicker()) {
+      endHold_(s_.runtime.createTicker()),
+      dayInLanguage_(c_.dayLine, [this] {
+          if (active() && day_ && day_->view().status != DayStatus::Ready) {
+              show(s_.feed.current());
+          }
+          showButtons();
+      }) {
     endHold_->setInterval(FaiRound::kEndHoldMs);
     endHold_->setOnTick([this] {
         endHold_->setEnabled(false);
@@ -88,7 +96,7 @@ void ContestRun::prepare(const day::DaySettings& settings) {
         fai::VoicePack::forLanguage(settings.language, s_.voices.packs, s_.voices.recorded),
         s_.profile, settings);
     day_->setListener([this] {
-        if (day_->view().status != DayStatus::Ready) {
+        if (day_->view().status != DayStatus::Ready || day_->view().setStart) {
             startPosted_ = false;
         }
         dayChanged();
@@ -115,6 +123,11 @@ void ContestRun::prepare(const day::DaySettings& settings) {
 void ContestRun::start(const day::DaySettings& settings) {
     prepare(settings);
     if (day_ && day_->view().status == DayStatus::Ready && !startPosted_) {
+        // Started now, the day waits for no set start. A store that cannot forget it loses
+        // nothing: a day with progress is never set to start again.
+        if (store_->dayStart()) {
+            std::ignore = store_->setDayStart(std::nullopt);
+        }
         startPosted_ = true;
         day_->post([](day::ContestDay& day) {
             if (day.status() == DayStatus::Ready) {
@@ -123,6 +136,48 @@ void ContestRun::start(const day::DaySettings& settings) {
         });
         dayChanged();
     }
+}
+
+QString ContestRun::startAt(const day::DaySettings& settings, qint64 atMs) {
+    if (!store_) {
+        return texts::translated(texts::kChangeNoContest);
+    }
+    // Waiting for a set start the day may be set again; begun, it has started.
+    if (running() && !setStart()) {
+        return texts::translated(texts::kSetStartDayBegun);
+    }
+    if (platform::Status kept = store_->setDayStart(atMs); !kept) {
+        return kept.reason();
+    }
+    prepare(settings);
+    if (!day_) {
+        return texts::translated(texts::kChangeNoContest);
+    }
+    startPosted_ = true;
+    day_->post([atMs](day::ContestDay& day) {
+        if (day.status() == DayStatus::Ready) {
+            day.startAt(atMs);
+        }
+    });
+    dayChanged();
+    return {};
+}
+
+QString ContestRun::cancelStart() {
+    if (!store_) {
+        return texts::translated(texts::kChangeNoContest);
+    }
+    if (platform::Status forgotten = store_->setDayStart(std::nullopt); !forgotten) {
+        return forgotten.reason();
+    }
+    if (day_) {
+        day_->post([](day::ContestDay& day) { day.cancelStart(); });
+    }
+    return {};
+}
+
+std::optional<qint64> ContestRun::setStart() const {
+    return day_ ? day_->view().setStart : std::nullopt;
 }
 
 void ContestRun::resume(const day::DaySettings& settings, const day::DayPosition& position) {
@@ -189,7 +244,7 @@ bool ContestRun::running() const {
         return false;
     }
     const DayStatus status = day_->view().status;
-    return startPosted_ || (status != DayStatus::Ready && status != DayStatus::Over);
+    return startPosted_ || day_->view().setStart || (status != DayStatus::Ready && status != DayStatus::Over);
 }
 
 bool ContestRun::over() const {
@@ -215,7 +270,7 @@ void ContestRun::dayChanged() {
         c_.statusLine.setFont(nowActive ? statusFont() : classicStatusFont_);
         if (!nowActive) {
             showClassicRound(c_.statusLine, c_.bigDisplay, c_.roundClock,
-                             over() ? texts::kContestOver : texts::kReady);
+                             texts::translated(over() ? texts::kContestOver : texts::kReady));
         }
         if (onActiveChanged_) {
             onActiveChanged_(nowActive);
@@ -233,7 +288,7 @@ void ContestRun::show(const display::DisplayState& state) {
     // A store that cannot write yet is said on every line the status shows, the reason
     // beside it; the day goes on, and what is kept is written once the store takes it.
     const QString unsaved =
-        storeProblem_.isEmpty() ? QString() : QString(texts::kNotSaved);
+        storeProblem_.isEmpty() ? QString() : texts::translated(texts::kNotSaved);
     c_.statusLine.setToolTip(storeProblem_.isEmpty()
                                  ? QString()
                                  : texts::notSaved(storeProblem_));
@@ -248,10 +303,11 @@ void ContestRun::show(const display::DisplayState& state) {
     uncolourStatusLine(c_.statusLine);
     c_.bigDisplay.setText(clockText(state.current.round.secondsLeft));
     if (state.next.roundNumber == 0) {
-        c_.statusLine.setText(texts::kContestOver + unsaved + noticeLine());
+        c_.statusLine.setText(texts::translated(texts::kContestOver) + unsaved + noticeLine());
     } else {
-        c_.statusLine.setText(QString(day_->view().paused ? texts::kDayPaused : texts::kDayNext) +
-                              groupText(state.next) + unsaved + noticeLine());
+        c_.statusLine.setText(
+            texts::translated(day_->view().paused ? texts::kDayPaused : texts::kDayNext) +
+            groupText(state.next) + unsaved + noticeLine());
     }
 }
 
@@ -270,21 +326,24 @@ void ContestRun::showButtons() {
         button->setEnabled(running);
     }
     const engine::DayEngine::View* view = day_ ? &day_->view() : nullptr;
-    c_.pauseButton.setText(running && view->paused ? texts::kDayResume : texts::kDayPause);
+    c_.pauseButton.setText(
+        texts::translated(running && view->paused ? texts::kDayResume : texts::kDayPause));
     if (!day_ || !running) {
-        c_.dayLine.setText(over() ? texts::kDayOver : texts::kDayNotStarted);
+        c_.dayLine.setText(texts::translated(over() ? texts::kDayOver : texts::kDayNotStarted));
         return;
     }
     const int slot = view->currentSlot;
     const QList<day::DaySlot>& daySlots = view->daySlots;
-    QString where = texts::kWaitingForFirstGroup;
+    QString where = view->setStart ? texts::daySetToStart(QDateTime::fromMSecsSinceEpoch(*view->setStart).time())
+                                   : texts::translated(texts::kWaitingForFirstGroup);
     if (slot >= 0 && slot < daySlots.size()) {
         const contest::Round& round = store_->contest().rounds()[daySlots[slot].round - 1];
         where = texts::dayWhere(daySlots[slot].round, round.taskId,
                                 round.groups[daySlots[slot].group].name, round.groups.size());
     }
-    c_.dayLine.setText(where + QStringLiteral(" — ") + texts::kDayStatuses[int(view->status)] +
-                       (view->paused ? texts::kDayPausedSuffix : ""));
+    c_.dayLine.setText(where + QStringLiteral(" — ") +
+                       texts::translated(texts::kDayStatuses[int(view->status)]) +
+                       (view->paused ? texts::translated(texts::kDayPausedSuffix) : QString()));
 }
 
 }  // namespace veltaro

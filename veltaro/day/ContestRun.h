@@ -7,6 +7,7 @@
 
 // Declares the window's controls and the platform's services the round shows and uses.
 #include "veltaro/window/FaiRound.h"
+#include "veltaro/widgets/InLanguage.h"
 #include "veltaro/day/ContestDay.h"
 
 namespace veltaro {
@@ -73,6 +74,14 @@ public:
     // change. start() and resume() with other settings make it then.
     void prepare(const day::DaySettings& settings);
     void start(const day::DaySettings& settings);
+    // The day set to start by itself at atMs (ContestDay::startAt), kept in the store so
+    // that a program started again sets it again; again moves it. Refused with the reason
+    // (empty when done) once the day has begun, or when the store cannot keep it.
+    QString startAt(const day::DaySettings& settings, qint64 atMs);
+    // The set start cancelled, in the store too; the reason when the store cannot forget it.
+    QString cancelStart();
+    // The moment the day waits for, as the engine told it last.
+    std::optional<qint64> setStart() const;
     // Where resumePosition says, with the settings the day ran with.
     void resume(const day::DaySettings& settings, const day::DayPosition& position);
     void pauseOrProceed();
@@ -117,6 +126,7 @@ private:
     quint32 noticeAtTick_ = 0;
     std::unique_ptr<platform::Ticker> endHold_;  // the window back after the last 00:00
     bool endHeld_ = false;                       // this day's end is held, or was
+    LanguageFollowing dayInLanguage_;            // the day's lines and buttons shown again
 };
 
 }  // namespace veltaro

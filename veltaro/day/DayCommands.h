@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QString>
+#include <QtGlobal>
 #include <functional>
+#include <optional>
 
 namespace veltaro::day {
 
@@ -13,6 +16,9 @@ struct DayCommands {
     std::function<void()> refly;
     std::function<void()> skip;
     std::function<void()> back;
+    // The day set to start by itself at atMs (wall clock, ms since the epoch), or (none)
+    // that set start cancelled; the reason when refused, empty when done.
+    std::function<QString(std::optional<qint64> atMs)> startAt = {};
 };
 
 }  // namespace veltaro::day

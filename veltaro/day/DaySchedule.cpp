@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "veltaro/fai/TaskCatalogue.h"
+#include "veltaro/texts/OperatorTexts.h"
 
 namespace veltaro::day {
 
@@ -92,6 +93,23 @@ GroupStart followingStartAt(const fai::RoundPlan& air, int followingSlot, qint64
 qint64 warningAtMs(const fai::RoundPlan& air) {
     const auto [start, end] = lastWorkingTime(air);
     return std::max(start, end - kWarningBeforeEndMs);
+}
+
+platform::Result<qint64> setStartOf(const QString& typed, const QDateTime& now) {
+    const QString plain = typed.trimmed();
+    QTime time;
+    for (const QString& form : {QStringLiteral("H:mm"), QStringLiteral("H:mm:ss")}) {
+        time = time.isValid() ? time : QTime::fromString(plain, form);
+    }
+    if (!time.isValid()) {
+        return platform::Status::failure(texts::setStartNotATime(plain));
+    }
+    QDateTime at = now;  // today, in the clock's own time spec
+    at.setTime(time);
+    if (!at.isValid() || at <= now) {
+        return platform::Status::failure(texts::setStartPassed(time, now.time()));
+    }
+    return at.toMSecsSinceEpoch();
 }
 
 }  // namespace veltaro::day

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <QDateTime>
+
+#include "platform/Status.h"
 #include "veltaro/contest/Contest.h"
 #include "veltaro/fai/CueProfile.h"
 #include "veltaro/fai/LocalText.h"
@@ -84,5 +87,11 @@ GroupStart followingStartAt(const fai::RoundPlan& air, int followingSlot, qint64
 // overlapping preparation does it: two and a half minutes before the end of the (last)
 // working time, between the minute calls, or the working time's start when it is shorter.
 qint64 warningAtMs(const fai::RoundPlan& air);
+
+// The moment of today a director types for the day's set start ("09:00", "9:00",
+// "09:00:30"), on the wall clock `now` reads (ms since the epoch); refused, with the
+// reason, when it is not a time of day or it has passed: a start is set for today only, so
+// that a slip of the keyboard never sets one for tomorrow unseen.
+platform::Result<qint64> setStartOf(const QString& typed, const QDateTime& now);
 
 }  // namespace veltaro::day

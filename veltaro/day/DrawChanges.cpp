@@ -3,12 +3,13 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
-#include <random>
 #include <tuple>
+#include <vector>
 
 #include "veltaro/day/DaySchedule.h"
 #include "veltaro/draw/Draw.h"
 #include "veltaro/draw/DrawQuality.h"
+#include "veltaro/draw/DrawRandom.h"
 #include "veltaro/texts/OperatorTexts.h"
 
 namespace veltaro::day {
@@ -153,8 +154,61 @@ QList<qsizetype> openRegular(const QList<Group>& groups, int frozen) {
     return open;
 }
 
+// Where the group named is among the round's groups, or why it is not.
+platform::Result<qsizetype> groupIndex(const Contest& contest, int round, const QString& name) {
+    if (round < 1 || round > contest.rounds().size()) {
+        return platform::Status::failure(texts::noSuchRound(round));
+    }
+    const QList<Group>& groups = contest.rounds()[round - 1].groups;
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        if (groups[g].name == name) {
+            return g;
+        }
+    }
+    return platform::Status::failure(texts::changeNoSuchGroup(round, name));
+}
+
 QString placeText(int round, const QString& group) {
     return QStringLiteral("round %1 %2").arg(round).arg(group);
+}
+
+// Who may top up the re-flight `group` of the round: the pilots of its groups flown (those
+// before `frozen`, re-flights apart) but the re-flyers' own, in flying order, less those in
+// the group and those left out.
+QList<int> topUpPool(const QList<Group>& groups, int frozen, const Group& group, const QList<int>& leftOut) {
+    QList<int> pool;
+    for (qsizetype g = 0; g < frozen; ++g) {
+        const bool reflyersOwn = std::any_of(group.reflyers.cbegin(), group.reflyers.cend(),
+                                             [&](int reflyer) { return groups[g].pilots.contains(reflyer); });
+        if (isReflight(groups[g]) || reflyersOwn) {
+            continue;
+        }
+        for (int pilot : groups[g].pilots) {
+            if (!group.pilots.contains(pilot) && !leftOut.contains(pilot) && !pool.contains(pilot)) {
+                pool.append(pilot);
+            }
+        }
+    }
+    return pool;
+}
+
+// The group filled to `size` from the pool in the seed's order, a drawn pilot passed over
+// (drawn again) when their fixed frequency or their team clashes with the group's; those
+// drawn in.
+QList<int> topUp(const Contest& contest, Group& group, const QList<int>& pool, qsizetype size, std::uint64_t seed) {
+    std::vector<int> order(pool.cbegin(), pool.cend());
+    draw::DrawRandom(seed).shuffle(order);
+    QList<int> drawn;
+    for (int pilot : order) {
+        if (group.pilots.size() >= size) {
+            break;
+        }
+        if (!frequencyClash(contest, group, pilot) && teamMatesIn(contest, group, pilot) == 0) {
+            group.pilots.append(pilot);
+            drawn.append(pilot);
+        }
+    }
+    return drawn;
 }
 
 }  // namespace
@@ -417,21 +471,18 @@ DrawChange withdrawPilot(const Contest& contest, int pilot, int firstOpen, int l
 
 DrawChange placeReflight(const Contest& contest, int round, const QString& groupName, const QList<int>& reflyers,
                          int firstOpen, bool flyOff, std::uint64_t seed) {
-    if (round < 1 || round > contest.rounds().size()) {
-        return refusal(texts::noSuchRound(round));
+    const platform::Result<qsizetype> found = groupIndex(contest, round, groupName);
+    if (!found) {
+        return refusal(found.reason());
     }
     QList<Group> groups = contest.rounds()[round - 1].groups;
-    const auto found = std::find_if(groups.cbegin(), groups.cend(), [&](const Group& g) { return g.name == groupName; });
-    if (found == groups.cend()) {
-        return refusal(texts::changeNoSuchGroup(round, groupName));
-    }
-    const qsizetype original = found - groups.cbegin();
+    const qsizetype original = *found;
     const int frozen = frozenGroups(contest, round - 1, firstOpen);
     if (original >= frozen) {
         return refusal(texts::changeNotFlown(round, groupName));
     }
     if (reflyers.isEmpty()) {
-        return refusal(texts::kChangeNoReflyers);
+        return refusal(texts::translated(texts::kChangeNoReflyers));
     }
     for (int pilot : reflyers) {
         if (!groups[original].pilots.contains(pilot)) {
@@ -440,6 +491,7 @@ DrawChange placeReflight(const Contest& contest, int round, const QString& group
     }
 
     QString placed;
+    contest::RandomDraw drawnAtRandom;
     if (!flyOff) {
         // A following group of the round, each re-flyer into the first that takes it.
         QList<Group> following = groups;
@@ -469,26 +521,10 @@ DrawChange placeReflight(const Contest& contest, int round, const QString& group
         } else if (reflyers.size() >= 4) {
             // A group of its own topped up by a draw among the pilots who have flown.
             Group fresh{newGroupName(groups, groupName), reflyers, reflyers};
-            QList<int> pool;
-            for (qsizetype g = 0; g < frozen; ++g) {
-                for (int pilot : groups[g].pilots) {
-                    if (!isReflight(groups[g]) && !reflyers.contains(pilot) && !pool.contains(pilot)) {
-                        pool.append(pilot);
-                    }
-                }
-            }
-            std::mt19937_64 random(seed);
-            std::shuffle(pool.begin(), pool.end(), random);
-            for (int pilot : pool) {
-                if (fresh.pilots.size() >= groups[original].pilots.size()) {
-                    break;
-                }
-                // Drawn again when the frequency or the team clashes.
-                if (!frequencyClash(contest, fresh, pilot) && teamMatesIn(contest, fresh, pilot) == 0) {
-                    fresh.pilots.append(pilot);
-                }
-            }
-            placed = texts::reflightInNewGroup(fresh.name);
+            const QList<int> drawn =
+                topUp(contest, fresh, topUpPool(groups, frozen, fresh, {}), groups[original].pilots.size(), seed);
+            placed = texts::reflightInNewGroup(fresh.name, drawn, QString::number(seed));
+            drawnAtRandom = {QString::number(seed), round, fresh.name, {}};
             groups.append(std::move(fresh));
         }
     }
@@ -503,6 +539,36 @@ DrawChange placeReflight(const Contest& contest, int round, const QString& group
     }
     DrawChange change = checkedChange(contest, std::move(next), firstOpen);
     change.what = texts::changeReflight(reflyers, round, groupName, placed);
+    change.drawn = drawnAtRandom;
+    return change;
+}
+
+DrawChange declineTopUp(const Contest& contest, int round, const QString& groupName, int pilot,
+                        const QList<int>& declinedBefore, int firstOpen, std::uint64_t seed) {
+    const platform::Result<qsizetype> found = groupIndex(contest, round, groupName);
+    if (!found) {
+        return refusal(found.reason());
+    }
+    QList<Group> groups = contest.rounds()[round - 1].groups;
+    const int frozen = frozenGroups(contest, round - 1, firstOpen);
+    if (*found < frozen) {
+        return refusal(texts::changeTouchesFlown(round, groupName));
+    }
+    Group& group = groups[*found];
+    if (!isReflight(group) || !group.pilots.contains(pilot) || group.reflyers.contains(pilot)) {
+        return refusal(texts::changeNotDrawnToTopUp(pilot, round, groupName));
+    }
+    const qsizetype size = group.pilots.size();
+    group.pilots.removeAll(pilot);
+    const QList<int> drawn =
+        topUp(contest, group, topUpPool(groups, frozen, group, declinedBefore + QList<int>{pilot}), size, seed);
+    Contest next = contest;
+    if (platform::Status set = next.setRoundGroups(round, groups); !set) {
+        return refusal(set.reason());
+    }
+    DrawChange change = checkedChange(contest, std::move(next), firstOpen);
+    change.what = texts::changeTopUpDeclined(pilot, round, groupName, drawn.value(0), QString::number(seed));
+    change.drawn = {QString::number(seed), round, groupName, {pilot}};
     return change;
 }
 
@@ -591,6 +657,7 @@ DrawChange redrawFrom(const Contest& contest, int round, int firstOpen, int larg
         change.warnings.append(QString::fromStdString(warning));
     }
     change.what = texts::changeRedraw(round, QString::number(seed));
+    change.drawn = {QString::number(seed), round, {}, {}};
     return change;
 }
 

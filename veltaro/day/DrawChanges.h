@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "veltaro/contest/Contest.h"
+#include "veltaro/contest/ContestStore.h"
 
 namespace veltaro::day {
 
@@ -24,8 +25,9 @@ struct DrawChange {
     // Otherwise why not.
     QString refused;
     QStringList warnings;
-    // What was done, in words, for the audit trail.
+    // What was done, in words, for the audit trail, and the draw at random it made.
     QString what;
+    contest::RandomDraw drawn;
     bool ok() const { return contest.has_value(); }
 };
 
@@ -54,9 +56,18 @@ DrawChange withdrawPilot(const contest::Contest& contest, int pilot, int firstOp
 // group at the round's end topped up to the group's size by a draw from the round's
 // pilots who have flown (drawing again when the drawn pilot's frequency or team clashes);
 // else with their original group again at the round's end, the only option in a fly-off.
-// The scoring library's rule says whose result counts.
+// The scoring library's rule says whose result counts. The top-up draws in the seed's
+// order (draw::DrawRandom, the same wherever it is drawn again), which the change keeps.
 DrawChange placeReflight(const contest::Contest& contest, int round, const QString& group,
                          const QList<int>& reflyers, int firstOpen, bool flyOff, std::uint64_t seed);
+
+// A pilot drawn to top up a re-flight group of `round` still to fly declines (F3K.9.6):
+// out of the group, and another drawn in their place by the seed among the round's pilots
+// who have flown, drawing again on a clash of frequency or team, never one who declined
+// this group before (declinedBefore) or flies in it. With nobody left to draw the group
+// flies one short, as the change says.
+DrawChange declineTopUp(const contest::Contest& contest, int round, const QString& group, int pilot,
+                        const QList<int>& declinedBefore, int firstOpen, std::uint64_t seed);
 
 // The rounds from `round` to the last drawn again for the pilots of `round`, with the
 // rounds before it fixed as they flew (they count for the meetings and the rules); every

@@ -9,12 +9,13 @@
 
 #include "veltaro/draw/DrawQuality.h"
 #include "veltaro/draw/DrawSearch.h"
+#include "veltaro/texts/OperatorTexts.h"
 
 namespace veltaro::draw {
 namespace {
 
 constexpr int kLeastGroup = 5;  // F3K.9.1
-constexpr const char* kMethodVersion = "veltaro-draw 1";
+constexpr const char* kMethodVersion = "veltaro-draw 2";
 // Swaps tried per pilot and round, and at least, so that a small contest is searched
 // well too (it is quick anyway).
 constexpr std::int64_t kMovesPerPilotRound = 2500;
@@ -27,18 +28,10 @@ constexpr std::int64_t kMostMoves = 20000000;
 constexpr int kSmallContest = 400;
 constexpr int kSmallContestAttempts = 4;
 
-std::string plural(int count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
-std::string sizesText(const std::vector<int>& sizes) {
-    const std::string groups = plural(static_cast<int>(sizes.size()), "group", "groups");
-    if (sizes.front() == sizes.back()) {
-        return groups + " of " + std::to_string(sizes.front());
-    }
-    const auto larger = std::count(sizes.begin(), sizes.end(), sizes.front());
-    return groups + " (" + std::to_string(larger) + " of " + std::to_string(sizes.front()) + ", " +
-           std::to_string(static_cast<long>(sizes.size()) - larger) + " of " + std::to_string(sizes.back()) + ")";
+// A refusal or a warning from the catalogue, in the language the program speaks, as the
+// draw's texts are kept (UTF-8).
+std::string said(const QString& words) {
+    return words.toStdString();
 }
 
 // Small ids for the keys that two pilots or more share; -1 for the others, which no
@@ -74,19 +67,16 @@ std::map<std::string, std::vector<int>> frequencyClasses(const DrawRequest& requ
 std::string problemOf(const DrawRequest& request) {
     const int pilots = static_cast<int>(request.pilots.size());
     if (request.rounds < 1 || request.rounds > kMostDrawRounds) {
-        return "A contest flies 1 to " + std::to_string(kMostDrawRounds) + " rounds, not " +
-               std::to_string(request.rounds) + ".";
+        return said(texts::drawRoundsOutOfRange(kMostDrawRounds, request.rounds));
     }
     if (pilots > kMostDrawPilots) {
-        return "A draw takes at most " + std::to_string(kMostDrawPilots) + " pilots, not " +
-               std::to_string(pilots) + ".";
+        return said(texts::drawTooManyPilots(kMostDrawPilots, pilots));
     }
     if (pilots < kLeastGroup) {
-        return "F3K.9.1: a group flies at least 5 pilots, and " + plural(pilots, "pilot is", "pilots are") +
-               " entered; " + plural(kLeastGroup - pilots, "more pilot", "more pilots") + " would make a group.";
+        return said(texts::drawTooFewPilots(pilots, kLeastGroup - pilots));
     }
     if (request.largestGroup < 1) {
-        return "The largest group must hold at least one pilot, not " + std::to_string(request.largestGroup) + ".";
+        return said(texts::drawLargestGroupTooSmall(request.largestGroup));
     }
     const std::vector<int> sizes = groupSizes(pilots, request.largestGroup);
     const int groups = static_cast<int>(sizes.size());
@@ -101,16 +91,13 @@ std::string problemOf(const DrawRequest& request) {
         }
         // The largest group that still makes a group for each of them.
         const int largest = (pilots - 1) / (count - 1);
-        return "F3K.2.5: no two pilots on one frequency in a group, but " + std::to_string(count) +
-               " pilots fly on " + frequency + " (" + names + ") and " + std::to_string(pilots) + " pilots make " +
-               (groups == 1 ? std::string("a single group") : sizesText(sizes)) + ". A largest group of at most " +
-               std::to_string(largest) + " (" + sizesText(groupSizes(pilots, largest)) + "), or another frequency for " +
-               std::to_string(count - groups) + " of them, would make the draw possible.";
+        return said(texts::drawSharedFrequency(count, QString::fromStdString(frequency),
+                                               QString::fromStdString(names), pilots, sizes, largest,
+                                               groupSizes(pilots, largest), count - groups));
     }
     if (!request.fixedRounds.empty()) {
         if (static_cast<int>(request.fixedRounds.size()) >= request.rounds) {
-            return "Of " + plural(request.rounds, "round", "rounds") + ", " +
-                   std::to_string(request.fixedRounds.size()) + " are kept: none is left to draw.";
+            return said(texts::drawNoRoundLeft(request.rounds, qsizetype(request.fixedRounds.size())));
         }
         DrawRequest kept = request;
         kept.rounds = static_cast<int>(request.fixedRounds.size());
@@ -118,7 +105,7 @@ std::string problemOf(const DrawRequest& request) {
         Draw fixed;
         fixed.rounds = request.fixedRounds;
         if (const std::vector<std::string> breaks = hardRuleBreaks(kept, fixed); !breaks.empty()) {
-            return "The rounds kept break a rule: " + breaks.front();
+            return said(texts::drawKeptRoundsBreak(QString::fromStdString(breaks.front())));
         }
     }
     return {};
@@ -130,20 +117,12 @@ std::vector<std::string> warningsOf(const DrawRequest& request, const std::vecto
     const int pilots = static_cast<int>(request.pilots.size());
     if (sizes.back() < kLeastGroup) {
         const int most = pilots / kLeastGroup;
-        warnings.push_back("F3K.9.1: groups of at least 5 pilots, but " + std::to_string(pilots) +
-                           " pilots in groups of at most " + std::to_string(request.largestGroup) + " make " +
-                           sizesText(sizes) + "; a largest group of " +
-                           std::to_string(groupSizes(pilots, (pilots + most - 1) / most).front()) +
-                           " would keep the rule.");
+        warnings.push_back(said(texts::drawGroupsUnderFive(
+            pilots, request.largestGroup, sizes, groupSizes(pilots, (pilots + most - 1) / most).front())));
     }
     if (sizes.size() == 1 && request.rounds > 1) {
-        warnings.push_back(
-            "F3K.9.1: a different composition each round, but " + std::to_string(pilots) +
-            " pilots in groups of at most " + std::to_string(request.largestGroup) +
-            " fly as one group every round" +
-            (pilots >= 2 * kLeastGroup ? "; a largest group of " + std::to_string((pilots + 1) / 2) +
-                                             " would make two groups."
-                                       : "; two groups of 5 need 10 pilots."));
+        warnings.push_back(said(texts::drawOneGroup(pilots, request.largestGroup,
+                                                    pilots >= 2 * kLeastGroup ? (pilots + 1) / 2 : 0)));
     }
     return warnings;
 }
@@ -256,39 +235,6 @@ DrawRound dealtRound(const SearchProblem& problem, DrawRandom& random) {
     return round;
 }
 
-bool isPrime(int value) {
-    if (value < 2) {
-        return false;
-    }
-    for (int d = 2; d * d <= value; ++d) {
-        if (value % d == 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The parallel classes of the affine plane of prime order q on q * q pilots, placed on
-// its points at random: the lines y = m x + c for each slope m, and x = c. Two lines of
-// different classes meet in one point, so with at most q + 1 rounds every pair of
-// pilots meets at most once (and so two pilots on one frequency would meet too).
-std::vector<DrawRound> planeRounds(const SearchProblem& problem, int order, DrawRandom& random) {
-    std::vector<int> placement = everyPilot(problem.pilots);
-    random.shuffle(placement);
-    std::vector<DrawRound> rounds;
-    for (int slope = 0; slope < std::min(problem.rounds, order + 1); ++slope) {
-        DrawRound round(static_cast<std::size_t>(order));
-        for (int x = 0; x < order; ++x) {
-            for (int y = 0; y < order; ++y) {
-                const int line = slope == order ? x : ((y - slope * x) % order + order) % order;
-                round[static_cast<std::size_t>(line)].push_back(placement[static_cast<std::size_t>(x * order + y)]);
-            }
-        }
-        rounds.push_back(std::move(round));
-    }
-    return rounds;
-}
-
 void addMeetings(const DrawRound& round, int pilots, std::vector<int>& meetings) {
     for (const DrawGroup& group : round) {
         for (int a : group) {
@@ -299,16 +245,20 @@ void addMeetings(const DrawRound& round, int pilots, std::vector<int>& meetings)
     }
 }
 
-// The rounds the search starts from: the affine plane's where there is one (q groups
-// of q pilots, q prime, no two on one frequency), the others drawn greedily.
+// The rounds the search starts from: the affine plane's where there is one, the others
+// drawn greedily; with `kept` the first rounds whose groups the search should keep (the
+// plane's, when its placement keeps the team-mates apart too).
 std::vector<DrawRound> startRounds(const SearchProblem& problem, const std::vector<DrawRound>& fixed,
-                                   DrawRandom& random, std::string& method) {
-    const int groups = static_cast<int>(problem.sizes.size());
+                                   DrawRandom& random, std::string& method, int& kept) {
     std::vector<DrawRound> start = fixed;
     method = fixed.empty() ? "greedy start" : "the first " + std::to_string(fixed.size()) + " kept, greedy start";
-    if (fixed.empty() && groups * groups == problem.pilots && isPrime(groups) && problem.frequencies == 0) {
-        start = planeRounds(problem, groups, random);
-        method = "affine plane of order " + std::to_string(groups);
+    kept = static_cast<int>(fixed.size());
+    if (fixed.empty()) {
+        if (PlaneStart plane = planeRounds(problem, random); !plane.rounds.empty()) {
+            start = std::move(plane.rounds);
+            kept = plane.teamsApart ? static_cast<int>(start.size()) : 0;
+            method = plane.name;
+        }
     }
     std::vector<int> meetings(static_cast<std::size_t>(problem.pilots * problem.pilots), 0);
     for (const DrawRound& round : start) {
@@ -417,8 +367,9 @@ DrawOutcome makeDraw(const DrawRequest& request) {
     std::string startMethod;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         std::string method;
-        std::vector<DrawRound> rounds =
-            anneal(problem, startRounds(problem, request.fixedRounds, random, method), moves, random);
+        SearchProblem started = problem;
+        std::vector<DrawRound> start = startRounds(problem, request.fixedRounds, random, method, started.keptGroups);
+        std::vector<DrawRound> rounds = anneal(started, start, moves, random);
         draw.rounds.swap(rounds);
         const DrawScore score = scoreOf(request, problem, draw);
         if (!best || score < *best) {
@@ -435,8 +386,7 @@ DrawOutcome makeDraw(const DrawRequest& request) {
 
     const std::vector<std::string> breaks = hardRuleBreaks(request, draw);
     if (!breaks.empty()) {
-        outcome.problem = breaks.front() + " No draw was found that keeps the rules: fewer rounds or a smaller "
-                                           "largest group would leave it more room.";
+        outcome.problem = said(texts::drawNotFound(QString::fromStdString(breaks.front())));
         return outcome;
     }
     outcome.draw = std::move(draw);
@@ -448,13 +398,12 @@ std::vector<std::string> hardRuleBreaks(const DrawRequest& request, const Draw& 
     const int pilots = static_cast<int>(request.pilots.size());
     const std::vector<int> sizes = groupSizes(pilots, request.largestGroup);
     if (static_cast<int>(draw.rounds.size()) != request.rounds) {
-        breaks.push_back(plural(static_cast<int>(draw.rounds.size()), "round", "rounds") + " drawn of " +
-                         std::to_string(request.rounds) + ".");
+        breaks.push_back(said(texts::drawRoundsDrawn(qsizetype(draw.rounds.size()), request.rounds)));
     }
     std::set<std::vector<int>> flown;
     for (std::size_t r = 0; r < draw.rounds.size(); ++r) {
         const DrawRound& round = draw.rounds[r];
-        const std::string where = "Round " + std::to_string(r + 1);
+        const auto where = qsizetype(r + 1);
         std::vector<int> sizesHere;
         std::vector<int> times(static_cast<std::size_t>(pilots), 0);
         for (std::size_t j = 0; j < round.size(); ++j) {
@@ -463,28 +412,27 @@ std::vector<std::string> hardRuleBreaks(const DrawRequest& request, const Draw& 
             std::map<std::string, int> onFrequency;
             for (int pilot : members) {
                 if (pilot < 0 || pilot >= pilots) {
-                    breaks.push_back(where + " names a pilot who is not entered.");
+                    breaks.push_back(said(texts::drawPilotNotEntered(where)));
                     return breaks;
                 }
                 ++times[static_cast<std::size_t>(pilot)];
                 const std::string fixed = fixedFrequency(request.pilots[static_cast<std::size_t>(pilot)].frequency);
                 if (!fixed.empty() && ++onFrequency[fixed] == 2) {
-                    breaks.push_back("F3K.2.5: " + where + ", group " + std::to_string(j + 1) +
-                                     " has two pilots on " + fixed + ".");
+                    breaks.push_back(
+                        said(texts::drawTwoOnFrequency(where, qsizetype(j + 1), QString::fromStdString(fixed))));
                 }
             }
             std::sort(members.begin(), members.end());
             if (round.size() > 1 && !flown.insert(members).second) {
-                breaks.push_back("F3K.9.1: " + where + ", group " + std::to_string(j + 1) +
-                                 " flies as a group flew in an earlier round.");
+                breaks.push_back(said(texts::drawGroupFlownBefore(where, qsizetype(j + 1))));
             }
         }
         std::sort(sizesHere.rbegin(), sizesHere.rend());
         if (sizesHere != sizes) {
-            breaks.push_back("F3K.9.1: " + where + " is not drawn in " + sizesText(sizes) + ".");
+            breaks.push_back(said(texts::drawSizesNotDrawn(where, sizes)));
         }
         if (std::any_of(times.begin(), times.end(), [](int t) { return t != 1; })) {
-            breaks.push_back(where + " does not fly every pilot once.");
+            breaks.push_back(said(texts::drawPilotNotOnce(where)));
         }
     }
     return breaks;

@@ -45,6 +45,38 @@ bool codeMayExist(int words, int length, int letters, int distance) {
     return words * ball <= std::pow(static_cast<long double>(letters), length);
 }
 
+// Whether n is the sum of two squares.
+bool sumOfTwoSquares(int n) {
+    for (int a = 0; a * a <= n; ++a) {
+        const int rest = n - a * a;
+        const int b = static_cast<int>(std::lround(std::sqrt(static_cast<double>(rest))));
+        if (b * b == rest) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether a net of order n and degree k may exist: n * n pilots in n groups of n over k
+// rounds, every pair meeting at most once. It is k - 2 mutually orthogonal Latin
+// squares of order n. There are no two of order 6 (Tarry). A net of deficiency
+// d = n + 1 - k completes to an affine plane of order n when n > p(d - 1), p(x) =
+// x^4 / 2 + x^3 + x^2 + 3x / 2 (Bruck), and there is no plane of order 10 (Lam, Thiel
+// and Swiercz) nor of an order of 1 or 2 modulo 4 that is not a sum of two squares
+// (Bruck and Ryser).
+bool netMayExist(int n, int k) {
+    if (k <= 3) {
+        return true;
+    }
+    if (n == 6) {
+        return false;
+    }
+    const double x = n - k;  // d - 1
+    const bool completes = k <= n + 1 && n > x * x * x * x / 2 + x * x * x + x * x + 1.5 * x;
+    const bool noPlane = n == 10 || ((n % 4 == 1 || n % 4 == 2) && !sumOfTwoSquares(n));
+    return !(completes && noPlane);
+}
+
 }  // namespace
 
 MeetingBound meetingBound(int pilots, std::int64_t meetings) {
@@ -97,13 +129,15 @@ MeetingBound meetingBound(int pilots, const std::vector<int>& sizes, int rounds)
     }
     // The least most meetings c: a code that may exist, and meetings of at most c whose
     // squares can still reach the overlaps' (the most they reach is c squared for as
-    // many pairs as the meetings fill).
+    // many pairs as the meetings fill); for n groups of n meeting at most once, a net.
     while (bound.leastMostMeetings < rounds) {
         const int c = bound.leastMostMeetings;
         const std::int64_t filled = c == 0 ? 0 : bound.meetings / c;
         const std::int64_t rest = c == 0 ? 0 : bound.meetings % c;
         const bool squaresReach = c > 0 && filled * c * c + rest * rest >= bound.leastSumOfSquares;
-        if (squaresReach && codeMayExist(pilots, rounds, groups, rounds - c)) {
+        const bool square = sizes.front() == groups && sizes.back() == groups && pilots == groups * groups;
+        if (squaresReach && codeMayExist(pilots, rounds, groups, rounds - c) &&
+            (c != 1 || !square || netMayExist(groups, rounds))) {
             break;
         }
         ++bound.leastMostMeetings;

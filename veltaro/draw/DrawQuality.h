@@ -21,7 +21,10 @@ namespace veltaro::draw {
 // meetings: a pilot's groups round by round are a word of R letters from an alphabet
 // of G groups, and pilots who meet at most c times are words at Hamming distance
 // R - c or more, so N is at most what the sphere-packing (Hamming) and Singleton bounds
-// allow such a code; nor can meetings of at most c reach the overlaps' sum of squares.
+// allow such a code; nor can meetings of at most c reach the overlaps' sum of squares;
+// nor, for n groups of n pilots, can every pair meet at most once where no net of
+// order n and degree R exists (no plane of order 10, no two orthogonal Latin squares
+// of order 6).
 struct MeetingBound {
     std::int64_t meetings = 0;
     std::int64_t pairs = 0;

@@ -21,6 +21,9 @@ constexpr int kExcessWeight = 8;
 // The weights of team-mates together, team-mates next and back to back, times the
 // largest group squared, against the spread's 1.
 constexpr double kRuleWeights[] = {8, 4, 2};
+// Exchanges of groups in the flying order tried alone before the swaps, per group and
+// round: enough for the order of a plane's rounds, and cheap beside the swaps.
+constexpr std::int64_t kOrderOnlyMovesPerGroup = 200;
 // Pilots drawn at most for a swap's first, to find one who meets someone too often.
 constexpr int kPilotsDrawnForAMove = 4;
 
@@ -99,25 +102,33 @@ public:
         if (groups_ < 2 || p_.fixedRounds >= p_.rounds || ideal()) {
             return;
         }
+        const int swapped = p_.rounds - std::max(p_.fixedRounds, p_.keptGroups);
         // A swap changes about twice a group's size of pair meetings: the first
         // temperature lets most of those through, the last hardly one more meeting.
         const double first = kFirstTemperaturePerPilot * p_.sizes.front();
-        anneal(moves, first, kLastTemperature, random);
+        // The flying order of kept rounds first, which changes no meeting: a plane's
+        // rounds stay perfect where the order alone mends the rules.
+        if (orderMatters_ && p_.keptGroups > p_.fixedRounds) {
+            anneal(std::min(moves, kOrderOnlyMovesPerGroup * slots_), first, kLastTemperature, true, random);
+        }
+        if (!ideal() && swapped > 0) {
+            anneal(moves, first, kLastTemperature, false, random);
+        }
     }
 
-    void anneal(std::int64_t moves, double first, double last, DrawRandom& random) {
+    void anneal(std::int64_t moves, double first, double last, bool orderOnly, DrawRandom& random) {
         double temperature = first;
         const double cooling = std::pow(last / first, 1024.0 / static_cast<double>(moves));
         for (std::int64_t move = 0; move < moves; ++move) {
             if ((move & 1023) == 0 && move > 0) {
                 temperature *= cooling;
             }
-            const bool moved = orderMatters_ && (move & 7) == 0 ? tryGroupExchange(temperature, random)
+            const bool moved = orderMatters_ && (orderOnly || (move & 7) == 0) ? tryGroupExchange(temperature, random)
                                                                 : tryMove(temperature, random);
             if (!moved) {
                 continue;
             }
-            if (cost_ < best_ && (move >= moves / 2 || ideal())) {
+            if (cost_ < best_ && (orderOnly || move >= moves / 2 || ideal())) {
                 best_ = cost_;
                 bestGroupOf_ = groupOf_;
                 if (ideal()) {
@@ -129,6 +140,11 @@ public:
             best_ = cost_;
             bestGroupOf_ = groupOf_;
         }
+    }
+
+    // Whether the best draw seen keeps every rule before the spread.
+    bool keepsTheRules() const {
+        return best_[kRepeats] == 0 && best_[kTogether] == 0 && best_[kNext] == 0 && best_[kBackToBack] == 0;
     }
 
     std::vector<DrawRound> best() const {
@@ -484,7 +500,8 @@ private:
     // one: in a large field most pilots have nothing to mend, and swaps of theirs are
     // mostly wasted.
     bool tryMove(double temperature, DrawRandom& random) {
-        const int r = p_.fixedRounds + random.below(p_.rounds - p_.fixedRounds);
+        const int kept = std::max(p_.fixedRounds, p_.keptGroups);
+        const int r = kept + random.below(p_.rounds - kept);
         int a = random.below(n_);
         for (int tries = 1; tries < kPilotsDrawnForAMove && !overMet(r, a); ++tries) {
             a = random.below(n_);
@@ -543,13 +560,329 @@ private:
     std::vector<int> bestGroupOf_;
 };
 
+// The field of q elements, q a prime power p^k: element i is the polynomial over the
+// integers modulo p whose coefficients are the base-p digits of i, multiplied modulo
+// the first monic polynomial of degree k that makes a field. In tables: q is small.
+class FiniteField {
+public:
+    // None when q is not a prime power.
+    static std::optional<FiniteField> ofOrder(int q) {
+        int p = 2;
+        while (p <= q && q % p != 0) {
+            ++p;
+        }
+        int degree = 0;
+        for (int rest = q; rest > 1; rest /= p) {
+            if (rest % p != 0) {
+                return std::nullopt;
+            }
+            ++degree;
+        }
+        if (degree == 0) {
+            return std::nullopt;
+        }
+        // The polynomial's lower coefficients, as an element: x^k is reduced to minus them.
+        for (int lower = 0; lower < q; ++lower) {
+            FiniteField field(q, p, degree, lower);
+            if (field.isField()) {
+                return field;
+            }
+        }
+        return std::nullopt;
+    }
+
+    int add(int a, int b) const { return add_[index(a, b)]; }
+    int subtract(int a, int b) const { return add(a, negative_[static_cast<std::size_t>(b)]); }
+    int multiply(int a, int b) const { return multiply_[index(a, b)]; }
+    // Of a nonzero element.
+    int inverse(int a) const { return inverse_[static_cast<std::size_t>(a)]; }
+
+private:
+    FiniteField(int q, int p, int degree, int lower)
+        : q_(q),
+          add_(static_cast<std::size_t>(q * q)),
+          multiply_(static_cast<std::size_t>(q * q)),
+          negative_(static_cast<std::size_t>(q)),
+          inverse_(static_cast<std::size_t>(q), 0) {
+        const std::vector<int> reduction = digits(lower, p, degree);
+        for (int a = 0; a < q; ++a) {
+            const std::vector<int> da = digits(a, p, degree);
+            for (int b = 0; b < q; ++b) {
+                const std::vector<int> db = digits(b, p, degree);
+                std::vector<int> sum(static_cast<std::size_t>(degree));
+                for (std::size_t i = 0; i < sum.size(); ++i) {
+                    sum[i] = (da[i] + db[i]) % p;
+                }
+                add_[index(a, b)] = number(sum, p);
+                std::vector<int> product(static_cast<std::size_t>(2 * degree), 0);
+                for (std::size_t i = 0; i < da.size(); ++i) {
+                    for (std::size_t j = 0; j < db.size(); ++j) {
+                        product[i + j] = (product[i + j] + da[i] * db[j]) % p;
+                    }
+                }
+                // x^(k + i) = -(lower) x^i, from the top down.
+                for (int top = 2 * degree - 1; top >= degree; --top) {
+                    const int c = product[static_cast<std::size_t>(top)];
+                    product[static_cast<std::size_t>(top)] = 0;
+                    for (int i = 0; i < degree; ++i) {
+                        int& at = product[static_cast<std::size_t>(top - degree + i)];
+                        at = ((at - c * reduction[static_cast<std::size_t>(i)]) % p + p) % p;
+                    }
+                }
+                product.resize(static_cast<std::size_t>(degree));
+                multiply_[index(a, b)] = number(product, p);
+            }
+        }
+        for (int a = 0; a < q; ++a) {
+            for (int b = 0; b < q; ++b) {
+                if (add(a, b) == 0) {
+                    negative_[static_cast<std::size_t>(a)] = b;
+                }
+                if (multiply(a, b) == 1) {
+                    inverse_[static_cast<std::size_t>(a)] = b;
+                }
+            }
+        }
+    }
+
+    static std::vector<int> digits(int value, int p, int degree) {
+        std::vector<int> result(static_cast<std::size_t>(degree));
+        for (int& digit : result) {
+            digit = value % p;
+            value /= p;
+        }
+        return result;
+    }
+
+    static int number(const std::vector<int>& digits, int p) {
+        int value = 0;
+        for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit) {
+            value = value * p + *digit;
+        }
+        return value;
+    }
+
+    // Every nonzero element has an inverse.
+    bool isField() const {
+        for (int a = 1; a < q_; ++a) {
+            if (multiply(a, inverse(a)) != 1) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    std::size_t index(int a, int b) const { return static_cast<std::size_t>(a * q_ + b); }
+
+    int q_;
+    std::vector<int> add_;
+    std::vector<int> multiply_;
+    std::vector<int> negative_;
+    std::vector<int> inverse_;
+};
+
+// The pilots who should share no line of the plane, each with its own: those of its
+// fixed frequency and its team-mates.
+struct Apart {
+    std::vector<std::vector<int>> frequencyMates;
+    std::vector<std::vector<int>> teamMates;
+};
+
+Apart apartOf(const SearchProblem& problem) {
+    Apart apart{std::vector<std::vector<int>>(static_cast<std::size_t>(problem.pilots)),
+                std::vector<std::vector<int>>(static_cast<std::size_t>(problem.pilots))};
+    for (int a = 0; a < problem.pilots; ++a) {
+        for (int b = 0; b < problem.pilots; ++b) {
+            const int fa = problem.frequency[static_cast<std::size_t>(a)];
+            const int ta = problem.team[static_cast<std::size_t>(a)];
+            if (a != b && fa >= 0 && problem.frequency[static_cast<std::size_t>(b)] == fa) {
+                apart.frequencyMates[static_cast<std::size_t>(a)].push_back(b);
+            }
+            if (a != b && ta >= 0 && problem.team[static_cast<std::size_t>(b)] == ta) {
+                apart.teamMates[static_cast<std::size_t>(a)].push_back(b);
+            }
+        }
+    }
+    return apart;
+}
+
+// Pilots placed on points of the affine plane of order q over the field (point x q + y
+// is (x, y): the first columns, the last of them perhaps short), so that those who
+// should stay apart share no line of the first `classes` parallel classes: slope m < q
+// for the lines y = m x + c, q for x = c (only on the whole plane).
+class PlanePlacement {
+public:
+    PlanePlacement(const SearchProblem& problem, FiniteField field, int order, int classes, bool onTheLine)
+        : field_(std::move(field)),
+          order_(order),
+          classes_(classes),
+          onTheLine_(onTheLine),
+          columns_(problem.sizes.front()),
+          apart_(apartOf(problem)),
+          point_(static_cast<std::size_t>(problem.pilots)) {}
+
+    // A placement at random, mended by swaps of two pilots' points that make no pair
+    // meet that should not: the pairs of one frequency weigh more than all team-mates.
+    // False when pilots of one frequency still meet.
+    bool place(DrawRandom& random, std::int64_t swaps) {
+        for (std::size_t i = 0; i < point_.size(); ++i) {
+            point_[i] = static_cast<int>(i);
+        }
+        random.shuffle(point_);
+        const int pilots = static_cast<int>(point_.size());
+        std::int64_t cost = 0;
+        for (int a = 0; a < pilots; ++a) {
+            cost += costOf(a);
+        }
+        for (std::int64_t i = 0; i < swaps && cost > 0; ++i) {
+            const int a = random.below(pilots);
+            const int b = random.below(pilots);
+            if (a == b) {
+                continue;
+            }
+            const std::int64_t before = costOf(a) + costOf(b);
+            std::swap(point_[static_cast<std::size_t>(a)], point_[static_cast<std::size_t>(b)]);
+            const std::int64_t change = costOf(a) + costOf(b) - before;
+            if (change > 0) {
+                std::swap(point_[static_cast<std::size_t>(a)], point_[static_cast<std::size_t>(b)]);
+            } else {
+                cost += 2 * change;
+            }
+        }
+        teamsApart_ = cost == 0;
+        return cost < kFrequencyWeight;
+    }
+
+    bool teamsApart() const { return teamsApart_; }
+
+    std::vector<DrawRound> rounds() const {
+        std::vector<DrawRound> rounds;
+        for (int slope = 0; slope < classes_; ++slope) {
+            DrawRound round(static_cast<std::size_t>(onTheLine_ ? order_ - 1 : order_));
+            for (std::size_t pilot = 0; pilot < point_.size(); ++pilot) {
+                round[static_cast<std::size_t>(lineOf(point_[pilot], slope))].push_back(static_cast<int>(pilot));
+            }
+            rounds.push_back(std::move(round));
+        }
+        return rounds;
+    }
+
+private:
+    // More than twice all pairs of team-mates there can be (the total counts each pair twice).
+    static constexpr std::int64_t kFrequencyWeight = std::int64_t{1} << 40;
+
+    int lineOf(int point, int slope) const {
+        if (onTheLine_) {
+            const int x = point / (order_ - 1);
+            const int y = point % (order_ - 1) + 1;
+            const int m = columns_ + slope;
+            return (m == order_ ? y : field_.multiply(y, field_.subtract(x, m))) - 1;
+        }
+        const int x = point / order_;
+        const int y = point % order_;
+        return slope == order_ ? x : field_.subtract(y, field_.multiply(slope, x));
+    }
+
+    // Whether the points share a line of a class flown.
+    bool meet(int p, int q) const {
+        if (onTheLine_) {
+            // y1 (x1 - m) = y2 (x2 - m) for one m at most, or y1 = y2 for m infinite.
+            const int x1 = p / (order_ - 1);
+            const int x2 = q / (order_ - 1);
+            const int y1 = p % (order_ - 1) + 1;
+            const int y2 = q % (order_ - 1) + 1;
+            if (x1 == x2) {
+                return false;
+            }
+            const int dy = field_.subtract(y1, y2);
+            const int m = dy == 0 ? order_
+                                  : field_.multiply(field_.subtract(field_.multiply(y1, x1), field_.multiply(y2, x2)),
+                                                    field_.inverse(dy));
+            return m >= columns_ && m - columns_ < classes_;
+        }
+        const int dx = field_.subtract(p / order_, q / order_);
+        const int dy = field_.subtract(p % order_, q % order_);
+        const int slope = dx == 0 ? order_ : field_.multiply(dy, field_.inverse(dx));
+        return slope < classes_;
+    }
+
+    // The weighed pairs the pilot is in that meet and should not (each pair counted
+    // from both of its pilots).
+    std::int64_t costOf(int a) const {
+        const int here = point_[static_cast<std::size_t>(a)];
+        std::int64_t cost = 0;
+        for (int b : apart_.frequencyMates[static_cast<std::size_t>(a)]) {
+            cost += meet(here, point_[static_cast<std::size_t>(b)]) ? kFrequencyWeight : 0;
+        }
+        for (int b : apart_.teamMates[static_cast<std::size_t>(a)]) {
+            cost += meet(here, point_[static_cast<std::size_t>(b)]) ? 1 : 0;
+        }
+        return cost;
+    }
+
+    const FiniteField field_;
+    const int order_;
+    const int classes_;
+    // The groups are the field's nonzero elements (one group fewer than the order):
+    // pilot y of column x flies group y (x - m) for each m not a column, and y.
+    const bool onTheLine_;
+    const int columns_;
+    const Apart apart_;
+    // By pilot.
+    std::vector<int> point_;
+    bool teamsApart_ = false;
+};
+
+// The fewest rounds a plane or field start is worth.
+constexpr int kLeastPlaneRounds = 3;
+// Swaps tried per pilot to place the pilots on a plane.
+constexpr std::int64_t kPlacementSwapsPerPilot = 400;
+
 }  // namespace
+
+PlaneStart planeRounds(const SearchProblem& problem, DrawRandom& random) {
+    // The pilots fill the first columns of q points each, so a line of slope m < q,
+    // which crosses every column once, holds a group of the sizes the round asks for.
+    const int groups = static_cast<int>(problem.sizes.size());
+    const int columns = problem.sizes.front();
+    // Else q - 1 groups: the pilots on the first columns of the points (x, y), y not
+    // zero, grouped by y (x - m) for each m that is not a column, and by y (m
+    // infinite): two pilots of two columns meet for the one m, if any, that solves
+    // y1 (x1 - m) = y2 (x2 - m), and not at all with x1 = x2.
+    const bool onTheLine = columns > groups || !FiniteField::ofOrder(groups);
+    const int order = onTheLine ? groups + 1 : groups;
+    std::optional<FiniteField> field = columns <= order ? FiniteField::ofOrder(order) : std::nullopt;
+    if (!field || (onTheLine && columns >= order)) {
+        return {};
+    }
+    const int classes = onTheLine ? order - columns + 1 : problem.pilots == order * order ? order + 1 : order;
+    // Two rounds in which no pair meets twice the search finds by itself; kept, they
+    // would only bind it.
+    if (classes < kLeastPlaneRounds) {
+        return {};
+    }
+    PlanePlacement placement(problem, std::move(*field), order, std::min(problem.rounds, classes), onTheLine);
+    if (!placement.place(random, kPlacementSwapsPerPilot * problem.pilots)) {
+        return {};
+    }
+    return {placement.rounds(), (onTheLine ? "field of order " : "affine plane of order ") + std::to_string(order),
+            placement.teamsApart()};
+}
 
 std::vector<DrawRound> anneal(const SearchProblem& problem, const std::vector<DrawRound>& start,
                               std::int64_t moves, DrawRandom& random) {
     Annealer annealer(problem, start);
     annealer.run(moves, random);
-    return annealer.best();
+    if (problem.keptGroups <= problem.fixedRounds || annealer.keepsTheRules()) {
+        return annealer.best();
+    }
+    // The rules come before the spread: where the kept rounds' order alone cannot keep
+    // them, their groups are searched too.
+    SearchProblem free = problem;
+    free.keptGroups = 0;
+    Annealer again(free, annealer.best());
+    again.run(moves, random);
+    return again.best();
 }
 
 }  // namespace veltaro::draw

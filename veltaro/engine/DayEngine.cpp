@@ -8,7 +8,7 @@ namespace {
 
 DayEngine::View viewOf(const day::ContestDay& day) {
     return {day.status(), day.paused(), day.currentSlot(), day.clockSet(), day.daySlots(),
-            day.settings(), day.firstOpenSlot()};
+            day.settings(), day.firstOpenSlot(), day.setStart()};
 }
 
 }  // namespace

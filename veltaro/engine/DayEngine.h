@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "veltaro/day/ContestDay.h"
 
@@ -31,6 +32,7 @@ public:
         QList<day::DaySlot> daySlots;
         day::DaySettings settings;
         int firstOpenSlot = 0;  // ContestDay::firstOpenSlot
+        std::optional<qint64> setStart;  // ContestDay::setStart
     };
     // Each told on the window's thread.
     using Changed = std::function<void()>;

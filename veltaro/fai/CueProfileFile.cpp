@@ -58,7 +58,7 @@ platform::Result<CueProfile> parseCueProfile(const QString& text) {
         }
         const qsizetype equals = line.indexOf(u'=');
         if (group == nullptr || equals < 0) {
-            return refused(texts::kProfileExpectedLine);
+            return refused(texts::translated(texts::kProfileExpectedLine));
         }
         const QString key = line.left(equals).trimmed();
         const QString value = line.mid(equals + 1).trimmed();
@@ -69,13 +69,13 @@ platform::Result<CueProfile> parseCueProfile(const QString& text) {
             (key == QLatin1String("start") ? group->atStart : group->atEnd) = value;
         } else if (key == QLatin1String("minutes_left")) {
             if (value != QLatin1String("yes") && value != QLatin1String("no")) {
-                return refused(texts::kProfileMinutesLeftYesOrNo);
+                return refused(texts::translated(texts::kProfileMinutesLeftYesOrNo));
             }
             group->minutesLeft = value == QLatin1String("yes");
         } else if (key == QLatin1String("calls")) {
             const std::optional<QList<TimedCall>> calls = callsFrom(value);
             if (!calls) {
-                return refused(texts::kProfileCallsForm);
+                return refused(texts::translated(texts::kProfileCallsForm));
             }
             group->calls = *calls;
         } else {
@@ -91,7 +91,7 @@ platform::Result<CueProfile> readCueProfile(const QString& path) {
         return platform::Status::failure(file.errorString());
     }
     if (file.size() > kMostBytes) {
-        return platform::Status::failure(texts::kProfileTooLarge);
+        return platform::Status::failure(texts::translated(texts::kProfileTooLarge));
     }
     return parseCueProfile(QString::fromUtf8(file.read(kMostBytes)));
 }

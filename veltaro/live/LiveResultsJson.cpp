@@ -19,19 +19,18 @@ int keepCompleteGroups(results::ScoredContest& scored) {
     int complete = 0;
     const QList<contest::Round>& rounds = scored.contest.rounds();
     for (qsizetype r = 0; r < rounds.size() && r < scored.entries.size(); ++r) {
-        QHash<int, scoring::PilotEntry>& entries = scored.entries[r];
+        contest::RoundEntries& entries = scored.entries[r];
         for (const contest::Group& group : rounds[r].groups) {
+            const QHash<int, scoring::PilotEntry> ofGroup = entries.value(group.name);
             const bool whole = !group.pilots.isEmpty() &&
                                std::ranges::all_of(group.pilots, [&](int pilot) {
-                                   return entries.contains(pilot);
+                                   return ofGroup.contains(pilot);
                                });
             if (whole) {
                 ++complete;
                 continue;
             }
-            for (int pilot : group.pilots) {
-                entries.remove(pilot);
-            }
+            entries.remove(group.name);
         }
     }
     return complete;

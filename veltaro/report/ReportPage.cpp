@@ -8,6 +8,7 @@
 #include <QTextDocument>
 
 #include "veltaro/contest/ContestCsv.h"
+#include "veltaro/texts/ProgramLanguage.h"
 
 namespace veltaro::report {
 
@@ -117,7 +118,11 @@ std::unique_ptr<QCoreApplication> toolApplication(int& argc, char** argv, bool p
     if (pdf && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    return pdf ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    std::unique_ptr<QCoreApplication> application =
+        pdf ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    // Built into the tool: it fails only on a faulty build, which the tests catch.
+    (void)texts::useLanguage(fai::Language::English);
+    return application;
 }
 
 }  // namespace veltaro::report

@@ -41,7 +41,9 @@ platform::Status writePdf(const QString& path, const QString& html, const QStrin
 
 // The application a tool runs in: a QGuiApplication on the offscreen platform (unless
 // one is set) when it writes a PDF, which needs Qt Gui but no display; otherwise a
-// QCoreApplication.
+// QCoreApplication. The tools speak English, whatever the system's language: their own
+// words and the catalogue's (a CSV refused, a store that does not open) in one language,
+// the same for every director and script that reads them.
 std::unique_ptr<QCoreApplication> toolApplication(int& argc, char** argv, bool pdf);
 
 }  // namespace veltaro::report

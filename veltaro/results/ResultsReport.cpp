@@ -141,7 +141,7 @@ struct GroupResults {
 QList<GroupResults> groupsOfRound(const Report& report) {
     const int index = report.round - 1;
     const QList<std::pair<int, RoundResult>> drawn = roundResults(report);
-    const QHash<int, scoring::PilotEntry> entries = report.scored.entries.value(index);
+    const contest::RoundEntries entries = report.scored.entries.value(index);
     QList<GroupResults> groups;
     for (const contest::Group& group : report.scored.contest.rounds()[index].groups) {
         GroupResults published{group.name, {}, true, 0, group.pilots.size()};
@@ -153,7 +153,7 @@ QList<GroupResults> groupsOfRound(const Report& report) {
         }
         published.complete = published.complete && !published.pilots.isEmpty();
         for (int pilot : group.pilots) {
-            published.scoresIn += entries.contains(pilot) ? 1 : 0;
+            published.scoresIn += entries.value(group.name).contains(pilot) ? 1 : 0;
         }
         // F3K.9.1 normalises within the group: its best first.
         std::ranges::stable_sort(published.pilots, [](const auto& a, const auto& b) {

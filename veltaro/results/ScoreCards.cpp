@@ -138,7 +138,7 @@ QString pilotDetails(const contest::Pilot& pilot) {
 }
 
 void paintCard(CardPainter& out, double top, double width, const CardLayout& layout, const QString& contestName,
-               const CardId& card, const contest::Pilot& pilot) {
+               const CardId& card, bool reflight, const contest::Pilot& pilot) {
     const TaskRules& rules = *layout.rules;
     const double left = kPaddingMm;
     const double inner = width - 2 * kPaddingMm;
@@ -146,7 +146,10 @@ void paintCard(CardPainter& out, double top, double width, const CardLayout& lay
 
     out.text({left, y, inner, 4}, contestName, 9);
     out.text({left, y + 4, inner, 6.5},
-             QStringLiteral("Round %1   Group %2   Task %3").arg(card.round).arg(card.group, rules.id), 13, true);
+             QStringLiteral("Round %1   Group %2   Task %3%4")
+                 .arg(card.round)
+                 .arg(card.group, rules.id, reflight ? QStringLiteral("   Re-flight") : QString()),
+             13, true);
     out.text({left, y + 10.5, inner, 4},
              QStringLiteral("%1: %2").arg(layout.task->name.english, layout.task->rule.english), 8.5);
     const QString details = pilotDetails(pilot);
@@ -295,7 +298,8 @@ Status writeScoreCards(const QString& path, const contest::Contest& contest, int
                         const double top = onPage * one.layout.heightMm;
                         const contest::Pilot* pilot = contest.pilot(group.pilots[i]);
                         paintCard(out, top, pageWidth, one.layout, contest.name(),
-                                  {one.round, group.name, group.pilots[i]}, pilot != nullptr ? *pilot : contest::Pilot());
+                                  {one.round, group.name, group.pilots[i]}, !group.reflyers.isEmpty(),
+                                  pilot != nullptr ? *pilot : contest::Pilot());
                         out.line(0, top + one.layout.heightMm, pageWidth, top + one.layout.heightMm, cut);
                     }
                 }

@@ -31,7 +31,7 @@ std::optional<CardId> parseCardCode(QStringView code);
 // The score cards of round `round` (from 1), or of every round when 0, as an A4 PDF
 // written whole or not at all: round by round (each from a new page) and group by group
 // in the draw's order, as many cards a page as fit, cut lines between them.
-// A card has the contest, round, group, task and pilot, a box for each flight (each
+// A card has the contest, round, group, task (and "Re-flight" on a re-flight group's) and pilot, a box for each flight (each
 // launch or attempt the task allows; the counted flights and spare boxes where the
 // launches are not limited) with the task's maximum or target beside it, a box for
 // penalties, the pilot's and the timekeeper's signature lines, and its QR code. Needs a

@@ -20,7 +20,7 @@ ScoredContest scoredOf(const contest::ContestStore::Snapshot& stored, int* leftO
                                return group.name == entry.key.group && group.pilots.contains(entry.key.pilot);
                            });
         if (drawn) {
-            scored.entries[entry.key.round - 1].insert(entry.key.pilot, entry.entry);
+            scored.entries[entry.key.round - 1][entry.key.group].insert(entry.key.pilot, entry.entry);
         } else {
             ++left;
         }

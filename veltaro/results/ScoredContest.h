@@ -5,13 +5,14 @@
 #include <QList>
 
 #include "veltaro/contest/Contest.h"
+#include "veltaro/contest/ContestScores.h"
 #include "veltaro/contest/ContestStore.h"
 #include "veltaro/scoring/Ranking.h"
 
 namespace veltaro::results {
 
 // A contest with its scores, as the exchange forms carry it: the pilots and the draw,
-// each round's entries by pilot number, and what the online results vault knows the
+// each round's entries by group and pilot, and what the online results vault knows the
 // event and its pilots by.
 struct ScoredContest {
     contest::Contest contest;
@@ -21,8 +22,8 @@ struct ScoredContest {
     int vaultEventId = 0;
     // The vault's id of a pilot, by pilot number; 0 or missing for one it does not know.
     QHash<int, int> vaultPilotIds;
-    // One a round, in the contest's order: the entries by pilot number.
-    QList<QHash<int, scoring::PilotEntry>> entries;
+    // One a round, in the contest's order: the entries by group, then by pilot number.
+    QList<contest::RoundEntries> entries;
 };
 
 // A contest store's contest and entries. An entry kept for a group its pilot is no

@@ -114,7 +114,9 @@ QStringList importRow(const ScoredContest& scored, const contest::Pilot& pilot) 
             }
         }
         row.append(group);
-        const QHash<int, PilotEntry> entries = scored.entries.value(r);
+        // The form has one group a pilot a round: a re-flight's pilot is written with the
+        // last group drawn, the re-flight.
+        const QHash<int, PilotEntry> entries = scored.entries.value(r).value(group);
         const auto entry = entries.constFind(pilot.number);
         if (group.isEmpty() || entry == entries.constEnd()) {
             for (int i = 0; i <= task->counted; ++i) {
@@ -335,7 +337,7 @@ VaultRead readVaultImport(QByteArrayView bytes) {
                 !checked) {
                 return refusal(line, QStringLiteral("round %1: %2").arg(r + 1).arg(checked.reason()));
             }
-            scored.entries[r].insert(number, std::move(entry));
+            scored.entries[r][group].insert(number, std::move(entry));
         }
     }
     VaultRead read;

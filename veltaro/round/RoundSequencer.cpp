@@ -68,7 +68,7 @@ void RoundSequencer::onResetClicked() {
     buttonPlace_.show(&c_.startButton);
     c_.workingTimeClock.stringToClock(options_.selectedWorkingTime());
     c_.roundClock.stringToClock(c_.preparationClock.clockToString());
-    c_.statusLine.setText(texts::kReady);
+    c_.statusLine.setText(texts::translated(texts::kReady));
     c_.bigDisplay.setText(c_.roundClock.clockToString());
 }
 
@@ -129,7 +129,7 @@ void RoundSequencer::onZokPreparationTick() {
 
 void RoundSequencer::phaseTick(const Phase& phase) {
     c_.bigDisplay.setText(c_.roundClock.clockToString());
-    c_.statusLine.setText(phase.status);
+    c_.statusLine.setText(texts::translated(phase.status));
     cues_.run(phase.cues);
     if (c_.roundClock.clockToString() == kZero) {
         (this->*phase.end)();
@@ -178,7 +178,7 @@ void RoundSequencer::endLandingWindow() {
     tickers_.preparation->setEnabled(false);
     tickers_.landing->setEnabled(false);
     buttonPlace_.show(&c_.startButton);
-    c_.statusLine.setText(texts::kReady);
+    c_.statusLine.setText(texts::translated(texts::kReady));
     if (c_.loopBox.isChecked()) {
         onStartClicked();
     }
@@ -204,7 +204,8 @@ void RoundSequencer::refuseZeroTime(ClockClient& clock, const char* shortest) {
     }
     // Set at once, not when the box is answered: the round never waits for the operator.
     clock.stringToClock(shortest);
-    dialogs_.openMessageBox(&window_, texts::kZeroTimeRefused, texts::kInfoMessageTitle,
+    dialogs_.openMessageBox(&window_, texts::translated(texts::kZeroTimeRefused),
+                            texts::translated(texts::kInfoMessageTitle),
                             platform::MessageButtons::Ok, platform::MessageIcon::Critical);
 }
 

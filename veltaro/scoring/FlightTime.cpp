@@ -12,7 +12,7 @@ using platform::Status;
 Result<Tenths> parseFlightTime(QStringView typed) {
     const QString text = typed.trimmed().toString();
     if (text.isEmpty()) {
-        return Status::failure(QString::fromUtf8(texts::kNoFlightTime));
+        return Status::failure(texts::translated(texts::kNoFlightTime));
     }
     if (text.startsWith(u'-')) {
         return Status::failure(texts::flightTimeNegative(text));

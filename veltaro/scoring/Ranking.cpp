@@ -32,7 +32,7 @@ QString penaltyName(PenaltyKind kind) {
 }
 
 Status checkPenalty(const TaskRules& task, const Penalty& penalty) {
-    const QString name = QString::fromUtf8(texts::kPenaltyKinds[static_cast<int>(penalty.kind)]);
+    const QString name = texts::translated(texts::kPenaltyKinds[static_cast<int>(penalty.kind)]);
     if (penalty.kind == PenaltyKind::SafetyArea) {
         if (penalty.points != 100 && penalty.points != 300) {
             return Status::failure(texts::safetyPenaltyPoints(name));
@@ -44,7 +44,7 @@ Status checkPenalty(const TaskRules& task, const Penalty& penalty) {
     }
     if (penalty.kind == PenaltyKind::Other) {
         return penalty.points > 0 ? Status::success()
-                                  : Status::failure(QString::fromUtf8(texts::kPenaltyAboveZero));
+                                  : Status::failure(texts::translated(texts::kPenaltyAboveZero));
     }
     if (penalty.kind == PenaltyKind::LateLandingTaskC && task.counting != Counting::AllUp) {
         return Status::failure(texts::penaltyForTaskCOnly(name));

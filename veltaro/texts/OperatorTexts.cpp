@@ -1,6 +1,7 @@
 #include "veltaro/texts/OperatorTexts.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <iterator>
 
 namespace veltaro::texts {
@@ -287,6 +288,136 @@ QString csvCannotRead(const QString& path, const QString& why) {
     return Catalogue::tr("impossibile leggere %1: %2").arg(path, why);
 }
 
+// A list of pilots.
+
+QString pilotListNoSuchColumn(const QString& column) {
+    return Catalogue::tr("\"%1\" non è una colonna (name, FAI ID, nation, class, team, frequency, bib)")
+        .arg(column);
+}
+
+QString pilotListColumnTwice(const QString& column) {
+    return Catalogue::tr("la colonna \"%1\" è data due volte").arg(column);
+}
+
+QString pilotListBadBib(const QString& bib, int most) {
+    return Catalogue::tr("il pettorale \"%1\" non è un numero da 1 a %2").arg(bib).arg(most);
+}
+
+// The draw.
+
+QString drawGroupSizes(const std::vector<int>& sizes) {
+    if (sizes.empty()) {
+        return Catalogue::tr("nessun gruppo");
+    }
+    const auto groups = qsizetype(sizes.size());
+    if (sizes.front() == sizes.back()) {
+        return groups == 1 ? Catalogue::tr("un gruppo da %1").arg(sizes.front())
+                           : Catalogue::tr("%1 gruppi da %2").arg(groups).arg(sizes.front());
+    }
+    const auto larger = qsizetype(std::count(sizes.begin(), sizes.end(), sizes.front()));
+    return Catalogue::tr("%1 gruppi (%2 da %3, %4 da %5)")
+        .arg(groups)
+        .arg(larger)
+        .arg(sizes.front())
+        .arg(groups - larger)
+        .arg(sizes.back());
+}
+
+QString drawRoundsOutOfRange(int most, int rounds) {
+    return Catalogue::tr("una gara vola da 1 a %1 round, non %2").arg(most).arg(rounds);
+}
+
+QString drawTooManyPilots(int most, int pilots) {
+    return Catalogue::tr("un sorteggio prende al massimo %1 piloti, non %2").arg(most).arg(pilots);
+}
+
+QString drawTooFewPilots(int pilots, int missing) {
+    return Catalogue::tr("F3K.9.1: un gruppo vola con almeno 5 piloti; iscritti: %1, per un gruppo ne "
+                         "mancano %2")
+        .arg(pilots)
+        .arg(missing);
+}
+
+QString drawLargestGroupTooSmall(int largest) {
+    return Catalogue::tr("il gruppo più grande deve avere almeno un pilota, non %1").arg(largest);
+}
+
+QString drawSharedFrequency(qsizetype count, const QString& frequency, const QString& names,
+                            int pilots, const std::vector<int>& sizes, int largest,
+                            const std::vector<int>& largestSizes, qsizetype others) {
+    const QString made = sizes.size() == 1 ? Catalogue::tr("un solo gruppo") : drawGroupSizes(sizes);
+    return Catalogue::tr("F3K.2.5: mai due piloti su una frequenza in un gruppo, ma %1 piloti volano su %2 "
+                         "(%3) e %4 piloti fanno %5; il gruppo più grande al massimo da %6 (%7), o un'altra "
+                         "frequenza per %8 di loro, renderebbe possibile il sorteggio")
+        .arg(QString::number(count), frequency, names, QString::number(pilots), made,
+             QString::number(largest), drawGroupSizes(largestSizes), QString::number(others));
+}
+
+QString drawNoRoundLeft(int rounds, qsizetype kept) {
+    return Catalogue::tr("dei %1 round ne restano fermi %2: nessuno da sorteggiare").arg(rounds).arg(kept);
+}
+
+QString drawKeptRoundsBreak(const QString& rule) {
+    return Catalogue::tr("i round fermi violano una regola: %1").arg(rule);
+}
+
+QString drawNotFound(const QString& rule) {
+    return Catalogue::tr("%1: nessun sorteggio trovato rispetta le regole; meno round o gruppi più piccoli "
+                         "gli lascerebbero più spazio")
+        .arg(rule);
+}
+
+QString drawGroupsUnderFive(int pilots, int largest, const std::vector<int>& sizes, int keeping) {
+    return Catalogue::tr("F3K.9.1: gruppi di almeno 5 piloti, ma %1 piloti in gruppi di al massimo %2 fanno "
+                         "%3; il gruppo più grande da %4 rispetterebbe la regola")
+        .arg(QString::number(pilots), QString::number(largest), drawGroupSizes(sizes),
+             QString::number(keeping));
+}
+
+QString drawOneGroup(int pilots, int largest, int twoGroups) {
+    return twoGroups > 0
+               ? Catalogue::tr("F3K.9.1: una composizione diversa a ogni round, ma %1 piloti in gruppi di al "
+                               "massimo %2 volano come un solo gruppo a ogni round; il gruppo più grande da %3 "
+                               "farebbe due gruppi")
+                     .arg(pilots)
+                     .arg(largest)
+                     .arg(twoGroups)
+               : Catalogue::tr("F3K.9.1: una composizione diversa a ogni round, ma %1 piloti in gruppi di al "
+                               "massimo %2 volano come un solo gruppo a ogni round; due gruppi da 5 vogliono 10 "
+                               "piloti")
+                     .arg(pilots)
+                     .arg(largest);
+}
+
+QString drawRoundsDrawn(qsizetype drawn, int asked) {
+    return Catalogue::tr("%1 round sorteggiati su %2").arg(drawn).arg(asked);
+}
+
+QString drawPilotNotEntered(qsizetype round) {
+    return Catalogue::tr("il round %1 nomina un pilota non iscritto").arg(round);
+}
+
+QString drawTwoOnFrequency(qsizetype round, qsizetype group, const QString& frequency) {
+    return Catalogue::tr("F3K.2.5: round %1, il gruppo %2 ha due piloti su %3")
+        .arg(round)
+        .arg(group)
+        .arg(frequency);
+}
+
+QString drawGroupFlownBefore(qsizetype round, qsizetype group) {
+    return Catalogue::tr("F3K.9.1: round %1, il gruppo %2 vola come un gruppo di un round precedente")
+        .arg(round)
+        .arg(group);
+}
+
+QString drawSizesNotDrawn(qsizetype round, const std::vector<int>& sizes) {
+    return Catalogue::tr("F3K.9.1: il round %1 non è sorteggiato in %2").arg(round).arg(drawGroupSizes(sizes));
+}
+
+QString drawPilotNotOnce(qsizetype round) {
+    return Catalogue::tr("il round %1 non fa volare ogni pilota una volta").arg(round);
+}
+
 // A cue profile.
 
 QString profileNoSuchPhaseKind(const QString& kind) {
@@ -459,8 +590,38 @@ QString reflightInFollowingGroup(const QString& groups) {
     return Catalogue::tr("in un gruppo seguente (%1)").arg(groups);
 }
 
-QString reflightInNewGroup(const QString& group) {
-    return Catalogue::tr("in un nuovo gruppo %1 completato per sorteggio").arg(group);
+QString reflightInNewGroup(const QString& group, const QList<int>& drawn, const QString& seed) {
+    QStringList numbers;
+    for (int pilot : drawn) {
+        numbers.append(QString::number(pilot));
+    }
+    return Catalogue::tr("in un nuovo gruppo %1 completato per sorteggio con %2 (seme %3)")
+        .arg(group, numbers.isEmpty() ? QStringLiteral("-") : numbers.join(QStringLiteral(", ")), seed);
+}
+
+QString changeNotDrawnToTopUp(int pilot, int round, const QString& group) {
+    return Catalogue::tr("F3K.9.6: il pilota %1 non è tra i sorteggiati per completare il volo ripetuto %2 del round %3")
+        .arg(pilot)
+        .arg(group)
+        .arg(round);
+}
+
+QString changeTopUpDeclined(int pilot, int round, const QString& group, int drawn, const QString& seed) {
+    if (drawn == 0) {
+        return Catalogue::tr("il pilota %1 rinuncia al volo ripetuto %2 del round %3: nessun altro da sorteggiare, "
+                             "il gruppo vola con un pilota in meno (seme %4)")
+            .arg(pilot)
+            .arg(group)
+            .arg(round)
+            .arg(seed);
+    }
+    return Catalogue::tr("il pilota %1 rinuncia al volo ripetuto %2 del round %3: sorteggiato al suo posto il pilota %4 "
+                         "(seme %5)")
+        .arg(pilot)
+        .arg(group)
+        .arg(round)
+        .arg(drawn)
+        .arg(seed);
 }
 
 QString reflightWithOriginalGroup(const QString& group) {
@@ -469,6 +630,27 @@ QString reflightWithOriginalGroup(const QString& group) {
 
 QString changePronunciation(int pilot, const QString& name, const QString& pronunciation) {
     return Catalogue::tr("pronuncia del pilota %1 (%2): \"%3\"").arg(pilot).arg(name, pronunciation);
+}
+
+QString setStartNotATime(const QString& typed) {
+    return Catalogue::tr("\"%1\" non è un'ora: si scrive 09:00").arg(typed);
+}
+
+QString setStartPassed(QTime time, QTime now) {
+    return Catalogue::tr("le %1 sono passate (ora %2)")
+        .arg(time.toString(QStringLiteral("HH:mm")), now.toString(QStringLiteral("HH:mm")));
+}
+
+QString daySetToStart(QTime time) {
+    return Catalogue::tr("INIZIO ALLE %1").arg(time.toString(time.second() == 0 ? QStringLiteral("HH:mm")
+                                                                                 : QStringLiteral("HH:mm:ss")));
+}
+
+QString drawRecordLine(const QString& seed, const QString& method) {
+    if (seed.isEmpty() && method.isEmpty()) {
+        return Catalogue::tr("Sorteggio fatto altrove: senza seme né metodo");
+    }
+    return Catalogue::tr("Sorteggio: seme %1, %2").arg(seed, method);
 }
 
 QString changeDone(const QString& what) {
@@ -612,6 +794,12 @@ QString storedScoreEmpty(const QString& path) {
 QString sheetTitle(int round, const QString& task, const QString& group, int sheet, int sheets) {
     return Catalogue::tr("ROUND %1 · TASK %2 · GRUPPO %3   (foglio %4 di %5, PagSu/PagGiù)")
         .arg(QString::number(round), task, group, QString::number(sheet), QString::number(sheets));
+}
+
+QString reflightSheet(const QString& reflyers) {
+    return Catalogue::tr("VOLO RIPETUTO per %1: per loro conta questo risultato, anche se peggiore; "
+                         "gli altri piloti del gruppo tengono il migliore dei due")
+        .arg(reflyers);
 }
 
 QString taskFields(int boxes, int counting, int counted, const QString& mostSeconds, int minutes) {

@@ -2,7 +2,9 @@
 
 #include <QList>
 #include <QString>
+#include <QTime>
 #include <QStringList>
+#include <vector>
 
 // Every text the program says to the operator in Italian: status-line texts and notices,
 // message boxes and their titles, prompts, and the reasons of every refusal (a table
@@ -152,6 +154,8 @@ QString livePageNoNetwork(const QString& address);
 inline constexpr char kNoSheets[] = QT_TRANSLATE_NOOP("veltaro::texts", "NESSUN SORTEGGIO: NESSUN FOGLIO PUNTEGGI");
 // The sheet's heading: its round, task and group, and its place among the sheets.
 QString sheetTitle(int round, const QString& task, const QString& group, int sheet, int sheets);
+// A re-flight's sheet: whose re-flight it is (their numbers) and whose result counts.
+QString reflightSheet(const QString& reflyers);
 // What the task's fields take and what counts, in the order of scoring::Counting.
 QString taskFields(int boxes, int counting, int counted, const QString& mostSeconds, int minutes);
 // A pilot's entry: being typed, refused by the rules, waiting for its commit, committed,
@@ -298,6 +302,8 @@ inline constexpr char kStoreReadReplacedDraws[] = QT_TRANSLATE_NOOP("veltaro::te
 inline constexpr char kStoreTakeDrawBack[] = QT_TRANSLATE_NOOP("veltaro::texts", "riprendere il sorteggio");
 inline constexpr char kStoreRecordDrawEdit[] = QT_TRANSLATE_NOOP("veltaro::texts", "registrare la modifica del sorteggio");
 inline constexpr char kStoreReadDrawEdits[] = QT_TRANSLATE_NOOP("veltaro::texts", "leggere le modifiche del sorteggio");
+inline constexpr char kStoreWriteDayStart[] = QT_TRANSLATE_NOOP("veltaro::texts", "salvare l'ora di inizio della giornata");
+inline constexpr char kStoreReadDayStart[] = QT_TRANSLATE_NOOP("veltaro::texts", "leggere l'ora di inizio della giornata");
 inline constexpr char kStoreWriteDay[] = QT_TRANSLATE_NOOP("veltaro::texts", "scrivere la giornata");
 inline constexpr char kStoreReadScore[] = QT_TRANSLATE_NOOP("veltaro::texts", "leggere un punteggio");
 inline constexpr char kStoreSaveScore[] = QT_TRANSLATE_NOOP("veltaro::texts", "salvare un punteggio");
@@ -342,6 +348,42 @@ inline constexpr char kCsvNotUtf16[] = QT_TRANSLATE_NOOP("veltaro::texts", "il f
 QString csvWrongVersion(const QString& version);
 QString csvCannotRead(const QString& path, const QString& why);
 
+// --- Reasons a list of pilots is refused (the draw's and the imports' pilots) -------------
+
+inline constexpr char kPilotListNotUtf8[] = QT_TRANSLATE_NOOP("veltaro::texts", "il file non è in UTF-8");
+QString pilotListNoSuchColumn(const QString& column);
+QString pilotListColumnTwice(const QString& column);
+inline constexpr char kPilotListNoNameColumn[] = QT_TRANSLATE_NOOP("veltaro::texts", "l'intestazione non ha la colonna \"name\"");
+inline constexpr char kPilotListRowTooLong[] = QT_TRANSLATE_NOOP("veltaro::texts", "la riga ha più campi delle colonne dell'intestazione");
+inline constexpr char kPilotListNoName[] = QT_TRANSLATE_NOOP("veltaro::texts", "il pilota non ha nome");
+QString pilotListBadBib(const QString& bib, int most);
+inline constexpr char kPilotListNoHeader[] = QT_TRANSLATE_NOOP("veltaro::texts", "il file non ha la riga d'intestazione");
+
+// --- Reasons no draw can be made, and the rules a draw bends or breaks ---------------------
+
+// A round's groups by their sizes, the larger first ("3 gruppi (2 da 6, 1 da 5)").
+QString drawGroupSizes(const std::vector<int>& sizes);
+QString drawRoundsOutOfRange(int most, int rounds);
+QString drawTooManyPilots(int most, int pilots);
+QString drawTooFewPilots(int pilots, int missing);
+QString drawLargestGroupTooSmall(int largest);
+// Pilots on one frequency than there are groups: what would make the draw possible.
+QString drawSharedFrequency(qsizetype count, const QString& frequency, const QString& names,
+                            int pilots, const std::vector<int>& sizes, int largest,
+                            const std::vector<int>& largestSizes, qsizetype others);
+QString drawNoRoundLeft(int rounds, qsizetype kept);
+QString drawKeptRoundsBreak(const QString& rule);
+QString drawNotFound(const QString& rule);
+QString drawGroupsUnderFive(int pilots, int largest, const std::vector<int>& sizes, int keeping);
+// twoGroups: the largest group that makes two, or 0 when the pilots are too few for two.
+QString drawOneGroup(int pilots, int largest, int twoGroups);
+QString drawRoundsDrawn(qsizetype drawn, int asked);
+QString drawPilotNotEntered(qsizetype round);
+QString drawTwoOnFrequency(qsizetype round, qsizetype group, const QString& frequency);
+QString drawGroupFlownBefore(qsizetype round, qsizetype group);
+QString drawSizesNotDrawn(qsizetype round, const std::vector<int>& sizes);
+QString drawPilotNotOnce(qsizetype round);
+
 // --- Reasons a cue profile is refused -------------------------------------------------------
 
 QString profileNoSuchPhaseKind(const QString& kind);
@@ -374,13 +416,20 @@ QString changeWithdrawal(int pilot, const QString& name, int fromRound);
 QString changeReflight(const QList<int>& pilots, int round, const QString& group, const QString& placed);
 QString changeRedraw(int fromRound, const QString& seed);
 QString reflightInFollowingGroup(const QString& groups);
-QString reflightInNewGroup(const QString& group);
+QString reflightInNewGroup(const QString& group, const QList<int>& drawn, const QString& seed);
+QString changeNotDrawnToTopUp(int pilot, int round, const QString& group);
+// The pilot who declined, and the one drawn in their place (0: nobody left to draw).
+QString changeTopUpDeclined(int pilot, int round, const QString& group, int drawn, const QString& seed);
 QString reflightWithOriginalGroup(const QString& group);
 QString changePronunciation(int pilot, const QString& name, const QString& pronunciation);
 QString changeDone(const QString& what);
 QString changeRefused(const QString& reason);
 inline constexpr char kChangeNoContest[] = QT_TRANSLATE_NOOP("veltaro::texts", "nessuna gara aperta");
 inline constexpr char kChangePanelTitle[] = QT_TRANSLATE_NOOP("veltaro::texts", "Modifiche del sorteggio durante la giornata");
+inline constexpr char kChangeKindDeclined[] = QT_TRANSLATE_NOOP("veltaro::texts", "Rinuncia di un sorteggiato al volo ripetuto");
+inline constexpr char kDrawTrailTitle[] = QT_TRANSLATE_NOOP("veltaro::texts", "Registro del sorteggio");
+// "Sorteggio: seme 42, veltaro-draw 1 ..." ("fatto altrove" without a seed).
+QString drawRecordLine(const QString& seed, const QString& method);
 inline constexpr char kImportAfterStart[] = QT_TRANSLATE_NOOP(
     "veltaro::texts", "la gara e il sorteggio si sostituiscono solo prima che voli o sia chiamato il primo gruppo");
 QString importWholeContest(const QString& name, qsizetype pilots, qsizetype rounds, int groups);
@@ -389,5 +438,17 @@ QString importAlreadyEntered(int pilot, const QString& name);
 QString importPilotRefused(const QString& name, const QString& reason);
 QString importedContest(const QString& name);
 QString importedPilots(const QStringList& names);
+
+// --- The day set to start by itself at a time of day ---------------------------------------
+
+inline constexpr char kSetStartCaption[] = QT_TRANSLATE_NOOP("veltaro::texts", "INIZIO ALLE");
+inline constexpr char kSetStartSet[] = QT_TRANSLATE_NOOP("veltaro::texts", "FISSA");
+inline constexpr char kSetStartCancel[] = QT_TRANSLATE_NOOP("veltaro::texts", "ANNULLA");
+inline constexpr char kSetStartDayBegun[] = QT_TRANSLATE_NOOP("veltaro::texts", "la giornata è già iniziata");
+inline constexpr char kSetStartCancelled[] = QT_TRANSLATE_NOOP("veltaro::texts", "Inizio fissato annullato");
+QString setStartNotATime(const QString& typed);
+QString setStartPassed(QTime time, QTime now);
+// "INIZIO ALLE 09:00": the moment the day waits for, on the console and the contest panel.
+QString daySetToStart(QTime time);
 
 }  // namespace veltaro::texts

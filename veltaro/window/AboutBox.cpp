@@ -11,6 +11,7 @@
 #include "veltaro/widgets/DesignUnits.h"
 #include "veltaro/window/ProgramInfo.h"
 #include "veltaro/texts/OperatorTexts.h"
+#include "veltaro/widgets/InLanguage.h"
 
 namespace veltaro {
 
@@ -51,10 +52,13 @@ AboutBox::AboutBox(platform::Dialogs& dialogs, QWidget* mainWindow, const QStrin
 
     QLabel* title = boldLabel(this, "titleLabel", twipsRect(1050, 240, 3885, 480), 14);
     QLabel* version = boldLabel(this, "versionLabel", twipsRect(1050, 780, 4725, 225), 8);
-    version->setText(texts::aboutVersion(programVersion(), releaseDate()));
     QLabel* description =
         boldLabel(this, "descriptionLabel", twipsRect(1050, 1125, 3885, 1170), 10);
-    description->setText(texts::kAboutWarning);
+    followLanguage(*this, [this, version, description] {
+        setWindowTitle(texts::aboutTitle(programTitle()));
+        version->setText(texts::aboutVersion(programVersion(), releaseDate()));
+        description->setText(texts::translated(texts::kAboutWarning));
+    });
     description->setWordWrap(true);
     description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -80,7 +84,6 @@ AboutBox::AboutBox(platform::Dialogs& dialogs, QWidget* mainWindow, const QStrin
     systemInfo->setGeometry(twipsRect(4260, 3075, 1245, 345));
     connect(systemInfo, &QPushButton::clicked, this, [this] { onSystemInfoClicked(); });
 
-    setWindowTitle(texts::aboutTitle(programTitle()));
     title->setText(programTitle());
     setWindowIcon(programIcon());
 }
@@ -110,7 +113,7 @@ void AboutBox::onSystemInfoClicked() {
     if (path && dialogs_.startProgram(*path, {}).ok()) {
         return;
     }
-    dialogs_.openMessageBox(this, texts::kSystemInfoUnavailable, programTitle(), platform::MessageButtons::Ok,
+    dialogs_.openMessageBox(this, texts::translated(texts::kSystemInfoUnavailable), programTitle(), platform::MessageButtons::Ok,
                             platform::MessageIcon::None);
 }
 

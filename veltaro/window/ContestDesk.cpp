@@ -42,12 +42,14 @@ ContestDesk::ContestDesk(Parts parts, QWidget& window) : p_(parts), window_(wind
     };
     commands_ = {[this] { startDay(); },           [&run] { run.pauseOrProceed(); },
                  operate(&day::ContestDay::interrupt), operate(&day::ContestDay::refly),
-                 operate(&day::ContestDay::skip),      operate(&day::ContestDay::back)};
+                 operate(&day::ContestDay::skip),      operate(&day::ContestDay::back),
+                 [this](std::optional<qint64> atMs) { return setDayStart(atMs); }};
     p_.contestPanel.setDayCommands(commands_, [this] { openConsole(); });
     p_.contestPanel.setOnLoaded([this] {
         run_->setStore(p_.contestPanel.store());
         p_.livePanel.showResultsOf(p_.contestPanel.store());
         prepareDay();
+        keepSetStart();
         openConsole();
     });
     // The next day is made as its settings are chosen, so that its clock is set by the
@@ -85,7 +87,7 @@ void ContestDesk::setOnActiveChanged(std::function<void(bool active)> onActiveCh
 void ContestDesk::startDay() {
     // STOP or RESET in START's place: a round runs, or stands stopped.
     if (p_.face.startButton().isHidden()) {
-        p_.services.dialogs.openMessageBox(&window_, texts::kRoundRunning, texts::kContestTitle,
+        p_.services.dialogs.openMessageBox(&window_, texts::translated(texts::kRoundRunning), texts::translated(texts::kContestTitle),
                                            platform::MessageButtons::Ok,
                                            platform::MessageIcon::Exclamation);
         return;
@@ -94,6 +96,34 @@ void ContestDesk::startDay() {
     const day::DaySettings settings = chosenSettings();
     p_.contestPanel.files().rememberDaySettings(settings);
     run_->start(settings);
+}
+
+QString ContestDesk::setDayStart(std::optional<qint64> atMs) {
+    if (!atMs) {
+        return run_->cancelStart();
+    }
+    // The console asks nothing in a box: a classic round on the window is said in words.
+    if (p_.face.startButton().isHidden()) {
+        return texts::translated(texts::kRoundRunning);
+    }
+    p_.faiRound.settle();
+    const day::DaySettings settings = chosenSettings();
+    p_.contestPanel.files().rememberDaySettings(settings);
+    return run_->startAt(settings, *atMs);
+}
+
+// A contest opened whose store keeps a set start still to come, its day not begun: the day
+// waits for it again, every display counting down.
+void ContestDesk::keepSetStart() {
+    const std::shared_ptr<contest::ContestStore>& store = p_.contestPanel.store();
+    const std::optional<qint64> atMs = store ? store->dayStart() : std::nullopt;
+    if (!atMs || *atMs <= p_.services.runtime.localNow().toMSecsSinceEpoch()) {
+        return;
+    }
+    const auto last = store->lastProgress();
+    if (last && !*last) {
+        setDayStart(atMs);
+    }
 }
 
 day::DaySettings ContestDesk::chosenSettings() const {
@@ -146,13 +176,13 @@ void ContestDesk::openConsole() {
 // it is offered that backup, the damaged file kept aside.
 void ContestDesk::offerRestore(const QString& path, const QString& reason) {
     platform::Dialogs& dialogs = p_.services.dialogs;
-    const bool heldElsewhere = reason.contains(QString::fromUtf8(texts::kStoreHeldElsewhere));
+    const bool heldElsewhere = reason.contains(texts::translated(texts::kStoreHeldElsewhere));
     const QString fileName = QFileInfo(path).fileName();
     p_.notices.add(texts::contestNotOpenedShort(heldElsewhere, fileName),
                    fileName + QStringLiteral(": ") + reason);
     const QStringList backups = contest::ContestStore::backupsOf(path);
     if (backups.isEmpty() || !QFileInfo(path).isFile() || heldElsewhere) {
-        dialogs.openMessageBox(&window_, texts::contestNotOpened(reason), texts::kContestTitle,
+        dialogs.openMessageBox(&window_, texts::contestNotOpened(reason), texts::translated(texts::kContestTitle),
                                platform::MessageButtons::Ok, platform::MessageIcon::Exclamation);
         return;
     }
@@ -161,7 +191,7 @@ void ContestDesk::offerRestore(const QString& path, const QString& reason) {
         &window_,
         texts::offerBackup(reason,
                            QFileInfo(backup).lastModified().toString(QStringLiteral("HH:mm:ss"))),
-        texts::kContestTitle, platform::MessageButtons::YesNo, platform::MessageIcon::Question,
+        texts::translated(texts::kContestTitle), platform::MessageButtons::YesNo, platform::MessageIcon::Question,
         [this, path, backup](platform::MessageAnswer answer) {
             if (answer != platform::MessageAnswer::Yes) {
                 return;
@@ -212,7 +242,7 @@ void ContestDesk::offerResume() {
     // Made while the box is open, so that its clock is set by the time of the answer.
     run_->prepare(settings);
     p_.services.dialogs.openMessageBox(
-        &window_, texts::resumePrompt(panel.store()->contest().name()), texts::kContestTitle,
+        &window_, texts::resumePrompt(panel.store()->contest().name()), texts::translated(texts::kContestTitle),
         platform::MessageButtons::YesNo, platform::MessageIcon::Question,
         [this, settings, position](platform::MessageAnswer answer) {
             if (answer != platform::MessageAnswer::Yes) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "veltaro/day/DaySchedule.h"
 #include "veltaro/day/DayCommands.h"
@@ -70,6 +71,9 @@ public:
 
 private:
     void startDay();
+    // The day set to start by itself at atMs, or that cancelled (DayCommands::startAt).
+    QString setDayStart(std::optional<qint64> atMs);
+    void keepSetStart();
     day::DaySettings chosenSettings() const;
     // The contest console, made at its first opening.
     void openConsole();

@@ -13,6 +13,7 @@
 #include "platform/ui/Dialogs.h"
 #include "veltaro/widgets/DesignControls.h"
 #include "veltaro/widgets/DesignUnits.h"
+#include "veltaro/widgets/InLanguage.h"
 #include "veltaro/widgets/PanelPlace.h"
 #include "veltaro/callup/NameVoices.h"
 #include "veltaro/contest/ContestCsv.h"
@@ -32,33 +33,38 @@ using platform::Status;
 }  // namespace
 
 ContestPanel::Controls ContestPanel::createControls(QWidget& window) {
-    QPushButton* opener = panelOpener(&window, "contestButton", "GARA", 4920);
+    QPushButton* opener =
+        inLanguage(panelOpener(&window, "contestButton", {}, 4920), tr, QT_TR_NOOP("GARA"));
     QFrame* panel = panelFrame(&window, "contestPanelFrame");
     const QFont heading = designFont(kDefaultPoints, /*bold=*/true);
-    designLabel(panel, "contestHeading", "GARA", twipsRect(240, 120, 855, 255), heading);
+    inLanguage(designLabel(panel, "contestHeading", {}, twipsRect(240, 120, 855, 255), heading), tr,
+               QT_TR_NOOP("GARA"));
     QLabel* contestLine =
         designLabel(panel, "contestLine", {}, twipsRect(1140, 120, 5955, 255), panel->font());
-    const auto button = [panel](const char* name, const char* caption, int left, int top,
-                                int width) {
-        return placed(new QPushButton(caption, panel), name, twipsRect(left, top, width, 375));
+    const auto plainButton = [panel](const char* name, int left, int top, int width) {
+        return placed(new QPushButton(panel), name, twipsRect(left, top, width, 375));
     };
-    QPushButton* newButton = button("newContestButton", "NUOVA", 240, 480, 1335);
-    QPushButton* openButton = button("openContestButton", "APRI", 1620, 480, 1335);
-    QPushButton* importButton = button("importCsvButton", "IMPORTA CSV", 3000, 480, 1335);
-    QPushButton* exportButton = button("exportCsvButton", "ESPORTA CSV", 4380, 480, 1335);
-    QPushButton* tableButton = button("contestTableButton", "TABELLA", 5760, 480, 1335);
+    const auto button = [&plainButton](const char* name, const char* caption, int left, int top,
+                                       int width) {
+        return inLanguage(plainButton(name, left, top, width), tr, caption);
+    };
+    QPushButton* newButton = button("newContestButton", QT_TR_NOOP("NUOVA"), 240, 480, 1335);
+    QPushButton* openButton = button("openContestButton", QT_TR_NOOP("APRI"), 1620, 480, 1335);
+    QPushButton* importButton = button("importCsvButton", QT_TR_NOOP("IMPORTA CSV"), 3000, 480, 1335);
+    QPushButton* exportButton = button("exportCsvButton", QT_TR_NOOP("ESPORTA CSV"), 4380, 480, 1335);
+    QPushButton* tableButton = button("contestTableButton", QT_TR_NOOP("TABELLA"), 5760, 480, 1335);
     QLabel* voicesLine =
         designLabel(panel, "voicesLine", {}, twipsRect(240, 960, 5310, 255), panel->font());
     QPushButton* takeBackButton =
-        button("takeBackDrawButton", "SORTEGGIO PREC.", 5595, 900, 1500);
+        button("takeBackDrawButton", QT_TR_NOOP("SORTEGGIO PREC."), 5595, 900, 1500);
 
-    designLabel(panel, "gapLabel", "PAUSA TRA GRUPPI (min)", twipsRect(240, 1410, 2040, 255),
-                panel->font());
+    inLanguage(designLabel(panel, "gapLabel", {}, twipsRect(240, 1410, 2040, 255), panel->font()),
+               tr, QT_TR_NOOP("PAUSA TRA GRUPPI (min)"));
     auto* gapChoice = placed(new QSpinBox(panel), "gapChoice", twipsRect(2280, 1380, 720, 315));
     gapChoice->setRange(0, 60);
     gapChoice->setValue(day::DaySettings{}.gapSeconds / 60);
-    QCheckBox* overlapBox =
-        designCheckBox(panel, "overlapBox", "SOVRAPPOSTA", 3240, 1410, 2400, false);
+    QCheckBox* overlapBox = inLanguage(designCheckBox(panel, "overlapBox", {}, 3240, 1410, 2400, false),
+                                       tr, QT_TR_NOOP("SOVRAPPOSTA"));
     auto* languageChoice =
         placed(new QComboBox(panel), "contestLanguageChoice", twipsRect(5760, 1380, 1335, 315));
     // In the order of fai::Language.
@@ -70,22 +76,28 @@ ContestPanel::Controls ContestPanel::createControls(QWidget& window) {
     const auto dayButton = [&button](const char* name, const char* caption, int place) {
         return button(name, caption, 240 + place * kDayStep, kDayTop, kDayWidth);
     };
-    QPushButton* startButton = dayButton("startDayButton", "INIZIA", 0);
-    QPushButton* pauseButton = dayButton("pauseDayButton", "PAUSA", 1);
-    QPushButton* interruptButton = dayButton("interruptDayButton", "FERMA", 2);
-    QPushButton* reflyButton = dayButton("reflyButton", "RIPETI", 3);
-    QPushButton* skipButton = dayButton("skipButton", "SALTA", 4);
-    QPushButton* backButton = dayButton("backButton", "INDIETRO", 5);
+    QPushButton* startButton = dayButton("startDayButton", QT_TR_NOOP("INIZIA"), 0);
+    // Its caption is the day's (PAUSA, RIPRENDI): ContestRun's.
+    QPushButton* pauseButton = plainButton("pauseDayButton", 240 + kDayStep, kDayTop, kDayWidth);
+    QPushButton* interruptButton = dayButton("interruptDayButton", QT_TR_NOOP("FERMA"), 2);
+    QPushButton* reflyButton = dayButton("reflyButton", QT_TR_NOOP("RIPETI"), 3);
+    QPushButton* skipButton = dayButton("skipButton", QT_TR_NOOP("SALTA"), 4);
+    QPushButton* backButton = dayButton("backButton", QT_TR_NOOP("INDIETRO"), 5);
     QLabel* dayLine =
         designLabel(panel, "dayLine", {}, twipsRect(240, 2400, 6855, 255), panel->font());
     // How a call-up with no room whole before the working time is shortened.
-    designLabel(panel, "shorteningLabel", "CHIAMATA LUNGA", twipsRect(240, 2790, 2040, 255),
-                panel->font());
+    inLanguage(
+        designLabel(panel, "shorteningLabel", {}, twipsRect(240, 2790, 2040, 255), panel->font()),
+        tr, QT_TR_NOOP("CHIAMATA LUNGA"));
     auto* shorteningChoice =
         placed(new QComboBox(panel), "shorteningChoice", twipsRect(2280, 2760, 2400, 315));
     // In the order of day::CallUpShortening.
-    shorteningChoice->addItems({"Solo numeri", "Solo intestazione"});
-    QPushButton* consoleButton = button("consoleButton", "CONSOLE", 5760, 2760, 1335);
+    shorteningChoice->addItems({QString(), QString()});
+    followLanguage(*shorteningChoice, [shorteningChoice] {
+        shorteningChoice->setItemText(0, tr("Solo numeri"));
+        shorteningChoice->setItemText(1, tr("Solo intestazione"));
+    });
+    QPushButton* consoleButton = button("consoleButton", QT_TR_NOOP("CONSOLE"), 5760, 2760, 1335);
     return {*opener,
             *panel,
             *contestLine,
@@ -113,7 +125,8 @@ ContestPanel::ContestPanel(QWidget& window, PanelPlace& place, platform::Dialogs
       window_(window),
       voices_(voices),
       files_(std::move(files)),
-      runtime_(runtime) {
+      runtime_(runtime),
+      contestLineInLanguage_(c_.contestLine, [this] { showContest(); }) {
     place.add(c_.button, c_.frame);
     voices_.setOnRenderFailed([this](const QString& text, const QString&) {
         ++renderFailures_;
@@ -183,8 +196,8 @@ void ContestPanel::setOnLoaded(Loaded onLoaded) {
 void ContestPanel::newContest() {
     QDir().mkpath(files_.folder());
     dialogs_.chooseFile(&window_,
-                        {platform::FileChoice::Save, texts::kNewContestTitle, files_.folder(),
-                         texts::kStoreFilter, ContestFiles::kSuffix},
+                        {platform::FileChoice::Save, texts::translated(texts::kNewContestTitle), files_.folder(),
+                         texts::translated(texts::kStoreFilter), ContestFiles::kSuffix},
                         [this](std::optional<QString> path) {
                             if (!path) {
                                 return;
@@ -192,7 +205,7 @@ void ContestPanel::newContest() {
                             auto created = ContestStore::create(
                                 *path, Contest(QFileInfo(*path).completeBaseName()));
                             if (!created) {
-                                refuse(texts::kContestNotCreated, created.reason());
+                                refuse(texts::translated(texts::kContestNotCreated), created.reason());
                                 return;
                             }
                             adopt(*created, *path);
@@ -202,11 +215,11 @@ void ContestPanel::newContest() {
 void ContestPanel::openContest() {
     dialogs_.chooseFile(
         &window_,
-        {platform::FileChoice::Open, texts::kOpenContestTitle, files_.folder(), texts::kStoreFilter},
+        {platform::FileChoice::Open, texts::translated(texts::kOpenContestTitle), files_.folder(), texts::translated(texts::kStoreFilter)},
         [this](std::optional<QString> path) {
             if (path) {
                 if (Status loaded = load(*path); !loaded) {
-                    refuse(texts::kContestNotOpened, loaded.reason());
+                    refuse(texts::translated(texts::kContestNotOpened), loaded.reason());
                 }
             }
         });
@@ -226,23 +239,23 @@ Status ContestPanel::load(const QString& path) {
 void ContestPanel::importCsv() {
     dialogs_.chooseFile(
         &window_,
-        {platform::FileChoice::Open, texts::kImportCsvTitle, QDir::homePath(), texts::kCsvFilter},
+        {platform::FileChoice::Open, texts::translated(texts::kImportCsvTitle), QDir::homePath(), texts::translated(texts::kCsvFilter)},
         [this](std::optional<QString> path) {
             if (!path) {
                 return;
             }
             const contest::CsvImport imported = contest::readContestCsv(*path);
             if (!imported.ok()) {
-                refuse(texts::kCsvRefused, imported.message());
+                refuse(texts::translated(texts::kCsvRefused), imported.message());
                 return;
             }
             if (store_) {
                 // An open contest is never emptied by a file that holds none.
                 if (imported.contest->pilots().isEmpty() || imported.contest->rounds().isEmpty()) {
-                    refuse(texts::kCsvNotImported,
+                    refuse(texts::translated(texts::kCsvNotImported),
                            imported.contest->pilots().isEmpty()
-                               ? texts::kCsvNoPilots
-                               : texts::kCsvNoRounds);
+                               ? texts::translated(texts::kCsvNoPilots)
+                               : texts::translated(texts::kCsvNoRounds));
                     return;
                 }
                 const auto progress = store_->lastProgress();
@@ -255,8 +268,8 @@ void ContestPanel::importCsv() {
                 const std::shared_ptr<ContestStore> asked = store_;
                 dialogs_.openMessageBox(
                     &window_,
-                    texts::kReplaceFlownDraw,
-                    texts::kContestTitle, platform::MessageButtons::YesNo, platform::MessageIcon::Question,
+                    texts::translated(texts::kReplaceFlownDraw),
+                    texts::translated(texts::kContestTitle), platform::MessageButtons::YesNo, platform::MessageIcon::Question,
                     [this, asked, contest = *imported.contest](platform::MessageAnswer answer) {
                         if (answer == platform::MessageAnswer::Yes && store_ == asked && !locked_) {
                             replaceDraw(contest);
@@ -268,7 +281,7 @@ void ContestPanel::importCsv() {
             const QString storePath = files_.newStorePath(QFileInfo(*path).completeBaseName());
             auto created = ContestStore::create(storePath, *imported.contest);
             if (!created) {
-                refuse(texts::kCsvNotImported, created.reason());
+                refuse(texts::translated(texts::kCsvNotImported), created.reason());
                 return;
             }
             adopt(*created, storePath);
@@ -279,7 +292,7 @@ void ContestPanel::replaceDraw(const Contest& imported) {
     if (Status replaced =
             store_->replaceContest(imported, runtime_.localNow().toMSecsSinceEpoch());
         !replaced) {
-        refuse(texts::kCsvNotImported, replaced.reason());
+        refuse(texts::translated(texts::kCsvNotImported), replaced.reason());
         return;
     }
     showContest();
@@ -292,13 +305,13 @@ void ContestPanel::takeBackDraw() {
     }
     const auto versions = store_->drawVersions();
     if (!versions || versions->isEmpty()) {
-        refuse(texts::kNoEarlierDraw, versions ? QString(texts::kNoDrawReplaced) : versions.reason());
+        refuse(texts::translated(texts::kNoEarlierDraw), versions ? texts::translated(texts::kNoDrawReplaced) : versions.reason());
         return;
     }
     if (Status taken = store_->takeBackDraw(versions->constFirst().id,
                                             runtime_.localNow().toMSecsSinceEpoch());
         !taken) {
-        refuse(texts::kDrawNotTakenBack, taken.reason());
+        refuse(texts::translated(texts::kDrawNotTakenBack), taken.reason());
         return;
     }
     showContest();
@@ -307,12 +320,12 @@ void ContestPanel::takeBackDraw() {
 
 void ContestPanel::exportCsv() {
     if (!store_) {
-        refuse(texts::kNothingToExport, texts::kNoContestOpenReason);
+        refuse(texts::translated(texts::kNothingToExport), texts::translated(texts::kNoContestOpenReason));
         return;
     }
     dialogs_.chooseFile(&window_,
-                        {platform::FileChoice::Save, texts::kExportCsvTitle,
-                         QDir::homePath(), texts::kCsvFilter, QStringLiteral("csv")},
+                        {platform::FileChoice::Save, texts::translated(texts::kExportCsvTitle),
+                         QDir::homePath(), texts::translated(texts::kCsvFilter), QStringLiteral("csv")},
                         [this](std::optional<QString> path) {
                             if (!path || !store_) {
                                 return;
@@ -321,14 +334,14 @@ void ContestPanel::exportCsv() {
                             if (!file.open(QIODevice::WriteOnly) ||
                                 file.write(contest::exportContestCsv(store_->contest())) < 0 ||
                                 !file.commit()) {
-                                refuse(texts::kCsvNotExported, file.errorString());
+                                refuse(texts::translated(texts::kCsvNotExported), file.errorString());
                             }
                         });
 }
 
 void ContestPanel::showTable() {
     if (!store_) {
-        refuse(texts::kNoContest, texts::kOpenOrCreateFirst);
+        refuse(texts::translated(texts::kNoContest), texts::translated(texts::kOpenOrCreateFirst));
         return;
     }
     if (!table_) {
@@ -388,12 +401,12 @@ void ContestPanel::applyEdit(const ContestTable::Edit& edit) {
     }
     Contest edited = store_->contest();
     Status done =
-        locked_ ? Status::failure(texts::kDayRunning) : edit(edited);
+        locked_ ? Status::failure(texts::translated(texts::kDayRunning)) : edit(edited);
     if (done) {
         done = store_->replaceContest(edited);
     }
     if (!done) {
-        refuse(texts::kEditRefused, done.reason());
+        refuse(texts::translated(texts::kEditRefused), done.reason());
     } else {
         showContest();
         renderVoices();
@@ -404,7 +417,7 @@ void ContestPanel::applyEdit(const ContestTable::Edit& edit) {
 }
 
 void ContestPanel::refuse(const QString& what, const QString& reason) {
-    dialogs_.openMessageBox(&window_, what + QStringLiteral(":\n") + reason, texts::kContestTitle,
+    dialogs_.openMessageBox(&window_, what + QStringLiteral(":\n") + reason, texts::translated(texts::kContestTitle),
                             platform::MessageButtons::Ok, platform::MessageIcon::Exclamation);
 }
 
@@ -418,7 +431,7 @@ void ContestPanel::showContest() {
     }
     c_.takeBackButton.setEnabled(drawsKept && !locked_);
     if (!store_) {
-        c_.contestLine.setText(texts::kNoContestOpen);
+        c_.contestLine.setText(texts::translated(texts::kNoContestOpen));
         return;
     }
     const Contest& contest = store_->contest();

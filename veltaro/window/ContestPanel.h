@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -9,6 +10,7 @@
 #include "platform/time/Runtime.h"
 #include "veltaro/window/ContestFiles.h"
 #include "veltaro/window/ContestTable.h"
+#include "veltaro/widgets/InLanguage.h"
 #include "veltaro/day/DayCommands.h"
 #include "veltaro/day/DaySchedule.h"
 
@@ -41,6 +43,8 @@ class PanelPlace;
 // day starts with. A contest loaded has its call-ups rendered at once, in the background.
 // The day's own buttons are in the panel too; ContestRun runs them.
 class ContestPanel {
+    Q_DECLARE_TR_FUNCTIONS(veltaro::ContestPanel)
+
 public:
     // The day's buttons and line, which the day shows itself on (ContestRun).
     struct DayControls {
@@ -140,6 +144,7 @@ private:
     bool locked_ = false;
     int renderFailures_ = 0;
     QPointer<ContestTable> table_;
+    LanguageFollowing contestLineInLanguage_;  // the contest line shown again
 };
 
 }  // namespace veltaro

@@ -13,6 +13,7 @@
 
 #include "veltaro/fai/TaskCatalogue.h"
 #include "veltaro/texts/OperatorTexts.h"
+#include "veltaro/widgets/InLanguage.h"
 
 namespace veltaro {
 
@@ -26,10 +27,18 @@ using platform::Status;
 enum PilotColumn { kNumber, kName, kPronunciation };
 enum DrawColumn { kRound, kTask, kGroup, kPilots };
 
-QTableWidget* table(QWidget* parent, const char* name, const QStringList& headings) {
+// Headed by its headings in the program's language, headings marked in translate's class.
+QTableWidget* table(QWidget* parent, const char* name, QList<const char*> headings,
+                    Translate translate) {
     auto* created = new QTableWidget(0, int(headings.size()), parent);
     created->setObjectName(name);
-    created->setHorizontalHeaderLabels(headings);
+    followLanguage(*created, [created, headings, translate] {
+        QStringList shown;
+        for (const char* heading : headings) {
+            shown.append(translate(heading, nullptr, -1));
+        }
+        created->setHorizontalHeaderLabels(shown);
+    });
     created->horizontalHeader()->setStretchLastSection(true);
     created->verticalHeader()->hide();
     created->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -64,10 +73,10 @@ Status readNumbers(const QString& text, QList<int>* numbers) {
     return Status::success();
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* created = new QPushButton(caption, parent);
+QPushButton* button(QWidget* parent, const char* name, Translate translate, const char* caption) {
+    auto* created = new QPushButton(parent);
     created->setObjectName(name);
-    return created;
+    return inLanguage(created, translate, caption);
 }
 
 }  // namespace
@@ -75,14 +84,20 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
 ContestTable::ContestTable(QWidget* owner, Apply apply)
     : QWidget(owner, Qt::Window), apply_(std::move(apply)) {
     setObjectName("contestTableWindow");
-    setWindowTitle(texts::kContestTableTitle);
-    pilots_ = table(this, "pilotTable", {"NUMERO", "NOME", "PRONUNCIA"});
-    draw_ = table(this, "drawTable", {"ROUND", "TASK", "GRUPPO", "PILOTI"});
+    followLanguage(*this, [this] { setWindowTitle(texts::translated(texts::kContestTableTitle)); });
+    pilots_ = table(this, "pilotTable",
+                    {QT_TR_NOOP("NUMERO"), QT_TR_NOOP("NOME"), QT_TR_NOOP("PRONUNCIA")}, tr);
+    draw_ = table(this, "drawTable",
+                  {QT_TR_NOOP("ROUND"), QT_TR_NOOP("TASK"), QT_TR_NOOP("GRUPPO"), QT_TR_NOOP("PILOTI")},
+                  tr);
 
-    QPushButton* addPilotButton = button(this, "addPilotButton", "AGGIUNGI PILOTA");
-    QPushButton* removePilotButton = button(this, "removePilotButton", "TOGLI PILOTA");
-    QPushButton* addRoundButton = button(this, "addRoundButton", "AGGIUNGI ROUND");
-    QPushButton* addGroupButton = button(this, "addGroupButton", "AGGIUNGI GRUPPO");
+    QPushButton* addPilotButton =
+        button(this, "addPilotButton", tr, QT_TR_NOOP("AGGIUNGI PILOTA"));
+    QPushButton* removePilotButton =
+        button(this, "removePilotButton", tr, QT_TR_NOOP("TOGLI PILOTA"));
+    QPushButton* addRoundButton = button(this, "addRoundButton", tr, QT_TR_NOOP("AGGIUNGI ROUND"));
+    QPushButton* addGroupButton =
+        button(this, "addGroupButton", tr, QT_TR_NOOP("AGGIUNGI GRUPPO"));
 
     auto* pilotButtons = new QHBoxLayout;
     pilotButtons->addWidget(addPilotButton);
@@ -93,11 +108,12 @@ ContestTable::ContestTable(QWidget* owner, Apply apply)
     drawButtons->addWidget(addGroupButton);
     drawButtons->addStretch();
     auto* pilotSide = new QVBoxLayout;
-    pilotSide->addWidget(new QLabel(QStringLiteral("PILOTI"), this));
+    pilotSide->addWidget(inLanguage(new QLabel(this), tr, QT_TR_NOOP("PILOTI")));
     pilotSide->addWidget(pilots_);
     pilotSide->addLayout(pilotButtons);
     auto* drawSide = new QVBoxLayout;
-    drawSide->addWidget(new QLabel(QStringLiteral("SORTEGGIO (numeri dei piloti)"), this));
+    drawSide->addWidget(
+        inLanguage(new QLabel(this), tr, QT_TR_NOOP("SORTEGGIO (numeri dei piloti)")));
     drawSide->addWidget(draw_);
     drawSide->addLayout(drawButtons);
     auto* layout = new QHBoxLayout(this);
@@ -196,7 +212,7 @@ void ContestTable::addPilot() {
     }
     const int number = highest + 1;
     apply_([number](Contest& contest) {
-        return contest.addPilot({number, QStringLiteral("PILOTA %1").arg(number), {}});
+        return contest.addPilot({number, tr("PILOTA %1").arg(number), {}});
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QList>
 #include <QWidget>
 #include <functional>
@@ -17,6 +18,8 @@ namespace veltaro {
 // handed on as an edit of the contest; whoever applies it shows the contest again, as
 // it is after the edit or, refused, as it was.
 class ContestTable : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(veltaro::ContestTable)
+
 public:
     using Edit = std::function<platform::Status(contest::Contest&)>;
     using Apply = std::function<void(const Edit&)>;

@@ -29,7 +29,7 @@ void DisplayLink::choosePort() {
     if (switchTo(portChoice_.currentText())) {
         return;
     }
-    dialogs_.openMessageBox(&window_, texts::kPortNotAvailable, texts::kPortTitle,
+    dialogs_.openMessageBox(&window_, texts::translated(texts::kPortNotAvailable), texts::translated(texts::kPortTitle),
                             platform::MessageButtons::Ok, platform::MessageIcon::Critical,
                             [this](platform::MessageAnswer) { fallBackToPortOne(); });
 }
@@ -52,7 +52,7 @@ bool DisplayLink::switchTo(const QString& portText) {
     if (!isNumber || !port_.setPortNumber(number) || !port_.open()) {
         return false;
     }
-    dialogs_.openMessageBox(&window_, texts::portChosen(portText), texts::kPortTitle, platform::MessageButtons::Ok,
+    dialogs_.openMessageBox(&window_, texts::portChosen(portText), texts::translated(texts::kPortTitle), platform::MessageButtons::Ok,
                             platform::MessageIcon::Information);
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+
 class QComboBox;
 class QPushButton;
 class QWidget;
@@ -21,6 +23,8 @@ class PanelPlace;
 // format of port 1 (whose port is chosen under COM in the set-up panel), and the port,
 // the format and the clock of port 2. Every choice takes effect at once.
 class DisplayPanel {
+    Q_DECLARE_TR_FUNCTIONS(veltaro::DisplayPanel)
+
 public:
     struct Port {
         platform::SerialPort* serial;     // null: the port is not offered

@@ -7,9 +7,11 @@
 #include <QSettings>
 
 #include "veltaro/texts/OperatorTexts.h"
+#include "veltaro/texts/ProgramLanguage.h"
 #include "veltaro/widgets/CorrectedSpinBox.h"
 #include "veltaro/widgets/DesignControls.h"
 #include "veltaro/widgets/DesignUnits.h"
+#include "veltaro/widgets/InLanguage.h"
 #include "veltaro/widgets/PanelPlace.h"
 #include "veltaro/window/StoredNumber.h"
 
@@ -37,25 +39,37 @@ FaiPanel::FaiPanel(QWidget& window, PanelPlace& place, QString settingsFile)
     QPushButton* button = panelOpener(&window, "faiButton", "F3K", 6720);
     QFrame* panel = panelFrame(&window, "faiPanelFrame");
     frame_ = panel;
-    designLabel(panel, "faiHeading", "TASK F3K", twipsRect(240, 120, 1695, 255),
-                designFont(kDefaultPoints, /*bold=*/true));
+    inLanguage(designLabel(panel, "faiHeading", {}, twipsRect(240, 120, 1695, 255),
+                           designFont(kDefaultPoints, /*bold=*/true)),
+               tr, QT_TR_NOOP("TASK F3K"));
     taskChoice_ = placed(new QComboBox(panel), "taskChoice", twipsRect(240, 480, 4200, 315));
-    taskChoice_->addItem("CLASSICO");
+    taskChoice_->addItem(QString());
     for (const fai::Task& task : fai::TaskCatalogue::tasks()) {
-        taskChoice_->addItem(
-            task.id + ' ' + task.name.italian + (task.flyOff ? texts::kFlyOffMark : ""), task.id);
+        taskChoice_->addItem(QString(), task.id);
     }
+    // The tasks by their names in the program's language.
+    followLanguage(*taskChoice_, [choice = taskChoice_] {
+        choice->setItemText(0, tr("CLASSICO"));
+        int item = 1;
+        for (const fai::Task& task : fai::TaskCatalogue::tasks()) {
+            choice->setItemText(item++, task.id + ' ' + task.name.in(texts::programLanguage()) +
+                                           (task.flyOff ? texts::translated(texts::kFlyOffMark)
+                                                        : QString()));
+        }
+    });
     ruleLine_ = designLabel(panel, "ruleLine", {}, twipsRect(240, 900, 6855, 255), panel->font());
     struct Setting {
         const char* labelName;
         const char* caption;
         int top;
     };
-    for (const Setting& setting : {Setting{"preparationLabel", "PREPARAZIONE (min)", 1440},
-                                   Setting{"audioLeadLabel", "ANTICIPO AUDIO (ms)", 1920},
-                                   Setting{"languageLabel", "LINGUA", 2400}}) {
-        designLabel(panel, setting.labelName, setting.caption,
-                    twipsRect(240, setting.top + 30, 2400, 255), panel->font());
+    for (const Setting& setting :
+         {Setting{"preparationLabel", QT_TR_NOOP("PREPARAZIONE (min)"), 1440},
+          Setting{"audioLeadLabel", QT_TR_NOOP("ANTICIPO AUDIO (ms)"), 1920},
+          Setting{"languageLabel", QT_TR_NOOP("LINGUA"), 2400}}) {
+        inLanguage(designLabel(panel, setting.labelName, {},
+                               twipsRect(240, setting.top + 30, 2400, 255), panel->font()),
+                   tr, setting.caption);
     }
     preparationChoice_ =
         placed(new CorrectedSpinBox(panel), "preparationChoice", twipsRect(2760, 1440, 960, 315));

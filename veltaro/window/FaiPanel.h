@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <functional>
 
@@ -25,6 +26,8 @@ class PanelPlace;
 // restarts, written at each change; the task is not: the program always starts with
 // "CLASSICO", so that START runs the classic round until a task is chosen.
 class FaiPanel {
+    Q_DECLARE_TR_FUNCTIONS(veltaro::FaiPanel)
+
 public:
     // The button and the panel in `window`. The settings file's choices are restored (a
     // value out of its control's range, or no value, leaves the control as it is); an

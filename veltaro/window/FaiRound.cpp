@@ -118,7 +118,7 @@ void FaiRound::show(const fai::RoundState& state) {
 }
 
 void FaiRound::showReady() {
-    showClassicRound(c_.statusLine, c_.bigDisplay, c_.roundClock, texts::kReady);
+    showClassicRound(c_.statusLine, c_.bigDisplay, c_.roundClock, texts::translated(texts::kReady));
 }
 
 }  // namespace veltaro

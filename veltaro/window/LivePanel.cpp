@@ -12,6 +12,7 @@
 #include "platform/time/Runtime.h"
 #include "veltaro/widgets/DesignControls.h"
 #include "veltaro/widgets/DesignUnits.h"
+#include "veltaro/widgets/InLanguage.h"
 #include "veltaro/widgets/PanelPlace.h"
 #include "veltaro/window/StoredNumber.h"
 #include "veltaro/live/LanAddress.h"
@@ -33,16 +34,20 @@ constexpr int kNetworkWatchMs = 3000;
 LivePanel::Controls LivePanel::createControls(QWidget& window, PanelPlace& place) {
     QPushButton* button = panelOpener(&window, "liveButton", "WEB", 5520);
     QFrame* panel = panelFrame(&window, "livePanelFrame");
-    designLabel(panel, "liveHeading", "PAGINA LIVE", twipsRect(240, 120, 2400, 255),
-                designFont(kDefaultPoints, /*bold=*/true));
-    QCheckBox* onBox = designCheckBox(panel, "liveOnBox", "ATTIVA", 240, 480, 1695, false);
-    designLabel(panel, "livePortLabel", "PORTA", twipsRect(240, 990, 1095, 255), panel->font());
+    inLanguage(designLabel(panel, "liveHeading", {}, twipsRect(240, 120, 2400, 255),
+                           designFont(kDefaultPoints, /*bold=*/true)),
+               tr, QT_TR_NOOP("PAGINA LIVE"));
+    QCheckBox* onBox = inLanguage(designCheckBox(panel, "liveOnBox", {}, 240, 480, 1695, false), tr,
+                                  QT_TR_NOOP("ATTIVA"));
+    inLanguage(designLabel(panel, "livePortLabel", {}, twipsRect(240, 990, 1095, 255), panel->font()),
+               tr, QT_TR_NOOP("PORTA"));
     auto* portChoice =
         placed(new QSpinBox(panel), "livePortChoice", twipsRect(1440, 960, 1200, 315));
     portChoice->setRange(1024, 65535);
     portChoice->setValue(kDefaultPort);
-    designLabel(panel, "liveAddressLabel", "INDIRIZZO", twipsRect(240, 1410, 1095, 255),
-                panel->font());
+    inLanguage(designLabel(panel, "liveAddressLabel", {}, twipsRect(240, 1410, 1095, 255),
+                           panel->font()),
+               tr, QT_TR_NOOP("INDIRIZZO"));
     auto* addressChoice =
         placed(new QComboBox(panel), "liveAddressChoice", twipsRect(1440, 1380, 3240, 315));
     QLabel* addressLine = designLabel(panel, "liveAddressLine", {}, twipsRect(240, 1860, 4440, 765),
@@ -61,7 +66,8 @@ LivePanel::LivePanel(QWidget& window, PanelPlace& place, display::DisplayFeed& f
     : c_(createControls(window, place)),
       settingsFile_(std::move(settingsFile)),
       server_(std::make_unique<live::LiveDisplayServer>(feed, runtime)),
-      addresses_(addresses ? std::move(addresses) : AddressSource(live::pageAddressesNow)) {
+      addresses_(addresses ? std::move(addresses) : AddressSource(live::pageAddressesNow)),
+      addressInLanguage_(c_.addressLine, [this] { showState(); }) {
     // The port is taken when its editing ends, not at each digit typed.
     c_.portChoice.setKeyboardTracking(false);
     networkWatch_ = runtime.createTicker();
@@ -104,18 +110,30 @@ void LivePanel::apply() {
     networkWatch_->setEnabled(false);
     c_.addressChoice.clear();
     c_.addressChoice.setEnabled(false);
+    unavailable_.clear();
     if (!c_.onBox.isChecked()) {
         server_->stop();
-        showAddress(texts::kLivePageOff, {});
+        showState();
         return;
     }
     const platform::Result<quint16> served = server_->start(quint16(c_.portChoice.value()));
     if (!served) {
-        showAddress(texts::livePageUnavailable(served.reason()), {});
+        unavailable_ = served.reason();
+        showState();
         return;
     }
     listAddresses(addressesNow());
     networkWatch_->setEnabled(true);
+}
+
+void LivePanel::showState() {
+    if (!c_.onBox.isChecked()) {
+        showAddress(texts::translated(texts::kLivePageOff), {});
+    } else if (!unavailable_.isEmpty()) {
+        showAddress(texts::livePageUnavailable(unavailable_), {});
+    } else {
+        showChosenAddress();
+    }
 }
 
 QStringList LivePanel::addressesNow() const {

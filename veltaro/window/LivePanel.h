@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+
+#include "veltaro/widgets/InLanguage.h"
 
 class QCheckBox;
 class QComboBox;
@@ -40,6 +43,8 @@ class ContestStore;
 // changes, every few seconds. The choice and the port are kept in the settings file and
 // are back at the next start.
 class LivePanel {
+    Q_DECLARE_TR_FUNCTIONS(veltaro::LivePanel)
+
 public:
     static constexpr int kDefaultPort = 8080;
 
@@ -83,12 +88,16 @@ private:
     void listAddresses(const QStringList& addresses);
     void showChosenAddress();
     void showAddress(const QString& text, const QString& qrText);
+    // What apply() showed last, shown again.
+    void showState();
 
     Controls c_;
     QString settingsFile_;
     std::unique_ptr<live::LiveDisplayServer> server_;
     AddressSource addresses_;
     std::unique_ptr<platform::Ticker> networkWatch_;
+    QString unavailable_;  // why the page could not be served, while it cannot
+    LanguageFollowing addressInLanguage_;  // the address line shown again
 };
 
 }  // namespace veltaro

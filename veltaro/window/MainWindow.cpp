@@ -137,7 +137,7 @@ MainWindow::MainWindow(VeltaroServices services)
         // In the notice line: a box would stand in front of STOP, and the status line is
         // the round's.
         services_.inhibitor->setOnUnavailable([this](const platform::Status& status) {
-            notices_->add(texts::kCannotKeepAwake, status.reason());
+            notices_->add(texts::translated(texts::kCannotKeepAwake), status.reason());
         });
     }
     displayPanel_ = std::make_unique<DisplayPanel>(
@@ -310,16 +310,16 @@ void MainWindow::load(const StartupFindings& found) {
     // shows the zeros of a new clock at this point.
     face_->bigDisplay().setText(preparation.clockToString());
     face_->roundClock().stringToClock(preparation.clockToString());
-    face_->statusLine().setText(texts::kReady);
+    face_->statusLine().setText(texts::translated(texts::kReady));
     cueFlags_.clear();
     setupPanel_->load();
     roundOptions_->select(setupPanel_->settings().tenMinutesOption);
     livePanel_->load();
     if (!displayConnected) {
-        notices_->add(texts::kStartupPortMissing);
+        notices_->add(texts::translated(texts::kStartupPortMissing));
     }
     if (found.clockSource == platform::component::ClassSource::UnregisteredOnly) {
-        notices_->add(texts::kClockNotRegistered);
+        notices_->add(texts::translated(texts::kClockNotRegistered));
     }
     if (!found.cueProfileRefused.isEmpty()) {
         notices_->add(texts::cueProfileRefused(found.cueProfileRefused));
@@ -357,7 +357,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 // While the prompt is open a running round goes on; No leaves it as if nothing happened.
 void MainWindow::askToEnd() {
     closePromptOpen_ = true;
-    services_.dialogs.openMessageBox(this, texts::kClosePrompt, texts::kClosePromptTitle,
+    services_.dialogs.openMessageBox(this, texts::translated(texts::kClosePrompt), texts::translated(texts::kClosePromptTitle),
                                      platform::MessageButtons::YesNo, platform::MessageIcon::None,
                                      [this](platform::MessageAnswer answer) {
                                          closePromptOpen_ = false;

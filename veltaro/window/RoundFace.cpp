@@ -7,6 +7,7 @@
 #include "veltaro/texts/OperatorTexts.h"
 #include "veltaro/widgets/DesignControls.h"
 #include "veltaro/widgets/DesignUnits.h"
+#include "veltaro/widgets/InLanguage.h"
 #include "veltaro/widgets/NotifyingLabel.h"
 #include "veltaro/window/ClockClient.h"
 #include "veltaro/window/VeltaroServices.h"
@@ -28,10 +29,12 @@ platform::component::PropertyBag savedClockProperties(const QString& clockName) 
 
 RoundFace::RoundFace(QWidget& window, const VeltaroServices& services) {
     QWidget* parent = &window;
-    preparationHeading_ = designLabel(parent, "preparationHeading", "PREPARAZIONE",
-                                      twipsRect(2520, 1080, 1695, 255), designFont(10));
-    workingTimeHeading_ = designLabel(parent, "workingTimeHeading", "TEMPO OPERATIVO",
-                                      twipsRect(6720, 1080, 1935, 255), designFont(10));
+    preparationHeading_ = inLanguage(designLabel(parent, "preparationHeading", {},
+                                                 twipsRect(2520, 1080, 1695, 255), designFont(10)),
+                                     tr, QT_TR_NOOP("PREPARAZIONE"));
+    workingTimeHeading_ = inLanguage(designLabel(parent, "workingTimeHeading", {},
+                                                 twipsRect(6720, 1080, 1935, 255), designFont(10)),
+                                     tr, QT_TR_NOOP("TEMPO OPERATIVO"));
 
     struct ClockPlace {
         std::unique_ptr<ClockClient>& clock;
@@ -60,7 +63,7 @@ RoundFace::RoundFace(QWidget& window, const VeltaroServices& services) {
                          twipsRect(2040, 2280, 6855, 1455));
     bigDisplay_->setFont(designFont(72, /*bold=*/false, /*italic=*/true));
     bigDisplay_->setAlignment(Qt::AlignCenter);
-    statusLine_ = designLabel(parent, "statusLine", texts::kReadyAfterOption,
+    statusLine_ = designLabel(parent, "statusLine", texts::translated(texts::kReadyAfterOption),
                               twipsRect(2040, 3720, 6615, 615), designFont(22));
     statusLine_->setAlignment(Qt::AlignCenter);
     // Notices that must be read whole and must not take the round's status from the
@@ -80,9 +83,10 @@ RoundFace::RoundFace(QWidget& window, const VeltaroServices& services) {
     resetButton_ = colouredButton(parent, "resetButton", "RESET", roundButtonPlace,
                                   QColor(255, 255, 0), roundButtonFont);
     resetButton_->hide();
-    landingButton_ =
-        colouredButton(parent, "landingButton", "ATTERRAGGIO", twipsRect(9240, 7320, 1455, 495),
-                       QColor(255, 255, 0), designFont(kDefaultPoints, /*bold=*/true));
+    landingButton_ = inLanguage(
+        colouredButton(parent, "landingButton", {}, twipsRect(9240, 7320, 1455, 495),
+                       QColor(255, 255, 0), designFont(kDefaultPoints, /*bold=*/true)),
+        tr, QT_TR_NOOP("ATTERRAGGIO"));
     landingButton_->hide();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <memory>
 
 class QLabel;
@@ -17,6 +18,8 @@ struct VeltaroServices;
 // display, the status line, the notice line and the round buttons. Every round and the
 // contest day show themselves here; the notice line is the operator's (Notices).
 class RoundFace {
+    Q_DECLARE_TR_FUNCTIONS(veltaro::RoundFace)
+
 public:
     // The controls in `window`, each named by its object name, in their designed state.
     // Raises platform::component::ComError when the Clock controls cannot be created.

@@ -43,7 +43,7 @@ void RoundOptions::onOptionClicked(const QRadioButton& option) {
     // "PROVA E" and ZOK are three-minute rounds, which start on the 3-minute beep's second.
     const bool threeMinuteRound = &option == &c_.provaEOption || &option == &c_.zokOption;
     c_.workingTimeClock.stringToClock(workingTimeOf(option));
-    c_.statusLine.setText(texts::kReadyAfterOption);
+    c_.statusLine.setText(texts::translated(texts::kReadyAfterOption));
     c_.threeMinutesBox.setChecked(!threeMinuteRound);
 }
 

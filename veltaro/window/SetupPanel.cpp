@@ -11,6 +11,7 @@
 #include "platform/time/Runtime.h"
 #include "veltaro/widgets/DesignControls.h"
 #include "veltaro/widgets/DesignUnits.h"
+#include "veltaro/widgets/InLanguage.h"
 
 namespace veltaro {
 
@@ -45,44 +46,49 @@ SetupPanel::SetupPanel(QWidget& window, platform::Runtime& runtime)
 
     QFrame* panel = frame_;
     const QFont heading = designFont(kDefaultPoints, /*bold=*/true);
-    designLabel(panel, "voiceHeading", "VOCE", twipsRect(240, 120, 855, 255), heading);
+    inLanguage(designLabel(panel, "voiceHeading", {}, twipsRect(240, 120, 855, 255), heading), tr,
+               QT_TR_NOOP("VOCE"));
     const auto box = [panel](const char* name, const char* caption, int left, int top,
                              int width, bool checked) {
-        return designCheckBox(panel, name, caption, left, top, width, checked);
+        return inLanguage(designCheckBox(panel, name, {}, left, top, width, checked), tr, caption);
     };
     QCheckBox* startAnnouncement =
-        box("startAnnouncementBox", " PREPARAZIONE", 240, 480, 1695, false);
+        box("startAnnouncementBox", QT_TR_NOOP(" PREPARAZIONE"), 240, 480, 1695, false);
     // The beep's switch is made after the language boxes, as designed.
     CueSwitches switches{
-        box("landingCallBox", " ATTERRAGGIO", 240, 840, 1575, true),
-        box("nineMinutesBox", "TO 9 MINUTI", 240, 1200, 1335, true),
-        box("eightMinutesBox", "TO 8 MINUTI", 240, 1560, 1335, true),
-        box("sevenMinutesBox", "TO 7 MINUTI", 240, 1920, 1335, true),
-        box("sixMinutesBox", "TO 6 MINUTI", 240, 2280, 1335, true),
-        box("fiveMinutesBox", "TO 5 MINUTI", 240, 2640, 1335, true),
-        box("fourMinutesBox", "TO 4 MINUTI", 2040, 480, 1335, true),
-        box("threeMinutesBox", "TO 3 MINUTI", 2040, 840, 1335, true),
-        box("twoMinutesBox", "TO 2 MINUTI", 2040, 1200, 1335, true),
-        box("oneMinuteBox", "TO 1 MINUTO", 2040, 1560, 1455, true),
-        box("thirtySecondsBox", "TO 30 SECONDI", 2040, 1920, 1575, true),
+        box("landingCallBox", QT_TR_NOOP(" ATTERRAGGIO"), 240, 840, 1575, true),
+        box("nineMinutesBox", QT_TR_NOOP("TO 9 MINUTI"), 240, 1200, 1335, true),
+        box("eightMinutesBox", QT_TR_NOOP("TO 8 MINUTI"), 240, 1560, 1335, true),
+        box("sevenMinutesBox", QT_TR_NOOP("TO 7 MINUTI"), 240, 1920, 1335, true),
+        box("sixMinutesBox", QT_TR_NOOP("TO 6 MINUTI"), 240, 2280, 1335, true),
+        box("fiveMinutesBox", QT_TR_NOOP("TO 5 MINUTI"), 240, 2640, 1335, true),
+        box("fourMinutesBox", QT_TR_NOOP("TO 4 MINUTI"), 2040, 480, 1335, true),
+        box("threeMinutesBox", QT_TR_NOOP("TO 3 MINUTI"), 2040, 840, 1335, true),
+        box("twoMinutesBox", QT_TR_NOOP("TO 2 MINUTI"), 2040, 1200, 1335, true),
+        box("oneMinuteBox", QT_TR_NOOP("TO 1 MINUTO"), 2040, 1560, 1455, true),
+        box("thirtySecondsBox", QT_TR_NOOP("TO 30 SECONDI"), 2040, 1920, 1575, true),
         nullptr};
-    italianBox_ = box("italianBox", "ITALIANO", 2040, 2280, 1335, true);
+    italianBox_ = box("italianBox", QT_TR_NOOP("ITALIANO"), 2040, 2280, 1335, true);
     italianBox_->setEnabled(false);
-    englishBox_ = box("englishBox", "INGLESE", 2040, 2640, 1335, true);
+    englishBox_ = box("englishBox", QT_TR_NOOP("INGLESE"), 2040, 2640, 1335, true);
     englishBox_->setEnabled(false);
-    switches.beep = box("beepBox", "BEEP", 2040, 3000, 975, true);
+    switches.beep = box("beepBox", QT_TR_NOOP("BEEP"), 2040, 3000, 975, true);
     separatorLine(panel, "voiceTaskSeparator", 3720, 120, 3720, 3240);
 
-    designLabel(panel, "taskHeading", "TASK", twipsRect(4200, 120, 735, 255), heading);
-    QRadioButton* tenMinutes =
-        optionButton(panel, "tenMinutesOption", "TO 10 MINUTI", 3840, 600, 1455);
+    inLanguage(designLabel(panel, "taskHeading", {}, twipsRect(4200, 120, 735, 255), heading), tr,
+               QT_TR_NOOP("TASK"));
+    const auto option = [panel](const char* name, const char* caption, int top, int width) {
+        return inLanguage(optionButton(panel, name, {}, 3840, top, width), tr, caption);
+    };
+    QRadioButton* tenMinutes = option("tenMinutesOption", QT_TR_NOOP("TO 10 MINUTI"), 600, 1455);
     tenMinutes->setChecked(true);
-    QRadioButton* provaE = optionButton(panel, "provaEOption", "PROVA E", 3840, 960, 1335);
-    QRadioButton* freeTime = optionButton(panel, "freeTimeOption", "TO LIBERO", 3840, 1320, 1215);
-    QRadioButton* zok = optionButton(panel, "zokOption", "ZOK", 3840, 1680, 855);
+    QRadioButton* provaE = option("provaEOption", QT_TR_NOOP("PROVA E"), 960, 1335);
+    QRadioButton* freeTime = option("freeTimeOption", QT_TR_NOOP("TO LIBERO"), 1320, 1215);
+    QRadioButton* zok = option("zokOption", QT_TR_NOOP("ZOK"), 1680, 855);
     separatorLine(panel, "taskLoopSeparator", 3720, 2400, 6120, 2400);
-    QCheckBox* loop = box("loopBox", "Loop", 3840, 2520, 855, false);
-    QCheckBox* keepOnTop = box("keepOnTopBox", "TIMER IN PRIMO PIANO", 3840, 2880, 2175, false);
+    QCheckBox* loop = box("loopBox", QT_TR_NOOP("Loop"), 3840, 2520, 855, false);
+    QCheckBox* keepOnTop =
+        box("keepOnTopBox", QT_TR_NOOP("TIMER IN PRIMO PIANO"), 3840, 2880, 2175, false);
     separatorLine(panel, "taskPortSeparator", 6120, 120, 6120, 3360);
 
     designLabel(panel, "portHeading", "COM", twipsRect(6240, 120, 495, 255), heading);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <functional>
 #include <memory>
 
@@ -27,6 +28,8 @@ namespace veltaro {
 // started the auto-close ticker. Presses while that ticker runs toggle the panel without
 // restarting it, so a panel opened late may close sooner than 20 s after it was opened.
 class SetupPanel {
+    Q_DECLARE_TR_FUNCTIONS(veltaro::SetupPanel)
+
 public:
     struct Settings {
         QCheckBox& startAnnouncementBox;  // " PREPARAZIONE"

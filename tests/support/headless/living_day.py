@@ -6,6 +6,10 @@ store read with python3's sqlite3 module, and the serial line's display messages
   python3 -m headless.living_day check STORE SERIAL REFLYER WITHDRAWN LATE
       checks the store's draw and edits, the call-up of round 1's group C and the
       display messages from it on
+  python3 -m headless.living_day set-start STORE SERIAL AT_MS
+      waits (at most 90 s) for the day's first preparation, then checks that the store
+      kept the set start AT_MS, that the day began at it, set twice (by the director and
+      again by the program started anew), and that the serial line counted down to it
 """
 
 import sqlite3
@@ -93,11 +97,45 @@ def check(store, serial, reflyer, withdrawn, late):
     return 1 if problems else 0
 
 
+def set_start(store, serial, at_ms):
+    at_ms = int(at_ms)
+    first = None
+    for _ in range(900):
+        with sqlite3.connect(store) as db:
+            first = db.execute("SELECT round, group_name, started_at_ms FROM progress"
+                               " WHERE phase = 'preparation' ORDER BY id LIMIT 1").fetchone()
+        if first:
+            break
+        time.sleep(0.1)
+    problems = []
+    if first != (1, "A", at_ms):
+        problems.append("the day's first preparation is %r, not round 1's A at %d" % (first, at_ms))
+    with sqlite3.connect(store) as db:
+        kept = db.execute("SELECT at_ms FROM day_start").fetchall()
+        notices = [row[0] for row in db.execute(
+            "SELECT text FROM signal_log WHERE kind = 'notice' AND text LIKE 'the day set to start by itself at %'")]
+    if kept != [(at_ms,)]:
+        problems.append("the store keeps the set start %r, not %d" % (kept, at_ms))
+    if len(notices) != 2 or len(set(notices)) != 1:
+        problems.append("the day was not set once, then again after the restart: %r" % notices)
+    # The displays count the seconds down to the start, then show the preparation's top.
+    shown = [serial_line.display_text(m) for _, m in serial_line.messages(serial)]
+    values = [int(text[:2]) * 60 + int(text[2:]) for text in shown if text is not None]
+    tops = [i for i in range(1, len(values)) if values[i - 1] == 1 and values[i] >= 60]
+    if not tops or values[max(0, tops[0] - 5):tops[0]] != [5, 4, 3, 2, 1]:
+        problems.append("the serial line does not count down to the start: %r" % values[-40:])
+    for problem in problems:
+        print("FAIL:", problem)
+    return 1 if problems else 0
+
+
 def main(argv):
     if len(argv) == 4 and argv[0] == "wait":
         return wait(argv[1], argv[2], argv[3])
     if len(argv) == 6 and argv[0] == "check":
         return check(*argv[1:])
+    if len(argv) == 4 and argv[0] == "set-start":
+        return set_start(*argv[1:])
     sys.exit(__doc__)
 
 

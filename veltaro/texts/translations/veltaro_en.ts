@@ -2,6 +2,323 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="it">
 <context>
+    <name>veltaro::ContestPanel</name>
+    <message>
+        <source>GARA</source>
+        <translation>EVENT</translation>
+    </message>
+    <message>
+        <source>NUOVA</source>
+        <translation>NEW</translation>
+    </message>
+    <message>
+        <source>APRI</source>
+        <translation>OPEN</translation>
+    </message>
+    <message>
+        <source>IMPORTA CSV</source>
+        <translation>IMPORT CSV</translation>
+    </message>
+    <message>
+        <source>ESPORTA CSV</source>
+        <translation>EXPORT CSV</translation>
+    </message>
+    <message>
+        <source>TABELLA</source>
+        <translation>TABLE</translation>
+    </message>
+    <message>
+        <source>SORTEGGIO PREC.</source>
+        <translation>EARLIER DRAW</translation>
+    </message>
+    <message>
+        <source>PAUSA TRA GRUPPI (min)</source>
+        <translation>GROUP GAP (min)</translation>
+    </message>
+    <message>
+        <source>SOVRAPPOSTA</source>
+        <translation>OVERLAPPING</translation>
+    </message>
+    <message>
+        <source>INIZIA</source>
+        <translation>START</translation>
+    </message>
+    <message>
+        <source>FERMA</source>
+        <translation>STOP</translation>
+    </message>
+    <message>
+        <source>RIPETI</source>
+        <translation>REFLY</translation>
+    </message>
+    <message>
+        <source>SALTA</source>
+        <translation>SKIP</translation>
+    </message>
+    <message>
+        <source>INDIETRO</source>
+        <translation>BACK</translation>
+    </message>
+    <message>
+        <source>CHIAMATA LUNGA</source>
+        <translation>LONG CALL-UP</translation>
+    </message>
+    <message>
+        <source>Solo numeri</source>
+        <translation>Numbers only</translation>
+    </message>
+    <message>
+        <source>Solo intestazione</source>
+        <translation>Heading only</translation>
+    </message>
+    <message>
+        <source>CONSOLE</source>
+        <translation>CONSOLE</translation>
+    </message>
+</context>
+<context>
+    <name>veltaro::ContestTable</name>
+    <message>
+        <source>NUMERO</source>
+        <translation>NUMBER</translation>
+    </message>
+    <message>
+        <source>NOME</source>
+        <translation>NAME</translation>
+    </message>
+    <message>
+        <source>PRONUNCIA</source>
+        <translation>PRONUNCIATION</translation>
+    </message>
+    <message>
+        <source>ROUND</source>
+        <translation>ROUND</translation>
+    </message>
+    <message>
+        <source>TASK</source>
+        <translation>TASK</translation>
+    </message>
+    <message>
+        <source>GRUPPO</source>
+        <translation>GROUP</translation>
+    </message>
+    <message>
+        <source>PILOTI</source>
+        <translation>PILOTS</translation>
+    </message>
+    <message>
+        <source>AGGIUNGI PILOTA</source>
+        <translation>ADD PILOT</translation>
+    </message>
+    <message>
+        <source>TOGLI PILOTA</source>
+        <translation>REMOVE PILOT</translation>
+    </message>
+    <message>
+        <source>AGGIUNGI ROUND</source>
+        <translation>ADD ROUND</translation>
+    </message>
+    <message>
+        <source>AGGIUNGI GRUPPO</source>
+        <translation>ADD GROUP</translation>
+    </message>
+    <message>
+        <source>SORTEGGIO (numeri dei piloti)</source>
+        <translation>DRAW (pilot numbers)</translation>
+    </message>
+    <message>
+        <source>PILOTA %1</source>
+        <translation>PILOT %1</translation>
+    </message>
+</context>
+<context>
+    <name>veltaro::DisplayPanel</name>
+    <message>
+        <source>DISPLAY</source>
+        <translation>DISPLAY</translation>
+    </message>
+    <message>
+        <source>PORTA 1 (COM DEL SETUP)</source>
+        <translation>PORT 1 (COM OF THE SETUP)</translation>
+    </message>
+    <message>
+        <source>PORTA 2</source>
+        <translation>PORT 2</translation>
+    </message>
+    <message>
+        <source>GRUPPO IN VOLO</source>
+        <translation>GROUP IN THE AIR</translation>
+    </message>
+    <message>
+        <source>PREPARAZIONE SOVRAPPOSTA</source>
+        <translation>OVERLAPPING PREPARATION</translation>
+    </message>
+    <message>
+        <source>FORMATO</source>
+        <translation>FORMAT</translation>
+    </message>
+    <message>
+        <source>COM</source>
+        <translation>COM</translation>
+    </message>
+    <message>
+        <source>OROLOGIO</source>
+        <translation>CLOCK</translation>
+    </message>
+</context>
+<context>
+    <name>veltaro::FaiPanel</name>
+    <message>
+        <source>TASK F3K</source>
+        <translation>F3K TASK</translation>
+    </message>
+    <message>
+        <source>CLASSICO</source>
+        <translation>CLASSIC</translation>
+    </message>
+    <message>
+        <source>PREPARAZIONE (min)</source>
+        <translation>PREPARATION (min)</translation>
+    </message>
+    <message>
+        <source>ANTICIPO AUDIO (ms)</source>
+        <translation>AUDIO LEAD (ms)</translation>
+    </message>
+    <message>
+        <source>LINGUA</source>
+        <translation>LANGUAGE</translation>
+    </message>
+</context>
+<context>
+    <name>veltaro::LivePanel</name>
+    <message>
+        <source>PAGINA LIVE</source>
+        <translation>LIVE PAGE</translation>
+    </message>
+    <message>
+        <source>ATTIVA</source>
+        <translation>ON</translation>
+    </message>
+    <message>
+        <source>PORTA</source>
+        <translation>PORT</translation>
+    </message>
+    <message>
+        <source>INDIRIZZO</source>
+        <translation>ADDRESS</translation>
+    </message>
+</context>
+<context>
+    <name>veltaro::RoundFace</name>
+    <message>
+        <source>PREPARAZIONE</source>
+        <translation>PREPARATION</translation>
+    </message>
+    <message>
+        <source>TEMPO OPERATIVO</source>
+        <translation>WORKING TIME</translation>
+    </message>
+    <message>
+        <source>ATTERRAGGIO</source>
+        <translation>LANDING</translation>
+    </message>
+</context>
+<context>
+    <name>veltaro::SetupPanel</name>
+    <message>
+        <source>VOCE</source>
+        <translation>VOICE</translation>
+    </message>
+    <message>
+        <source> PREPARAZIONE</source>
+        <translation> PREPARATION</translation>
+    </message>
+    <message>
+        <source> ATTERRAGGIO</source>
+        <translation> LANDING</translation>
+    </message>
+    <message>
+        <source>TO 9 MINUTI</source>
+        <translation>WT 9 MIN</translation>
+    </message>
+    <message>
+        <source>TO 8 MINUTI</source>
+        <translation>WT 8 MIN</translation>
+    </message>
+    <message>
+        <source>TO 7 MINUTI</source>
+        <translation>WT 7 MIN</translation>
+    </message>
+    <message>
+        <source>TO 6 MINUTI</source>
+        <translation>WT 6 MIN</translation>
+    </message>
+    <message>
+        <source>TO 5 MINUTI</source>
+        <translation>WT 5 MIN</translation>
+    </message>
+    <message>
+        <source>TO 4 MINUTI</source>
+        <translation>WT 4 MIN</translation>
+    </message>
+    <message>
+        <source>TO 3 MINUTI</source>
+        <translation>WT 3 MIN</translation>
+    </message>
+    <message>
+        <source>TO 2 MINUTI</source>
+        <translation>WT 2 MIN</translation>
+    </message>
+    <message>
+        <source>TO 1 MINUTO</source>
+        <translation>WT 1 MIN</translation>
+    </message>
+    <message>
+        <source>TO 30 SECONDI</source>
+        <translation>WT 30 SEC</translation>
+    </message>
+    <message>
+        <source>ITALIANO</source>
+        <translation>ITALIAN</translation>
+    </message>
+    <message>
+        <source>INGLESE</source>
+        <translation>ENGLISH</translation>
+    </message>
+    <message>
+        <source>BEEP</source>
+        <translation>BEEP</translation>
+    </message>
+    <message>
+        <source>TASK</source>
+        <translation>TASK</translation>
+    </message>
+    <message>
+        <source>TO 10 MINUTI</source>
+        <translation>WT 10 MIN</translation>
+    </message>
+    <message>
+        <source>PROVA E</source>
+        <translation>TASK E</translation>
+    </message>
+    <message>
+        <source>TO LIBERO</source>
+        <translation>FREE WT</translation>
+    </message>
+    <message>
+        <source>ZOK</source>
+        <translation>ZOK</translation>
+    </message>
+    <message>
+        <source>Loop</source>
+        <translation>Loop</translation>
+    </message>
+    <message>
+        <source>TIMER IN PRIMO PIANO</source>
+        <translation>TIMER ALWAYS ON TOP</translation>
+    </message>
+</context>
+<context>
     <name>veltaro::console::ConsoleWindow</name>
     <message>
         <source>IN PROGRAMMA</source>
@@ -114,6 +431,10 @@
     <message>
         <source>RESTA APERTA</source>
         <translation>KEEP OPEN</translation>
+    </message>
+    <message>
+        <source>SORTEGGIO</source>
+        <translation>DRAW</translation>
     </message>
 </context>
 <context>
@@ -482,10 +803,6 @@
     <message>
         <source>più di %1 campi</source>
         <translation>more than %1 fields</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; non è un tipo di riga (contest, pilot, round, group)</source>
-        <translation>&quot;%1&quot; is not a kind of row (contest, pilot, round, group)</translation>
     </message>
     <message>
         <source>una riga %1 ha %2 campi</source>
@@ -1007,19 +1324,19 @@ The present ones can be taken back (SORTEGGIO PREC.).</translation>
     </message>
     <message>
         <source>&quot;%1&quot; è negativo</source>
-        <translation>"%1" is negative</translation>
+        <translation>&quot;%1&quot; is negative</translation>
     </message>
     <message>
         <source>&quot;%1&quot;: i secondi dopo i minuti sono 60 o più</source>
-        <translation>"%1": the seconds after the minutes are 60 or more</translation>
+        <translation>&quot;%1&quot;: the seconds after the minutes are 60 or more</translation>
     </message>
     <message>
         <source>&quot;%1&quot; non è un tempo di volo (83.4, 1:23.4 o 1.23.4)</source>
-        <translation>"%1" is not a flight time (83.4, 1:23.4 or 1.23.4)</translation>
+        <translation>&quot;%1&quot; is not a flight time (83.4, 1:23.4 or 1.23.4)</translation>
     </message>
     <message>
         <source>&quot;%1&quot; è più lungo di ogni tempo operativo (%2 s)</source>
-        <translation>"%1" is longer than any working time (%2 s)</translation>
+        <translation>&quot;%1&quot; is longer than any working time (%2 s)</translation>
     </message>
     <message>
         <source>il volo %1 non ha un obiettivo</source>
@@ -1079,7 +1396,7 @@ The present ones can be taken back (SORTEGGIO PREC.).</translation>
     </message>
     <message>
         <source>round %1: &quot;%2&quot; non è un task</source>
-        <translation>round %1: "%2" is not a task</translation>
+        <translation>round %1: &quot;%2&quot; is not a task</translation>
     </message>
     <message>
         <source>un punteggio non è leggibile (%1)</source>
@@ -1088,6 +1405,10 @@ The present ones can be taken back (SORTEGGIO PREC.).</translation>
     <message>
         <source>un punteggio è vuoto</source>
         <translation>a score is empty</translation>
+    </message>
+    <message>
+        <source>VOLO RIPETUTO per %1: per loro conta questo risultato, anche se peggiore; gli altri piloti del gruppo tengono il migliore dei due</source>
+        <translation>RE-FLIGHT for %1: this result counts for them, even when worse; the group&apos;s other pilots keep the better of their two</translation>
     </message>
     <message>
         <source>ROUND %1 · TASK %2 · GRUPPO %3   (foglio %4 di %5, PagSu/PagGiù)</source>
@@ -1139,7 +1460,7 @@ The present ones can be taken back (SORTEGGIO PREC.).</translation>
     </message>
     <message>
         <source>&quot;%1&quot; non è un cartellino, un gruppo o un pilota della gara</source>
-        <translation>"%1" is not a score card, a group or a pilot of the contest</translation>
+        <translation>&quot;%1&quot; is not a score card, a group or a pilot of the contest</translation>
     </message>
     <message>
         <source>casella %1 dopo una casella vuota</source>
@@ -1151,7 +1472,7 @@ The present ones can be taken back (SORTEGGIO PREC.).</translation>
     </message>
     <message>
         <source>&quot;%1&quot; non è un segno del cartellino (G, A, S2, 300S2, C, 150P, NF, SQ)</source>
-        <translation>"%1" is not a mark of the score card (G, A, S2, 300S2, C, 150P, NF, SQ)</translation>
+        <translation>&quot;%1&quot; is not a mark of the score card (G, A, S2, 300S2, C, 150P, NF, SQ)</translation>
     </message>
     <message>
         <source>, volo %1</source>
@@ -1235,7 +1556,7 @@ The present ones can be taken back (SORTEGGIO PREC.).</translation>
     </message>
     <message>
         <source>Scrivere il numero di un pilota nel campo VAI A del foglio punteggi</source>
-        <translation>Type a pilot's number into the score sheet's GO TO field</translation>
+        <translation>Type a pilot&apos;s number into the score sheet&apos;s GO TO field</translation>
     </message>
     <message>
         <source>GARA VALIDA</source>
@@ -1263,7 +1584,7 @@ The present ones can be taken back (SORTEGGIO PREC.).</translation>
     </message>
     <message>
         <source>fuori dai tempi del gruppo</source>
-        <translation>outside the group's times</translation>
+        <translation>outside the group&apos;s times</translation>
     </message>
     <message>
         <source>atterraggio dopo l&apos;ultima prova</source>
@@ -1304,6 +1625,334 @@ The present ones can be taken back (SORTEGGIO PREC.).</translation>
     <message>
         <source>leggere le modifiche dei punteggi</source>
         <translation>read the changes of the scores</translation>
+    </message>
+    <message>
+        <source>salvare l&apos;ora di inizio della giornata</source>
+        <translation>save the day&apos;s start time</translation>
+    </message>
+    <message>
+        <source>leggere l&apos;ora di inizio della giornata</source>
+        <translation>read the day&apos;s start time</translation>
+    </message>
+    <message>
+        <source>in un nuovo gruppo %1 completato per sorteggio con %2 (seme %3)</source>
+        <translation>in a new group %1 topped up by draw with %2 (seed %3)</translation>
+    </message>
+    <message>
+        <source>F3K.9.6: il pilota %1 non è tra i sorteggiati per completare il volo ripetuto %2 del round %3</source>
+        <translation>F3K.9.6: pilot %1 is not among those drawn to top up re-flight %2 of round %3</translation>
+    </message>
+    <message>
+        <source>il pilota %1 rinuncia al volo ripetuto %2 del round %3: nessun altro da sorteggiare, il gruppo vola con un pilota in meno (seme %4)</source>
+        <translation>pilot %1 declines re-flight %2 of round %3: nobody else to draw, the group flies one pilot short (seed %4)</translation>
+    </message>
+    <message>
+        <source>il pilota %1 rinuncia al volo ripetuto %2 del round %3: sorteggiato al suo posto il pilota %4 (seme %5)</source>
+        <translation>pilot %1 declines re-flight %2 of round %3: pilot %4 drawn in their place (seed %5)</translation>
+    </message>
+    <message>
+        <source>Rinuncia di un sorteggiato al volo ripetuto</source>
+        <translation>A pilot drawn for a re-flight declines</translation>
+    </message>
+    <message>
+        <source>Registro del sorteggio</source>
+        <translation>Draw record</translation>
+    </message>
+    <message>
+        <source>Sorteggio fatto altrove: senza seme né metodo</source>
+        <translation>Draw made elsewhere: no seed or method</translation>
+    </message>
+    <message>
+        <source>Sorteggio: seme %1, %2</source>
+        <translation>Draw: seed %1, %2</translation>
+    </message>
+    <message>
+        <source>INIZIO ALLE</source>
+        <translation>START AT</translation>
+    </message>
+    <message>
+        <source>FISSA</source>
+        <translation>SET</translation>
+    </message>
+    <message>
+        <source>ANNULLA</source>
+        <translation>CANCEL</translation>
+    </message>
+    <message>
+        <source>la giornata è già iniziata</source>
+        <translation>the day has begun already</translation>
+    </message>
+    <message>
+        <source>Inizio fissato annullato</source>
+        <translation>Set start cancelled</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; non è un&apos;ora: si scrive 09:00</source>
+        <translation>&quot;%1&quot; is not a time: write it as 09:00</translation>
+    </message>
+    <message>
+        <source>le %1 sono passate (ora %2)</source>
+        <translation>%1 has passed (now %2)</translation>
+    </message>
+    <message>
+        <source>INIZIO ALLE %1</source>
+        <translation>START AT %1</translation>
+    </message>
+    <message>
+        <source>il pilota %1 ripete il volo nel gruppo %2 del round %3 senza averlo volato in un gruppo precedente</source>
+        <translation>pilot %1 re-flies in group %2 of round %3 without having flown in an earlier group</translation>
+    </message>
+    <message>
+        <source>il seme, il metodo e la qualità del sorteggio hanno al massimo %1 caratteri</source>
+        <translation>the draw&apos;s seed, method and quality have at most %1 characters</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; non è un tipo di riga (contest, draw, pilot, round, group, reflight)</source>
+        <translation>&quot;%1&quot; is not a kind of row (contest, draw, pilot, round, group, reflight)</translation>
+    </message>
+    <message>
+        <source>il gruppo %1 del round %2 è in volo, chiamato o ha volato: non cambia</source>
+        <translation>group %1 of round %2 is in the air, called or flown: it does not change</translation>
+    </message>
+    <message>
+        <source>F3K.9.1: i gruppi del round %1 differirebbero di più di un pilota</source>
+        <translation>F3K.9.1: the groups of round %1 would differ by more than one pilot</translation>
+    </message>
+    <message>
+        <source>F3K.2.5: il gruppo %1 del round %2 avrebbe due piloti su %3</source>
+        <translation>F3K.2.5: group %1 of round %2 would have two pilots on %3</translation>
+    </message>
+    <message>
+        <source>F3K.9.1: il gruppo %1 del round %2 volerebbe come un gruppo del round %3</source>
+        <translation>F3K.9.1: group %1 of round %2 would fly as a group of round %3</translation>
+    </message>
+    <message>
+        <source>F3K.9.1: almeno 5 piloti per gruppo, ma il gruppo %1 del round %2 ne ha %3</source>
+        <translation>F3K.9.1: at least 5 pilots a group, but group %1 of round %2 has %3</translation>
+    </message>
+    <message>
+        <source>CIAM C.16.2.6: compagni di squadra (%1) insieme nel gruppo %2 del round %3</source>
+        <translation>CIAM C.16.2.6: team-mates (%1) together in group %2 of round %3</translation>
+    </message>
+    <message>
+        <source>F3K.9.1: nel round %1 i gruppi da volare differiscono di più di un pilota da quelli volati</source>
+        <translation>F3K.9.1: in round %1 the groups to fly differ by more than one pilot from those flown</translation>
+    </message>
+    <message>
+        <source>F3K.2.5: nel round %1 nessun gruppo da volare prende il pilota %2 senza due piloti sulla stessa frequenza</source>
+        <translation>F3K.9.1: in round %1 the groups still to fly differ by more than one pilot from those flown</translation>
+    </message>
+    <message>
+        <source>il round %1 non ha più gruppi da volare</source>
+        <translation>round %1 has no groups left to fly</translation>
+    </message>
+    <message>
+        <source>F3K.9.6: il gruppo %1 del round %2 non ha ancora volato</source>
+        <translation>F3K.9.6: group %1 of round %2 has not flown yet</translation>
+    </message>
+    <message>
+        <source>il round %1 non ha un gruppo %2</source>
+        <translation>round %1 has no group %2</translation>
+    </message>
+    <message>
+        <source>il round %1 ha gruppi in volo, chiamati o volati: si sorteggiano solo i round da volare</source>
+        <translation>round %1 has groups in the air, called or flown: only rounds still to fly are drawn</translation>
+    </message>
+    <message>
+        <source>iscritto in ritardo il pilota %1 (%2): %3</source>
+        <translation>late entry of pilot %1 (%2): %3</translation>
+    </message>
+    <message>
+        <source>ritirato il pilota %1 (%2) dal round %3</source>
+        <translation>pilot %1 (%2) withdrawn from round %3</translation>
+    </message>
+    <message>
+        <source>volo ripetuto per %1 del gruppo %2 del round %3: %4</source>
+        <translation>re-flight for %1 of group %2 of round %3: %4</translation>
+    </message>
+    <message>
+        <source>sorteggiati di nuovo i round dal %1, con i round volati fermi (seme %2)</source>
+        <translation>reflight for %1 of group %2 of round %3: %4</translation>
+    </message>
+    <message>
+        <source>in un gruppo seguente (%1)</source>
+        <translation>in a following group (%1)</translation>
+    </message>
+    <message>
+        <source>con il proprio gruppo alla fine del round (%1)</source>
+        <translation>with their own group at the round&apos;s end (%1)</translation>
+    </message>
+    <message>
+        <source>pronuncia del pilota %1 (%2): &quot;%3&quot;</source>
+        <translation>pronunciation of pilot %1 (%2): &quot;%3&quot;</translation>
+    </message>
+    <message>
+        <source>Fatto: </source>
+        <translation>Done: </translation>
+    </message>
+    <message>
+        <source>Rifiutato: </source>
+        <translation>Refused: </translation>
+    </message>
+    <message>
+        <source>gara &quot;%1&quot;: %2 piloti, %3 round, %4 gruppi in tutto, al posto della gara aperta</source>
+        <translation>contest &quot;%1&quot;: %2 pilots, %3 rounds, %4 groups in all, in place of the open contest</translation>
+    </message>
+    <message>
+        <source>già iscritto: %1 %2</source>
+        <translation>already entered: %1 %2</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>importata la gara &quot;%1&quot;</source>
+        <translation>contest &quot;%1&quot; imported</translation>
+    </message>
+    <message>
+        <source>importati %1 piloti: %2</source>
+        <translation>%1 pilots imported: %2</translation>
+    </message>
+    <message>
+        <source>registrare la modifica del sorteggio</source>
+        <translation>record the change of the draw</translation>
+    </message>
+    <message>
+        <source>leggere le modifiche del sorteggio</source>
+        <translation>read the changes of the draw</translation>
+    </message>
+    <message>
+        <source>nessun pilota per cui ripetere il volo</source>
+        <translation>no pilot to refly</translation>
+    </message>
+    <message>
+        <source>Modifiche del sorteggio durante la giornata</source>
+        <translation>Changes of the draw during the day</translation>
+    </message>
+    <message>
+        <source>la gara e il sorteggio si sostituiscono solo prima che voli o sia chiamato il primo gruppo</source>
+        <translation>the contest and its draw are replaced only before the first group flies or is called</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; non è una colonna (name, FAI ID, nation, class, team, frequency, bib)</source>
+        <translation>&quot;%1&quot; is not a column (name, FAI ID, nation, class, team, frequency, bib)</translation>
+    </message>
+    <message>
+        <source>la colonna &quot;%1&quot; è data due volte</source>
+        <translation>the column &quot;%1&quot; is named twice</translation>
+    </message>
+    <message>
+        <source>il pettorale &quot;%1&quot; non è un numero da 1 a %2</source>
+        <translation>bib &quot;%1&quot; is not a number from 1 to %2</translation>
+    </message>
+    <message>
+        <source>nessun gruppo</source>
+        <translation>no group</translation>
+    </message>
+    <message>
+        <source>un gruppo da %1</source>
+        <translation>1 group of %1</translation>
+    </message>
+    <message>
+        <source>%1 gruppi da %2</source>
+        <translation>%1 groups of %2</translation>
+    </message>
+    <message>
+        <source>%1 gruppi (%2 da %3, %4 da %5)</source>
+        <translation>%1 groups (%2 of %3, %4 of %5)</translation>
+    </message>
+    <message>
+        <source>una gara vola da 1 a %1 round, non %2</source>
+        <translation>a contest flies 1 to %1 rounds, not %2</translation>
+    </message>
+    <message>
+        <source>un sorteggio prende al massimo %1 piloti, non %2</source>
+        <translation>a draw takes at most %1 pilots, not %2</translation>
+    </message>
+    <message>
+        <source>F3K.9.1: un gruppo vola con almeno 5 piloti; iscritti: %1, per un gruppo ne mancano %2</source>
+        <translation>F3K.9.1: a group flies at least 5 pilots; entered: %1, a group needs %2 more</translation>
+    </message>
+    <message>
+        <source>il gruppo più grande deve avere almeno un pilota, non %1</source>
+        <translation>the largest group must hold at least one pilot, not %1</translation>
+    </message>
+    <message>
+        <source>un solo gruppo</source>
+        <translation>a single group</translation>
+    </message>
+    <message>
+        <source>F3K.2.5: mai due piloti su una frequenza in un gruppo, ma %1 piloti volano su %2 (%3) e %4 piloti fanno %5; il gruppo più grande al massimo da %6 (%7), o un&apos;altra frequenza per %8 di loro, renderebbe possibile il sorteggio</source>
+        <translation>F3K.2.5: no two pilots on one frequency in a group, but %1 pilots fly on %2 (%3) and %4 pilots make %5; a largest group of at most %6 (%7), or another frequency for %8 of them, would make the draw possible</translation>
+    </message>
+    <message>
+        <source>dei %1 round ne restano fermi %2: nessuno da sorteggiare</source>
+        <translation>of %1 rounds, %2 are kept: none is left to draw</translation>
+    </message>
+    <message>
+        <source>i round fermi violano una regola: %1</source>
+        <translation>the rounds kept break a rule: %1</translation>
+    </message>
+    <message>
+        <source>%1: nessun sorteggio trovato rispetta le regole; meno round o gruppi più piccoli gli lascerebbero più spazio</source>
+        <translation>%1: no draw was found that keeps the rules; fewer rounds or a smaller largest group would leave it more room</translation>
+    </message>
+    <message>
+        <source>F3K.9.1: gruppi di almeno 5 piloti, ma %1 piloti in gruppi di al massimo %2 fanno %3; il gruppo più grande da %4 rispetterebbe la regola</source>
+        <translation>F3K.9.1: groups of at least 5 pilots, but %1 pilots in groups of at most %2 make %3; a largest group of %4 would keep the rule</translation>
+    </message>
+    <message>
+        <source>F3K.9.1: una composizione diversa a ogni round, ma %1 piloti in gruppi di al massimo %2 volano come un solo gruppo a ogni round; il gruppo più grande da %3 farebbe due gruppi</source>
+        <translation>F3K.9.1: a different composition each round, but %1 pilots in groups of at most %2 fly as one group every round; a largest group of %3 would make two groups</translation>
+    </message>
+    <message>
+        <source>F3K.9.1: una composizione diversa a ogni round, ma %1 piloti in gruppi di al massimo %2 volano come un solo gruppo a ogni round; due gruppi da 5 vogliono 10 piloti</source>
+        <translation>F3K.9.1: a different composition each round, but %1 pilots in groups of at most %2 fly as one group every round; two groups of 5 need 10 pilots</translation>
+    </message>
+    <message>
+        <source>%1 round sorteggiati su %2</source>
+        <translation>%1 rounds drawn of %2</translation>
+    </message>
+    <message>
+        <source>il round %1 nomina un pilota non iscritto</source>
+        <translation>round %1 names a pilot who is not entered</translation>
+    </message>
+    <message>
+        <source>F3K.2.5: round %1, il gruppo %2 ha due piloti su %3</source>
+        <translation>F3K.2.5: round %1, group %2 has two pilots on %3</translation>
+    </message>
+    <message>
+        <source>F3K.9.1: round %1, il gruppo %2 vola come un gruppo di un round precedente</source>
+        <translation>F3K.9.1: round %1, group %2 flies as a group flew in an earlier round</translation>
+    </message>
+    <message>
+        <source>F3K.9.1: il round %1 non è sorteggiato in %2</source>
+        <translation>F3K.9.1: round %1 is not drawn in %2</translation>
+    </message>
+    <message>
+        <source>il round %1 non fa volare ogni pilota una volta</source>
+        <translation>round %1 does not fly every pilot once</translation>
+    </message>
+    <message>
+        <source>il file non è in UTF-8</source>
+        <translation>the file is not UTF-8</translation>
+    </message>
+    <message>
+        <source>l&apos;intestazione non ha la colonna &quot;name&quot;</source>
+        <translation>the header names no column &quot;name&quot;</translation>
+    </message>
+    <message>
+        <source>la riga ha più campi delle colonne dell&apos;intestazione</source>
+        <translation>the row has more fields than the header has columns</translation>
+    </message>
+    <message>
+        <source>il pilota non ha nome</source>
+        <translation>the pilot has no name</translation>
+    </message>
+    <message>
+        <source>il file non ha la riga d&apos;intestazione</source>
+        <translation>the file has no header row</translation>
     </message>
 </context>
 </TS>
