@@ -312,7 +312,8 @@ TEST_P(ConsoleLayoutTest, TheConsoleReadsWholeWithGroupsOfFour) {
 // quarters, the first group's preparation, its working time with the next group's
 // preparation overlapping it, between two groups (nobody in the air, the count to the
 // next preparation), and the day ended. Each shown on the same console and board, so that
-// what one state leaves behind is seen by the next; with groups of four and of ten.
+// what one state leaves behind is seen by the next; with groups of four and of ten (B
+// one more).
 TEST_P(ConsoleLayoutTest, TheDayReadsWholeInEveryStateADirectorSees) {
     const auto waiting = [](GroupClock clock, int secondsLeft = 0) {
         clock.round = {};
@@ -349,11 +350,14 @@ TEST_P(ConsoleLayoutTest, TheDayReadsWholeInEveryStateADirectorSees) {
         board.view().setPilots(store->contest().pilots());
         for (auto [what, shown] : day) {
             SCOPED_TRACE(std::string(what) + " with groups of " + std::to_string(groupSize));
-            for (GroupClock* clock : {&shown.current, &shown.next}) {
-                clock->pilots = clock->pilots.mid(0, groupSize);
-            }
+            // Group B one pilot more, as a round's groups differ by one.
+            const auto sized = [groupSize](GroupClock& clock) {
+                clock.pilots = clock.pilots.mid(0, groupSize + (clock.group == QLatin1String("B") ? 1 : 0));
+            };
+            sized(shown.current);
+            sized(shown.next);
             if (shown.overlapping) {
-                shown.overlapping->pilots = shown.overlapping->pilots.mid(0, groupSize);
+                sized(*shown.overlapping);
             }
             feed.publish(shown);
             console.refresh();
