@@ -159,7 +159,7 @@ TEST(DrawTool, WritesAContestTheContestReaderTakes) {
     EXPECT_EQ(contest.name(), QStringLiteral("Trofeo; di prova"));
     // What shows the draw fair goes with it into the store.
     EXPECT_EQ(contest.drawRecord().seed, QStringLiteral("42"));
-    EXPECT_TRUE(contest.drawRecord().method.startsWith(QStringLiteral("veltaro-draw 2: ")));
+    EXPECT_TRUE(contest.drawRecord().method.startsWith(QStringLiteral("veltaro-draw 3: ")));
     EXPECT_TRUE(contest.drawRecord().quality.startsWith(QStringLiteral("most "))) << contest.drawRecord().quality.toStdString();
     ASSERT_EQ(contest.pilots().size(), 15);
     // Bibs kept; the pilots without one numbered from the lowest number no bib takes.
@@ -317,7 +317,7 @@ TEST(DrawTool, WritesTheDrawToPrintAndExchange) {
 
     const SheetRead sheet = readSheet(fileBytes(sheetCsv));
     EXPECT_EQ(sheet.facts.value(QStringLiteral("Seed")), QStringList{QStringLiteral("9")});
-    EXPECT_TRUE(sheet.facts.value(QStringLiteral("Method")).value(0).startsWith(u"veltaro-draw 2: "));
+    EXPECT_TRUE(sheet.facts.value(QStringLiteral("Method")).value(0).startsWith(u"veltaro-draw 3: "));
     const QStringList warnings = sheet.facts.value(QStringLiteral("Warning"));
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings[0].startsWith(u"F3K.9.1: groups of at least 5 pilots")) << warnings[0].toStdString();

@@ -15,7 +15,7 @@ namespace veltaro::draw {
 namespace {
 
 constexpr int kLeastGroup = 5;  // F3K.9.1
-constexpr const char* kMethodVersion = "veltaro-draw 2";
+constexpr const char* kMethodVersion = "veltaro-draw 3";
 // Swaps tried per pilot and round, and at least, so that a small contest is searched
 // well too (it is quick anyway).
 constexpr std::int64_t kMovesPerPilotRound = 2500;

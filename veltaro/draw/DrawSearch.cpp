@@ -16,8 +16,10 @@ using Cost = std::array<std::int64_t, kParts>;
 constexpr double kFirstTemperaturePerPilot = 1.0;
 constexpr double kLastTemperature = 0.3;
 // A pair over the least most meetings costs this many times its excess squared on top of
-// its meetings squared, so that the search takes the largest meetings down first.
-constexpr int kExcessWeight = 8;
+// its meetings squared, so that the search takes the largest meetings down first. Less
+// bends the search from the sum of squares for no fewer most meetings; 8 cost a third
+// of a point of the sum of squares, 2 or 3 let the most meetings rise.
+constexpr int kExcessWeight = 4;
 // The weights of team-mates together, team-mates next and back to back, times the
 // largest group squared, against the spread's 1.
 constexpr double kRuleWeights[] = {8, 4, 2};
