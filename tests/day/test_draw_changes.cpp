@@ -132,35 +132,36 @@ TEST(DrawChanges, ALatePilotAtAFullContestIsTakenKeepingTheRules) {
         std::uint64_t seed;
         int roundsFlown;
         bool inTheAir;  // the next round's first group too
-        bool teamsAndFrequencies;
+        int teamsOf;  // pilots a team, from pilot 1, and the late pilot in the first; 0 for none
+        bool frequencies;
     };
     const Case cases[] = {
-        {"15 in 3 of 5, 3 rounds, one flown", 15, 3, 5, 3, 1, false, false},
-        {"15 in 3 of 5, 5 rounds, none flown", 15, 5, 5, 1, 0, false, false},
-        {"20 in 4 of 5, 6 rounds, one flown", 20, 6, 5, 5, 1, false, true},
-        {"30 in 5 of 6, 6 rounds, two flown", 30, 6, 6, 2, 2, false, true},
-        {"30 in 5 of 6, 6 rounds, one flown, one in the air", 30, 6, 6, 9, 1, true, true},
-        {"40 in 5 of 8, 8 rounds, none flown", 40, 8, 8, 4, 0, false, true},
-        {"50 in 5 of 10, 10 rounds, three flown", 50, 10, 10, 6, 3, false, true},
-        {"12 in 2 of 6, 4 rounds, none flown", 12, 4, 6, 8, 0, false, false},
+        {"15 in 3 of 5, 3 rounds, one flown", 15, 3, 5, 3, 1, false, 0, false},
+        {"15 in 3 of 5, 5 rounds, none flown", 15, 5, 5, 1, 0, false, 0, false},
+        {"15 in 3 of 5, 6 rounds, teams of two", 15, 6, 5, 11, 0, false, 2, false},
+        {"10 in 2 of 5, 6 rounds, teams of two", 10, 6, 5, 2, 0, false, 2, false},
+        {"20 in 4 of 5, 6 rounds, one flown", 20, 6, 5, 5, 1, false, 3, true},
+        {"30 in 5 of 6, 6 rounds, two flown", 30, 6, 6, 2, 2, false, 3, true},
+        {"30 in 5 of 6, 6 rounds, one flown, one in the air", 30, 6, 6, 9, 1, true, 3, true},
+        {"40 in 5 of 8, 8 rounds, none flown", 40, 8, 8, 4, 0, false, 3, true},
+        {"50 in 5 of 10, 10 rounds, three flown", 50, 10, 10, 6, 3, false, 3, true},
+        {"12 in 2 of 6, 4 rounds, none flown", 12, 4, 6, 8, 0, false, 0, false},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.what);
         const int groupsBefore = row.pilots / row.largest;
-        // Teams of three from pilot 1; two fixed frequencies, each on a pilot fewer than
-        // there are groups, so that the late pilot on the first fills it.
+        // Two fixed frequencies, each on a pilot fewer than there are groups, so that the
+        // late pilot on the first fills it.
         QHash<int, QString> frequencies;
         QHash<int, QString> teams;
         Pilot late{row.pilots + 1, QStringLiteral("Ritardatario")};
-        if (row.teamsAndFrequencies) {
-            for (int n = 1; n <= row.pilots; ++n) {
-                teams.insert(n, QStringLiteral("Squadra %1").arg((n - 1) / 3));
-            }
-            for (int n = 1; n < groupsBefore; ++n) {
-                frequencies.insert(2 * n, QStringLiteral("35.100"));
-                frequencies.insert(2 * n + 1, QStringLiteral("40.665"));
-            }
-            late.team = QStringLiteral("Squadra 0");
+        for (int n = 1; row.teamsOf > 0 && n <= row.pilots; ++n) {
+            teams.insert(n, QStringLiteral("Squadra %1").arg((n - 1) / row.teamsOf));
+            late.team = teams.value(1);
+        }
+        for (int n = 1; row.frequencies && n < groupsBefore; ++n) {
+            frequencies.insert(2 * n, QStringLiteral("35.100"));
+            frequencies.insert(2 * n + 1, QStringLiteral("40.665"));
             late.frequency = QStringLiteral("35,1 MHz");
         }
         const Contest contest = drawnContest(row.pilots, row.rounds, row.largest, frequencies, teams, row.seed);
