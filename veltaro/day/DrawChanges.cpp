@@ -268,11 +268,8 @@ public:
         }
         const QList<Round>& rounds = contest.rounds();
         for (qsizetype r = 0; r < rounds.size(); ++r) {
-            if (r == roundIndex || rounds[r].groups.size() < 2) {
-                continue;
-            }
             for (const Group& group : rounds[r].groups) {
-                if (!isReflight(group)) {
+                if (r != roundIndex && !isReflight(group)) {
                     otherRounds_.insert(compositionOf(group));
                 }
             }
