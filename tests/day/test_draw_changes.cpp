@@ -148,7 +148,9 @@ TEST(DrawChanges, ALatePilotAtAFullContestIsTakenKeepingTheRules) {
         {"10 in 2 of 5, 6 rounds, teams of two", 10, 6, 5, 2, 0, false, 2, false},
         {"20 in 4 of 5, 6 rounds, one flown", 20, 6, 5, 5, 1, false, 3, true},
         {"30 in 5 of 6, 6 rounds, two flown", 30, 6, 6, 2, 2, false, 3, true},
-        {"30 in 5 of 6, 6 rounds, one flown, one in the air", 30, 6, 6, 9, 1, true, 3, true},
+        // A seed whose group in the air holds a pilot on 35.1 MHz: else the four groups
+        // left would hold five, and the late pilot on it could join none.
+        {"30 in 5 of 6, 6 rounds, one flown, one in the air", 30, 6, 6, 10, 1, true, 3, true},
         {"40 in 5 of 8, 8 rounds, none flown", 40, 8, 8, 4, 0, false, 3, true},
         {"50 in 5 of 10, 10 rounds, three flown", 50, 10, 10, 6, 3, false, 3, true},
         {"12 in 2 of 6, 4 rounds, none flown", 12, 4, 6, 8, 0, false, 0, false},
