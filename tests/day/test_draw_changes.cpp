@@ -203,7 +203,7 @@ TEST(DrawChanges, AWithdrawnPilotLeavesTheRestOfTheDayAndShortGroupsAreRebalance
 
 // F3K.9.6's order of preference: a following group; else a new group of at least 4
 // re-flyers topped up from the round's pilots; else the original group again at the
-// round's end, which is the only option in a fly-off.
+// round's end, which is the only option in a round of the fly-off, whatever its task.
 TEST(DrawChanges, AReflightIsPlacedInTheRulesOrderOfPreference) {
     const Contest contest = drawnContest(15, 2, 5);
     const QList<int> groupA = contest.rounds()[0].groups[0].pilots;
@@ -223,8 +223,10 @@ TEST(DrawChanges, AReflightIsPlacedInTheRulesOrderOfPreference) {
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.what);
-        const DrawChange change =
-            placeReflight(contest, 1, QStringLiteral("A"), row.reflyers, row.firstOpen, row.flyOff, 3);
+        // A round of any task the director marks as the fly-off's: here task A's.
+        Contest marked = contest;
+        ASSERT_TRUE(marked.setRoundFlyOff(1, row.flyOff));
+        const DrawChange change = placeReflight(marked, 1, QStringLiteral("A"), row.reflyers, row.firstOpen, 3);
         ASSERT_TRUE(change.ok()) << change.refused.toStdString();
         const contest::Round& round = change.contest->rounds()[0];
         ASSERT_EQ(round.groups.size(), row.groups);
@@ -250,11 +252,11 @@ TEST(DrawChanges, AReflightIsPlacedInTheRulesOrderOfPreference) {
         EXPECT_EQ(reflight->reflyers, row.reflyers);
     }
     const DrawChange notFlown = placeReflight(contest, 1, QStringLiteral("B"), {contest.rounds()[0].groups[1].pilots[0]},
-                                              1, false, 3);
+                                              1, 3);
     EXPECT_FALSE(notFlown.ok());
     EXPECT_TRUE(notFlown.refused.startsWith(QStringLiteral("F3K.9.6"))) << notFlown.refused.toStdString();
     const DrawChange notOfIt = placeReflight(contest, 1, QStringLiteral("A"), {contest.rounds()[0].groups[1].pilots[0]},
-                                             1, false, 3);
+                                             1, 3);
     EXPECT_FALSE(notOfIt.ok());
 }
 
@@ -277,7 +279,7 @@ TEST(DrawChanges, APilotDrawnToTopUpAReflightWhoDeclinesIsDrawnAgain) {
         ASSERT_TRUE(contest.replacePilot(contest.pilot(pilot) - contest.pilots().constData(), changed));
     }
     const QList<int> reflyers = groupA.mid(0, 4);
-    const DrawChange placed = placeReflight(contest, 1, QStringLiteral("A"), reflyers, 2, false, 11);
+    const DrawChange placed = placeReflight(contest, 1, QStringLiteral("A"), reflyers, 2, 11);
     ASSERT_TRUE(placed.ok()) << placed.refused.toStdString();
     EXPECT_EQ(placed.drawn, (contest::RandomDraw{QStringLiteral("11"), 1, QStringLiteral("AR"), {}}));
     const auto reflightOf = [](const Contest& c) { return c.rounds()[0].groups.last(); };
@@ -288,7 +290,7 @@ TEST(DrawChanges, APilotDrawnToTopUpAReflightWhoDeclinesIsDrawnAgain) {
     const QList<int> drawable = groupB.mid(2);
     EXPECT_TRUE(drawable.contains(first)) << first;
     EXPECT_TRUE(placed.what.contains(QStringLiteral("seme 11"))) << placed.what.toStdString();
-    EXPECT_EQ(placeReflight(contest, 1, QStringLiteral("A"), reflyers, 2, false, 11).contest, placed.contest);
+    EXPECT_EQ(placeReflight(contest, 1, QStringLiteral("A"), reflyers, 2, 11).contest, placed.contest);
 
     Contest current = *placed.contest;
     QList<int> declined;

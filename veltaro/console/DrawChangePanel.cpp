@@ -1,6 +1,5 @@
 #include "veltaro/console/DrawChangePanel.h"
 
-#include <QCheckBox>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QComboBox>
@@ -31,7 +30,6 @@ DrawChangePanel::DrawChangePanel(Hooks hooks, QWidget* parent)
       round_(new QSpinBox),
       group_(new QLineEdit),
       reflyers_(new QLineEdit),
-      flyOff_(new QCheckBox(QStringLiteral("Fly-off"))),
       largest_(new QSpinBox),
       reason_(new QLineEdit),
       file_(new QLineEdit),
@@ -67,7 +65,6 @@ DrawChangePanel::DrawChangePanel(Hooks hooks, QWidget* parent)
     form->addRow(QStringLiteral("Round"), round_);
     form->addRow(QStringLiteral("Gruppo"), group_);
     form->addRow(QStringLiteral("Piloti del volo ripetuto"), reflyers_);
-    form->addRow(QString(), flyOff_);
     form->addRow(QStringLiteral("Gruppo più grande"), largest_);
     form->addRow(QStringLiteral("Motivo"), reason_);
     form->addRow(QStringLiteral("File da importare"), file_);
@@ -102,7 +99,6 @@ void DrawChangePanel::showFields() {
     round_->setEnabled(kind == Kind::Reflight || kind == Kind::Redraw || kind == Kind::Declined);
     group_->setEnabled(kind == Kind::Reflight || kind == Kind::Declined);
     reflyers_->setEnabled(kind == Kind::Reflight);
-    flyOff_->setEnabled(kind == Kind::Reflight);
     largest_->setEnabled(kind == Kind::LateEntry || kind == Kind::Withdrawal || kind == Kind::Redraw ||
                          kind == Kind::Import);
     file_->setEnabled(kind == Kind::Import);
@@ -155,7 +151,7 @@ day::DrawChange DrawChangePanel::changeOf(const contest::Contest& contest, int f
                 pilots.append(field.toInt());
             }
             return day::placeReflight(contest, round_->value(), group_->text().trimmed(), pilots, firstOpen,
-                                      flyOff_->isChecked(), std::random_device{}());
+                                      std::random_device{}());
         }
         case Kind::Redraw:
             return day::redrawFrom(contest, round_->value(), firstOpen, largest_->value(), std::random_device{}());

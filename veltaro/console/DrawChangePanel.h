@@ -7,7 +7,6 @@
 #include "veltaro/day/ContestImport.h"
 #include "veltaro/day/DrawChanges.h"
 
-class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -54,7 +53,6 @@ public:
     QSpinBox& round() { return *round_; }
     QLineEdit& group() { return *group_; }
     QLineEdit& reflyers() { return *reflyers_; }
-    QCheckBox& flyOff() { return *flyOff_; }
     QSpinBox& largestGroup() { return *largest_; }
     QLineEdit& reason() { return *reason_; }
     QLineEdit& importFile() { return *file_; }
@@ -83,7 +81,6 @@ private:
     QSpinBox* round_;
     QLineEdit* group_;
     QLineEdit* reflyers_;
-    QCheckBox* flyOff_;
     QSpinBox* largest_;
     QLineEdit* reason_;
     QLineEdit* file_;

@@ -470,7 +470,7 @@ DrawChange withdrawPilot(const Contest& contest, int pilot, int firstOpen, int l
 }
 
 DrawChange placeReflight(const Contest& contest, int round, const QString& groupName, const QList<int>& reflyers,
-                         int firstOpen, bool flyOff, std::uint64_t seed) {
+                         int firstOpen, std::uint64_t seed) {
     const platform::Result<qsizetype> found = groupIndex(contest, round, groupName);
     if (!found) {
         return refusal(found.reason());
@@ -492,7 +492,7 @@ DrawChange placeReflight(const Contest& contest, int round, const QString& group
 
     QString placed;
     contest::RandomDraw drawnAtRandom;
-    if (!flyOff) {
+    if (!contest.rounds()[round - 1].flyOff) {
         // A following group of the round, each re-flyer into the first that takes it.
         QList<Group> following = groups;
         QStringList names;

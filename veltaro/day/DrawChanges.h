@@ -55,11 +55,11 @@ DrawChange withdrawPilot(const contest::Contest& contest, int pilot, int firstOp
 // round still to fly, without a clash of frequency; else, for 4 re-flyers or more, a new
 // group at the round's end topped up to the group's size by a draw from the round's
 // pilots who have flown (drawing again when the drawn pilot's frequency or team clashes);
-// else with their original group again at the round's end, the only option in a fly-off.
-// The scoring library's rule says whose result counts. The top-up draws in the seed's
+// else with their original group again at the round's end, the only option in a fly-off
+// round. The scoring library's rule says whose result counts. The top-up draws in the seed's
 // order (draw::DrawRandom, the same wherever it is drawn again), which the change keeps.
 DrawChange placeReflight(const contest::Contest& contest, int round, const QString& group,
-                         const QList<int>& reflyers, int firstOpen, bool flyOff, std::uint64_t seed);
+                         const QList<int>& reflyers, int firstOpen, std::uint64_t seed);
 
 // A pilot drawn to top up a re-flight group of `round` still to fly declines (F3K.9.6):
 // out of the group, and another drawn in their place by the seed among the round's pilots

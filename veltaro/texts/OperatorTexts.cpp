@@ -112,6 +112,10 @@ QString noSuchTask(const QString& task) {
     return Catalogue::tr("\"%1\" non è una prova del catalogo").arg(task);
 }
 
+QString flyOffOnlyTask(const QString& task) {
+    return Catalogue::tr("la prova %1 si vola solo nel fly-off").arg(task);
+}
+
 QString noSuchRound(int round) {
     return Catalogue::tr("non c'è il round %1").arg(round);
 }
@@ -266,6 +270,10 @@ QString csvContestNameTooLong(int most) {
 
 QString csvRoundOutOfOrder(const QString& field, int next) {
     return Catalogue::tr("round \"%1\" dove viene il round %2").arg(field).arg(next);
+}
+
+QString csvNotAFlyOffMark(const QString& field) {
+    return Catalogue::tr("\"%1\" dopo la prova del round, dove va \"fly-off\" o nulla").arg(field);
 }
 
 QString csvNotARoundNumber(const QString& field) {

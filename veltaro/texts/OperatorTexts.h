@@ -215,6 +215,7 @@ QString pilotNumberTwice(int pilot);
 QString pronunciationTooLong(int pilot, int most);
 QString tooManyRounds(int most);
 QString noSuchTask(const QString& task);
+QString flyOffOnlyTask(const QString& task);
 QString noSuchRound(int round);
 QString tooManyGroups(int round, int most);
 QString groupWithoutPilots(const QString& group, int round);
@@ -340,6 +341,7 @@ inline constexpr char kCsvNamedTwice[] = QT_TRANSLATE_NOOP("veltaro::texts", "la
 QString csvContestNameTooLong(int most);
 inline constexpr char kCsvNameAfterRows[] = QT_TRANSLATE_NOOP("veltaro::texts", "la riga contest va prima dei piloti e dei round");
 QString csvRoundOutOfOrder(const QString& field, int next);
+QString csvNotAFlyOffMark(const QString& field);
 QString csvNotARoundNumber(const QString& field);
 QString csvNotAContestFile(const QString& firstRow);
 QString csvTooLarge(qsizetype most);

@@ -1954,5 +1954,13 @@ The present ones can be taken back (SORTEGGIO PREC.).</translation>
         <source>il file non ha la riga d&apos;intestazione</source>
         <translation>the file has no header row</translation>
     </message>
+    <message>
+        <source>la prova %1 si vola solo nel fly-off</source>
+        <translation>task %1 is flown only in the fly-off</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; dopo la prova del round, dove va &quot;fly-off&quot; o nulla</source>
+        <translation>&quot;%1&quot; after the round&apos;s task, where &quot;fly-off&quot; or nothing goes</translation>
+    </message>
 </context>
 </TS>
