@@ -507,6 +507,9 @@ TEST_P(ScoreSheetLayoutTest, TheScoreSheetReadsWholeForEveryTask) {
         ASSERT_TRUE(contest.addRound(task.id));
         ASSERT_TRUE(contest.addGroup(int(contest.rounds().size()), {"A", contest.rounds()[0].groups[0].pilots}));
     }
+    // A re-flight's sheet, its re-flyers named above the rows.
+    const QList<int> groupA = contest.rounds()[0].groups[0].pilots;
+    ASSERT_TRUE(contest.addGroup(1, {"AR", groupA, groupA.mid(0, 4)}));
     ASSERT_TRUE(store->replaceContest(contest));
     ConsoleWindow console({}, {feed, runtime, [this] { return store; },
                                [] { return veltaro::day::DaySettings{}; },
@@ -527,10 +530,14 @@ TEST_P(ScoreSheetLayoutTest, TheScoreSheetReadsWholeForEveryTask) {
         }
         return nullptr;
     };
+    QList<veltaro::console::SheetId> sheets{{1, "AR"}};
     for (int round = 2; round <= contest.rounds().size(); ++round) {
-        const QString task = contest.rounds()[round - 1].taskId;
+        sheets.append({round, "A"});
+    }
+    for (const veltaro::console::SheetId& shown : sheets) {
+        const QString task = contest.rounds()[shown.round - 1].taskId + shown.group;
         SCOPED_TRACE(task.toStdString());
-        sheet.showSheet({round, "A"});
+        sheet.showSheet(shown);
         console.setObjectName("scoreSheet-" + task);
         // A pilot's entry being typed: its state in words.
         QLineEdit* marks = shownChild(static_cast<QLineEdit*>(nullptr), "marks-1");
