@@ -168,5 +168,59 @@ TEST(DrawChangePanel, RecordsEachTopUpsSeedAndNeverDrawsAgainAPilotWhoDeclined) 
     EXPECT_TRUE(panel.outcome().startsWith(QStringLiteral("Rifiutato: F3K.9.6"))) << panel.outcome().toStdString();
 }
 
+// The fly-off added from the panel: refused while the preliminary rounds miss scores, then,
+// once they are committed, the first N of the ranking in one group of each task typed, kept
+// with its audit row and taken by the day.
+TEST(DrawChangePanel, AddsTheFlyOffOnceThePreliminaryRoundsAreScored) {
+    Contest contest(QStringLiteral("Coppa"));
+    for (int n = 1; n <= 6; ++n) {
+        ASSERT_TRUE(contest.addPilot({n, QStringLiteral("Pilota %1").arg(n)}));
+    }
+    const QStringList tasks{"A10", "B10", "D10", "F10", "I10"};
+    for (int round = 1; round <= tasks.size(); ++round) {
+        ASSERT_TRUE(contest.addRound(tasks[round - 1]));
+        ASSERT_TRUE(contest.addGroup(round, {QStringLiteral("A"), {1, 2, 3, 4, 5, 6}}));
+    }
+    QTemporaryDir dir;
+    auto created = contest::ContestStore::create(dir.filePath(QStringLiteral("c.veltaro")), contest);
+    ASSERT_TRUE(created) << created.reason().toStdString();
+    std::shared_ptr<contest::ContestStore> store = *created;
+    int told = 0;
+    DrawChangePanel panel({[&] { return store; }, [] { return 5; }, [&] { ++told; }, [] { return 70'000; }});
+    panel.choose(DrawChangePanel::Kind::FlyOff);
+    EXPECT_TRUE(panel.finalists().isEnabled());
+    EXPECT_FALSE(panel.reflyers().isEnabled());
+    panel.finalists().setValue(3);
+    panel.flyOffTasks().setText(QStringLiteral("A10 B10, M15"));
+    panel.apply();
+    EXPECT_EQ(panel.outcome(), QStringLiteral("Rifiutato: F3K.10.3: il fly-off viene dopo i round preliminari, e solo "
+                                              "0 dei 5 hanno tutti i punteggi"));
+    EXPECT_EQ(store->contest(), contest);
+
+    // Pilot 6 best, 1 last.
+    for (int round = 1; round <= tasks.size(); ++round) {
+        for (int pilot = 1; pilot <= 6; ++pilot) {
+            ASSERT_TRUE(store->saveEntry(round, QStringLiteral("A"), {pilot, {{scoring::Flight{(100 + pilot) * 10}}}, {}, {}},
+                                         QStringLiteral("CD"), 1'000));
+        }
+    }
+    ASSERT_TRUE(store->waitUntilWritten(20'000));
+    panel.reason().setText(QStringLiteral("finale"));
+    panel.apply();
+    EXPECT_EQ(panel.outcome().section(u'\n', 0, 0),
+              QStringLiteral("Fatto: fly-off dal round 6 (A10, B10, M15), un gruppo dei primi della classifica: 6, 5, 4"))
+        << panel.outcome().toStdString();
+    EXPECT_EQ(told, 1);
+    ASSERT_EQ(store->contest().rounds().size(), 8);
+    for (int round = 6; round <= 8; ++round) {
+        EXPECT_TRUE(store->contest().rounds()[round - 1].flyOff);
+        EXPECT_EQ(store->contest().rounds()[round - 1].groups[0].pilots, (QList<int>{6, 5, 4}));
+    }
+    const auto edits = store->drawEdits();
+    ASSERT_TRUE(edits && edits->size() == 1);
+    EXPECT_EQ(edits->front().why, QStringLiteral("finale"));
+    EXPECT_TRUE(edits->front().what.startsWith(QStringLiteral("fly-off dal round 6")));
+}
+
 }  // namespace
 }  // namespace veltaro::console

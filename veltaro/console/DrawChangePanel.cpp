@@ -14,12 +14,22 @@
 
 #include "veltaro/contest/ContestCsv.h"
 #include "veltaro/contest/ContestStore.h"
+#include "veltaro/console/ResultsPanel.h"
 #include "veltaro/day/ContestImport.h"
 #include "veltaro/texts/OperatorTexts.h"
 
 namespace veltaro::console {
 
 using Kind = DrawChangePanel::Kind;
+
+namespace {
+
+// What a field lists, as the director types it: "4, 7", "A10 B10".
+QStringList typedList(const QLineEdit& field) {
+    return field.text().split(QRegularExpression(QStringLiteral("[,;\\s]+")), Qt::SkipEmptyParts);
+}
+
+}  // namespace
 
 DrawChangePanel::DrawChangePanel(Hooks hooks, QWidget* parent)
     : QWidget(parent, Qt::Tool),
@@ -33,6 +43,8 @@ DrawChangePanel::DrawChangePanel(Hooks hooks, QWidget* parent)
       largest_(new QSpinBox),
       reason_(new QLineEdit),
       file_(new QLineEdit),
+      finalists_(new QSpinBox),
+      flyOffTasks_(new QLineEdit),
       preview_(new QPlainTextEdit),
       previewButton_(new QPushButton(QStringLiteral("ANTEPRIMA"))),
       applyButton_(new QPushButton(QStringLiteral("APPLICA"))),
@@ -41,13 +53,17 @@ DrawChangePanel::DrawChangePanel(Hooks hooks, QWidget* parent)
     setWindowTitle(texts::translated(texts::kChangePanelTitle));
     kind_->addItems({QStringLiteral("Iscrizione tardiva"), QStringLiteral("Ritiro"), QStringLiteral("Volo ripetuto"),
                      QStringLiteral("Nuovo sorteggio dei round da volare"), QStringLiteral("Pronuncia"),
-                     QStringLiteral("Importa piloti o gara"), texts::translated(texts::kChangeKindDeclined)});
+                     QStringLiteral("Importa piloti o gara"), texts::translated(texts::kChangeKindDeclined),
+                     texts::translated(texts::kChangeKindFlyOff)});
     pilot_->setRange(1, contest::Contest::kMostPilotNumber);
     name_->setMaxLength(contest::Contest::kMostTextLength);
     round_->setRange(1, contest::Contest::kMostRounds);
     group_->setMaxLength(contest::Contest::kMostTextLength);
     reflyers_->setPlaceholderText(QStringLiteral("4, 7"));
     largest_->setRange(1, 30);
+    finalists_->setRange(2, contest::Contest::kMostPilots);
+    finalists_->setValue(10);
+    flyOffTasks_->setPlaceholderText(QStringLiteral("M15, A10, B10"));
     largest_->setValue(10);
     reason_->setMaxLength(200);
     preview_->setReadOnly(true);
@@ -68,6 +84,8 @@ DrawChangePanel::DrawChangePanel(Hooks hooks, QWidget* parent)
     form->addRow(QStringLiteral("Gruppo più grande"), largest_);
     form->addRow(QStringLiteral("Motivo"), reason_);
     form->addRow(QStringLiteral("File da importare"), file_);
+    form->addRow(texts::translated(texts::kChangeFinalistsLabel), finalists_);
+    form->addRow(texts::translated(texts::kChangeFlyOffTasksLabel), flyOffTasks_);
     form->addRow(previewButton_);
     form->addRow(preview_);
     form->addRow(applyButton_);
@@ -102,6 +120,8 @@ void DrawChangePanel::showFields() {
     largest_->setEnabled(kind == Kind::LateEntry || kind == Kind::Withdrawal || kind == Kind::Redraw ||
                          kind == Kind::Import);
     file_->setEnabled(kind == Kind::Import);
+    finalists_->setEnabled(kind == Kind::FlyOff);
+    flyOffTasks_->setEnabled(kind == Kind::FlyOff);
     previewButton_->setEnabled(kind == Kind::Import);
     preview_->setEnabled(kind == Kind::Import);
     if (const auto store = hooks_.store ? hooks_.store() : nullptr) {
@@ -146,8 +166,7 @@ day::DrawChange DrawChangePanel::changeOf(const contest::Contest& contest, int f
             return day::withdrawPilot(contest, pilot_->value(), firstOpen, largest_->value());
         case Kind::Reflight: {
             QList<int> pilots;
-            for (const QString& field : reflyers_->text().split(QRegularExpression(QStringLiteral("[,;\\s]+")),
-                                                                 Qt::SkipEmptyParts)) {
+            for (const QString& field : typedList(*reflyers_)) {
                 pilots.append(field.toInt());
             }
             return day::placeReflight(contest, round_->value(), group_->text().trimmed(), pilots, firstOpen,
@@ -171,6 +190,17 @@ day::DrawChange DrawChangePanel::changeOf(const contest::Contest& contest, int f
             }
             return day::declineTopUp(contest, round_->value(), group, pilot_->value(), declined, firstOpen,
                                      std::random_device{}());
+        }
+        case Kind::FlyOff: {
+            const auto store = hooks_.store ? hooks_.store() : nullptr;
+            QString problem;
+            const std::optional<RankedContest> ranked = store ? rankedOf(*store, &problem) : std::nullopt;
+            if (!ranked) {
+                day::DrawChange unranked;
+                unranked.refused = problem;
+                return unranked;
+            }
+            return day::addFlyOff(contest, ranked->results, finalists_->value(), typedList(*flyOffTasks_), firstOpen);
         }
         case Kind::Import: {
             const day::ImportPreview imported = importOf(contest, firstOpen);

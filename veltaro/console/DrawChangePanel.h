@@ -32,7 +32,7 @@ namespace veltaro::console {
 // nothing it does holds the round.
 class DrawChangePanel : public QWidget {
 public:
-    enum class Kind { LateEntry, Withdrawal, Reflight, Redraw, Pronunciation, Import, Declined };
+    enum class Kind { LateEntry, Withdrawal, Reflight, Redraw, Pronunciation, Import, Declined, FlyOff };
 
     struct Hooks {
         std::function<std::shared_ptr<contest::ContestStore>()> store;
@@ -56,6 +56,8 @@ public:
     QSpinBox& largestGroup() { return *largest_; }
     QLineEdit& reason() { return *reason_; }
     QLineEdit& importFile() { return *file_; }
+    QSpinBox& finalists() { return *finalists_; }
+    QLineEdit& flyOffTasks() { return *flyOffTasks_; }
     // What the import would bring, a line each, shown without taking it.
     void preview();
     QString previewText() const;
@@ -84,6 +86,8 @@ private:
     QSpinBox* largest_;
     QLineEdit* reason_;
     QLineEdit* file_;
+    QSpinBox* finalists_;
+    QLineEdit* flyOffTasks_;
     QPlainTextEdit* preview_;
     QPushButton* previewButton_;
     QPushButton* applyButton_;

@@ -8,6 +8,7 @@
 
 #include "veltaro/contest/Contest.h"
 #include "veltaro/contest/ContestStore.h"
+#include "veltaro/scoring/Ranking.h"
 
 namespace veltaro::day {
 
@@ -78,6 +79,16 @@ DrawChange redrawFrom(const contest::Contest& contest, int round, int firstOpen,
 // The pilot's name spoken otherwise by the call-ups from the next on (empty: as written);
 // the draw stays as it is.
 DrawChange fixPronunciation(const contest::Contest& contest, int pilot, const QString& pronunciation);
+
+// The fly-off (F3K.10.3) added after the preliminary rounds: a round for each task given
+// (3 to 6, any of the catalogue's), each one group of the first `finalists` of the
+// preliminary ranking in its order. Everyone who shares the place at the cut flies it too
+// (their tie is one the fly-off settles, F3K.10.2), as the change says. Refused, with the
+// reason, while a preliminary round misses a score, while the contest is not valid yet
+// (F3K.10), and when the contest has fly-off rounds already; `ranked` is the contest's
+// ranking as its entries give it.
+DrawChange addFlyOff(const contest::Contest& contest, const scoring::Results& ranked, int finalists,
+                     const QStringList& tasks, int firstOpen);
 
 // The largest group of the draw's first round: the director's setting as the draw shows it.
 int largestGroupOf(const contest::Contest& contest);

@@ -590,6 +590,39 @@ QString changeReflight(const QList<int>& pilots, int round, const QString& group
         .arg(placed);
 }
 
+QString flyOffNotAllScored(int scored, int rounds) {
+    return Catalogue::tr("F3K.10.3: il fly-off viene dopo i round preliminari, e solo %1 dei %2 hanno tutti i punteggi")
+        .arg(scored)
+        .arg(rounds);
+}
+
+QString flyOffContestNotValid(int least) {
+    return Catalogue::tr("F3K.10: la gara non è ancora valida, servono almeno %1 round di prove diverse prima del fly-off")
+        .arg(least);
+}
+
+QString flyOffRoundCount(int given, int least, int most) {
+    return Catalogue::tr("F3K.10.3: il fly-off ha da %1 a %2 round, qui le prove sono %3").arg(least).arg(most).arg(given);
+}
+
+QString flyOffFinalistCount(int given, int pilots) {
+    return Catalogue::tr("i finalisti vanno da 2 a %1, i piloti in classifica, non %2").arg(pilots).arg(given);
+}
+
+QString changeFlyOff(int fromRound, const QStringList& tasks, const QList<int>& pilots) {
+    QStringList numbers;
+    for (int pilot : pilots) {
+        numbers.append(QString::number(pilot));
+    }
+    return Catalogue::tr("fly-off dal round %1 (%2), un gruppo dei primi della classifica: %3")
+        .arg(fromRound)
+        .arg(tasks.join(QStringLiteral(", ")), numbers.join(QStringLiteral(", ")));
+}
+
+QString flyOffTieAtCut(int place, int flying) {
+    return Catalogue::tr("; a pari merito al %1° posto, volano tutti: %2 finalisti").arg(place).arg(flying);
+}
+
 QString changeRedraw(int fromRound, const QString& seed) {
     return Catalogue::tr("sorteggiati di nuovo i round dal %1, con i round volati fermi (seme %2)").arg(fromRound).arg(seed);
 }
