@@ -61,10 +61,10 @@ DrawChangePanel::DrawChangePanel(Hooks hooks, QWidget* parent)
     group_->setMaxLength(contest::Contest::kMostTextLength);
     reflyers_->setPlaceholderText(QStringLiteral("4, 7"));
     largest_->setRange(1, 30);
+    largest_->setValue(10);
     finalists_->setRange(2, contest::Contest::kMostPilots);
     finalists_->setValue(10);
     flyOffTasks_->setPlaceholderText(QStringLiteral("M15, A10, B10"));
-    largest_->setValue(10);
     reason_->setMaxLength(200);
     preview_->setReadOnly(true);
     outcome_->setWordWrap(true);
