@@ -190,6 +190,7 @@ TEST(DrawChangePanel, AddsTheFlyOffOnceThePreliminaryRoundsAreScored) {
     panel.choose(DrawChangePanel::Kind::FlyOff);
     EXPECT_TRUE(panel.finalists().isEnabled());
     EXPECT_FALSE(panel.reflyers().isEnabled());
+    EXPECT_FALSE(panel.pilotNumber().isEnabled());
     panel.finalists().setValue(3);
     panel.flyOffTasks().setText(QStringLiteral("A10 B10, M15"));
     panel.apply();

@@ -113,7 +113,7 @@ QString DrawChangePanel::previewText() const {
 void DrawChangePanel::showFields() {
     const auto kind = Kind(kind_->currentIndex());
     name_->setEnabled(kind == Kind::LateEntry || kind == Kind::Pronunciation);
-    pilot_->setEnabled(kind != Kind::Reflight && kind != Kind::Redraw && kind != Kind::Import);
+    pilot_->setEnabled(kind != Kind::Reflight && kind != Kind::Redraw && kind != Kind::Import && kind != Kind::FlyOff);
     round_->setEnabled(kind == Kind::Reflight || kind == Kind::Redraw || kind == Kind::Declined);
     group_->setEnabled(kind == Kind::Reflight || kind == Kind::Declined);
     reflyers_->setEnabled(kind == Kind::Reflight);
