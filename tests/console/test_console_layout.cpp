@@ -307,6 +307,71 @@ TEST_P(ConsoleLayoutTest, TheConsoleReadsWholeWithGroupsOfFour) {
     expectReadable(console);
 }
 
+// The states of the day a director sees, in the order a day passes them, as the day
+// publishes them: before the first group, the day set to start in an hour and three
+// quarters, the first group's preparation, its working time with the next group's
+// preparation overlapping it, between two groups (nobody in the air, the count to the
+// next preparation), and the day ended. Each shown on the same console and board, so that
+// what one state leaves behind is seen by the next; with groups of four and of ten (B
+// one more).
+TEST_P(ConsoleLayoutTest, TheDayReadsWholeInEveryStateADirectorSees) {
+    const auto waiting = [](GroupClock clock, int secondsLeft = 0) {
+        clock.round = {};
+        clock.round.taskId = "A10";
+        clock.round.secondsLeft = secondsLeft;
+        return clock;
+    };
+    const auto landed = [&waiting](GroupClock clock, int secondsLeft) {
+        clock = waiting(clock, secondsLeft);
+        clock.round.status = RoundStatus::Finished;
+        return clock;
+    };
+    const GroupClock a = state.current;
+    const GroupClock b = *state.overlapping;
+    const GroupClock c = state.next;
+    GroupClock preparing = a;
+    preparing.round.phase = PhaseKind::Preparation;
+    preparing.round.colour = "blue";
+    preparing.round.secondsLeft = 245;
+    const QTime minute(9, 58);
+    const std::vector<std::pair<const char*, DisplayState>> day{
+        {"beforeFirst", {{}, {}, waiting(a), minute, {}}},
+        {"setStart", {waiting(a, 6300), {}, waiting(a), minute, {}}},
+        {"preparation", {preparing, {}, waiting(b), {}, {}}},
+        {"overlapping", {a, b, waiting(c), {}, {}}},
+        {"between", {landed(a, 95), {}, waiting(b), minute, {}}},
+        {"ended", {landed(c, 0), {}, {}, minute, {}}},
+    };
+    for (const int groupSize : {4, 10}) {
+        ConsoleWindow console({}, {feed, runtime, [this] { return store; },
+                                   [] { return veltaro::day::DaySettings{}; },
+                                   veltaro::fai::CueProfile::standard(), health, {}});
+        FieldBoard board;
+        board.view().setPilots(store->contest().pilots());
+        for (auto [what, shown] : day) {
+            SCOPED_TRACE(std::string(what) + " with groups of " + std::to_string(groupSize));
+            // Group B one pilot more, as a round's groups differ by one.
+            const auto sized = [groupSize](GroupClock& clock) {
+                clock.pilots = clock.pilots.mid(0, groupSize + (clock.group == QLatin1String("B") ? 1 : 0));
+            };
+            sized(shown.current);
+            sized(shown.next);
+            if (shown.overlapping) {
+                sized(*shown.overlapping);
+            }
+            feed.publish(shown);
+            console.refresh();
+            board.view().show(shown);
+            const QString name = QStringLiteral("%1-%2").arg(QLatin1String(what)).arg(groupSize);
+            console.setObjectName("console-" + name);
+            expectReadable(console);
+            board.setObjectName("board-" + name);
+            expectReadable(board);
+            expectLargeTime(board.view(), board);
+        }
+    }
+}
+
 TEST_P(ConsoleLayoutTest, TheBoardReadsWholeAtItsSize) {
     FieldBoard board;
     board.view().setPilots(store->contest().pilots());

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <QCheckBox>
+#include <QCoreApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 
 #include "veltaro/console/DrawChangePanel.h"
 #include "veltaro/contest/ContestStore.h"
+#include "veltaro/texts/ProgramLanguage.h"
 
 namespace veltaro::console {
 namespace {
@@ -31,6 +35,60 @@ Contest fieldOfFifteen() {
         }
     }
     return contest;
+}
+
+// The panel speaks the program's language, and changes with it while open: its title, its
+// kinds in their order (the keyboard picks them by place) with the one chosen kept, its
+// captions and buttons.
+TEST(DrawChangePanel, SpeaksTheProgramsLanguageAndChangesWithIt) {
+    DrawChangePanel panel({});
+    panel.choose(DrawChangePanel::Kind::Redraw);
+    const auto shown = [&panel] {
+        QStringList texts{panel.windowTitle()};
+        const auto* kinds = panel.findChild<QComboBox*>();
+        for (int i = 0; i < kinds->count(); ++i) {
+            texts.append(kinds->itemText(i));
+        }
+        texts.append(kinds->currentText());
+        for (const QLabel* label : panel.findChildren<QLabel*>()) {
+            if (!label->text().isEmpty()) {
+                texts.append(label->text());
+            }
+        }
+        for (const QAbstractButton* button : panel.findChildren<QAbstractButton*>()) {
+            texts.append(button->text());
+        }
+        return texts;
+    };
+    const QStringList italian = shown();
+    EXPECT_EQ(italian.mid(0, 10),
+              (QStringList{"Modifiche del sorteggio durante la giornata", "Iscrizione tardiva", "Ritiro",
+                           "Volo ripetuto", "Nuovo sorteggio dei round da volare", "Pronuncia",
+                           "Importa piloti o gara", "Rinuncia di un sorteggiato al volo ripetuto",
+                           "Fly-off dei primi della classifica", "Nuovo sorteggio dei round da volare"}));
+    // As the event loop tells the open panel.
+    ASSERT_TRUE(texts::useLanguage(fai::Language::English));
+    QCoreApplication::sendPostedEvents();
+    const QStringList english = shown();
+    ASSERT_TRUE(texts::useLanguage(fai::Language::Italian));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(english.mid(0, 10),
+              (QStringList{"Changes of the draw during the day", "Late entry", "Withdrawal", "Re-flight",
+                           "New draw of the rounds still to fly", "Pronunciation", "Import pilots or a contest",
+                           "A pilot drawn for a re-flight declines", "Fly-off of the top of the ranking",
+                           "New draw of the rounds still to fly"}));
+    for (const char* caption : {"Change", "Pilot", "Name or pronunciation", "Pilots of the re-flight",
+                                "Largest group", "Reason", "File to import", "Finalists", "Fly-off tasks", "PREVIEW",
+                                "APPLY"}) {
+        EXPECT_TRUE(english.contains(QString::fromUtf8(caption))) << caption;
+    }
+    // Nothing left in Italian but the words both languages share.
+    for (qsizetype i = 0; i < english.size(); ++i) {
+        if (english[i] != QLatin1String("Round")) {
+            EXPECT_NE(english[i], italian[i]) << english[i].toStdString();
+        }
+    }
+    EXPECT_EQ(shown(), italian);
 }
 
 // The panel keeps a change with its audit row and tells the day; a change refused says

@@ -4,12 +4,15 @@
 #include <QPlainTextEdit>
 #include <QComboBox>
 #include <QDateTime>
+#include <QEvent>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <array>
+#include <initializer_list>
 #include <random>
 
 #include "veltaro/contest/ContestCsv.h"
@@ -23,6 +26,26 @@ namespace veltaro::console {
 using Kind = DrawChangePanel::Kind;
 
 namespace {
+
+// The kinds in the order of DrawChangePanel::Kind, which the list keeps.
+constexpr std::array<const char*, 8> kKindTexts{
+    texts::kChangeKindLateEntry, texts::kChangeKindWithdrawal, texts::kChangeKindReflight,
+    texts::kChangeKindRedraw,    texts::kChangeKindPronunciation, texts::kChangeKindImport,
+    texts::kChangeKindDeclined,  texts::kChangeKindFlyOff};
+
+// The captions of the form's rows, top to bottom.
+constexpr std::array<const char*, 11> kCaptions{
+    QT_TRANSLATE_NOOP("veltaro::console::DrawChangePanel", "Modifica"),
+    QT_TRANSLATE_NOOP("veltaro::console::DrawChangePanel", "Pilota"),
+    QT_TRANSLATE_NOOP("veltaro::console::DrawChangePanel", "Nome o pronuncia"),
+    QT_TRANSLATE_NOOP("veltaro::console::DrawChangePanel", "Round"),
+    QT_TRANSLATE_NOOP("veltaro::console::DrawChangePanel", "Gruppo"),
+    QT_TRANSLATE_NOOP("veltaro::console::DrawChangePanel", "Piloti del volo ripetuto"),
+    QT_TRANSLATE_NOOP("veltaro::console::DrawChangePanel", "Gruppo più grande"),
+    QT_TRANSLATE_NOOP("veltaro::console::DrawChangePanel", "Motivo"),
+    QT_TRANSLATE_NOOP("veltaro::console::DrawChangePanel", "File da importare"),
+    QT_TRANSLATE_NOOP("veltaro::console::DrawChangePanel", "Finalisti"),
+    QT_TRANSLATE_NOOP("veltaro::console::DrawChangePanel", "Prove del fly-off")};
 
 // What a field lists, as the director types it: "4, 7", "A10 B10".
 QStringList typedList(const QLineEdit& field) {
@@ -46,15 +69,13 @@ DrawChangePanel::DrawChangePanel(Hooks hooks, QWidget* parent)
       finalists_(new QSpinBox),
       flyOffTasks_(new QLineEdit),
       preview_(new QPlainTextEdit),
-      previewButton_(new QPushButton(QStringLiteral("ANTEPRIMA"))),
-      applyButton_(new QPushButton(QStringLiteral("APPLICA"))),
+      previewButton_(new QPushButton),
+      applyButton_(new QPushButton),
       outcome_(new QLabel),
       trail_(new QPlainTextEdit) {
-    setWindowTitle(texts::translated(texts::kChangePanelTitle));
-    kind_->addItems({QStringLiteral("Iscrizione tardiva"), QStringLiteral("Ritiro"), QStringLiteral("Volo ripetuto"),
-                     QStringLiteral("Nuovo sorteggio dei round da volare"), QStringLiteral("Pronuncia"),
-                     QStringLiteral("Importa piloti o gara"), texts::translated(texts::kChangeKindDeclined),
-                     texts::translated(texts::kChangeKindFlyOff)});
+    for (std::size_t i = 0; i < kKindTexts.size(); ++i) {
+        kind_->addItem(QString());
+    }
     pilot_->setRange(1, contest::Contest::kMostPilotNumber);
     name_->setMaxLength(contest::Contest::kMostTextLength);
     round_->setRange(1, contest::Contest::kMostRounds);
@@ -75,27 +96,45 @@ DrawChangePanel::DrawChangePanel(Hooks hooks, QWidget* parent)
     trail_->setObjectName(QStringLiteral("drawTrail"));
 
     auto* form = new QFormLayout(this);
-    form->addRow(QStringLiteral("Modifica"), kind_);
-    form->addRow(QStringLiteral("Pilota"), pilot_);
-    form->addRow(QStringLiteral("Nome o pronuncia"), name_);
-    form->addRow(QStringLiteral("Round"), round_);
-    form->addRow(QStringLiteral("Gruppo"), group_);
-    form->addRow(QStringLiteral("Piloti del volo ripetuto"), reflyers_);
-    form->addRow(QStringLiteral("Gruppo più grande"), largest_);
-    form->addRow(QStringLiteral("Motivo"), reason_);
-    form->addRow(QStringLiteral("File da importare"), file_);
-    form->addRow(texts::translated(texts::kChangeFinalistsLabel), finalists_);
-    form->addRow(texts::translated(texts::kChangeFlyOffTasksLabel), flyOffTasks_);
+    const auto captioned = [this, form](QWidget* field) {
+        captions_.append(new QLabel);
+        form->addRow(captions_.last(), field);
+    };
+    for (QWidget* field : std::initializer_list<QWidget*>{kind_, pilot_, name_, round_, group_, reflyers_, largest_,
+                                                          reason_, file_, finalists_, flyOffTasks_}) {
+        captioned(field);
+    }
     form->addRow(previewButton_);
     form->addRow(preview_);
     form->addRow(applyButton_);
     form->addRow(outcome_);
-    form->addRow(texts::translated(texts::kDrawTrailTitle), trail_);
+    captioned(trail_);
+    retranslate();
 
     QObject::connect(kind_, &QComboBox::currentIndexChanged, this, [this] { showFields(); });
     QObject::connect(previewButton_, &QPushButton::clicked, this, [this] { preview(); });
     QObject::connect(applyButton_, &QPushButton::clicked, this, [this] { apply(); });
     showFields();
+}
+
+void DrawChangePanel::retranslate() {
+    setWindowTitle(texts::translated(texts::kChangePanelTitle));
+    for (std::size_t i = 0; i < kKindTexts.size(); ++i) {
+        kind_->setItemText(int(i), texts::translated(kKindTexts[i]));
+    }
+    for (std::size_t i = 0; i < kCaptions.size(); ++i) {
+        captions_[qsizetype(i)]->setText(tr(kCaptions[i]));
+    }
+    captions_.last()->setText(texts::translated(texts::kDrawTrailTitle));
+    previewButton_->setText(tr("ANTEPRIMA"));
+    applyButton_->setText(tr("APPLICA"));
+}
+
+void DrawChangePanel::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+    }
 }
 
 void DrawChangePanel::choose(Kind kind) {

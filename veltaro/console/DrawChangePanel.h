@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -31,6 +32,8 @@ namespace veltaro::console {
 // seed and method, and each change with the seed it drew with. It never asks in a box:
 // nothing it does holds the round.
 class DrawChangePanel : public QWidget {
+    Q_OBJECT
+
 public:
     enum class Kind { LateEntry, Withdrawal, Reflight, Redraw, Pronunciation, Import, Declined, FlyOff };
 
@@ -69,12 +72,15 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     day::DrawChange changeOf(const contest::Contest& contest, int firstOpen) const;
     day::ImportPreview importOf(const contest::Contest& contest, int firstOpen) const;
     void showFields();
     void showTrail();
+    // The window's title, the kinds and the captions in the language the program speaks.
+    void retranslate();
 
     Hooks hooks_;
     QComboBox* kind_;
@@ -93,6 +99,8 @@ private:
     QPushButton* applyButton_;
     QLabel* outcome_;
     QPlainTextEdit* trail_;
+    // The form's captions, in the order of its rows (kCaptions).
+    QList<QLabel*> captions_;
 };
 
 }  // namespace veltaro::console

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
@@ -275,15 +276,20 @@ void RoundView::fitFonts() {
 void RoundView::fitTime() {
     const int h = std::max(height(), 1);
     const int least = leastPixels(*this);
-    // The digits as tall as their share of the height allows, no wider than the view and
+    // The digits as tall as their share of the height allows, the text no wider than the view and
     // never taller than their label, which takes what the other lines leave (its own font
     // asks for no room, so this is called again whenever the label is resized).
     QFont timeFont = time_->font();
     timeFont.setBold(true);
     timeFont.setPixelSize(std::max(int(h * kTimeShare), least));
-    const QString digits = QStringLiteral("00:00");
+    // As wide as the longest of the texts it shows: a day set to start hours ahead counts
+    // three digits of minutes ("105:00"); whichever digits, so the size holds as they change.
+    QString digits = time_->text();
+    digits.replace(QRegularExpression(QStringLiteral("\\d")), QStringLiteral("0"));
     const int width = std::max(this->width() - 24, 1);
-    const int advance = QFontMetrics(timeFont).horizontalAdvance(digits);
+    const QFontMetrics metrics(timeFont);
+    const int advance =
+        std::max(metrics.horizontalAdvance(digits), metrics.horizontalAdvance(QStringLiteral("00:00")));
     if (advance > width) {
         timeFont.setPixelSize(std::max(timeFont.pixelSize() * width / advance, least));
     }

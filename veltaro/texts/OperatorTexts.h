@@ -435,10 +435,15 @@ QString changeDone(const QString& what);
 QString changeRefused(const QString& reason);
 inline constexpr char kChangeNoContest[] = QT_TRANSLATE_NOOP("veltaro::texts", "nessuna gara aperta");
 inline constexpr char kChangePanelTitle[] = QT_TRANSLATE_NOOP("veltaro::texts", "Modifiche del sorteggio durante la giornata");
-inline constexpr char kChangeKindFlyOff[] = QT_TRANSLATE_NOOP("veltaro::texts", "Fly-off dei primi della classifica");
-inline constexpr char kChangeFinalistsLabel[] = QT_TRANSLATE_NOOP("veltaro::texts", "Finalisti");
-inline constexpr char kChangeFlyOffTasksLabel[] = QT_TRANSLATE_NOOP("veltaro::texts", "Prove del fly-off");
+// The kinds of change, in the panel's order.
+inline constexpr char kChangeKindLateEntry[] = QT_TRANSLATE_NOOP("veltaro::texts", "Iscrizione tardiva");
+inline constexpr char kChangeKindWithdrawal[] = QT_TRANSLATE_NOOP("veltaro::texts", "Ritiro");
+inline constexpr char kChangeKindReflight[] = QT_TRANSLATE_NOOP("veltaro::texts", "Volo ripetuto");
+inline constexpr char kChangeKindRedraw[] = QT_TRANSLATE_NOOP("veltaro::texts", "Nuovo sorteggio dei round da volare");
+inline constexpr char kChangeKindPronunciation[] = QT_TRANSLATE_NOOP("veltaro::texts", "Pronuncia");
+inline constexpr char kChangeKindImport[] = QT_TRANSLATE_NOOP("veltaro::texts", "Importa piloti o gara");
 inline constexpr char kChangeKindDeclined[] = QT_TRANSLATE_NOOP("veltaro::texts", "Rinuncia di un sorteggiato al volo ripetuto");
+inline constexpr char kChangeKindFlyOff[] = QT_TRANSLATE_NOOP("veltaro::texts", "Fly-off dei primi della classifica");
 inline constexpr char kDrawTrailTitle[] = QT_TRANSLATE_NOOP("veltaro::texts", "Registro del sorteggio");
 // "Sorteggio: seme 42, veltaro-draw 1 ..." ("fatto altrove" without a seed).
 QString drawRecordLine(const QString& seed, const QString& method);

@@ -438,6 +438,61 @@
     </message>
 </context>
 <context>
+    <name>veltaro::console::DrawChangePanel</name>
+    <message>
+        <source>Modifica</source>
+        <translation>Change</translation>
+    </message>
+    <message>
+        <source>Pilota</source>
+        <translation>Pilot</translation>
+    </message>
+    <message>
+        <source>Nome o pronuncia</source>
+        <translation>Name or pronunciation</translation>
+    </message>
+    <message>
+        <source>Round</source>
+        <translation>Round</translation>
+    </message>
+    <message>
+        <source>Gruppo</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>Piloti del volo ripetuto</source>
+        <translation>Pilots of the re-flight</translation>
+    </message>
+    <message>
+        <source>Gruppo più grande</source>
+        <translation>Largest group</translation>
+    </message>
+    <message>
+        <source>Motivo</source>
+        <translation>Reason</translation>
+    </message>
+    <message>
+        <source>File da importare</source>
+        <translation>File to import</translation>
+    </message>
+    <message>
+        <source>ANTEPRIMA</source>
+        <translation>PREVIEW</translation>
+    </message>
+    <message>
+        <source>APPLICA</source>
+        <translation>APPLY</translation>
+    </message>
+    <message>
+        <source>Finalisti</source>
+        <translation>Finalists</translation>
+    </message>
+    <message>
+        <source>Prove del fly-off</source>
+        <translation>Fly-off tasks</translation>
+    </message>
+</context>
+<context>
     <name>veltaro::console::FieldBoard</name>
     <message>
         <source>Veltaro - tabellone</source>
@@ -1995,12 +2050,28 @@ The present ones can be taken back (SORTEGGIO PREC.).</translation>
         <translation>Fly-off of the top of the ranking</translation>
     </message>
     <message>
-        <source>Finalisti</source>
-        <translation>Finalists</translation>
+        <source>Iscrizione tardiva</source>
+        <translation>Late entry</translation>
     </message>
     <message>
-        <source>Prove del fly-off</source>
-        <translation>Fly-off tasks</translation>
+        <source>Ritiro</source>
+        <translation>Withdrawal</translation>
+    </message>
+    <message>
+        <source>Volo ripetuto</source>
+        <translation>Re-flight</translation>
+    </message>
+    <message>
+        <source>Nuovo sorteggio dei round da volare</source>
+        <translation>New draw of the rounds still to fly</translation>
+    </message>
+    <message>
+        <source>Pronuncia</source>
+        <translation>Pronunciation</translation>
+    </message>
+    <message>
+        <source>Importa piloti o gara</source>
+        <translation>Import pilots or a contest</translation>
     </message>
 </context>
 </TS>
