@@ -374,6 +374,42 @@ TEST_F(ContestStoreTest, ClosingFlushesThePendingSignals) {
     EXPECT_EQ(*reopened->signalsBetween(0, 10), QList<Signal>{horn});
 }
 
+// A program ended by exit() with its store writing (Qt's X11 platform exits so when the
+// display's connection breaks): the process ends with exit's code, not in SQLite under the
+// connections Qt SQL closes at exit, and everything handed to the store is in the file.
+TEST_F(ContestStoreTest, AProgramEndedByExitWhileItsStoreWritesKeepsEverythingItWasGiven) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr int kBursts = 4;
+    constexpr int kSignalsABurst = 2000;
+    // The child runs this test again from its start: it takes the parent's folder from here.
+    const char* const folderVariable = "VELTARO_TEST_EXITING_STORE_FOLDER";
+    if (!qEnvironmentVariableIsSet(folderVariable)) {
+        qputenv(folderVariable, dir_.path().toUtf8());
+    }
+    const QString folder = qEnvironmentVariable(folderVariable);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const QString file = folder + QStringLiteral("/exiting-%1.veltaro").arg(attempt);
+        EXPECT_EXIT(
+            {
+                auto store = ContestStore::create(file, sampleContest());
+                if (!store) {
+                    std::_Exit(2);
+                }
+                for (int burst = 0; burst < kBursts; ++burst) {
+                    for (int i = 0; i < kSignalsABurst; ++i) {
+                        (*store)->log({burst * kSignalsABurst + i, SignalKind::Notice, QStringLiteral("notice")});
+                    }
+                    (*store)->flush();
+                }
+                std::exit(3);
+            },
+            ::testing::ExitedWithCode(3), "");
+        auto reopened = opened(file);
+        ASSERT_TRUE(reopened);
+        EXPECT_EQ(reopened->signalsBetween(0, kBursts * kSignalsABurst)->size(), kBursts * kSignalsABurst);
+    }
+}
+
 }  // namespace
 }  // namespace veltaro::contest
 

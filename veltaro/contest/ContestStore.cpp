@@ -19,11 +19,15 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
+#include <functional>
 #include <future>
 #include <initializer_list>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "veltaro/contest/ContestCsv.h"
 #include "veltaro/contest/ContestScores.h"
@@ -272,6 +276,72 @@ using Rows = std::shared_ptr<QSqlQuery>;
 }  // namespace
 
 
+namespace {
+
+// The end of the process by exit() with stores still open: Qt's X11 platform exits so when
+// the display's connection breaks. Qt SQL then closes every connection from its own exit
+// handler, under a writer or a reader that may be in SQLite on another thread. This guard's
+// handler runs first (exit handlers run last registered first, and it is registered after
+// Qt SQL's, once the first writer has used it): it stops every writer, which finishes the write under
+// way, and waits for the connections of other threads to close.
+class ProcessEnd {
+public:
+    static ProcessEnd& instance() {
+        static ProcessEnd* const end = new ProcessEnd;  // never destroyed: read at exit
+        return *end;
+    }
+
+    void connectionOpened() {
+        const std::lock_guard lock(mutex_);
+        ++threadsConnections_[std::this_thread::get_id()];
+    }
+    void connectionClosed() {
+        const std::lock_guard lock(mutex_);
+        if (--threadsConnections_[std::this_thread::get_id()] == 0) {
+            threadsConnections_.erase(std::this_thread::get_id());
+        }
+        closed_.notify_all();
+    }
+
+    // Called once a writer has opened its file and read from it, so that Qt SQL's exit
+    // handlers (registered as its parts are first used) are registered before this one.
+    void writerStarted(std::function<void()> stop, const void* writer) {
+        static std::once_flag registered;
+        std::call_once(registered, [] { std::atexit([] { instance().stopEverything(); }); });
+        const std::lock_guard lock(mutex_);
+        stops_.emplace_back(writer, std::move(stop));
+    }
+    void writerStopped(const void* writer) {
+        const std::lock_guard lock(mutex_);
+        std::erase_if(stops_, [writer](const auto& entry) { return entry.first == writer; });
+    }
+
+private:
+    void stopEverything() {
+        std::vector<std::pair<const void*, std::function<void()>>> stops;
+        {
+            const std::lock_guard lock(mutex_);
+            stops.swap(stops_);
+        }
+        for (const auto& [writer, stop] : stops) {
+            stop();
+        }
+        std::unique_lock lock(mutex_);
+        closed_.wait_for(lock, std::chrono::milliseconds(ContestStore::kClosingWaitMs), [this] {
+            return std::ranges::all_of(threadsConnections_, [](const auto& entry) {
+                return entry.first == std::this_thread::get_id();
+            });
+        });
+    }
+
+    mutable std::mutex mutex_;
+    std::condition_variable closed_;
+    std::map<std::thread::id, int> threadsConnections_;
+    std::vector<std::pair<const void*, std::function<void()>>> stops_;
+};
+
+}  // namespace
+
 // A named Qt SQL connection of this store alone, removed with it; made, used and removed
 // on one thread, as Qt SQL wants.
 struct ContestStore::Connection {
@@ -286,10 +356,12 @@ struct ContestStore::Connection {
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1%2")
                                  .arg(kBusyTimeoutMs)
                                  .arg(readOnly ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
+        ProcessEnd::instance().connectionOpened();
     }
     ~Connection() {
         database().close();
         QSqlDatabase::removeDatabase(name);
+        ProcessEnd::instance().connectionClosed();
     }
 
     QSqlDatabase database() const { return QSqlDatabase::database(name, false); }
@@ -817,16 +889,26 @@ public:
             writer->thread_.join();
             return status;
         }
+        ProcessEnd::instance().writerStarted([w = writer.get()] { w->stop(); }, writer.get());
         return writer;
     }
 
     ~Writer() {
+        ProcessEnd::instance().writerStopped(this);
+        stop();
+    }
+
+    // Writes what it can within kClosingWaitMs, then ends the writer's thread.
+    void stop() {
         {
             std::lock_guard lock(queueMutex_);
-            stopping_ = true;
-            stopBy_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kClosingWaitMs);
+            if (!stopping_) {
+                stopping_ = true;
+                stopBy_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kClosingWaitMs);
+            }
         }
         changed_.notify_all();
+        std::lock_guard joining(joinMutex_);
         if (thread_.joinable()) {
             thread_.join();
         }
@@ -1051,6 +1133,7 @@ private:
     QString problem_;
     bool stopping_ = false;
     std::chrono::steady_clock::time_point stopBy_;
+    std::mutex joinMutex_;
     std::thread thread_;
 };
 
