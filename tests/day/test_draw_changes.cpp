@@ -18,9 +18,9 @@ using contest::Group;
 using contest::Pilot;
 
 // A contest of `pilots` pilots (numbered from 1) drawn into `rounds` rounds of groups of at
-// most `largest`, with each pilot's frequency and team as given (by number, from 1).
+// most `largest` by the seed, with each pilot's frequency and team as given (by number, from 1).
 Contest drawnContest(int pilots, int rounds, int largest, const QHash<int, QString>& frequencies = {},
-                     const QHash<int, QString>& teams = {}) {
+                     const QHash<int, QString>& teams = {}, std::uint64_t seed = 7) {
     Contest contest(QStringLiteral("Coppa"));
     draw::DrawRequest request;
     for (int n = 1; n <= pilots; ++n) {
@@ -32,7 +32,7 @@ Contest drawnContest(int pilots, int rounds, int largest, const QHash<int, QStri
     }
     request.rounds = rounds;
     request.largestGroup = largest;
-    request.seed = 7;
+    request.seed = seed;
     const draw::DrawOutcome outcome = draw::makeDraw(request);
     EXPECT_TRUE(outcome.ok()) << outcome.problem;
     for (int r = 0; r < rounds; ++r) {
@@ -117,6 +117,123 @@ TEST(DrawChanges, ALatePilotJoinsTheGroupsStillToFlyWithTheLeastChange) {
     }
 }
 
+// A late pilot at a contest whose groups still to fly are all full is taken, with every
+// hard rule kept over the whole draw, the groups flown or in the air as they were, and no
+// more pilots moved than the sizes force. In a round still to fly whole, the old groups
+// must shrink to the new sizes and nowhere but into the new group: those who move are its
+// pilots but the late one, so a new group of q pilots moves q - 1 and a round with room
+// moves none.
+TEST(DrawChanges, ALatePilotAtAFullContestIsTakenKeepingTheRules) {
+    struct Case {
+        const char* what;
+        int pilots;
+        int rounds;
+        int largest;
+        std::uint64_t seed;
+        int roundsFlown;
+        bool inTheAir;  // the next round's first group too
+        int teamsOf;  // pilots a team, from pilot 1, and the late pilot in the first; 0 for none
+        bool frequencies;
+    };
+    const Case cases[] = {
+        {"15 in 3 of 5, 3 rounds, one flown", 15, 3, 5, 3, 1, false, 0, false},
+        {"15 in 3 of 5, 5 rounds, none flown", 15, 5, 5, 1, 0, false, 0, false},
+        {"15 in 3 of 5, 6 rounds, teams of two", 15, 6, 5, 11, 0, false, 2, false},
+        {"10 in 2 of 5, 6 rounds, teams of two", 10, 6, 5, 2, 0, false, 2, false},
+        {"20 in 4 of 5, 6 rounds, one flown", 20, 6, 5, 5, 1, false, 3, true},
+        {"30 in 5 of 6, 6 rounds, two flown", 30, 6, 6, 2, 2, false, 3, true},
+        {"30 in 5 of 6, 6 rounds, one flown, one in the air", 30, 6, 6, 9, 1, true, 3, true},
+        {"40 in 5 of 8, 8 rounds, none flown", 40, 8, 8, 4, 0, false, 3, true},
+        {"50 in 5 of 10, 10 rounds, three flown", 50, 10, 10, 6, 3, false, 3, true},
+        {"12 in 2 of 6, 4 rounds, none flown", 12, 4, 6, 8, 0, false, 0, false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        const int groupsBefore = row.pilots / row.largest;
+        // Two fixed frequencies, each on a pilot fewer than there are groups, so that the
+        // late pilot on the first fills it.
+        QHash<int, QString> frequencies;
+        QHash<int, QString> teams;
+        Pilot late{row.pilots + 1, QStringLiteral("Ritardatario")};
+        for (int n = 1; row.teamsOf > 0 && n <= row.pilots; ++n) {
+            teams.insert(n, QStringLiteral("Squadra %1").arg((n - 1) / row.teamsOf));
+            late.team = teams.value(1);
+        }
+        for (int n = 1; row.frequencies && n < groupsBefore; ++n) {
+            frequencies.insert(2 * n, QStringLiteral("35.100"));
+            frequencies.insert(2 * n + 1, QStringLiteral("40.665"));
+            late.frequency = QStringLiteral("35,1 MHz");
+        }
+        const Contest contest = drawnContest(row.pilots, row.rounds, row.largest, frequencies, teams, row.seed);
+        const int firstOpen = row.roundsFlown * groupsBefore + (row.inTheAir ? 1 : 0);
+        const DrawChange change = addLatePilot(contest, late, firstOpen, row.largest);
+        ASSERT_TRUE(change.ok()) << change.refused.toStdString();
+        const Contest& next = *change.contest;
+        EXPECT_EQ(frozenOf(next, firstOpen), frozenOf(contest, firstOpen));
+
+        const int entered = row.pilots + 1;
+        const int groupsAfter = (entered + row.largest - 1) / row.largest;
+        const int newGroupSize = entered / groupsAfter;
+        QSet<QList<int>> compositions;
+        for (int r = 0; r < row.rounds; ++r) {
+            SCOPED_TRACE(r + 1);
+            const contest::Round& was = contest.rounds()[r];
+            const contest::Round& round = next.rounds()[r];
+            if (r < row.roundsFlown) {
+                EXPECT_EQ(round, was);
+            }
+            for (int n = 1; n <= entered; ++n) {
+                EXPECT_EQ(timesIn(round, n), n == late.number && r < row.roundsFlown ? 0 : 1) << n;
+            }
+            const QList<qsizetype> sizes = sizesOf(round);
+            const qsizetype least = *std::min_element(sizes.cbegin(), sizes.cend());
+            const qsizetype most = *std::max_element(sizes.cbegin(), sizes.cend());
+            EXPECT_LE(most - least, 1);
+            const bool wholeRoundOpen = r > row.roundsFlown || (r == row.roundsFlown && !row.inTheAir);
+            if (wholeRoundOpen) {
+                EXPECT_EQ(round.groups.size(), groupsAfter);
+                EXPECT_LE(most, row.largest);
+                EXPECT_GE(least, std::min(5, newGroupSize));
+            }
+            int teamMatesBefore = 0;
+            int teamMatesAfter = 0;
+            for (const auto& [groups, together] : {std::pair(&was.groups, &teamMatesBefore), std::pair(&round.groups, &teamMatesAfter)}) {
+                for (const Group& group : *groups) {
+                    for (int a : group.pilots) {
+                        for (int b : group.pilots) {
+                            const Pilot* pa = next.pilot(a);
+                            *together += a < b && !pa->team.isEmpty() && pa->team == next.pilot(b)->team ? 1 : 0;
+                        }
+                    }
+                }
+            }
+            // A round partly flown may leave the late pilot only a group with a team-mate.
+            EXPECT_TRUE(!wholeRoundOpen || teamMatesAfter <= teamMatesBefore) << teamMatesAfter;
+            int moved = 0;
+            for (const Group& group : was.groups) {
+                for (int pilot : group.pilots) {
+                    moved += std::none_of(round.groups.cbegin(), round.groups.cend(), [&](const Group& g) {
+                        return g.name == group.name && g.pilots.contains(pilot);
+                    });
+                }
+            }
+            EXPECT_EQ(moved, wholeRoundOpen && groupsAfter > groupsBefore ? newGroupSize - 1 : 0);
+            for (const Group& group : round.groups) {
+                QSet<std::string> onFrequency;
+                for (int pilot : group.pilots) {
+                    const std::string frequency = draw::fixedFrequency(next.pilot(pilot)->frequency.toStdString());
+                    EXPECT_TRUE(frequency.empty() || !onFrequency.contains(frequency)) << group.name.toStdString();
+                    onFrequency.insert(frequency);
+                }
+                QList<int> members = group.pilots;
+                std::sort(members.begin(), members.end());
+                EXPECT_FALSE(compositions.contains(members)) << group.name.toStdString();
+                compositions.insert(members);
+            }
+        }
+    }
+}
+
 // Refused in words, naming the rule or what holds it, changing nothing.
 TEST(DrawChanges, AChangeThatBreaksAHardRuleOrTouchesAGroupFlownIsRefused) {
     // Pilots 1 to 3 on 35.100 MHz, one in each group of every round.
@@ -160,6 +277,18 @@ TEST(DrawChanges, AChangeThatBreaksAHardRuleOrTouchesAGroupFlownIsRefused) {
     const DrawChange twoOnIt = checkedChange(contest, together, 3);
     EXPECT_FALSE(twoOnIt.ok());
     EXPECT_TRUE(twoOnIt.refused.startsWith(QStringLiteral("F3K.2.5"))) << twoOnIt.refused.toStdString();
+
+    // A round still to fly changed to fly as a later one does: refused by F3K.9.1.
+    Contest asLater = contest;
+    groups = asLater.rounds()[1].groups;
+    std::rotate(groups.begin(), groups.begin() + 1, groups.end());
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        groups[g].name = asLater.rounds()[0].groups[g].name;
+    }
+    ASSERT_TRUE(asLater.setRoundGroups(1, groups));
+    const DrawChange repeats = checkedChange(contest, asLater, 0);
+    EXPECT_FALSE(repeats.ok());
+    EXPECT_TRUE(repeats.refused.startsWith(QStringLiteral("F3K.9.1"))) << repeats.refused.toStdString();
 }
 
 // A withdrawn pilot leaves the groups still to fly; a group left under 5 is mended from a

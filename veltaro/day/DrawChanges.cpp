@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <tuple>
 #include <vector>
 
@@ -41,9 +42,13 @@ bool isReflight(const Group& group) {
     return !group.reflyers.isEmpty();
 }
 
+QString fixedFrequencyOf(const Pilot& pilot) {
+    return QString::fromStdString(draw::fixedFrequency(pilot.frequency.toStdString()));
+}
+
 QString fixedFrequencyOf(const Contest& contest, int pilot) {
     const Pilot* entered = contest.pilot(pilot);
-    return entered ? QString::fromStdString(draw::fixedFrequency(entered->frequency.toStdString())) : QString();
+    return entered ? fixedFrequencyOf(*entered) : QString();
 }
 
 QString teamOf(const Contest& contest, int pilot) {
@@ -65,15 +70,30 @@ int teamMatesIn(const Contest& contest, const Group& group, int pilot) {
     }));
 }
 
-// How often each pair of pilots has been drawn together, over every group of the draw.
+// The group's pilots in order of number: what makes it the group it is.
+QList<int> compositionOf(const Group& group) {
+    QList<int> members = group.pilots;
+    std::sort(members.begin(), members.end());
+    return members;
+}
+
+// How often each pair of entered pilots has been drawn together, over every group of the
+// draw (but those of the round left out, from 0).
 class Meetings {
 public:
-    explicit Meetings(const Contest& contest) {
-        for (const Round& round : contest.rounds()) {
-            for (const Group& group : round.groups) {
+    explicit Meetings(const Contest& contest, qsizetype leftOut = -1)
+        : indexOf_(Contest::kMostPilotNumber + 1, -1), entered_(contest.pilots().size()) {
+        for (qsizetype i = 0; i < entered_; ++i) {
+            indexOf_[contest.pilots()[i].number] = static_cast<int>(i);
+        }
+        counts_.assign(static_cast<std::size_t>(entered_ * entered_), 0);
+        for (qsizetype r = 0; r < contest.rounds().size(); ++r) {
+            for (const Group& group : r == leftOut ? QList<Group>() : contest.rounds()[r].groups) {
                 for (int a : group.pilots) {
                     for (int b : group.pilots) {
-                        counts_[key(a, b)] += a < b ? 1 : 0;
+                        if (a != b && indexed(a) && indexed(b)) {
+                            ++counts_[place(a, b)];
+                        }
                     }
                 }
             }
@@ -82,16 +102,24 @@ public:
     int with(const Group& group, int pilot) const {
         int met = 0;
         for (int other : group.pilots) {
-            met += other == pilot ? 0 : counts_.value(key(pilot, other));
+            met += other == pilot ? 0 : between(pilot, other);
         }
         return met;
     }
+    int between(int a, int b) const {
+        return indexed(a) && indexed(b) ? counts_[place(a, b)] : 0;
+    }
 
 private:
-    static quint64 key(int a, int b) {
-        return (quint64(std::min(a, b)) << 32) | quint64(std::max(a, b));
+    bool indexed(int pilot) const {
+        return pilot >= 0 && pilot < static_cast<int>(indexOf_.size()) && indexOf_[pilot] >= 0;
     }
-    QHash<quint64, int> counts_;
+    std::size_t place(int a, int b) const {
+        return static_cast<std::size_t>(indexOf_[a] * entered_ + indexOf_[b]);
+    }
+    std::vector<int> indexOf_;
+    qsizetype entered_;
+    std::vector<int> counts_;
 };
 
 // A name new in the round: the letter after the last of its groups named by a letter, a
@@ -211,6 +239,184 @@ QList<int> topUp(const Contest& contest, Group& group, const QList<int>& pool, q
     return drawn;
 }
 
+// A round's groups weighed in the order the rules weigh them: the hard rules broken (two
+// pilots on one fixed frequency in a group, a group flying as one of another round flies),
+// team-mates together, team-mates in consecutive groups, pilots back to back across the
+// round's ends (the last group of the round before and the first of the round after), then
+// the meetings that the groups' pairs have in the other rounds: the least sum makes the
+// meetings the most even.
+class RoundWeighing {
+public:
+    using Weight = std::array<std::int64_t, 5>;
+
+    RoundWeighing(const Contest& contest, qsizetype roundIndex)
+        : meetings_(contest, roundIndex), team_(Contest::kMostPilotNumber + 1, 0),
+          frequency_(Contest::kMostPilotNumber + 1, 0) {
+        // Teams and fixed frequencies as ids from 1 by pilot number, 0 for none.
+        QHash<QString, int> teams;
+        QHash<QString, int> frequencies;
+        const auto idOf = [](QHash<QString, int>& ids, const QString& text) {
+            if (text.isEmpty()) {
+                return 0;
+            }
+            const auto known = ids.constFind(text);
+            return known != ids.cend() ? known.value() : ids.insert(text, static_cast<int>(ids.size() + 1)).value();
+        };
+        for (const Pilot& pilot : contest.pilots()) {
+            team_[pilot.number] = idOf(teams, pilot.team);
+            frequency_[pilot.number] = idOf(frequencies, fixedFrequencyOf(pilot));
+        }
+        const QList<Round>& rounds = contest.rounds();
+        for (qsizetype r = 0; r < rounds.size(); ++r) {
+            for (const Group& group : rounds[r].groups) {
+                if (r != roundIndex && !isReflight(group)) {
+                    otherRounds_.insert(compositionOf(group));
+                }
+            }
+        }
+        if (roundIndex > 0 && !rounds[roundIndex - 1].groups.isEmpty()) {
+            lastBefore_ = rounds[roundIndex - 1].groups.last().pilots;
+        }
+        if (roundIndex + 1 < rounds.size() && !rounds[roundIndex + 1].groups.isEmpty()) {
+            firstAfter_ = rounds[roundIndex + 1].groups.first().pilots;
+        }
+    }
+
+    // The weight of the groups named (by place in `groups`) and of their bonds to the groups
+    // next to them in flying order.
+    Weight of(const QList<Group>& groups, const QList<qsizetype>& named) const {
+        Weight weight{};
+        QList<qsizetype> counted;
+        for (qsizetype g : named) {
+            if (!counted.contains(g)) {
+                counted.append(g);
+                addWithin(weight, groups[g]);
+            }
+        }
+        // The pair of flying places (k, k + 1); -1 is the round before's last group and
+        // groups.size() the round after's first.
+        const auto pilotsAt = [&](qsizetype k) -> const QList<int>& {
+            return k < 0 ? lastBefore_ : k < groups.size() ? groups[k].pilots : firstAfter_;
+        };
+        for (qsizetype k = -1; k < groups.size(); ++k) {
+            if (counted.contains(k) || counted.contains(k + 1)) {
+                addBetween(weight, pilotsAt(k), pilotsAt(k + 1));
+            }
+        }
+        return weight;
+    }
+
+private:
+    bool teamMates(int a, int b) const {
+        return team_[a] != 0 && team_[a] == team_[b];
+    }
+
+    void addWithin(Weight& weight, const Group& group) const {
+        const QList<int>& pilots = group.pilots;
+        for (qsizetype i = 0; i < pilots.size(); ++i) {
+            for (qsizetype j = i + 1; j < pilots.size(); ++j) {
+                const int frequency = frequency_[pilots[i]];
+                weight[0] += frequency != 0 && frequency == frequency_[pilots[j]] ? 1 : 0;
+                weight[1] += teamMates(pilots[i], pilots[j]) ? 1 : 0;
+                weight[4] += meetings_.between(pilots[i], pilots[j]);
+            }
+        }
+        weight[0] += otherRounds_.contains(compositionOf(group)) ? 1 : 0;
+    }
+
+    void addBetween(Weight& weight, const QList<int>& one, const QList<int>& next) const {
+        for (int a : one) {
+            for (int b : next) {
+                weight[2] += a != b && teamMates(a, b) ? 1 : 0;
+                weight[3] += a == b ? 1 : 0;
+            }
+        }
+    }
+
+    Meetings meetings_;
+    std::vector<int> team_;
+    std::vector<int> frequency_;
+    QSet<QList<int>> otherRounds_;
+    QList<int> lastBefore_;
+    QList<int> firstAfter_;
+};
+
+// The round's new group (its last, the late pilot alone in it) filled from the others to
+// the least of the round's sizes, all of them within one: the fewest pilots move, those who
+// join it, and no group shrinks below that least or keeps more than one over it. Who moves
+// is chosen as the weighing prefers: the lightest move at a time, then a pilot who moved
+// swapped for one who stayed (each back in their own group) while that makes it lighter.
+void fillNewGroup(const RoundWeighing& weighing, QList<Group>& groups) {
+    const qsizetype fresh = groups.size() - 1;
+    qsizetype total = 0;
+    for (const Group& group : groups) {
+        total += group.pilots.size();
+    }
+    const qsizetype least = total / groups.size();
+    const qsizetype withOneMore = total % groups.size();
+    const auto overLeast = [&] {
+        return std::count_if(groups.cbegin(), groups.cend() - 1, [&](const Group& g) { return g.pilots.size() > least; });
+    };
+    QHash<int, qsizetype> cameFrom;
+    while (groups[fresh].pilots.size() < least) {
+        const bool oneOverMayGive = overLeast() > withOneMore;
+        std::optional<std::pair<qsizetype, int>> lightest;
+        RoundWeighing::Weight lightestWeight{};
+        for (qsizetype g = 0; g < fresh; ++g) {
+            const qsizetype size = groups[g].pilots.size();
+            if (size <= least || (size == least + 1 && !oneOverMayGive)) {
+                continue;
+            }
+            for (int pilot : groups[g].pilots) {
+                QList<Group> tried = groups;
+                move(tried, pilot, g, fresh);
+                const RoundWeighing::Weight weight = weighing.of(tried, {g, fresh});
+                if (!lightest || weight < lightestWeight) {
+                    lightest = std::pair(g, pilot);
+                    lightestWeight = weight;
+                }
+            }
+        }
+        if (!lightest) {
+            return;
+        }
+        move(groups, lightest->second, lightest->first, fresh);
+        cameFrom.insert(lightest->second, lightest->first);
+    }
+    for (bool lighter = true; lighter;) {
+        lighter = false;
+        const QList<int> joined = groups[fresh].pilots;
+        for (const int moved : joined) {
+            if (!cameFrom.contains(moved)) {
+                continue;
+            }
+            const qsizetype home = cameFrom.value(moved);
+            for (qsizetype g = 0; g < fresh && !lighter; ++g) {
+                if (g != home && (groups[home].pilots.size() > least || groups[g].pilots.size() == least)) {
+                    continue;
+                }
+                const RoundWeighing::Weight now = weighing.of(groups, {home, g, fresh});
+                const QList<int> stayers = groups[g].pilots;
+                for (const int stayed : stayers) {
+                    QList<Group> tried = groups;
+                    move(tried, moved, fresh, home);
+                    move(tried, stayed, g, fresh);
+                    if (weighing.of(tried, {home, g, fresh}) < now) {
+                        groups = std::move(tried);
+                        cameFrom.remove(moved);
+                        cameFrom.insert(stayed, g);
+                        lighter = true;
+                        break;
+                    }
+                }
+            }
+            if (lighter) {
+                break;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 int largestGroupOf(const Contest& contest) {
@@ -269,14 +475,11 @@ DrawChange checkedChange(const Contest& before, Contest after, int firstOpen) {
             if (group.pilots.size() < kLeastGroup) {
                 change.warnings.append(texts::changeGroupUnderFive(round, group.name, group.pilots.size()));
             }
-            QList<int> members = group.pilots;
-            std::sort(members.begin(), members.end());
-            for (qsizetype earlier = 0; earlier < r; ++earlier) {
-                for (const Group& flown : after.rounds()[earlier].groups) {
-                    QList<int> others = flown.pilots;
-                    std::sort(others.begin(), others.end());
-                    if (!isReflight(flown) && others == members && groups.size() > 1) {
-                        return refusal(texts::changeGroupRepeats(round, group.name, static_cast<int>(earlier + 1)));
+            const QList<int> members = compositionOf(group);
+            for (qsizetype other = 0; other < after.rounds().size() && groups.size() > 1; ++other) {
+                for (const Group& elsewhere : after.rounds()[other].groups) {
+                    if (other != r && !isReflight(elsewhere) && compositionOf(elsewhere) == members) {
+                        return refusal(texts::changeGroupRepeats(round, group.name, static_cast<int>(other + 1)));
                     }
                 }
             }
@@ -337,33 +540,11 @@ DrawChange addLatePilot(const Contest& contest, Pilot pilot, int firstOpen, int 
         }
         const bool wholeRound = frozen == 0 && open.size() == groups.size();
         if (smallest >= largestGroup && wholeRound && groups.size() < Contest::kMostGroups) {
-            // One group more, as few as the largest group allows: filled from the others,
-            // the largest first.
-            Group fresh{newGroupName(groups), {number}};
-            qsizetype total = 1;
-            for (const Group& group : groups) {
-                total += group.pilots.size();
-            }
-            const qsizetype size = total / (groups.size() + 1);
-            while (fresh.pilots.size() < size) {
-                QList<qsizetype> donors = open;
-                std::stable_sort(donors.begin(), donors.end(),
-                                 [&](qsizetype a, qsizetype b) { return groups[a].pilots.size() > groups[b].pilots.size(); });
-                bool moved = false;
-                for (qsizetype donor : donors) {
-                    if (const int pilotMoved = memberToMove(next, meetings, groups[donor], fresh); pilotMoved > 0) {
-                        groups[donor].pilots.removeOne(pilotMoved);
-                        fresh.pilots.append(pilotMoved);
-                        moved = true;
-                        break;
-                    }
-                }
-                if (!moved) {
-                    break;
-                }
-            }
+            // One group more, as few as the largest group allows, filled from the others.
+            groups.append(Group{newGroupName(groups), {number}});
+            fillNewGroup(RoundWeighing(next, r), groups);
+            const Group& fresh = groups.last();
             places.append(placeText(round, fresh.name));
-            groups.append(std::move(fresh));
         } else if (best < 0) {
             return refusal(texts::changeNoGroupFor(number, round));
         } else {

@@ -17,7 +17,7 @@ namespace veltaro::day {
 // changes, and no pilot of theirs moves. Every change is checked by the rules over the
 // groups still to fly and refused, naming the rule, when it would break a hard one: two
 // pilots on one fixed frequency in a group (F3K.2.5), groups of a round that differ in
-// size by more than one, a group flying as one flew in an earlier round (F3K.9.1). One that
+// size by more than one, a group flying as one of another round flies (F3K.9.1). One that
 // bends a rule clubs bend (a group of fewer than 5 pilots, team-mates together, groups
 // still to fly that differ from those flown) is made, with a warning naming the rule.
 struct DrawChange {
@@ -40,8 +40,12 @@ DrawChange checkedChange(const contest::Contest& before, contest::Contest after,
 // still to fly: with the least change, into one of its groups to fly with the fewest
 // pilots (no one on the pilot's frequency; then no team-mate; then the fewest pilots met so
 // far); or, where each of them has the largest group's pilots and the whole round is to
-// fly, into a new group at the round's end with a pilot or more taken from each of the
-// others, so that the round keeps as few groups as the largest group allows.
+// fly, into a new group at the round's end, so that the round keeps as few groups as the
+// largest group allows. The new group is filled from the others to the least of the
+// round's sizes, all within one, which moves the fewest pilots (those who join it); they
+// are chosen so that no group flies as one of another round, and then as the draw weighs
+// its rules: team-mates apart, team-mates not in consecutive groups, no pilot in the last
+// group of a round and the first of the next, the meetings as even as they can be.
 DrawChange addLatePilot(const contest::Contest& contest, contest::Pilot pilot, int firstOpen, int largestGroup);
 
 // A pilot withdrawn from the rest of the day: out of every group still to fly (the pilot
