@@ -9,6 +9,7 @@
 #include "veltaro/day/DrawChanges.h"
 #include "veltaro/draw/Draw.h"
 #include "veltaro/scoring/Ranking.h"
+#include "veltaro/texts/OperatorTexts.h"
 
 namespace veltaro::day {
 namespace {
@@ -79,10 +80,12 @@ TEST(DrawChanges, ALatePilotJoinsTheGroupsStillToFlyWithTheLeastChange) {
         int largest;
         QList<qsizetype> secondRoundSizes;
         bool warnsUnderFive;
+        // Round 1, partly flown, cannot take a group more: its open group goes over.
+        bool warnsOverLargest;
     };
     const Case cases[] = {
-        {"room in a group", 6, {6, 5, 5}, false},
-        {"every group full: one group more", 5, {4, 4, 4, 4}, true},
+        {"room in a group", 6, {6, 5, 5}, false, false},
+        {"every group full: one group more", 5, {4, 4, 4, 4}, true, true},
     };
     const Contest contest = drawnContest(15, 3, 5);
     const int firstOpen = 2;  // round 1's A and B have flown
@@ -102,6 +105,9 @@ TEST(DrawChanges, ALatePilotJoinsTheGroupsStillToFlyWithTheLeastChange) {
         EXPECT_EQ(std::any_of(change.warnings.cbegin(), change.warnings.cend(),
                               [](const QString& w) { return w.startsWith(QStringLiteral("F3K.9.1: almeno 5")); }),
                   row.warnsUnderFive)
+            << change.warnings.join(u'\n').toStdString();
+        EXPECT_EQ(change.warnings.contains(texts::changeOverLargestGroup(1, QStringLiteral("C"), 6, row.largest)),
+                  row.warnsOverLargest)
             << change.warnings.join(u'\n').toStdString();
         EXPECT_TRUE(change.what.contains(QStringLiteral("Ritardatario"))) << change.what.toStdString();
         // Every other pilot stays where they were in the rounds that keep their groups.

@@ -515,6 +515,7 @@ DrawChange addLatePilot(const Contest& contest, Pilot pilot, int firstOpen, int 
     }
     const Meetings meetings(contest);
     QStringList places;
+    QStringList overLargest;
     for (qsizetype r = 0; r < next.rounds().size(); ++r) {
         const int round = static_cast<int>(r + 1);
         QList<Group> groups = next.rounds()[r].groups;
@@ -550,6 +551,10 @@ DrawChange addLatePilot(const Contest& contest, Pilot pilot, int firstOpen, int 
         } else {
             groups[best].pilots.append(number);
             places.append(placeText(round, groups[best].name));
+            if (groups[best].pilots.size() > largestGroup) {
+                overLargest.append(
+                    texts::changeOverLargestGroup(round, groups[best].name, groups[best].pilots.size(), largestGroup));
+            }
         }
         if (platform::Status set = next.setRoundGroups(round, groups); !set) {
             return refusal(set.reason());
@@ -560,6 +565,7 @@ DrawChange addLatePilot(const Contest& contest, Pilot pilot, int firstOpen, int 
     }
     DrawChange change = checkedChange(contest, std::move(next), firstOpen);
     change.what = texts::changeLateEntry(number, name, places);
+    change.warnings.append(overLargest);
     return change;
 }
 

@@ -531,6 +531,15 @@ QString changeGroupUnderFive(int round, const QString& group, qsizetype pilots) 
         .arg(pilots);
 }
 
+QString changeOverLargestGroup(int round, const QString& group, qsizetype pilots, int largest) {
+    return Catalogue::tr("F3K.9.1: il gruppo %1 del round %2 ha %3 piloti, più del gruppo più grande fissato "
+                          "(%4), perché il round è già in parte volato")
+        .arg(group)
+        .arg(round)
+        .arg(pilots)
+        .arg(largest);
+}
+
 QString changeTeamMatesTogether(int round, const QString& group, const QString& team) {
     return Catalogue::tr("CIAM C.16.2.6: compagni di squadra (%1) insieme nel gruppo %2 del round %3")
         .arg(team, group)

@@ -404,6 +404,8 @@ QString changeSizesApart(int round);
 QString changeTwoOnFrequency(int round, const QString& group, const QString& frequency);
 QString changeGroupRepeats(int round, const QString& group, int earlierRound);
 QString changeGroupUnderFive(int round, const QString& group, qsizetype pilots);
+// A late pilot taken into a full group of a round partly flown, where no group can be added.
+QString changeOverLargestGroup(int round, const QString& group, qsizetype pilots, int largest);
 QString changeTeamMatesTogether(int round, const QString& group, const QString& team);
 QString changeSizesApartFromFlown(int round);
 QString changeNoGroupFor(int pilot, int round);

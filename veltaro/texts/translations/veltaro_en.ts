@@ -2073,5 +2073,9 @@ The present ones can be taken back (SORTEGGIO PREC.).</translation>
         <source>Importa piloti o gara</source>
         <translation>Import pilots or a contest</translation>
     </message>
+    <message>
+        <source>F3K.9.1: il gruppo %1 del round %2 ha %3 piloti, più del gruppo più grande fissato (%4), perché il round è già in parte volato</source>
+        <translation>F3K.9.1: group %1 of round %2 has %3 pilots, more than the largest group set (%4), because the round has partly flown</translation>
+    </message>
 </context>
 </TS>
