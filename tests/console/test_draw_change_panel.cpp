@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QCheckBox>
 #include <QCoreApplication>
 #include <QComboBox>
 #include <QFile>
@@ -62,28 +61,30 @@ TEST(DrawChangePanel, SpeaksTheProgramsLanguageAndChangesWithIt) {
         return texts;
     };
     const QStringList italian = shown();
-    EXPECT_EQ(italian.mid(0, 9),
+    EXPECT_EQ(italian.mid(0, 10),
               (QStringList{"Modifiche del sorteggio durante la giornata", "Iscrizione tardiva", "Ritiro",
                            "Volo ripetuto", "Nuovo sorteggio dei round da volare", "Pronuncia",
                            "Importa piloti o gara", "Rinuncia di un sorteggiato al volo ripetuto",
-                           "Nuovo sorteggio dei round da volare"}));
+                           "Fly-off dei primi della classifica", "Nuovo sorteggio dei round da volare"}));
     // As the event loop tells the open panel.
     ASSERT_TRUE(texts::useLanguage(fai::Language::English));
     QCoreApplication::sendPostedEvents();
     const QStringList english = shown();
     ASSERT_TRUE(texts::useLanguage(fai::Language::Italian));
     QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(english.mid(0, 9),
+    EXPECT_EQ(english.mid(0, 10),
               (QStringList{"Changes of the draw during the day", "Late entry", "Withdrawal", "Re-flight",
                            "New draw of the rounds still to fly", "Pronunciation", "Import pilots or a contest",
-                           "A pilot drawn for a re-flight declines", "New draw of the rounds still to fly"}));
+                           "A pilot drawn for a re-flight declines", "Fly-off of the top of the ranking",
+                           "New draw of the rounds still to fly"}));
     for (const char* caption : {"Change", "Pilot", "Name or pronunciation", "Pilots of the re-flight",
-                                "Largest group", "Reason", "File to import", "PREVIEW", "APPLY"}) {
+                                "Largest group", "Reason", "File to import", "Finalists", "Fly-off tasks", "PREVIEW",
+                                "APPLY"}) {
         EXPECT_TRUE(english.contains(QString::fromUtf8(caption))) << caption;
     }
     // Nothing left in Italian but the words both languages share.
     for (qsizetype i = 0; i < english.size(); ++i) {
-        if (english[i] != QLatin1String("Round") && english[i] != QLatin1String("Fly-off")) {
+        if (english[i] != QLatin1String("Round")) {
             EXPECT_NE(english[i], italian[i]) << english[i].toStdString();
         }
     }
@@ -223,6 +224,61 @@ TEST(DrawChangePanel, RecordsEachTopUpsSeedAndNeverDrawsAgainAPilotWhoDeclined) 
     panel.pilotNumber().setValue(2);
     panel.apply();
     EXPECT_TRUE(panel.outcome().startsWith(QStringLiteral("Rifiutato: F3K.9.6"))) << panel.outcome().toStdString();
+}
+
+// The fly-off added from the panel: refused while the preliminary rounds miss scores, then,
+// once they are committed, the first N of the ranking in one group of each task typed, kept
+// with its audit row and taken by the day.
+TEST(DrawChangePanel, AddsTheFlyOffOnceThePreliminaryRoundsAreScored) {
+    Contest contest(QStringLiteral("Coppa"));
+    for (int n = 1; n <= 6; ++n) {
+        ASSERT_TRUE(contest.addPilot({n, QStringLiteral("Pilota %1").arg(n)}));
+    }
+    const QStringList tasks{"A10", "B10", "D10", "F10", "I10"};
+    for (int round = 1; round <= tasks.size(); ++round) {
+        ASSERT_TRUE(contest.addRound(tasks[round - 1]));
+        ASSERT_TRUE(contest.addGroup(round, {QStringLiteral("A"), {1, 2, 3, 4, 5, 6}}));
+    }
+    QTemporaryDir dir;
+    auto created = contest::ContestStore::create(dir.filePath(QStringLiteral("c.veltaro")), contest);
+    ASSERT_TRUE(created) << created.reason().toStdString();
+    std::shared_ptr<contest::ContestStore> store = *created;
+    int told = 0;
+    DrawChangePanel panel({[&] { return store; }, [] { return 5; }, [&] { ++told; }, [] { return 70'000; }});
+    panel.choose(DrawChangePanel::Kind::FlyOff);
+    EXPECT_TRUE(panel.finalists().isEnabled());
+    EXPECT_FALSE(panel.reflyers().isEnabled());
+    EXPECT_FALSE(panel.pilotNumber().isEnabled());
+    panel.finalists().setValue(3);
+    panel.flyOffTasks().setText(QStringLiteral("A10 B10, M15"));
+    panel.apply();
+    EXPECT_EQ(panel.outcome(), QStringLiteral("Rifiutato: F3K.10.3: il fly-off viene dopo i round preliminari, e solo "
+                                              "0 dei 5 hanno tutti i punteggi"));
+    EXPECT_EQ(store->contest(), contest);
+
+    // Pilot 6 best, 1 last.
+    for (int round = 1; round <= tasks.size(); ++round) {
+        for (int pilot = 1; pilot <= 6; ++pilot) {
+            ASSERT_TRUE(store->saveEntry(round, QStringLiteral("A"), {pilot, {{scoring::Flight{(100 + pilot) * 10}}}, {}, {}},
+                                         QStringLiteral("CD"), 1'000));
+        }
+    }
+    ASSERT_TRUE(store->waitUntilWritten(20'000));
+    panel.reason().setText(QStringLiteral("finale"));
+    panel.apply();
+    EXPECT_EQ(panel.outcome().section(u'\n', 0, 0),
+              QStringLiteral("Fatto: fly-off dal round 6 (A10, B10, M15), un gruppo dei primi della classifica: 6, 5, 4"))
+        << panel.outcome().toStdString();
+    EXPECT_EQ(told, 1);
+    ASSERT_EQ(store->contest().rounds().size(), 8);
+    for (int round = 6; round <= 8; ++round) {
+        EXPECT_TRUE(store->contest().rounds()[round - 1].flyOff);
+        EXPECT_EQ(store->contest().rounds()[round - 1].groups[0].pilots, (QList<int>{6, 5, 4}));
+    }
+    const auto edits = store->drawEdits();
+    ASSERT_TRUE(edits && edits->size() == 1);
+    EXPECT_EQ(edits->front().why, QStringLiteral("finale"));
+    EXPECT_TRUE(edits->front().what.startsWith(QStringLiteral("fly-off dal round 6")));
 }
 
 }  // namespace

@@ -102,6 +102,8 @@ TEST(ContestCsv, RefusesABadRowWithItsLineAndImportsNothing) {
         {head + "pilot;3;" + QByteArray(201, 'a') + "\n", 5, "più lungo di 200 caratteri"},
         {head + "\n\nround;3;A10\n", 7, "round \"3\" dove viene il round 2"},
         {head + "round;2;X10\n", 5, "\"X10\" non è una prova"},
+        {head + "round;2;B10;finale\n", 5, "\"finale\" dopo la prova del round, dove va \"fly-off\" o nulla"},
+        {head + "round;2;B10;fly-off;x\n", 5, "da 3 a 4 campi"},
         {head + "group;1;A;1;9\n", 5, "il pilota 9 del gruppo A non è un pilota"},
         {head + "group;1;A;1\ngroup;1;B;2;1\n", 6, "il pilota 1 vola due volte nel round 1"},
         {head + "group;1;A;1\ngroup;1;A;2\n", 6, "due gruppi A"},

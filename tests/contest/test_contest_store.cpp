@@ -56,6 +56,9 @@ bool runOn(const QString& path, const QStringList& statements, bool expectDone =
 // tables and columns taken away, and its version marked.
 void makeVersion(const QString& path, int version) {
     QStringList statements;
+    if (version < 7) {
+        statements << QStringLiteral("ALTER TABLE rounds DROP COLUMN fly_off");
+    }
     if (version < 6) {
         statements << QStringLiteral("DROP TABLE day_start");
         for (const char* column : {"seed", "drawn_round", "drawn_group", "declined"}) {
@@ -165,7 +168,7 @@ TEST_F(ContestStoreTest, RefusesAFileThatIsNotAContestStore) {
     created(sampleContest()).reset();
     const QString newer = path(QStringLiteral("newer.veltaro"));
     ASSERT_TRUE(QFile::copy(path(), newer));
-    runOn(newer, {QStringLiteral("PRAGMA user_version=7")});
+    runOn(newer, {QStringLiteral("PRAGMA user_version=8")});
     const QString invalid = path(QStringLiteral("invalid.veltaro"));
     ASSERT_TRUE(QFile::copy(path(), invalid));
     runOn(invalid, {QStringLiteral("UPDATE rounds SET task = 'Z9' WHERE number = 2")});
@@ -179,7 +182,7 @@ TEST_F(ContestStoreTest, RefusesAFileThatIsNotAContestStore) {
         {text, "non è un archivio di gara"},
         {empty, "non è un archivio di gara"},
         {otherDatabase, "non è un archivio di gara"},
-        {newer, "versione 7, dove questo programma legge la 6"},
+        {newer, "versione 8, dove questo programma legge la 7"},
         {invalid, "gara non valida: \"Z9\" non è una prova"},
     };
     for (const Case& row : cases) {
@@ -261,7 +264,7 @@ TEST_F(ContestStoreTest, KeepsTheOperatorsActionsAmongTheProgressAndOpensAFirstV
         ASSERT_TRUE(db.open());
         QSqlQuery version(QStringLiteral("PRAGMA user_version"), db);
         ASSERT_TRUE(version.next());
-        EXPECT_EQ(version.value(0).toInt(), 6);
+        EXPECT_EQ(version.value(0).toInt(), 7);
     }
     QSqlDatabase::removeDatabase(QStringLiteral("mark"));
     auto reopened = opened(path());
@@ -576,7 +579,7 @@ TEST_F(ContestStoreTest, AStoreOfEachOlderVersionOpensKeepingEverythingAndTakesS
     const Signal horn{4'000, SignalKind::Cue, QStringLiteral("horn")};
     const ContestStore::DrawEdit edit{0, 4'800, QStringLiteral("CD"), QStringLiteral("ritirato il pilota 3"),
                                       QStringLiteral("malato"), {}, 0};
-    for (int version : {1, 2, 3, 4, 5}) {
+    for (int version : {1, 2, 3, 4, 5, 6}) {
         SCOPED_TRACE(version);
         const QString file = path(QStringLiteral("v%1.veltaro").arg(version));
         std::optional<ContestStore::DrawEdit> edited;

@@ -340,7 +340,7 @@ TEST(DrawChanges, AWithdrawnPilotLeavesTheRestOfTheDayAndShortGroupsAreRebalance
 
 // F3K.9.6's order of preference: a following group; else a new group of at least 4
 // re-flyers topped up from the round's pilots; else the original group again at the
-// round's end, which is the only option in a fly-off.
+// round's end, which is the only option in a round of the fly-off, whatever its task.
 TEST(DrawChanges, AReflightIsPlacedInTheRulesOrderOfPreference) {
     const Contest contest = drawnContest(15, 2, 5);
     const QList<int> groupA = contest.rounds()[0].groups[0].pilots;
@@ -360,8 +360,10 @@ TEST(DrawChanges, AReflightIsPlacedInTheRulesOrderOfPreference) {
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.what);
-        const DrawChange change =
-            placeReflight(contest, 1, QStringLiteral("A"), row.reflyers, row.firstOpen, row.flyOff, 3);
+        // A round of any task the director marks as the fly-off's: here task A's.
+        Contest marked = contest;
+        ASSERT_TRUE(marked.setRoundFlyOff(1, row.flyOff));
+        const DrawChange change = placeReflight(marked, 1, QStringLiteral("A"), row.reflyers, row.firstOpen, 3);
         ASSERT_TRUE(change.ok()) << change.refused.toStdString();
         const contest::Round& round = change.contest->rounds()[0];
         ASSERT_EQ(round.groups.size(), row.groups);
@@ -387,11 +389,11 @@ TEST(DrawChanges, AReflightIsPlacedInTheRulesOrderOfPreference) {
         EXPECT_EQ(reflight->reflyers, row.reflyers);
     }
     const DrawChange notFlown = placeReflight(contest, 1, QStringLiteral("B"), {contest.rounds()[0].groups[1].pilots[0]},
-                                              1, false, 3);
+                                              1, 3);
     EXPECT_FALSE(notFlown.ok());
     EXPECT_TRUE(notFlown.refused.startsWith(QStringLiteral("F3K.9.6"))) << notFlown.refused.toStdString();
     const DrawChange notOfIt = placeReflight(contest, 1, QStringLiteral("A"), {contest.rounds()[0].groups[1].pilots[0]},
-                                             1, false, 3);
+                                             1, 3);
     EXPECT_FALSE(notOfIt.ok());
 }
 
@@ -414,7 +416,7 @@ TEST(DrawChanges, APilotDrawnToTopUpAReflightWhoDeclinesIsDrawnAgain) {
         ASSERT_TRUE(contest.replacePilot(contest.pilot(pilot) - contest.pilots().constData(), changed));
     }
     const QList<int> reflyers = groupA.mid(0, 4);
-    const DrawChange placed = placeReflight(contest, 1, QStringLiteral("A"), reflyers, 2, false, 11);
+    const DrawChange placed = placeReflight(contest, 1, QStringLiteral("A"), reflyers, 2, 11);
     ASSERT_TRUE(placed.ok()) << placed.refused.toStdString();
     EXPECT_EQ(placed.drawn, (contest::RandomDraw{QStringLiteral("11"), 1, QStringLiteral("AR"), {}}));
     const auto reflightOf = [](const Contest& c) { return c.rounds()[0].groups.last(); };
@@ -425,7 +427,7 @@ TEST(DrawChanges, APilotDrawnToTopUpAReflightWhoDeclinesIsDrawnAgain) {
     const QList<int> drawable = groupB.mid(2);
     EXPECT_TRUE(drawable.contains(first)) << first;
     EXPECT_TRUE(placed.what.contains(QStringLiteral("seme 11"))) << placed.what.toStdString();
-    EXPECT_EQ(placeReflight(contest, 1, QStringLiteral("A"), reflyers, 2, false, 11).contest, placed.contest);
+    EXPECT_EQ(placeReflight(contest, 1, QStringLiteral("A"), reflyers, 2, 11).contest, placed.contest);
 
     Contest current = *placed.contest;
     QList<int> declined;
@@ -498,6 +500,102 @@ TEST(DrawChanges, TheRoundsStillToFlyAreDrawnAgainWithTheFlownOnesFixed) {
     }
     const DrawChange flownRound = redrawFrom(contest, 1, firstOpen, 5, 99);
     EXPECT_FALSE(flownRound.ok());
+}
+
+// Six pilots in one group for each preliminary task given; each round's entries for the
+// first `scored` rounds, pilot 1 best and 6 last, pilots 3 and 4 equal when `tie`.
+struct Preliminary {
+    Contest contest;
+    scoring::Results ranked;
+};
+Preliminary preliminaryOf(const QStringList& tasks, qsizetype scored, bool tie = false) {
+    Preliminary made{Contest(QStringLiteral("Coppa")), {}};
+    for (int n = 1; n <= 6; ++n) {
+        EXPECT_TRUE(made.contest.addPilot({n, QStringLiteral("Pilota %1").arg(n)}));
+    }
+    QList<contest::RoundEntries> entries;
+    for (qsizetype r = 0; r < tasks.size(); ++r) {
+        EXPECT_TRUE(made.contest.addRound(tasks[r]));
+        EXPECT_TRUE(made.contest.addGroup(int(r + 1), {QStringLiteral("A"), {1, 2, 3, 4, 5, 6}}));
+        contest::RoundEntries round;
+        for (int pilot = 1; pilot <= 6 && r < scored; ++pilot) {
+            const int seconds = 180 - 10 * (tie && pilot == 4 ? 3 : pilot);
+            round[QStringLiteral("A")].insert(pilot, {pilot, {{scoring::Flight{seconds * 10}}}, {}, {}});
+        }
+        entries.append(round);
+    }
+    made.ranked = scoring::rankContest(contest::scoresOf(made.contest, entries));
+    return made;
+}
+
+// The fly-off added at the day's end (F3K.10.3): the first N of the preliminary ranking, and
+// all who share the place at the cut, in one group in each round of the tasks given, marked
+// as the fly-off's; refused with the reason while the preliminary rounds or the rules do
+// not allow it yet. A re-flight in its round of task A flies with its original group.
+TEST(DrawChanges, TheFlyOffTakesTheFirstOfThePreliminaryRankingAfterItsRounds) {
+    const QStringList five{"A10", "B10", "D10", "F10", "I10"};
+    const QStringList threeTasks{"A10", "b10", "M15"};
+    struct Case {
+        const char* what;
+        Preliminary preliminary;
+        int finalists;
+        QStringList tasks;
+        QList<int> group;  // empty: refused with `refused`
+        const char* refused;
+    };
+    const Case cases[] = {
+        {"the first three", preliminaryOf(five, 5), 3, threeTasks, {1, 2, 3}, ""},
+        {"a tie at the cut flies", preliminaryOf(five, 5, true), 3, threeTasks, {1, 2, 3, 4}, ""},
+        {"six rounds, everyone", preliminaryOf(five, 5), 6, five + QStringList{"L10"}, {1, 2, 3, 4, 5, 6}, ""},
+        {"a preliminary round not scored", preliminaryOf(five, 4), 3, threeTasks, {},
+         "F3K.10.3: il fly-off viene dopo i round preliminari, e solo 4 dei 5 hanno tutti i punteggi"},
+        {"not a valid contest", preliminaryOf(five.mid(0, 4), 4), 3, threeTasks, {},
+         "F3K.10: la gara non è ancora valida, servono almeno 5 round"},
+        {"two rounds", preliminaryOf(five, 5), 3, {"A10", "B10"}, {}, "il fly-off ha da 3 a 6 round, qui le prove sono 2"},
+        {"seven rounds", preliminaryOf(five, 5), 3, five + QStringList{"A10", "B10"}, {}, "da 3 a 6 round"},
+        {"one finalist", preliminaryOf(five, 5), 1, threeTasks, {}, "i finalisti vanno da 2 a 6"},
+        {"more finalists than pilots", preliminaryOf(five, 5), 7, threeTasks, {}, "i finalisti vanno da 2 a 6"},
+        {"a task not of the catalogue", preliminaryOf(five, 5), 3, {"A10", "X9", "M15"}, {}, "\"X9\" non è una prova"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        const Contest& before = row.preliminary.contest;
+        const int firstOpen = static_cast<int>(before.rounds().size());  // every preliminary group flown
+        const DrawChange change = addFlyOff(before, row.preliminary.ranked, row.finalists, row.tasks, firstOpen);
+        if (row.group.isEmpty()) {
+            ASSERT_FALSE(change.ok());
+            EXPECT_TRUE(change.refused.contains(QString::fromUtf8(row.refused))) << change.refused.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(change.ok()) << change.refused.toStdString();
+        const Contest& after = *change.contest;
+        ASSERT_EQ(after.rounds().size(), before.rounds().size() + row.tasks.size());
+        EXPECT_EQ(after.rounds().mid(0, before.rounds().size()), before.rounds());
+        for (qsizetype r = before.rounds().size(); r < after.rounds().size(); ++r) {
+            const contest::Round& round = after.rounds()[r];
+            EXPECT_TRUE(round.flyOff);
+            EXPECT_EQ(round.taskId, row.tasks[r - before.rounds().size()].toUpper());
+            ASSERT_EQ(round.groups.size(), 1);
+            EXPECT_EQ(round.groups[0].pilots, row.group);
+        }
+        EXPECT_TRUE(change.what.startsWith(QStringLiteral("fly-off dal round 6 (%1), un gruppo dei primi della "
+                                                          "classifica: ")
+                                               .arg(row.tasks.join(QStringLiteral(", ")).toUpper())))
+            << change.what.toStdString();
+        EXPECT_EQ(change.what.contains(QStringLiteral("a pari merito al 3° posto, volano tutti: 4 finalisti")),
+                  row.group.size() == 4)
+            << change.what.toStdString();
+        EXPECT_EQ(addFlyOff(after, row.preliminary.ranked, row.finalists, row.tasks, firstOpen).refused,
+                  QStringLiteral("la gara ha già i round del fly-off"));
+
+        // A re-flight in the fly-off's first round, of task A, while the second is to fly.
+        const DrawChange reflight = placeReflight(after, 6, QStringLiteral("A"), {row.group[0]}, firstOpen + 1, 5);
+        ASSERT_TRUE(reflight.ok()) << reflight.refused.toStdString();
+        const contest::Round& reflown = reflight.contest->rounds()[5];
+        ASSERT_EQ(reflown.groups.size(), 2);
+        EXPECT_EQ(reflown.groups[1], (Group{QStringLiteral("AR"), row.group, {row.group[0]}}));
+        EXPECT_EQ(reflight.contest->rounds()[6], after.rounds()[6]);
+    }
 }
 
 }  // namespace

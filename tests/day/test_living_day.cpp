@@ -66,7 +66,7 @@ TEST_F(LivingDayTest, TheRunningDayTakesAChangeOfTheDrawAtOnce) {
     const QList<int> groupA = store->contest().rounds()[0].groups[0].pilots;
     const QList<int> groupB = store->contest().rounds()[0].groups[1].pilots;
     const int reflyer = groupA[1];
-    take(veltaro::day::placeReflight(store->contest(), 1, "A", {reflyer}, running.firstOpenSlot(), false, 1),
+    take(veltaro::day::placeReflight(store->contest(), 1, "A", {reflyer}, running.firstOpenSlot(), 1),
          wallStartMs + 30'000);
     const QList<int> groupC = store->contest().rounds()[0].groups[2].pilots;
     ASSERT_TRUE(groupC.contains(reflyer));

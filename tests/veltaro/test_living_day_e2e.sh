@@ -61,8 +61,8 @@ change() {
 edits() {
     sqlite3 "$STORE" "SELECT count(*) FROM draw_edits" 2>/dev/null || echo 0
 }
-# Re-flight: round, group, pilots, fly-off, reason.
-change 2 1 A 4 "" "urto in volo"
+# Re-flight: round, group, pilots, reason.
+change 2 1 A 4 "urto in volo"
 wait_for 50 eval '[[ $(edits) == 1 ]]' || fail "the re-flight was not kept"
 # Withdrawal: pilot, largest group, reason.
 change 1 6 "" "ritirato"

@@ -1,6 +1,5 @@
 #include "veltaro/console/DrawChangePanel.h"
 
-#include <QCheckBox>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QComboBox>
@@ -18,6 +17,7 @@
 
 #include "veltaro/contest/ContestCsv.h"
 #include "veltaro/contest/ContestStore.h"
+#include "veltaro/console/ResultsPanel.h"
 #include "veltaro/day/ContestImport.h"
 #include "veltaro/texts/OperatorTexts.h"
 
@@ -28,13 +28,13 @@ using Kind = DrawChangePanel::Kind;
 namespace {
 
 // The kinds in the order of DrawChangePanel::Kind, which the list keeps.
-constexpr std::array<const char*, 7> kKindTexts{
+constexpr std::array<const char*, 8> kKindTexts{
     texts::kChangeKindLateEntry, texts::kChangeKindWithdrawal, texts::kChangeKindReflight,
     texts::kChangeKindRedraw,    texts::kChangeKindPronunciation, texts::kChangeKindImport,
-    texts::kChangeKindDeclined};
+    texts::kChangeKindDeclined,  texts::kChangeKindFlyOff};
 
 // The captions of the form's rows, top to bottom.
-constexpr std::array<const char*, 9> kCaptions{
+constexpr std::array<const char*, 11> kCaptions{
     QT_TRANSLATE_NOOP("veltaro::console::DrawChangePanel", "Modifica"),
     QT_TRANSLATE_NOOP("veltaro::console::DrawChangePanel", "Pilota"),
     QT_TRANSLATE_NOOP("veltaro::console::DrawChangePanel", "Nome o pronuncia"),
@@ -43,7 +43,14 @@ constexpr std::array<const char*, 9> kCaptions{
     QT_TRANSLATE_NOOP("veltaro::console::DrawChangePanel", "Piloti del volo ripetuto"),
     QT_TRANSLATE_NOOP("veltaro::console::DrawChangePanel", "Gruppo più grande"),
     QT_TRANSLATE_NOOP("veltaro::console::DrawChangePanel", "Motivo"),
-    QT_TRANSLATE_NOOP("veltaro::console::DrawChangePanel", "File da importare")};
+    QT_TRANSLATE_NOOP("veltaro::console::DrawChangePanel", "File da importare"),
+    QT_TRANSLATE_NOOP("veltaro::console::DrawChangePanel", "Finalisti"),
+    QT_TRANSLATE_NOOP("veltaro::console::DrawChangePanel", "Prove del fly-off")};
+
+// What a field lists, as the director types it: "4, 7", "A10 B10".
+QStringList typedList(const QLineEdit& field) {
+    return field.text().split(QRegularExpression(QStringLiteral("[,;\\s]+")), Qt::SkipEmptyParts);
+}
 
 }  // namespace
 
@@ -56,10 +63,11 @@ DrawChangePanel::DrawChangePanel(Hooks hooks, QWidget* parent)
       round_(new QSpinBox),
       group_(new QLineEdit),
       reflyers_(new QLineEdit),
-      flyOff_(new QCheckBox),
       largest_(new QSpinBox),
       reason_(new QLineEdit),
       file_(new QLineEdit),
+      finalists_(new QSpinBox),
+      flyOffTasks_(new QLineEdit),
       preview_(new QPlainTextEdit),
       previewButton_(new QPushButton),
       applyButton_(new QPushButton),
@@ -75,6 +83,9 @@ DrawChangePanel::DrawChangePanel(Hooks hooks, QWidget* parent)
     reflyers_->setPlaceholderText(QStringLiteral("4, 7"));
     largest_->setRange(1, 30);
     largest_->setValue(10);
+    finalists_->setRange(2, contest::Contest::kMostPilots);
+    finalists_->setValue(10);
+    flyOffTasks_->setPlaceholderText(QStringLiteral("M15, A10, B10"));
     reason_->setMaxLength(200);
     preview_->setReadOnly(true);
     outcome_->setWordWrap(true);
@@ -89,11 +100,8 @@ DrawChangePanel::DrawChangePanel(Hooks hooks, QWidget* parent)
         captions_.append(new QLabel);
         form->addRow(captions_.last(), field);
     };
-    for (QWidget* field : std::initializer_list<QWidget*>{kind_, pilot_, name_, round_, group_, reflyers_}) {
-        captioned(field);
-    }
-    form->addRow(QString(), flyOff_);
-    for (QWidget* field : std::initializer_list<QWidget*>{largest_, reason_, file_}) {
+    for (QWidget* field : std::initializer_list<QWidget*>{kind_, pilot_, name_, round_, group_, reflyers_, largest_,
+                                                          reason_, file_, finalists_, flyOffTasks_}) {
         captioned(field);
     }
     form->addRow(previewButton_);
@@ -118,7 +126,6 @@ void DrawChangePanel::retranslate() {
         captions_[qsizetype(i)]->setText(tr(kCaptions[i]));
     }
     captions_.last()->setText(texts::translated(texts::kDrawTrailTitle));
-    flyOff_->setText(tr("Fly-off"));
     previewButton_->setText(tr("ANTEPRIMA"));
     applyButton_->setText(tr("APPLICA"));
 }
@@ -145,14 +152,15 @@ QString DrawChangePanel::previewText() const {
 void DrawChangePanel::showFields() {
     const auto kind = Kind(kind_->currentIndex());
     name_->setEnabled(kind == Kind::LateEntry || kind == Kind::Pronunciation);
-    pilot_->setEnabled(kind != Kind::Reflight && kind != Kind::Redraw && kind != Kind::Import);
+    pilot_->setEnabled(kind != Kind::Reflight && kind != Kind::Redraw && kind != Kind::Import && kind != Kind::FlyOff);
     round_->setEnabled(kind == Kind::Reflight || kind == Kind::Redraw || kind == Kind::Declined);
     group_->setEnabled(kind == Kind::Reflight || kind == Kind::Declined);
     reflyers_->setEnabled(kind == Kind::Reflight);
-    flyOff_->setEnabled(kind == Kind::Reflight);
     largest_->setEnabled(kind == Kind::LateEntry || kind == Kind::Withdrawal || kind == Kind::Redraw ||
                          kind == Kind::Import);
     file_->setEnabled(kind == Kind::Import);
+    finalists_->setEnabled(kind == Kind::FlyOff);
+    flyOffTasks_->setEnabled(kind == Kind::FlyOff);
     previewButton_->setEnabled(kind == Kind::Import);
     preview_->setEnabled(kind == Kind::Import);
     if (const auto store = hooks_.store ? hooks_.store() : nullptr) {
@@ -197,12 +205,11 @@ day::DrawChange DrawChangePanel::changeOf(const contest::Contest& contest, int f
             return day::withdrawPilot(contest, pilot_->value(), firstOpen, largest_->value());
         case Kind::Reflight: {
             QList<int> pilots;
-            for (const QString& field : reflyers_->text().split(QRegularExpression(QStringLiteral("[,;\\s]+")),
-                                                                 Qt::SkipEmptyParts)) {
+            for (const QString& field : typedList(*reflyers_)) {
                 pilots.append(field.toInt());
             }
             return day::placeReflight(contest, round_->value(), group_->text().trimmed(), pilots, firstOpen,
-                                      flyOff_->isChecked(), std::random_device{}());
+                                      std::random_device{}());
         }
         case Kind::Redraw:
             return day::redrawFrom(contest, round_->value(), firstOpen, largest_->value(), std::random_device{}());
@@ -222,6 +229,17 @@ day::DrawChange DrawChangePanel::changeOf(const contest::Contest& contest, int f
             }
             return day::declineTopUp(contest, round_->value(), group, pilot_->value(), declined, firstOpen,
                                      std::random_device{}());
+        }
+        case Kind::FlyOff: {
+            const auto store = hooks_.store ? hooks_.store() : nullptr;
+            QString problem;
+            const std::optional<RankedContest> ranked = store ? rankedOf(*store, &problem) : std::nullopt;
+            if (!ranked) {
+                day::DrawChange unranked;
+                unranked.refused = problem;
+                return unranked;
+            }
+            return day::addFlyOff(contest, ranked->results, finalists_->value(), typedList(*flyOffTasks_), firstOpen);
         }
         case Kind::Import: {
             const day::ImportPreview imported = importOf(contest, firstOpen);

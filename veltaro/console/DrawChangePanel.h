@@ -8,7 +8,6 @@
 #include "veltaro/day/ContestImport.h"
 #include "veltaro/day/DrawChanges.h"
 
-class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -36,7 +35,7 @@ class DrawChangePanel : public QWidget {
     Q_OBJECT
 
 public:
-    enum class Kind { LateEntry, Withdrawal, Reflight, Redraw, Pronunciation, Import, Declined };
+    enum class Kind { LateEntry, Withdrawal, Reflight, Redraw, Pronunciation, Import, Declined, FlyOff };
 
     struct Hooks {
         std::function<std::shared_ptr<contest::ContestStore>()> store;
@@ -57,10 +56,11 @@ public:
     QSpinBox& round() { return *round_; }
     QLineEdit& group() { return *group_; }
     QLineEdit& reflyers() { return *reflyers_; }
-    QCheckBox& flyOff() { return *flyOff_; }
     QSpinBox& largestGroup() { return *largest_; }
     QLineEdit& reason() { return *reason_; }
     QLineEdit& importFile() { return *file_; }
+    QSpinBox& finalists() { return *finalists_; }
+    QLineEdit& flyOffTasks() { return *flyOffTasks_; }
     // What the import would bring, a line each, shown without taking it.
     void preview();
     QString previewText() const;
@@ -89,10 +89,11 @@ private:
     QSpinBox* round_;
     QLineEdit* group_;
     QLineEdit* reflyers_;
-    QCheckBox* flyOff_;
     QSpinBox* largest_;
     QLineEdit* reason_;
     QLineEdit* file_;
+    QSpinBox* finalists_;
+    QLineEdit* flyOffTasks_;
     QPlainTextEdit* preview_;
     QPushButton* previewButton_;
     QPushButton* applyButton_;

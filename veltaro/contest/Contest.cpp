@@ -111,7 +111,7 @@ Status Contest::addPilot(Pilot pilot) {
     return Status::success();
 }
 
-Status Contest::addRound(const QString& taskId) {
+Status Contest::addRound(const QString& taskId, bool flyOff) {
     if (rounds_.size() >= kMostRounds) {
         return Status::failure(texts::tooManyRounds(kMostRounds));
     }
@@ -119,7 +119,7 @@ Status Contest::addRound(const QString& taskId) {
     if (!task) {
         return Status::failure(texts::noSuchTask(taskId));
     }
-    rounds_.append(Round{task->id, {}});
+    rounds_.append(Round{task->id, {}, flyOff || task->flyOff});
     return Status::success();
 }
 
@@ -188,7 +188,7 @@ Status Contest::rebuildFrom(const QList<Pilot>& pilots, const QList<Round>& roun
         }
     }
     for (qsizetype r = 0; r < rounds.size(); ++r) {
-        if (Status added = rebuilt.addRound(rounds[r].taskId); !added) {
+        if (Status added = rebuilt.addRound(rounds[r].taskId, rounds[r].flyOff); !added) {
             return added;
         }
         for (const Group& group : rounds[r].groups) {
@@ -263,6 +263,18 @@ Status Contest::setRoundGroups(int round, QList<Group> groups) {
     QList<Round> rounds = rounds_;
     rounds[round - 1].groups = std::move(groups);
     return rebuildFrom(pilots_, rounds);
+}
+
+Status Contest::setRoundFlyOff(int round, bool flyOff) {
+    if (round < 1 || round > rounds_.size()) {
+        return Status::failure(texts::noSuchRound(round));
+    }
+    const fai::Task* task = fai::TaskCatalogue::find(rounds_[round - 1].taskId);
+    if (!flyOff && task != nullptr && task->flyOff) {
+        return Status::failure(texts::flyOffOnlyTask(rounds_[round - 1].taskId));
+    }
+    rounds_[round - 1].flyOff = flyOff;
+    return Status::success();
 }
 
 }  // namespace veltaro::contest

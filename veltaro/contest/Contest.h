@@ -62,6 +62,9 @@ struct Round {
     // The catalogue's id of the task ("A10", "C3").
     QString taskId;
     QList<Group> groups;
+    // One of the fly-off's rounds (F3K.10.3), ranked apart from the preliminary ones: as
+    // the director marks it, and always for a task flown only in a fly-off (task M).
+    bool flyOff = false;
     friend bool operator==(const Round&, const Round&) = default;
 };
 
@@ -89,8 +92,9 @@ public:
 
     // A number from 1 to kMostPilotNumber not given yet, a name that is not blank.
     platform::Status addPilot(Pilot pilot);
-    // A task of the catalogue (letter case does not matter; the catalogue's id is kept).
-    platform::Status addRound(const QString& taskId);
+    // A task of the catalogue (letter case does not matter; the catalogue's id is kept),
+    // in the fly-off or not; a task flown only in a fly-off makes it a fly-off round.
+    platform::Status addRound(const QString& taskId, bool flyOff = false);
     // A group of round number `round` (from 1) with a name new in the round, of pilots
     // who exist and fly in no other group of the round; but a re-flight's re-flyers each
     // fly in an earlier group of the round, and its other pilots may have.
@@ -103,7 +107,11 @@ public:
     platform::Status replacePilot(qsizetype index, Pilot pilot);
     // The pilot, who must fly in no group.
     platform::Status removePilot(int number);
+    // The round stays in the fly-off or out of it, but a task flown only in a fly-off
+    // makes it a fly-off round.
     platform::Status setRoundTask(int round, const QString& taskId);
+    // Refused out of the fly-off for a task flown only in a fly-off.
+    platform::Status setRoundFlyOff(int round, bool flyOff);
     // The pilots of the group at index (from 0) of round number `round`.
     platform::Status setGroupPilots(int round, qsizetype group, QList<int> pilots);
     // The groups of round number `round`, in flying order, in place of its own.

@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 #include <QStringList>
 #include <utility>
+#include "veltaro/fai/TaskCatalogue.h"
 #include "veltaro/texts/OperatorTexts.h"
 
 namespace veltaro::contest {
@@ -14,6 +15,8 @@ using platform::Status;
 
 constexpr char kMagic[] = "veltaro-contest";
 constexpr char kVersion[] = "1";
+// After a round's task: the round is one of the fly-off's.
+constexpr char kFlyOffMark[] = "fly-off";
 constexpr char kExportSeparator = ';';
 // pilot; number; name; then, each optional: pronunciation, FAI ID, nation, class, team,
 // frequency, bib.
@@ -177,7 +180,7 @@ private:
     }
 
     Status readRound(const QStringList& fields) {
-        if (Status count = fieldCount(fields, 3, 3); !count) {
+        if (Status count = fieldCount(fields, 3, 4); !count) {
             return count;
         }
         const std::optional<int> number = numberFrom(fields[1]);
@@ -185,7 +188,11 @@ private:
         if (number != next) {
             return Status::failure(texts::csvRoundOutOfOrder(fields[1], next));
         }
-        return contest_.addRound(fields[2]);
+        const bool flyOff = fields.size() == 4;
+        if (flyOff && fields[3].compare(QLatin1String(kFlyOffMark), Qt::CaseInsensitive) != 0) {
+            return Status::failure(texts::csvNotAFlyOffMark(fields[3]));
+        }
+        return contest_.addRound(fields[2], flyOff);
     }
 
     Status readGroup(const QStringList& fields) {
@@ -424,7 +431,12 @@ QByteArray exportContestCsv(const Contest& contest) {
     for (qsizetype r = 0; r < contest.rounds().size(); ++r) {
         const Round& round = contest.rounds()[r];
         const QString number = QString::number(r + 1);
-        appendRow(out, {QStringLiteral("round"), number, round.taskId});
+        QStringList roundRow{QStringLiteral("round"), number, round.taskId};
+        // A task flown only in a fly-off says so itself.
+        if (const fai::Task* task = fai::TaskCatalogue::find(round.taskId); round.flyOff && !(task && task->flyOff)) {
+            roundRow.append(QLatin1String(kFlyOffMark));
+        }
+        appendRow(out, roundRow);
         for (const Group& group : round.groups) {
             QStringList row{group.reflyers.isEmpty() ? QStringLiteral("group") : QStringLiteral("reflight"), number,
                             group.name};

@@ -19,6 +19,7 @@ namespace veltaro::contest {
 //   pilot;2;Gaël Rossi;Gaèl Rossi
 //   round;1;A10
 //   group;1;A;1;2
+//   round;2;B10;fly-off
 //
 // UTF-8 (a leading byte-order mark is skipped) or UTF-16 with its byte-order mark, lines
 // ending in LF, CR LF or CR; comma, semicolon or tab as separator (the one after

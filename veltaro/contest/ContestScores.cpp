@@ -1,7 +1,5 @@
 #include "veltaro/contest/ContestScores.h"
 
-#include "veltaro/fai/TaskCatalogue.h"
-
 namespace veltaro::contest {
 
 scoring::ContestScores scoresOf(const Contest& contest, const QList<RoundEntries>& entries) {
@@ -12,9 +10,7 @@ scoring::ContestScores scoresOf(const Contest& contest, const QList<RoundEntries
     for (qsizetype r = 0; r < contest.rounds().size(); ++r) {
         const Round& round = contest.rounds()[r];
         const RoundEntries roundEntries = entries.value(r);
-        // A round of the task flown only in a fly-off (task M) is one of the fly-off's.
-        const fai::Task* task = fai::TaskCatalogue::find(round.taskId);
-        scoring::RoundScores roundScores{round.taskId, task != nullptr && task->flyOff, {}};
+        scoring::RoundScores roundScores{round.taskId, round.flyOff, {}};
         for (const Group& group : round.groups) {
             scoring::GroupScores groupScores;
             groupScores.name = group.name;

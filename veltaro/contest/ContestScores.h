@@ -15,8 +15,8 @@ using RoundEntries = QHash<QString, QHash<int, scoring::PilotEntry>>;
 
 // The entries laid on the contest's draw, for the scoring library's checks and ranking:
 // one RoundEntries a round, in the contest's order (missing or fewer for none), each
-// entry taken into its group when the pilot is drawn in it. A round of the task flown
-// only in a fly-off (task M) is a fly-off round.
+// entry taken into its group when the pilot is drawn in it; the fly-off's rounds ranked
+// apart.
 scoring::ContestScores scoresOf(const Contest& contest, const QList<RoundEntries>& entries = {});
 
 }  // namespace veltaro::contest

@@ -123,6 +123,9 @@ constexpr SchemaStep kSteps[] = {
       "ALTER TABLE draw_edits ADD COLUMN drawn_group TEXT NOT NULL DEFAULT ''",
       "ALTER TABLE draw_edits ADD COLUMN declined TEXT NOT NULL DEFAULT ''",
       "CREATE TABLE day_start (id INTEGER PRIMARY KEY CHECK (id = 1), at_ms INTEGER NOT NULL)"}},
+    // The rounds the director marked as the fly-off's (a round of a task flown only in a
+    // fly-off is one whatever its mark).
+    {7, {"ALTER TABLE rounds ADD COLUMN fly_off INTEGER NOT NULL DEFAULT 0"}},
 };
 constexpr int kSchemaVersion = std::end(kSteps)[-1].version;
 
@@ -700,7 +703,8 @@ struct ContestStore::Connection {
         }
         for (qsizetype r = 0; r < contest.rounds().size(); ++r) {
             const Round& round = contest.rounds()[r];
-            if (Status s = each("INSERT INTO rounds (number, task) VALUES (?, ?)", {r + 1, round.taskId});
+            if (Status s = each("INSERT INTO rounds (number, task, fly_off) VALUES (?, ?, ?)",
+                                {r + 1, round.taskId, round.flyOff});
                 !s) {
                 return s;
             }
@@ -765,12 +769,12 @@ struct ContestStore::Connection {
             }
         }
 
-        Result<Rows> rounds = run(doing, "SELECT task FROM rounds ORDER BY number");
+        Result<Rows> rounds = run(doing, "SELECT task, fly_off FROM rounds ORDER BY number");
         if (!rounds) {
             return Status::failure(rounds.reason());
         }
         for (QSqlQuery& rows = **rounds; rows.next();) {
-            if (Status added = contest.addRound(rows.value(0).toString()); !added) {
+            if (Status added = contest.addRound(rows.value(0).toString(), rows.value(1).toBool()); !added) {
                 return invalid(added);
             }
         }

@@ -657,7 +657,7 @@ DrawChange withdrawPilot(const Contest& contest, int pilot, int firstOpen, int l
 }
 
 DrawChange placeReflight(const Contest& contest, int round, const QString& groupName, const QList<int>& reflyers,
-                         int firstOpen, bool flyOff, std::uint64_t seed) {
+                         int firstOpen, std::uint64_t seed) {
     const platform::Result<qsizetype> found = groupIndex(contest, round, groupName);
     if (!found) {
         return refusal(found.reason());
@@ -679,7 +679,7 @@ DrawChange placeReflight(const Contest& contest, int round, const QString& group
 
     QString placed;
     contest::RandomDraw drawnAtRandom;
-    if (!flyOff) {
+    if (!contest.rounds()[round - 1].flyOff) {
         // A following group of the round, each re-flyer into the first that takes it.
         QList<Group> following = groups;
         QStringList names;
@@ -727,6 +727,56 @@ DrawChange placeReflight(const Contest& contest, int round, const QString& group
     DrawChange change = checkedChange(contest, std::move(next), firstOpen);
     change.what = texts::changeReflight(reflyers, round, groupName, placed);
     change.drawn = drawnAtRandom;
+    return change;
+}
+
+DrawChange addFlyOff(const Contest& contest, const scoring::Results& ranked, int finalists, const QStringList& tasks,
+                     int firstOpen) {
+    const auto preliminary = std::ranges::count_if(contest.rounds(), [](const Round& round) { return !round.flyOff; });
+    if (preliminary < static_cast<qsizetype>(contest.rounds().size())) {
+        return refusal(texts::translated(texts::kFlyOffThereAlready));
+    }
+    if (ranked.roundsFlown < preliminary) {
+        return refusal(texts::flyOffNotAllScored(ranked.roundsFlown, static_cast<int>(preliminary)));
+    }
+    if (!ranked.valid) {
+        return refusal(texts::flyOffContestNotValid(scoring::kLeastRounds));
+    }
+    if (tasks.size() < scoring::kLeastFlyOffRounds || tasks.size() > scoring::kMostFlyOffRounds) {
+        return refusal(texts::flyOffRoundCount(static_cast<int>(tasks.size()), scoring::kLeastFlyOffRounds,
+                                               scoring::kMostFlyOffRounds));
+    }
+    const QList<scoring::Standing>& standings = ranked.preliminary.standings;
+    if (finalists < 2 || finalists > standings.size()) {
+        return refusal(texts::flyOffFinalistCount(finalists, static_cast<int>(standings.size())));
+    }
+    // The cut falls after the last pilot who shares the place of the finalists' last.
+    qsizetype flying = finalists;
+    while (flying < standings.size() && standings[flying].place == standings[finalists - 1].place) {
+        ++flying;
+    }
+    Group group{QStringLiteral("A"), {}};
+    for (qsizetype i = 0; i < flying; ++i) {
+        group.pilots.append(standings[i].pilot);
+    }
+    Contest next = contest;
+    for (const QString& task : tasks) {
+        if (platform::Status added = next.addRound(task, true); !added) {
+            return refusal(added.reason());
+        }
+        if (platform::Status added = next.addGroup(static_cast<int>(next.rounds().size()), group); !added) {
+            return refusal(added.reason());
+        }
+    }
+    QStringList taskIds;
+    for (qsizetype r = preliminary; r < next.rounds().size(); ++r) {
+        taskIds.append(next.rounds()[r].taskId);
+    }
+    DrawChange change = checkedChange(contest, std::move(next), firstOpen);
+    change.what = texts::changeFlyOff(static_cast<int>(preliminary) + 1, taskIds, group.pilots);
+    if (flying > finalists) {
+        change.what += texts::flyOffTieAtCut(standings[finalists - 1].place, static_cast<int>(flying));
+    }
     return change;
 }
 

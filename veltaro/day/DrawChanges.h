@@ -8,6 +8,7 @@
 
 #include "veltaro/contest/Contest.h"
 #include "veltaro/contest/ContestStore.h"
+#include "veltaro/scoring/Ranking.h"
 
 namespace veltaro::day {
 
@@ -59,11 +60,11 @@ DrawChange withdrawPilot(const contest::Contest& contest, int pilot, int firstOp
 // round still to fly, without a clash of frequency; else, for 4 re-flyers or more, a new
 // group at the round's end topped up to the group's size by a draw from the round's
 // pilots who have flown (drawing again when the drawn pilot's frequency or team clashes);
-// else with their original group again at the round's end, the only option in a fly-off.
-// The scoring library's rule says whose result counts. The top-up draws in the seed's
+// else with their original group again at the round's end, the only option in a fly-off
+// round. The scoring library's rule says whose result counts. The top-up draws in the seed's
 // order (draw::DrawRandom, the same wherever it is drawn again), which the change keeps.
 DrawChange placeReflight(const contest::Contest& contest, int round, const QString& group,
-                         const QList<int>& reflyers, int firstOpen, bool flyOff, std::uint64_t seed);
+                         const QList<int>& reflyers, int firstOpen, std::uint64_t seed);
 
 // A pilot drawn to top up a re-flight group of `round` still to fly declines (F3K.9.6):
 // out of the group, and another drawn in their place by the seed among the round's pilots
@@ -82,6 +83,16 @@ DrawChange redrawFrom(const contest::Contest& contest, int round, int firstOpen,
 // The pilot's name spoken otherwise by the call-ups from the next on (empty: as written);
 // the draw stays as it is.
 DrawChange fixPronunciation(const contest::Contest& contest, int pilot, const QString& pronunciation);
+
+// The fly-off (F3K.10.3) added after the preliminary rounds: a round for each task given
+// (3 to 6, any of the catalogue's), each one group of the first `finalists` of the
+// preliminary ranking in its order. Everyone who shares the place at the cut flies it too
+// (their tie is one the fly-off settles, F3K.10.2), as the change says. Refused, with the
+// reason, while a preliminary round misses a score, while the contest is not valid yet
+// (F3K.10), and when the contest has fly-off rounds already; `ranked` is the contest's
+// ranking as its entries give it.
+DrawChange addFlyOff(const contest::Contest& contest, const scoring::Results& ranked, int finalists,
+                     const QStringList& tasks, int firstOpen);
 
 // The largest group of the draw's first round: the director's setting as the draw shows it.
 int largestGroupOf(const contest::Contest& contest);

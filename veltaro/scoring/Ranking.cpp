@@ -11,7 +11,6 @@ namespace {
 
 using platform::Status;
 
-constexpr int kLeastRounds = 5;
 constexpr int kRoundsForADrop = 6;
 constexpr int kTeamMembersCounted = 3;
 

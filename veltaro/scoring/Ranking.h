@@ -138,6 +138,9 @@ struct TeamStanding {
     int place = 0;
 };
 
+// F3K.10: a contest is valid with this many rounds of different tasks.
+inline constexpr int kLeastRounds = 5;
+
 // F3K.10.3: a fly-off decides once this many of its rounds are complete, and has at most
 // kMostFlyOffRounds.
 inline constexpr int kLeastFlyOffRounds = 3;

@@ -112,6 +112,10 @@ QString noSuchTask(const QString& task) {
     return Catalogue::tr("\"%1\" non è una prova del catalogo").arg(task);
 }
 
+QString flyOffOnlyTask(const QString& task) {
+    return Catalogue::tr("la prova %1 si vola solo nel fly-off").arg(task);
+}
+
 QString noSuchRound(int round) {
     return Catalogue::tr("non c'è il round %1").arg(round);
 }
@@ -266,6 +270,10 @@ QString csvContestNameTooLong(int most) {
 
 QString csvRoundOutOfOrder(const QString& field, int next) {
     return Catalogue::tr("round \"%1\" dove viene il round %2").arg(field).arg(next);
+}
+
+QString csvNotAFlyOffMark(const QString& field) {
+    return Catalogue::tr("\"%1\" dopo la prova del round, dove va \"fly-off\" o nulla").arg(field);
 }
 
 QString csvNotARoundNumber(const QString& field) {
@@ -589,6 +597,39 @@ QString changeReflight(const QList<int>& pilots, int round, const QString& group
         .arg(numbers.join(QStringLiteral(", ")), group)
         .arg(round)
         .arg(placed);
+}
+
+QString flyOffNotAllScored(int scored, int rounds) {
+    return Catalogue::tr("F3K.10.3: il fly-off viene dopo i round preliminari, e solo %1 dei %2 hanno tutti i punteggi")
+        .arg(scored)
+        .arg(rounds);
+}
+
+QString flyOffContestNotValid(int least) {
+    return Catalogue::tr("F3K.10: la gara non è ancora valida, servono almeno %1 round di prove diverse prima del fly-off")
+        .arg(least);
+}
+
+QString flyOffRoundCount(int given, int least, int most) {
+    return Catalogue::tr("F3K.10.3: il fly-off ha da %1 a %2 round, qui le prove sono %3").arg(least).arg(most).arg(given);
+}
+
+QString flyOffFinalistCount(int given, int pilots) {
+    return Catalogue::tr("i finalisti vanno da 2 a %1, i piloti in classifica, non %2").arg(pilots).arg(given);
+}
+
+QString changeFlyOff(int fromRound, const QStringList& tasks, const QList<int>& pilots) {
+    QStringList numbers;
+    for (int pilot : pilots) {
+        numbers.append(QString::number(pilot));
+    }
+    return Catalogue::tr("fly-off dal round %1 (%2), un gruppo dei primi della classifica: %3")
+        .arg(fromRound)
+        .arg(tasks.join(QStringLiteral(", ")), numbers.join(QStringLiteral(", ")));
+}
+
+QString flyOffTieAtCut(int place, int flying) {
+    return Catalogue::tr("; a pari merito al %1° posto, volano tutti: %2 finalisti").arg(place).arg(flying);
 }
 
 QString changeRedraw(int fromRound, const QString& seed) {

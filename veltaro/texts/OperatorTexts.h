@@ -215,6 +215,7 @@ QString pilotNumberTwice(int pilot);
 QString pronunciationTooLong(int pilot, int most);
 QString tooManyRounds(int most);
 QString noSuchTask(const QString& task);
+QString flyOffOnlyTask(const QString& task);
 QString noSuchRound(int round);
 QString tooManyGroups(int round, int most);
 QString groupWithoutPilots(const QString& group, int round);
@@ -340,6 +341,7 @@ inline constexpr char kCsvNamedTwice[] = QT_TRANSLATE_NOOP("veltaro::texts", "la
 QString csvContestNameTooLong(int most);
 inline constexpr char kCsvNameAfterRows[] = QT_TRANSLATE_NOOP("veltaro::texts", "la riga contest va prima dei piloti e dei round");
 QString csvRoundOutOfOrder(const QString& field, int next);
+QString csvNotAFlyOffMark(const QString& field);
 QString csvNotARoundNumber(const QString& field);
 QString csvNotAContestFile(const QString& firstRow);
 QString csvTooLarge(qsizetype most);
@@ -424,6 +426,13 @@ QString changeNotDrawnToTopUp(int pilot, int round, const QString& group);
 QString changeTopUpDeclined(int pilot, int round, const QString& group, int drawn, const QString& seed);
 QString reflightWithOriginalGroup(const QString& group);
 QString changePronunciation(int pilot, const QString& name, const QString& pronunciation);
+inline constexpr char kFlyOffThereAlready[] = QT_TRANSLATE_NOOP("veltaro::texts", "la gara ha già i round del fly-off");
+QString flyOffNotAllScored(int scored, int rounds);
+QString flyOffContestNotValid(int least);
+QString flyOffRoundCount(int given, int least, int most);
+QString flyOffFinalistCount(int given, int pilots);
+QString changeFlyOff(int fromRound, const QStringList& tasks, const QList<int>& pilots);
+QString flyOffTieAtCut(int place, int flying);
 QString changeDone(const QString& what);
 QString changeRefused(const QString& reason);
 inline constexpr char kChangeNoContest[] = QT_TRANSLATE_NOOP("veltaro::texts", "nessuna gara aperta");
@@ -436,6 +445,7 @@ inline constexpr char kChangeKindRedraw[] = QT_TRANSLATE_NOOP("veltaro::texts", 
 inline constexpr char kChangeKindPronunciation[] = QT_TRANSLATE_NOOP("veltaro::texts", "Pronuncia");
 inline constexpr char kChangeKindImport[] = QT_TRANSLATE_NOOP("veltaro::texts", "Importa piloti o gara");
 inline constexpr char kChangeKindDeclined[] = QT_TRANSLATE_NOOP("veltaro::texts", "Rinuncia di un sorteggiato al volo ripetuto");
+inline constexpr char kChangeKindFlyOff[] = QT_TRANSLATE_NOOP("veltaro::texts", "Fly-off dei primi della classifica");
 inline constexpr char kDrawTrailTitle[] = QT_TRANSLATE_NOOP("veltaro::texts", "Registro del sorteggio");
 // "Sorteggio: seme 42, veltaro-draw 1 ..." ("fatto altrove" without a seed).
 QString drawRecordLine(const QString& seed, const QString& method);

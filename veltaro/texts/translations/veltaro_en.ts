@@ -476,16 +476,20 @@
         <translation>File to import</translation>
     </message>
     <message>
-        <source>Fly-off</source>
-        <translation>Fly-off</translation>
-    </message>
-    <message>
         <source>ANTEPRIMA</source>
         <translation>PREVIEW</translation>
     </message>
     <message>
         <source>APPLICA</source>
         <translation>APPLY</translation>
+    </message>
+    <message>
+        <source>Finalisti</source>
+        <translation>Finalists</translation>
+    </message>
+    <message>
+        <source>Prove del fly-off</source>
+        <translation>Fly-off tasks</translation>
     </message>
 </context>
 <context>
@@ -2004,6 +2008,46 @@ The present ones can be taken back (SORTEGGIO PREC.).</translation>
     <message>
         <source>il file non ha la riga d&apos;intestazione</source>
         <translation>the file has no header row</translation>
+    </message>
+    <message>
+        <source>la prova %1 si vola solo nel fly-off</source>
+        <translation>task %1 is flown only in the fly-off</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; dopo la prova del round, dove va &quot;fly-off&quot; o nulla</source>
+        <translation>&quot;%1&quot; after the round&apos;s task, where &quot;fly-off&quot; or nothing goes</translation>
+    </message>
+    <message>
+        <source>F3K.10.3: il fly-off viene dopo i round preliminari, e solo %1 dei %2 hanno tutti i punteggi</source>
+        <translation>F3K.10.3: the fly-off comes after the preliminary rounds, and only %1 of the %2 have every score</translation>
+    </message>
+    <message>
+        <source>F3K.10: la gara non è ancora valida, servono almeno %1 round di prove diverse prima del fly-off</source>
+        <translation>F3K.10: the contest is not valid yet, at least %1 rounds of different tasks are needed before the fly-off</translation>
+    </message>
+    <message>
+        <source>F3K.10.3: il fly-off ha da %1 a %2 round, qui le prove sono %3</source>
+        <translation>F3K.10.3: the fly-off has %1 to %2 rounds, here there are %3 tasks</translation>
+    </message>
+    <message>
+        <source>i finalisti vanno da 2 a %1, i piloti in classifica, non %2</source>
+        <translation>the finalists go from 2 to %1, the pilots ranked, not %2</translation>
+    </message>
+    <message>
+        <source>fly-off dal round %1 (%2), un gruppo dei primi della classifica: %3</source>
+        <translation>fly-off from round %1 (%2), one group of the top of the ranking: %3</translation>
+    </message>
+    <message>
+        <source>; a pari merito al %1° posto, volano tutti: %2 finalisti</source>
+        <translation>; tied in place %1, they all fly: %2 finalists</translation>
+    </message>
+    <message>
+        <source>la gara ha già i round del fly-off</source>
+        <translation>the contest has its fly-off rounds already</translation>
+    </message>
+    <message>
+        <source>Fly-off dei primi della classifica</source>
+        <translation>Fly-off of the top of the ranking</translation>
     </message>
     <message>
         <source>Iscrizione tardiva</source>
