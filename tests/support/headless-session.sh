@@ -372,7 +372,7 @@ press() {
     xdotool mousemove --window "$1" $point click 1
 }
 
-# send_keys <window> <key>...: the keys typed into the window, focused first. Through XTest
+# send_keys <window> [--delay ms] <key>...: the keys typed into the window, focused first. Through XTest
 # alone: xdotool's --window sends a key's release as a synthetic event once the window has
 # lost the focus (a box the key closes, a window it opens), which leaves the key held down
 # in the server, and the server then repeats it into whatever window comes next.

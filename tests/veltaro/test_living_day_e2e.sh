@@ -25,20 +25,13 @@ session_begin
 open_contest_session "$BINARY" "$CSV"
 # The import opens the console, over the main window: the day started from it (INIZIA).
 CONSOLE=$(wait_for_window 50 --name "^Veltaro - console di gara$") || fail "no contest console"
-# keys <window> <key...>: typed into the window, focused first, as the operator types.
-keys() {
-    local window=$1
-    shift
-    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" 2>/dev/null || true
-    xdotool key --delay 40 "$@"
-}
 typed() {
     xdotool type --delay 20 "$1"
 }
-keys "$CONSOLE" F5
+send_keys "$CONSOLE" --delay 40 F5
 headless_python living_day wait "$STORE" "Round 1, gruppo 1" "$REFLYER" >/dev/null ||
     fail "the day did not call group A"
-keys "$CONSOLE" F1
+send_keys "$CONSOLE" --delay 40 F1
 PANEL=$(wait_for_window 50 --name "^Modifiche del sorteggio") || fail "SORTEGGIO opened no panel"
 sleep 0.3  # let the panel map before typing into it
 
@@ -47,16 +40,16 @@ sleep 0.3  # let the panel map before typing into it
 change() {
     local place=$1 field
     shift
-    keys "$PANEL" Home
-    for ((i = 0; i < place; i++)); do keys "$PANEL" Down; done
+    send_keys "$PANEL" --delay 40 Home
+    for ((i = 0; i < place; i++)); do send_keys "$PANEL" --delay 40 Down; done
     for field in "$@"; do
-        keys "$PANEL" Tab
+        send_keys "$PANEL" --delay 40 Tab
         if [[ -n $field ]]; then
-            keys "$PANEL" ctrl+a
+            send_keys "$PANEL" --delay 40 ctrl+a
             typed "$field"
         fi
     done
-    keys "$PANEL" Tab space Tab
+    send_keys "$PANEL" --delay 40 Tab space Tab
 }
 edits() {
     sqlite3 "$STORE" "SELECT count(*) FROM draw_edits" 2>/dev/null || echo 0
@@ -72,10 +65,10 @@ change 0 13 "$LATE" "" "arrivato tardi"
 wait_for 50 eval '[[ $(edits) == 3 ]]' || fail "the late entry was not kept"
 
 # SALTA twice (each pressed twice: arm, then act): B now, then C.
-keys "$CONSOLE" F9 F9
+send_keys "$CONSOLE" --delay 40 F9 F9
 headless_python living_day wait "$STORE" "Round 1, gruppo 2" "Sofia Rossi" >/dev/null ||
     fail "SALTA did not start group B"
-keys "$CONSOLE" F9 F9
+send_keys "$CONSOLE" --delay 40 F9 F9
 headless_python living_day wait "$STORE" "Round 1, gruppo 3" "$REFLYER" >/dev/null ||
     fail "SALTA did not start group C with the re-flyer"
 # Checked once C's preparation has counted a few seconds on the serial line.

@@ -22,12 +22,11 @@ skip_unless_tools Xvfb socat xdotool python3 pulseaudio sqlite3
 session_begin
 open_contest_session "$BINARY" "$CSV"
 CONSOLE=$(wait_for_window 50 --name "^Veltaro - console di gara$") || fail "no contest console"
-xdotool windowactivate --sync "$CONSOLE" 2>/dev/null || xdotool windowfocus --sync "$CONSOLE" 2>/dev/null || true
 sleep 0.3
 
 AT_S=$(($(date +%s) + AHEAD_S))
 readonly AT_S
-xdotool key --delay 40 shift+F5
+send_keys "$CONSOLE" --delay 40 shift+F5
 xdotool type --delay 20 "$(date -d "@$AT_S" +%H:%M:%S)"
 xdotool key Return
 kept() {

@@ -104,7 +104,7 @@ platform::Result<qint64> setStartOf(const QString& typed, const QDateTime& now) 
     if (!time.isValid()) {
         return platform::Status::failure(texts::setStartNotATime(plain));
     }
-    QDateTime at = now;  // today, in the clock's own time spec
+    QDateTime at = now;  // today, in the clock's own time zone
     at.setTime(time);
     if (!at.isValid() || at <= now) {
         return platform::Status::failure(texts::setStartPassed(time, now.time()));
