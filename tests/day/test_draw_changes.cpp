@@ -124,7 +124,8 @@ TEST(DrawChanges, ALatePilotJoinsTheGroupsStillToFlyWithTheLeastChange) {
 }
 
 // A late pilot at a contest whose groups still to fly are all full is taken, with every
-// hard rule kept over the whole draw, the groups flown or in the air as they were, and no
+// hard rule kept over the whole draw (F3K.9.1: groups of a round within one pilot of each
+// other, none flown twice as one; F3K.2.5: no two pilots on one frequency), the groups flown or in the air as they were, and no
 // more pilots moved than the sizes force. In a round still to fly whole, the old groups
 // must shrink to the new sizes and nowhere but into the new group: those who move are its
 // pilots but the late one, so a new group of q pilots moves q - 1 and a round with room
